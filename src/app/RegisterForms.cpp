@@ -1,0 +1,23 @@
+#include "app/RegisterForms.h"
+
+void register_shell();
+void register_masterdata();
+void register_purchasing();
+void register_sales();
+void register_warehouse();
+void register_production();
+void register_payroll();
+void register_reports();
+void register_admin();
+
+void registerAllForms() {
+  register_shell();
+  register_masterdata();
+  register_purchasing();
+  register_sales();
+  register_warehouse();
+  register_production();
+  register_payroll();
+  register_reports();
+  register_admin();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Every subsystem's forms; main() calls it first, tests call it too.
+void registerAllForms();

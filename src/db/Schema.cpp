@@ -1,0 +1,115 @@
+#include "db/Schema.h"
+
+#include "platform/Connection.h"
+#include "platform/Dialect.h"
+#include "platform/Transaction.h"
+
+namespace db {
+
+const QList<TableDef>& allTables() {
+  static const QList<TableDef> tables = [] {
+    QList<TableDef> t;
+    addShellTables(t);
+    return t;
+  }();
+  return tables;
+}
+
+const TableDef* findTable(const QString& name) {
+  for (const TableDef& t : allTables())
+    if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+bool isKnownTable(const QString& name, Store store) {
+  const TableDef* t = findTable(name);
+  return t && t->store == store;
+}
+
+QStringList existingColumns(Connection& c, const QString& table) {
+  QStringList cols;
+  if (c.isSqlite()) {
+    // pragma arguments cannot be bound; the name is checked against our own list first.
+    if (!findTable(table)) return cols;
+    QSqlQuery q = c.select(QStringLiteral("pragma table_info(%1)").arg(table));
+    while (q.next()) cols << q.value(1).toString();
+  } else {
+    QSqlQuery q = c.select(QStringLiteral("select column_name from information_schema.columns "
+                                          "where table_schema = current_schema() and table_name = ? "
+                                          "order by ordinal_position"),
+                           {table.toLower()});
+    while (q.next()) cols << q.value(0).toString();
+  }
+  return cols;
+}
+
+namespace {
+
+QString columnSql(const Connection& c, const ColumnDef& col) {
+  QString s = col.name + ' ';
+  switch (col.type) {
+    case Type::Text: s += dialect::textType(c); break;
+    case Type::Integer: s += dialect::integerType(c); break;
+    case Type::Number: s += dialect::numberType(c); break;
+    case Type::Serial: s += dialect::serialKey(c); break;
+  }
+  if (!col.defaultSql.isEmpty()) s += QStringLiteral(" default ") + col.defaultSql;
+  return s;
+}
+
+QString indexName(const TableDef& t, const QStringList& cols, bool unique) {
+  QString n = (unique ? QStringLiteral("ux_") : QStringLiteral("ix_")) + t.name;
+  for (const QString& c : cols) n += '_' + c;
+  return n;
+}
+
+void createTable(Connection& c, const TableDef& t) {
+  const QStringList have = existingColumns(c, t.name);
+  if (have.isEmpty()) {
+    QStringList cols;
+    for (const ColumnDef& col : t.columns) cols << columnSql(c, col);
+    c.execute(QStringLiteral("create table if not exists %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
+  } else {
+    // A table from an older file gets the columns added since.
+    for (const ColumnDef& col : t.columns) {
+      bool found = false;
+      for (const QString& h : have) found = found || h.compare(col.name, Qt::CaseInsensitive) == 0;
+      if (!found && col.type != Type::Serial)
+        c.execute(QStringLiteral("alter table %1 add column %2").arg(t.name, columnSql(c, col)));
+    }
+  }
+  for (const QStringList& key : t.uniqueKeys)
+    c.execute(QStringLiteral("create unique index if not exists %1 on %2 (%3)")
+                  .arg(indexName(t, key, true), t.name, key.join(',')));
+  for (const QStringList& key : t.indexes)
+    c.execute(QStringLiteral("create index if not exists %1 on %2 (%3)")
+                  .arg(indexName(t, key, false), t.name, key.join(',')));
+  if (t.singleRow) {
+    const int n = c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt();
+    if (n == 0) {
+      // The first text column takes an empty value so the row exists; the rest stay null.
+      for (const ColumnDef& col : t.columns) {
+        if (col.type == Type::Serial) continue;
+        c.execute(QStringLiteral("insert into %1 (%2) values (?)").arg(t.name, col.name),
+                  {col.type == Type::Text ? QVariant(QString()) : QVariant(0)});
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+QString createDatabase(Connection& c, Store store) {
+  try {
+    Transaction tx(c);
+    for (const TableDef& t : allTables())
+      if (t.store == store) createTable(c, t);
+    tx.commit();
+    return {};
+  } catch (const DbError& e) {
+    return e.text;
+  }
+}
+
+}  // namespace db

@@ -1,0 +1,50 @@
+#pragma once
+// Table definitions of the business and the working database, and their creation.
+// Each area lists its tables in its own file (Tables*.cpp) in the column order the system fixes;
+// allTables() gathers them. Creating is idempotent: missing tables and missing columns are added.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+
+enum class Store { Business, Work };
+enum class Type { Text, Integer, Number, Serial };
+
+struct ColumnDef {
+  QString name;
+  Type type = Type::Text;
+  QString defaultSql;   // SQL literal for "default ...", empty for none
+};
+
+struct TableDef {
+  QString name;
+  Store store = Store::Business;
+  QList<ColumnDef> columns;
+  QList<QStringList> uniqueKeys;   // each a list of column names
+  QList<QStringList> indexes;      // plain indexes
+  bool singleRow = false;          // the table must carry exactly one row from the start
+};
+
+const QList<TableDef>& allTables();
+const TableDef* findTable(const QString& name);   // case-insensitive; nullptr when not ours
+bool isKnownTable(const QString& name, Store store);
+
+// Creates every missing table, column and index of one database, and the rows it must carry.
+// Returns an empty string or the reason it failed.
+QString createDatabase(Connection& connection, Store store);
+
+// Column names of a table as the database has them, in their physical order.
+QStringList existingColumns(Connection& connection, const QString& table);
+
+// Column helpers for the table lists.
+inline ColumnDef text(const QString& n) { return {n, Type::Text, {}}; }
+inline ColumnDef integer(const QString& n, const QString& def = {}) { return {n, Type::Integer, def}; }
+inline ColumnDef number(const QString& n, const QString& def = QStringLiteral("0")) { return {n, Type::Number, def}; }
+inline ColumnDef serial(const QString& n = QStringLiteral("ID")) { return {n, Type::Serial, {}}; }
+
+// The area lists (one per file).
+void addShellTables(QList<TableDef>& out);
+
+}  // namespace db

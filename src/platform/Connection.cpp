@@ -1,0 +1,162 @@
+#include "platform/Connection.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace db {
+
+namespace {
+QAtomicInt counter;
+
+QString errorText(const QSqlError& e) {
+  QString text = e.databaseText().trimmed();
+  if (text.isEmpty()) text = e.text().trimmed();
+  return text;
+}
+
+void applyPostgres(QSqlDatabase& d, const Target& t, const QString& dbName) {
+  d.setHostName(t.location);
+  d.setDatabaseName(dbName);
+  if (t.port > 0) d.setPort(t.port);
+  d.setConnectOptions(QStringLiteral("connect_timeout=4"));
+}
+}  // namespace
+
+QString Target::describe() const {
+  return engine == Engine::Sqlite ? location : location + "/" + database;
+}
+
+Connection::Connection() : name_(QStringLiteral("lorvan-%1").arg(counter.fetchAndAddRelaxed(1))) {}
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const Target& target, bool create) {
+  close();
+  target_ = target;
+  lastError_.clear();
+  if (target.engine == Engine::Sqlite) {
+    QFileInfo fi(target.location);
+    if (!create && !fi.exists()) {
+      lastError_ = QStringLiteral("数据库文件不存在：") + target.location;
+      return false;
+    }
+    QDir().mkpath(fi.absolutePath());
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db_.setDatabaseName(target.location);
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db_.open()) {
+      lastError_ = errorText(db_.lastError());
+      close();
+      return false;
+    }
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("pragma journal_mode=wal"));
+    q.exec(QStringLiteral("pragma foreign_keys=off"));
+    return true;
+  }
+
+  db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+  applyPostgres(db_, target, target.database);
+  if (db_.open()) return true;
+  lastError_ = errorText(db_.lastError());
+  if (!create) {
+    close();
+    return false;
+  }
+  // The database may simply not exist yet: create it from the maintenance database, with byte-wise
+  // text order so that both engines sort and compare text alike.
+  {
+    const QString adminName = name_ + "-admin";
+    {
+      QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminName);
+      applyPostgres(admin, target, QStringLiteral("postgres"));
+      if (admin.open()) {
+        QSqlQuery q(admin);
+        QSqlQuery exists(admin);
+        exists.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+        exists.addBindValue(target.database);
+        if (exists.exec() && !exists.next()) {
+          // A database name cannot be bound; it comes from our own settings, and is quoted as an identifier.
+          QString ident = target.database;
+          ident.replace('"', QStringLiteral("\"\""));
+          q.exec(QStringLiteral("create database \"%1\" template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
+                     .arg(ident));
+        }
+        admin.close();
+      }
+    }
+    QSqlDatabase::removeDatabase(adminName);
+  }
+  if (db_.open()) {
+    lastError_.clear();
+    return true;
+  }
+  lastError_ = errorText(db_.lastError());
+  close();
+  return false;
+}
+
+void Connection::close() {
+  if (db_.isValid()) {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  depth_ = 0;
+}
+
+bool Connection::isOpen() const { return db_.isValid() && db_.isOpen(); }
+
+QSqlQuery Connection::prepare(const QString& sql, const QVariantList& binds) {
+  if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
+  QSqlQuery q(db_);
+  q.setForwardOnly(true);
+  // Statements without values run directly: PostgreSQL cannot prepare DDL or transaction control.
+  if (binds.isEmpty()) {
+    if (!q.exec(sql)) {
+      lastError_ = errorText(q.lastError());
+      throw DbError(lastError_);
+    }
+    return q;
+  }
+  if (!q.prepare(sql)) {
+    lastError_ = errorText(q.lastError());
+    throw DbError(lastError_);
+  }
+  for (const QVariant& v : binds) q.addBindValue(v);
+  if (!q.exec()) {
+    lastError_ = errorText(q.lastError());
+    throw DbError(lastError_);
+  }
+  return q;
+}
+
+int Connection::execute(const QString& sql, const QVariantList& binds) {
+  QSqlQuery q = prepare(sql, binds);
+  return q.numRowsAffected();
+}
+
+QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
+  return prepare(sql, binds);
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& binds) {
+  QSqlQuery q = prepare(sql, binds);
+  if (q.next()) return q.value(0);
+  return {};
+}
+
+bool Connection::tryExecute(const QString& sql, const QVariantList& binds, int* rowsAffected) {
+  try {
+    const int n = execute(sql, binds);
+    if (rowsAffected) *rowsAffected = n;
+    return true;
+  } catch (const DbError& e) {
+    lastError_ = e.text;
+    return false;
+  }
+}
+
+}  // namespace db

@@ -1,0 +1,71 @@
+#pragma once
+// One database connection (SQLite file or PostgreSQL database) with bound-value helpers.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+namespace db {
+
+enum class Engine { Sqlite, Postgres };
+
+// Where a database lives. For SQLite `location` is the file path; for PostgreSQL it is the host
+// (port, role and password come from the libpq settings unless `port` is set).
+struct Target {
+  Engine engine = Engine::Sqlite;
+  QString location;
+  QString database;   // PostgreSQL database name
+  int port = -1;      // -1: libpq default (PGPORT)
+  QString describe() const;
+};
+
+// A failed statement, carried to the service that decides what the user is told.
+class DbError : public std::runtime_error {
+public:
+  explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
+  QString text;
+};
+
+class Connection {
+public:
+  Connection();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens the database; a missing SQLite file or PostgreSQL database is created when `create` is set.
+  // Returns false and keeps the reason in lastError() when it cannot.
+  bool open(const Target& target, bool create = true);
+  void close();
+  bool isOpen() const;
+  Engine engine() const { return target_.engine; }
+  bool isSqlite() const { return target_.engine == Engine::Sqlite; }
+  bool isPostgres() const { return target_.engine == Engine::Postgres; }
+  const Target& target() const { return target_; }
+  QString lastError() const { return lastError_; }
+  QSqlDatabase& database() { return db_; }
+
+  // Runs a statement with bound values; throws DbError on failure. Returns the rows affected.
+  int execute(const QString& sql, const QVariantList& binds = {});
+  // Runs a query with bound values; throws DbError on failure. The query is positioned before the first row.
+  QSqlQuery select(const QString& sql, const QVariantList& binds = {});
+  // The first column of the first row, or an invalid QVariant when there is no row.
+  QVariant scalar(const QString& sql, const QVariantList& binds = {});
+  // Non-throwing form of execute(): false on failure, the reason in lastError().
+  bool tryExecute(const QString& sql, const QVariantList& binds = {}, int* rowsAffected = nullptr);
+
+  // Transaction depth bookkeeping for Transaction (nested levels are savepoints).
+  int transactionDepth() const { return depth_; }
+  void setTransactionDepth(int depth) { depth_ = depth; }
+
+private:
+  QSqlQuery prepare(const QString& sql, const QVariantList& binds);
+  QSqlDatabase db_;
+  QString name_;
+  Target target_;
+  QString lastError_;
+  int depth_ = 0;
+};
+
+}  // namespace db

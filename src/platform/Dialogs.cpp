@@ -1,0 +1,87 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace ui {
+
+namespace {
+
+class RealDriver : public Driver {
+public:
+  Answer message(const QString& text, const QString& title, Buttons buttons) override {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? appTitle() : title);
+    box.setText(text);
+    switch (buttons) {
+      case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+      case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+      case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+      case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+      case QMessageBox::Cancel: return Answer::Cancel;
+      case QMessageBox::Yes: return Answer::Yes;
+      case QMessageBox::No: return Answer::No;
+      default: return Answer::Ok;
+    }
+  }
+  std::optional<QString> input(const QString& prompt, const QString& title, const QString& preset) override {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? appTitle() : title,
+                                               prompt, QLineEdit::Normal, preset, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+  }
+  QString chooseFolder(const QString& title, const QString& start) override {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start);
+  }
+  QString chooseFile(const QString& title, const QString& filter, bool forSaving) override {
+    return forSaving ? QFileDialog::getSaveFileName(QApplication::activeWindow(), title, {}, filter)
+                     : QFileDialog::getOpenFileName(QApplication::activeWindow(), title, {}, filter);
+  }
+  void showReport(const QString& title, const QTextDocument& document) override {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+    preview.setWindowTitle(title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&document](QPrinter* p) { document.print(p); });
+    preview.exec();
+  }
+  void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
+};
+
+RealDriver realDriver;
+Driver* current = nullptr;
+
+}  // namespace
+
+void setDriver(Driver* d) { current = d; }
+Driver& driver() { return current ? *current : realDriver; }
+Answer msgBox(const QString& text, const QString& title, Buttons buttons) {
+  return driver().message(text, title, buttons);
+}
+std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& preset) {
+  return driver().input(prompt, title, preset);
+}
+QString chooseFolder(const QString& title, const QString& start) { return driver().chooseFolder(title, start); }
+QString chooseFile(const QString& title, const QString& filter, bool forSaving) {
+  return driver().chooseFile(title, filter, forSaving);
+}
+void showReport(const QString& title, const QTextDocument& document) { driver().showReport(title, document); }
+void openExternal(const QUrl& url) { driver().openExternal(url); }
+void beep() {
+  if (!current) QApplication::beep();
+}
+QString appTitle() { return QStringLiteral("lorvan"); }
+
+}  // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+// Everything that would wait for a person goes through here, so tests can script the answers.
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class QTextDocument;
+
+namespace ui {
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+struct Driver {
+  virtual ~Driver() = default;
+  virtual Answer message(const QString& text, const QString& title, Buttons buttons) = 0;
+  virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& preset) = 0;
+  virtual QString chooseFolder(const QString& title, const QString& start) = 0;   // empty: cancelled
+  virtual QString chooseFile(const QString& title, const QString& filter, bool forSaving) = 0;
+  virtual void showReport(const QString& title, const QTextDocument& document) = 0; // print preview
+  virtual void openExternal(const QUrl& url) = 0;   // web page, mail, a written .xlsx or .pdf
+};
+void setDriver(Driver* driver);           // nullptr: the real dialogs
+Driver& driver();
+Answer msgBox(const QString& text, const QString& title = {}, Buttons buttons = Buttons::Ok);
+std::optional<QString> inputBox(const QString& prompt, const QString& title = {}, const QString& preset = {});
+QString chooseFolder(const QString& title, const QString& start = {});
+QString chooseFile(const QString& title, const QString& filter, bool forSaving);
+void showReport(const QString& title, const QTextDocument& document);
+void openExternal(const QUrl& url);
+void beep();
+// The program's own title, used where a message box names none.
+QString appTitle();
+}  // namespace ui

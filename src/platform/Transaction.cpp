@@ -1,0 +1,52 @@
+#include "platform/Transaction.h"
+
+#include "platform/Connection.h"
+
+namespace db {
+
+namespace {
+QString savepoint(int level) { return QStringLiteral("lv_sp%1").arg(level); }
+}
+
+Transaction::Transaction(Connection& connection) : conn_(connection), level_(connection.transactionDepth()) {
+  if (level_ == 0) {
+    // SQLite takes the write lock at once, so two writers never deadlock upgrading a read lock.
+    conn_.execute(conn_.isSqlite() ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
+  } else {
+    conn_.execute(QStringLiteral("savepoint ") + savepoint(level_));
+  }
+  conn_.setTransactionDepth(level_ + 1);
+}
+
+Transaction::~Transaction() {
+  if (active_) rollback();
+}
+
+void Transaction::commit() {
+  if (!active_) return;
+  try {
+    if (level_ == 0)
+      conn_.execute(QStringLiteral("commit"));
+    else
+      conn_.execute(QStringLiteral("release savepoint ") + savepoint(level_));
+  } catch (...) {
+    rollback();
+    throw;
+  }
+  active_ = false;
+  conn_.setTransactionDepth(level_);
+}
+
+void Transaction::rollback() {
+  if (!active_) return;
+  active_ = false;
+  if (level_ == 0) {
+    conn_.tryExecute(QStringLiteral("rollback"));
+  } else {
+    conn_.tryExecute(QStringLiteral("rollback to savepoint ") + savepoint(level_));
+    conn_.tryExecute(QStringLiteral("release savepoint ") + savepoint(level_));
+  }
+  conn_.setTransactionDepth(level_);
+}
+
+}  // namespace db

@@ -1,0 +1,32 @@
+#pragma once
+// The process-wide state that forms exchange: login values, the two connections, the verdicts of
+// the shared routines, the picker caller codes and the lines of the next Excel export.
+#include <QString>
+
+#include "platform/Connection.h"
+#include "platform/Recordset.h"
+
+namespace app {
+
+struct State {
+  db::Target MainConnStr;         // the business database of the chosen host
+  db::Target TempConnStr;         // the working database of this workstation
+  QString ServerDrive;            // "C:" locally, "\\host\C" for another host
+  QString CurrentUser[3];         // 0 company name, 1 operator
+  db::Connection* MainConn = nullptr;   // owned by the main window
+  db::Connection* TempConn = nullptr;
+  double CheckStatus = 0;         // 0 ok, 1 error shown, 2 not enough stock
+  double UnitRate = 1;
+  int PickerCaller = 0;
+  int PlanChooserCaller = 0;
+  int GoodsEditMode = 0;
+  db::Recordset SalesmanRs, WarehouseRs, UnitRs;
+  QString ExportLines[13];
+};
+
+State& state();
+
+// The company name printed on documents and shown in the main window's caption.
+QString companyName();
+
+}  // namespace app

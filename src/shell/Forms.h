@@ -1,0 +1,36 @@
+#pragma once
+// The single default instance of every form, by the form's name.
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QMdiArea;
+
+namespace Forms {
+// How a form is shown: a child window of the main window, a window of its own, or a window of its
+// own that disables the main window while it is open.
+enum class Kind { Child, Window, Dialog };
+using Factory = std::function<QWidget*()>;
+
+void registerForm(const QString& formName, Factory factory, Kind kind = Kind::Child);
+bool isRegistered(const QString& formName);
+
+QWidget* show(const QString& formName);   // create and load on first use, show, activate
+QWidget* find(const QString& formName);   // the loaded instance, or nullptr
+QWidget* load(const QString& formName);   // create and load on first use, without showing
+void unload(const QString& formName);     // close it as its close box would
+void forget(QWidget* form);               // the form closed itself
+void unloadAll();
+
+void setMainWindow(QWidget* mainWindow, QMdiArea* area);   // nullptr, nullptr when it unloads
+QWidget* mainWindow();
+
+template <class T>
+T* get() {
+  return static_cast<T*>(load(QString::fromLatin1(T::staticMetaObject.className())));
+}
+template <class T>
+T* loaded() {
+  return static_cast<T*>(find(QString::fromLatin1(T::staticMetaObject.className())));
+}
+}  // namespace Forms

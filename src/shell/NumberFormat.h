@@ -1,0 +1,30 @@
+#pragma once
+// The number patterns the system displays and stores, with rounding half away from zero, and the
+// parser that reads typed or formatted numbers (thousands separators allowed).
+#include <QString>
+#include <optional>
+
+namespace fmt {
+
+// Formats as the digit patterns "##0.00", "#,##0.00", "##0.####", "###.####", "##0.0#####",
+// "###.######", "0000" do: '0' a required digit, '#' an optional one, ',' thousands grouping.
+QString format(double value, const QString& pattern);
+
+inline QString money(double v) { return format(v, QStringLiteral("##0.00")); }        // stored amounts
+inline QString moneyShown(double v) { return format(v, QStringLiteral("#,##0.00")); }  // amounts on screen
+inline QString quantity(double v) { return format(v, QStringLiteral("##0.####")); }
+inline QString factor(double v) { return format(v, QStringLiteral("###.####")); }
+
+// Rounds half away from zero to `decimals` places.
+double round(double value, int decimals);
+inline double roundMoney(double v) { return round(v, 2); }
+inline double roundQuantity(double v) { return round(v, 4); }
+
+// Reads "1,234.50", " -3 ", ".5", "12." as numbers; nullopt for anything else (empty included).
+std::optional<double> parse(const QString& text);
+// parse() with 0 for text that is not a number.
+double toNumber(const QString& text);
+// Whether text is a number as a numeric entry box accepts it.
+inline bool isNumeric(const QString& text) { return parse(text).has_value(); }
+
+}  // namespace fmt

@@ -1,0 +1,81 @@
+// Every table of both databases, with its columns in their fixed order. Later areas add rows here.
+#include <QtTest>
+
+#include "db/Schema.h"
+#include "support/TestDatabases.h"
+
+using namespace db;
+
+class SchemaTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { dbs = new testing::TestDatabases; }
+  void cleanupTestCase() { delete dbs; }
+
+  void columnsInOrder_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("business");
+    QTest::addColumn<QStringList>("columns");
+    auto row = [](const char* name, bool business, const QString& cols) {
+      QTest::newRow(name) << QString::fromUtf8(name) << business << cols.split(' ');
+    };
+    row("ksdl", true, QStringLiteral("用户名 密码 ID"));
+    row("ksjc", true, QStringLiteral("ID yonhu Bh zhi"));
+    row("Zxyh", true, QStringLiteral("用户名 ML ID"));
+    row("Rzhi", true, QStringLiteral("ID 操作人 对象 属性 单据 时间"));
+    row("LoginM", false, QStringLiteral("ID 主机名 说明 默认主机"));
+    row("JiyiZL", false, QStringLiteral("CS CD XK XSDZ XKXS XT Ct LL TL DBB WGG LK"));
+    row("XSPrint", false, QStringLiteral("客户 收款金额 收款类型 发票类型 合计 单号 业务员 票号"));
+  }
+  void columnsInOrder() {
+    QFETCH(QString, table);
+    QFETCH(bool, business);
+    QFETCH(QStringList, columns);
+    Connection& c = business ? dbs->business : dbs->work;
+    QStringList have = existingColumns(c, table);
+    QStringList want = columns;
+    for (QString& s : have) s = s.toLower();
+    for (QString& s : want) s = s.toLower();
+    QCOMPARE(have, want);
+  }
+
+  void everyTableIsCreatedInItsDatabase() {
+    for (const TableDef& t : allTables()) {
+      Connection& c = t.store == Store::Business ? dbs->business : dbs->work;
+      QVERIFY2(existingColumns(c, t.name).size() == t.columns.size(), qPrintable(t.name));
+    }
+  }
+
+  void singleRowTablesCarryOneRow() {
+    for (const char* t : {"prin", "XSPrint", "JiyiZL"})
+      QCOMPARE(dbs->work.scalar(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(t))).toInt(), 1);
+  }
+
+  void creatingAgainChangesNothing() {
+    dbs->business.execute(QStringLiteral("insert into ksdl (用户名, 密码, ID) values (?, ?, ?)"),
+                          {QStringLiteral("甲"), QString(), 1});
+    QCOMPARE(createDatabase(dbs->business, Store::Business), QString());
+    QCOMPARE(createDatabase(dbs->work, Store::Work), QString());
+    QCOMPARE(dbs->business.scalar(QStringLiteral("select count(*) from ksdl")).toInt(), 1);
+    QCOMPARE(dbs->work.scalar(QStringLiteral("select count(*) from prin")).toInt(), 1);
+  }
+
+  void missingColumnsAreAddedToOlderTables() {
+    dbs->work.execute(QStringLiteral("drop table XSPrint"));
+    dbs->work.execute(QStringLiteral("create table XSPrint (客户 text)"));
+    QCOMPARE(createDatabase(dbs->work, Store::Work), QString());
+    QCOMPARE(existingColumns(dbs->work, QStringLiteral("XSPrint")).size(), 8);
+  }
+
+  void tableNamesAreCheckedAgainstOurList() {
+    QVERIFY(isKnownTable(QStringLiteral("KSDL"), Store::Business));
+    QVERIFY(!isKnownTable(QStringLiteral("ksdl; drop table ksdl"), Store::Business));
+    QVERIFY(!isKnownTable(QStringLiteral("prin"), Store::Business));
+  }
+
+private:
+  testing::TestDatabases* dbs = nullptr;
+};
+
+QTEST_MAIN(SchemaTest)
+#include "SchemaTest.moc"

@@ -1,0 +1,122 @@
+// Connection, Recordset and Transaction on the business database of the run (SQLite or PostgreSQL).
+#include <QtTest>
+
+#include "platform/Recordset.h"
+#include "platform/Transaction.h"
+#include "support/TestDatabases.h"
+
+using namespace db;
+
+class DataAccessTest : public QObject {
+  Q_OBJECT
+private slots:
+  void init() {
+    dbs = new testing::TestDatabases;
+    c().execute(QStringLiteral("create table t (ID integer, 名称 text, 数量 double precision)"));
+  }
+  void cleanup() { delete dbs; }
+
+  void boundValuesAreNeverSql() {
+    const QString evil = QStringLiteral("x'); drop table t; --");
+    c().execute(QStringLiteral("insert into t (ID, 名称, 数量) values (?, ?, ?)"), {1, evil, 2.5});
+    QCOMPARE(c().scalar(QStringLiteral("select 名称 from t where ID = ?"), {1}).toString(), evil);
+  }
+
+  void failedStatementThrows() {
+    QVERIFY_THROWS_EXCEPTION(DbError, c().execute(QStringLiteral("insert into nosuch values (?)"), {1}));
+    QVERIFY(!c().tryExecute(QStringLiteral("select * from nosuch")));
+    QVERIFY(!c().lastError().isEmpty());
+  }
+
+  void transactionRollsBackUnlessCommitted() {
+    {
+      Transaction tx(c());
+      c().execute(QStringLiteral("insert into t (ID) values (?)"), {1});
+    }
+    QCOMPARE(c().scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+    {
+      Transaction tx(c());
+      c().execute(QStringLiteral("insert into t (ID) values (?)"), {1});
+      tx.commit();
+    }
+    QCOMPARE(c().scalar(QStringLiteral("select count(*) from t")).toInt(), 1);
+  }
+
+  void nestedTransactionIsASavepoint() {
+    Transaction outer(c());
+    c().execute(QStringLiteral("insert into t (ID) values (?)"), {1});
+    {
+      Transaction inner(c());
+      c().execute(QStringLiteral("insert into t (ID) values (?)"), {2});
+    }   // inner rolled back
+    {
+      Transaction inner(c());
+      c().execute(QStringLiteral("insert into t (ID) values (?)"), {3});
+      inner.commit();
+    }
+    outer.commit();
+    QCOMPARE(c().scalar(QStringLiteral("select sum(ID) from t")).toInt(), 4);
+    QCOMPARE(c().transactionDepth(), 0);
+  }
+
+  void exceptionInsideTransactionRollsBack() {
+    try {
+      Transaction tx(c());
+      c().execute(QStringLiteral("insert into t (ID) values (?)"), {1});
+      c().execute(QStringLiteral("insert into nosuch values (?)"), {1});
+      tx.commit();
+    } catch (const DbError&) {
+    }
+    QCOMPARE(c().scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+    // the connection is usable again
+    c().execute(QStringLiteral("insert into t (ID) values (?)"), {5});
+    QCOMPARE(c().scalar(QStringLiteral("select count(*) from t")).toInt(), 1);
+  }
+
+  void recordsetMoves() {
+    for (int i = 1; i <= 3; ++i)
+      c().execute(QStringLiteral("insert into t (ID, 名称, 数量) values (?, ?, ?)"), {i, QStringLiteral("n%1").arg(i), i * 1.5});
+    Recordset rs(c(), QStringLiteral("select * from t order by ID"));
+    QCOMPARE(rs.recordCount(), 3);
+    QVERIFY(!rs.eof());
+    QCOMPARE(rs.value(QStringLiteral("id")).toInt(), 1);   // names are case-insensitive
+    rs.moveLast();
+    QCOMPARE(rs.text(QStringLiteral("名称")), QStringLiteral("n3"));
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    rs.moveFirst();
+    rs.movePrevious();
+    QVERIFY(rs.bof());
+    QVERIFY(!rs.value(0).isValid());
+
+    Recordset empty(c(), QStringLiteral("select * from t where ID > ?"), {10});
+    QCOMPARE(empty.recordCount(), 0);
+    QVERIFY(empty.eof() && empty.bof());
+  }
+
+  void recordsetWritesThrough() {
+    c().execute(QStringLiteral("insert into t (ID, 名称) values (?, ?)"), {1, QStringLiteral("a")});
+    Recordset rs(c(), QStringLiteral("select * from t"));
+    rs.bindTable(QStringLiteral("t"), QStringLiteral("ID"));
+    rs.addNew();
+    rs.setValue(QStringLiteral("ID"), 2);
+    rs.setValue(QStringLiteral("名称"), QStringLiteral("b"));
+    rs.update();
+    rs.moveFirst();
+    rs.setValue(QStringLiteral("名称"), QStringLiteral("a2"));
+    rs.update();
+    rs.requery();
+    QCOMPARE(rs.recordCount(), 2);
+    QCOMPARE(c().scalar(QStringLiteral("select 名称 from t where ID = ?"), {1}).toString(), QStringLiteral("a2"));
+    rs.moveLast();
+    rs.remove();
+    QCOMPARE(c().scalar(QStringLiteral("select count(*) from t")).toInt(), 1);
+  }
+
+private:
+  Connection& c() { return dbs->business; }
+  testing::TestDatabases* dbs = nullptr;
+};
+
+QTEST_MAIN(DataAccessTest)
+#include "DataAccessTest.moc"

@@ -1,0 +1,42 @@
+#pragma once
+// A ui::Driver for tests: records every message and answers from a script (Ok/Yes by default).
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <QUrl>
+
+#include "platform/Dialogs.h"
+
+namespace testing {
+
+class ScriptedDriver : public ui::Driver {
+public:
+  struct Message {
+    QString text, title;
+    ui::Buttons buttons;
+  };
+  ScriptedDriver() { ui::setDriver(this); }
+  ~ScriptedDriver() override { ui::setDriver(nullptr); }
+
+  QList<Message> messages;
+  QQueue<ui::Answer> answers;                   // next answers to messages; default Ok or Yes
+  QQueue<std::optional<QString>> inputs;        // next answers to input boxes; default cancelled
+  QQueue<QString> folders, files;
+  QList<QUrl> opened;                           // openExternal calls
+  QStringList reportTitles;
+  QString lastReportHtml;
+  QString lastReportText;
+
+  QStringList texts() const;
+  QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+  void clear() { messages.clear(); }
+
+  ui::Answer message(const QString& text, const QString& title, ui::Buttons buttons) override;
+  std::optional<QString> input(const QString& prompt, const QString& title, const QString& preset) override;
+  QString chooseFolder(const QString& title, const QString& start) override;
+  QString chooseFile(const QString& title, const QString& filter, bool forSaving) override;
+  void showReport(const QString& title, const QTextDocument& document) override;
+  void openExternal(const QUrl& url) override { opened << url; }
+};
+
+}  // namespace testing
