@@ -9,7 +9,7 @@ namespace db {
 const QList<TableDef>& allTables() {
   static const QList<TableDef> tables = [] {
     QList<TableDef> t;
-    addShellTables(t);
+    addAllTables(t);
     return t;
   }();
   return tables;

@@ -44,7 +44,7 @@ inline ColumnDef integer(const QString& n, const QString& def = {}) { return {n,
 inline ColumnDef number(const QString& n, const QString& def = QStringLiteral("0")) { return {n, Type::Number, def}; }
 inline ColumnDef serial(const QString& n = QStringLiteral("ID")) { return {n, Type::Serial, {}}; }
 
-// The area lists (one per file).
-void addShellTables(QList<TableDef>& out);
+// Every area's list, in the order of their files (generated from the Tables*.cpp files).
+void addAllTables(QList<TableDef>& out);
 
 }  // namespace db

@@ -34,3 +34,9 @@ T* loaded() {
   return static_cast<T*>(find(QString::fromLatin1(T::staticMetaObject.className())));
 }
 }  // namespace Forms
+
+// Put once at file scope in a form's .cpp: the build registers the form under its class name.
+#define LORVAN_FORM(Class, kind)                                                                    \
+  void lorvan_register_form_##Class() {                                                            \
+    Forms::registerForm(QStringLiteral(#Class), [] { return static_cast<QWidget*>(new Class); }, kind); \
+  }

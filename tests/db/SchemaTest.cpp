@@ -1,3 +1,4 @@
+// LORVAN_DB_TEST
 // Every table of both databases, with its columns in their fixed order. Later areas add rows here.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// LORVAN_DB_TEST
 // Connection, Recordset and Transaction on the business database of the run (SQLite or PostgreSQL).
 #include <QtTest>
 

@@ -1,2 +1,0 @@
-// Registers this area's forms with the form registry.
-void register_sales() {}

@@ -1,1 +1,0 @@
-lorvan_test(db_schema ${CMAKE_CURRENT_LIST_DIR}/SchemaTest.cpp DB)
