@@ -26,6 +26,15 @@ private slots:
     row("Rzhi", true, QStringLiteral("ID 操作人 对象 属性 单据 时间"));
     row("LoginM", false, QStringLiteral("ID 主机名 说明 默认主机"));
     row("JiyiZL", false, QStringLiteral("CS CD XK XSDZ XKXS XT Ct LL TL DBB WGG LK"));
+    QString processes;
+    for (int i = 1; i <= 40; ++i) processes += QStringLiteral(" A%1").arg(i);
+    row("kuchun", true, QStringLiteral("货品编码 品名规格 单价 货品类别 单位 货品属性 库存上限 库存下限 库存数量 合计数量 选择") + processes);
+    row("FCkuchun", true, QStringLiteral("分仓库名 货品编码 品名规格 单价 货品类别 单位 货品属性 库存数量 合计数量 借出") + processes);
+    row("gxset", true, QStringLiteral("eef 工序名称 mincen"));
+    row("shop", true, QStringLiteral("仓库名 位置 仓库类型 期初库存"));
+    row("leibie", true, QStringLiteral("货品类别 说明 tree nodeno"));
+    row("danwei", true, QStringLiteral("计量单位 ID"));
+    row("DwHS", true, QStringLiteral("默认数量 默认单位 货品编码 货品名称 换算工序 换算数量 换算单位 ID"));
     row("XSPrint", false, QStringLiteral("客户 收款金额 收款类型 发票类型 合计 单号 业务员 票号"));
   }
   void columnsInOrder() {
