@@ -1,0 +1,55 @@
+#pragma once
+// The public procedures one form offers another. A form implements the interface it serves and
+// the caller reaches it through the form registry, so no library needs a later one to link:
+//   if (auto* f = dynamic_cast<GoodsPickerProtocol*>(Forms::find(name))) f->Addg();
+#include <QDate>
+#include <QString>
+
+// A numbered document form (all seventeen document types).
+class DocumentFormInterface {
+public:
+  virtual ~DocumentFormInterface() = default;
+  // Shows the latest saved document of the form's type dated on or before its date picker
+  // `DTPicker1` and numbered before the text of its number box `Text1`.
+  virtual void QianDan() = 0;
+  // Opened by number, drill-down or quick-add by a user without the module right: view only
+  // (save, new and delete disabled).
+  virtual void setViewOnly(bool viewOnly) = 0;
+};
+
+// A form that receives goods from the goods picker `xianzehp`; Addg reads the picker's boxes
+// itself (Text1 code, Text2 name, Combo1 category, Text7 attribute, Text5 unit, Text4 price,
+// Text3 quantity).
+class GoodsPickerProtocol {
+public:
+  virtual ~GoodsPickerProtocol() = default;
+  virtual void Addg() = 0;
+};
+
+// A document that receives the process chosen in the process picker `SellGx`.
+class ProcessPickerProtocol {
+public:
+  virtual ~ProcessPickerProtocol() = default;
+  virtual void GxS(const QString& process) = 0;
+};
+
+// A document that copies lines from an earlier document chosen in a source-document chooser.
+class SourceDocumentChooser {
+public:
+  virtual ~SourceDocumentChooser() = default;
+  virtual void AddG_O() = 0;
+};
+
+// A document whose lines are filled from a production plan by a plan chooser.
+class PlanLineImport {
+public:
+  virtual ~PlanLineImport() = default;
+  virtual void Search_YL() = 0;
+};
+
+// A form that takes a partner just created in a quick-add dialog (supplier or customer name).
+class PartnerQuickAddTarget {
+public:
+  virtual ~PartnerQuickAddTarget() = default;
+  virtual void partnerAdded(const QString& name) = 0;
+};
