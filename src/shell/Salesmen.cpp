@@ -1,0 +1,19 @@
+#include "shell/Salesmen.h"
+
+#include "platform/Recordset.h"
+#include "shell/AppState.h"
+
+namespace staff {
+
+QString salesmanQuery() {
+  // Readers test only for the check mark; "no" may be empty text or one blank.
+  return QStringLiteral("select * from ygzl where rtrim(业务员) = ? and rtrim(是否在职) = ? order by 员工编号, ID");
+}
+
+QVariantList salesmanBinds() { return {QStringLiteral("√"), QStringLiteral("√")}; }
+
+void openSalesmanRs(db::Connection& c, db::Recordset& rs) { rs.open(c, salesmanQuery(), salesmanBinds()); }
+
+void openSalesmanRs(db::Connection& c) { openSalesmanRs(c, app::state().SalesmanRs); }
+
+}  // namespace staff
