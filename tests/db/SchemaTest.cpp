@@ -36,6 +36,14 @@ private slots:
     row("danwei", true, QStringLiteral("计量单位 ID"));
     row("DwHS", true, QStringLiteral("默认数量 默认单位 货品编码 货品名称 换算工序 换算数量 换算单位 ID"));
     row("XSPrint", false, QStringLiteral("客户 收款金额 收款类型 发票类型 合计 单号 业务员 票号"));
+    row("SearchDG", true, QStringLiteral("日期 业务类型 单号 名称 金额 备注 表 业务员 仓库 已付金额 已退金额 未付款 合同号 收款期限 执行完毕 ID"));
+    row("YFKminxi", true, QStringLiteral("ID 供应商 记账日期 单号 业务类别 应付金额 预付金额 已付金额 期末结存金额"));
+    row("Csouhuo", true, QStringLiteral("进货仓 货品编码 品名规格 货品类别 货品属性 单位 成本价格 件数 数量 金额 供应商 日期 单号 备注 danwei 业务员 退货数量 采购订单号 ID"));
+    row("CgddB", true, QStringLiteral("ID 交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 单价 件数 数量 完成数量 金额 供应商 日期 单号 备注 业务员 danwei"));
+    row("CsouhuoA", false, QStringLiteral("ID 进货仓 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 成本价格 金额 供应商 日期 单号 退货数量 业务员 备注 采购订单号 备用"));
+    row("CsouhuoB", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注"));
+    row("CgddBA", false, QStringLiteral("ID 交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 供应商 日期 单号 备用1 备注 备用2 备用3"));
+    row("CgddBB", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注"));
   }
   void columnsInOrder() {
     QFETCH(QString, table);

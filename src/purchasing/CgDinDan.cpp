@@ -1,0 +1,184 @@
+#include "purchasing/CgDinDan.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "purchasing/OrderService.h"
+#include "shell/AppState.h"
+#include "shell/DataEnvironment.h"
+#include "shell/ExportGrid.h"
+#include "shell/Forms.h"
+#include "shell/NumberFormat.h"
+
+LORVAN_FORM(CgDinDan, Forms::Kind::Child)
+
+using docs::LineRole;
+
+docs::DocumentSettings CgDinDan::orderSettings() {
+  docs::DocumentSettings s;
+  s.prefix = QStringLiteral("CD");
+  s.caption = QStringLiteral("采购订单");
+  s.newTitle = QStringLiteral("采购订单");
+  s.browseTitle = QStringLiteral("已往采购订单");
+  s.buffer.table = QStringLiteral("CgddBA");
+  s.buffer.columns = QStringLiteral("交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 供应商 日期 单号 "
+                                    "备用1 备注 备用2 备用3")
+                         .split(' ');
+  s.buffer.roles = {{LineRole::Code, QStringLiteral("货品编码")},   {LineRole::Name, QStringLiteral("品名规格")},
+                    {LineRole::Category, QStringLiteral("货品类别")}, {LineRole::Attribute, QStringLiteral("货品属性")},
+                    {LineRole::Unit, QStringLiteral("单位")},       {LineRole::Count, QStringLiteral("件数")},
+                    {LineRole::Quantity, QStringLiteral("数量")},   {LineRole::Price, QStringLiteral("单价")},
+                    {LineRole::Amount, QStringLiteral("金额")},     {LineRole::Remark, QStringLiteral("备注")}};
+  s.editorTable = QStringLiteral("CgddBB");
+  s.memoryColumn = QStringLiteral("CD");
+  s.unitComboName = QStringLiteral("Combo2");
+  s.exportLabelName = QStringLiteral("Label12");
+  s.pickerCaller = 15;
+  s.grid = {{QStringLiteral("货品编码"), QStringLiteral("货品编码"), 70, Qt::AlignLeft},
+            {QStringLiteral("品名规格"), QStringLiteral("品名规格"), 140, Qt::AlignLeft},
+            {QStringLiteral("单位"), QStringLiteral("单位"), 48, Qt::AlignHCenter},
+            {QStringLiteral("件数"), QString(), 54, Qt::AlignRight},
+            {QStringLiteral("数量"), QStringLiteral("数量"), 60, Qt::AlignRight},
+            {QStringLiteral("单价"), QStringLiteral("单价"), 60, Qt::AlignRight},
+            {QStringLiteral("金额"), QStringLiteral("金额"), 74, Qt::AlignRight},
+            {QStringLiteral("备注"), QStringLiteral("备注"), 86, Qt::AlignLeft}};
+  s.priceNotNumber = QStringLiteral("单价不是数字！");
+  s.partnerQuery = QStringLiteral("select 供应商 from gonyin");
+  s.renumberOkCancel = true;
+  return s;
+}
+
+CgDinDan::CgDinDan() : DocumentForm(orderSettings()) {}
+
+void CgDinDan::buildHeader(QGridLayout* header) {
+  auto* l1 = new QLabel(QStringLiteral("　    交货日期"), this);
+  l1->setObjectName(QStringLiteral("Label3"));
+  DTPicker2 = new QDateEdit(this);
+  DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
+  DTPicker2->setCalendarPopup(true);
+  DTPicker2->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  auto* l2 = new QLabel(QStringLiteral("　　    合 同 号"), this);
+  l2->setObjectName(QStringLiteral("Label4"));
+  Text2 = new QLineEdit(this);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  header->addWidget(l2, 1, 0);
+  header->addWidget(Text2, 1, 1);
+  header->addWidget(l1, 2, 2);
+  header->addWidget(DTPicker2, 2, 3);
+}
+
+void CgDinDan::Form_Load() {
+  DocumentForm::Form_Load();
+  DTPicker2->setDate(Clock::today());
+}
+
+QString CgDinDan::headerIncomplete(bool fromSaveButton) const {
+  if (!Text3->text().isEmpty()) return {};
+  return fromSaveButton ? QStringLiteral("请填写完整！") : QStringLiteral("请添写完整!");
+}
+
+void CgDinDan::writeDocument(db::Connection& business, const QString& number, const QList<docs::Line>& lines) {
+  const purchasing::OrderHeader h{documentDate(), DTPicker2->date(), Text3->text(),    Text2->text(),
+                                  Combo3->currentText(), unitCombo->currentText(), app::state().CurrentUser[1]};
+  QList<purchasing::OrderLine> out;
+  for (const docs::Line& l : lines) {
+    purchasing::OrderLine o;
+    o.code = l.get(QStringLiteral("货品编码"));
+    o.name = l.get(QStringLiteral("品名规格"));
+    o.category = l.get(QStringLiteral("货品类别"));
+    o.attribute = l.get(QStringLiteral("货品属性"));
+    o.unit = l.get(QStringLiteral("单位"));
+    o.price = fmt::toNumber(l.get(QStringLiteral("单价")));
+    o.count = fmt::parse(l.get(QStringLiteral("件数")));
+    o.quantity = fmt::toNumber(l.get(QStringLiteral("数量")));
+    o.amount = fmt::toNumber(l.get(QStringLiteral("金额")));
+    o.remark = l.get(QStringLiteral("备注"));
+    out << o;
+  }
+  purchasing::writeOrder(business, number, h, out);
+}
+
+void CgDinDan::eraseDocument(db::Connection& business, const QString& number) {
+  purchasing::eraseOrder(business, number, app::state().CurrentUser[1]);
+}
+
+void CgDinDan::showStoredHeader(const QHash<QString, QString>& first) {
+  Text3->setText(first.value(QStringLiteral("供应商")));
+  DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
+  DTPicker2->setDate(QDate::fromString(first.value(QStringLiteral("交货日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
+  Text1->setText(first.value(QStringLiteral("单号")).trimmed());
+  Combo3->setEditText(first.value(QStringLiteral("业务员")).trimmed());
+  Text2->setText(first.value(QStringLiteral("合同号")));
+  unitCombo->setEditText(first.value(QStringLiteral("danwei")).trimmed());
+}
+
+void CgDinDan::clearHeaderForNew() {
+  DTPicker2->setDate(Clock::today());
+  Text2->clear();
+}
+
+QStringList CgDinDan::storedLineColumns() const {
+  return QStringLiteral("货品编码 品名规格 货品类别 货品属性 单位 单价 件数 数量 金额 备注").split(' ');
+}
+
+void CgDinDan::leaving() {
+  // The order's buffer is emptied when the form is left.
+  if (app::state().TempConn) app::state().TempConn->tryExecute(QStringLiteral("delete from CgddBA"));
+}
+
+namespace {
+// The printed order: supplier, contract, delivery date and number over the lines with prices.
+report::Layout orderLayout() {
+  report::Layout l;
+  l.name = QStringLiteral("DdR");
+  l.caption = QStringLiteral("采购订单表");
+  l.title = QStringLiteral("采购订单表");
+  l.titleField = QStringLiteral("Gs");
+  l.headerFields = {{QStringLiteral("供应商:"), QStringLiteral("供应商"), 0},
+                    {QStringLiteral("合同号:"), QStringLiteral("合同号"), 0},
+                    {QStringLiteral("交货日期:"), QStringLiteral("交货日期"), 0},
+                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
+  l.columns = {docs::printColumn(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2205),
+               docs::printColumn(QStringLiteral("单位"), QStringLiteral("单位"), 900, report::Align::Center),
+               docs::printColumn(docs::printedUnit(), QStringLiteral("件数"), 855, report::Align::Right),
+               docs::printColumn(QStringLiteral("数量"), QStringLiteral("数量"), 900, report::Align::Right),
+               docs::printColumn(QStringLiteral("单价"), QStringLiteral("单价"), 840, report::Align::Right),
+               docs::printColumn(QStringLiteral("金额"), QStringLiteral("金额"), 1110, report::Align::Right),
+               docs::printColumn(QStringLiteral("备注"), QStringLiteral("备注"), 1440)};
+  l.footerFields = {{QStringLiteral("计划:"), QString(), 0},
+                    {QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                    {QStringLiteral("合计:"), QString(), 0}};
+  l.pageFooter = false;
+  return l;
+}
+}  // namespace
+
+void CgDinDan::printDocument() {
+  dataenv::addCommand({QStringLiteral("CgddP"), dataenv::Source::Work, QStringLiteral("select * from prin"), {},
+                       QStringLiteral("select * from CgddBA order by ID"), {}, {}, {}});
+  dataenv::addLayout(QStringLiteral("DdR"), QStringLiteral("CgddP"), orderLayout);
+  auto header = printHeader();
+  header << qMakePair(QStringLiteral("交货日期"), QVariant(Clock::dateText(DTPicker2->date())))
+         << qMakePair(QStringLiteral("合同号"), QVariant(Text2->text()))
+         << qMakePair(QStringLiteral("供应商"), QVariant(Text3->text()));
+  printThrough(header, QStringLiteral("DdR"));
+}
+
+void CgDinDan::fillExportLines() {
+  QString* lines = app::state().ExportLines;
+  for (int i = 1; i <= 12; ++i) lines[i].clear();
+  lines[3] = QStringLiteral("单号:") + Text1->text();
+  lines[4] = settings_.partnerLabel + Text3->text();
+  lines[5] = QStringLiteral("交货日期:") + Clock::dateText(DTPicker2->date());
+  lines[6] = QStringLiteral("合同号:") + Text2->text();
+  lines[10] = QStringLiteral("业务员:") + Combo3->currentText();
+  lines[12] = QStringLiteral("合 计:") + C_jine->text();
+  ExportGrid(Label1->text(), MSHFlexGrid1);
+}

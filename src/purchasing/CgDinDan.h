@@ -1,0 +1,30 @@
+#pragma once
+// The purchase order: goods ordered from a supplier, with a delivery date and a contract number.
+#include "shell/DocumentForm.h"
+
+class QDateEdit;
+
+class CgDinDan : public docs::DocumentForm {
+  Q_OBJECT
+public:
+  CgDinDan();
+  static docs::DocumentSettings orderSettings();
+  void Form_Load() override;
+
+protected:
+  void buildHeader(QGridLayout* header) override;
+  QString headerIncomplete(bool fromSaveButton) const override;
+  void writeDocument(db::Connection& business, const QString& number, const QList<docs::Line>& lines) override;
+  void eraseDocument(db::Connection& business, const QString& number) override;
+  void showStoredHeader(const QHash<QString, QString>& first) override;
+  void clearHeaderForNew() override;
+  QStringList storedLineColumns() const override;
+  void printDocument() override;
+  void fillExportLines() override;
+  bool closeAfterSaveButton() const override { return true; }
+  void leaving() override;
+
+private:
+  QDateEdit* DTPicker2 = nullptr;   // delivery date
+  QLineEdit* Text2 = nullptr;       // contract number
+};

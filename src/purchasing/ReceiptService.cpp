@@ -1,0 +1,135 @@
+#include "purchasing/ReceiptService.h"
+
+#include <QSqlQuery>
+
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "platform/Dialect.h"
+#include "shell/AppState.h"
+#include "shell/NumberFormat.h"
+#include "shell/OperationLog.h"
+#include "shell/Stock.h"
+
+namespace purchasing {
+
+namespace {
+const QString kKind = QStringLiteral("采购收货");
+
+
+// A stock routine's refusal: its first notice is what the user is told once the work is undone.
+[[noreturn]] void refuse(const stock::Verdict& v) {
+  app::state().CheckStatus = stock::Error;
+  if (v.notices.isEmpty()) throw docs::Refusal{};
+  throw docs::Refusal{v.notices.first().text, v.notices.first().title};
+}
+
+QVariant countValue(const std::optional<double>& count) {
+  return count ? QVariant(fmt::roundQuantity(*count)) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// The first order line of that order and goods takes the received quantity (or gives it back).
+void addToOrderLine(db::Connection& c, const QString& order, const QString& code, double quantity) {
+  c.execute(QStringLiteral("update CgddB set 完成数量 = coalesce(完成数量, 0) + ? where ID = "
+                           "(select min(ID) from CgddB where rtrim(单号) = rtrim(?) and rtrim(货品编码) = rtrim(?))"),
+            {fmt::roundQuantity(quantity), order, code});
+}
+}  // namespace
+
+QString receiptSettledMessage() { return QStringLiteral("单据已有付款或退货，除非先删除付款或退货单！"); }
+
+void writeReceipt(db::Connection& c, const QString& number, const ReceiptHeader& h, const QList<ReceiptLine>& lines) {
+  QList<ReceiptLine> counted;
+  for (const ReceiptLine& l : lines)
+    if (l.counts()) counted << l;
+  if (counted.isEmpty()) throw docs::Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
+  const QString warehouse = h.warehouse.trimmed();
+
+  // Check pass: every goods and its warehouse row must exist; a short stock does not matter here.
+  for (const ReceiptLine& l : counted) {
+    const stock::Verdict v = stock::checkStock(c, l.code.trimmed(), l.quantity, QString(), warehouse);
+    if (v.status == stock::Error) refuse(v);
+  }
+  // Post pass: a posting that fails undoes the whole save.
+  for (const ReceiptLine& l : counted) {
+    const stock::Verdict v = stock::postStock(c, l.code.trimmed(), l.quantity, QString(), warehouse, +1);
+    if (v.status != stock::Ok) refuse(v);
+  }
+
+  const QString date = Clock::dateText(h.date);
+  double total = 0;
+  for (const ReceiptLine& l : counted) {
+    const double amount = fmt::roundMoney(l.amount);
+    total += amount;
+    c.execute(QStringLiteral("insert into Csouhuo (进货仓, 货品编码, 品名规格, 货品类别, 货品属性, 单位, 成本价格, 件数, 数量, 金额, "
+                             "供应商, 日期, 单号, 备注, danwei, 业务员, 退货数量, 采购订单号) "
+                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {h.warehouse, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
+               l.unit.trimmed(), fmt::roundMoney(l.price), countValue(l.count), fmt::roundQuantity(l.quantity), amount,
+               h.supplier, date, number, l.remark.trimmed(), h.unit.trimmed(), h.salesman, 0.0, l.order});
+    if (!l.order.trimmed().isEmpty()) addToOrderLine(c, l.order, l.code.trimmed(), l.quantity);
+  }
+  total = fmt::roundMoney(total);
+
+  c.execute(QStringLiteral("insert into SearchDG (日期, 业务类型, 单号, 名称, 金额, 备注, 表, 业务员, 仓库, 已付金额, 已退金额, 未付款, "
+                           "执行完毕) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {date, kKind, number, h.supplier.trimmed(), total, QString(), QStringLiteral("Csouhuo"), h.salesman.trimmed(),
+             warehouse, QStringLiteral("0"), QStringLiteral("0"), fmt::moneyShown(total), QStringLiteral("否")});
+  c.execute(QStringLiteral("insert into YFKminxi (供应商, 记账日期, 单号, 业务类别, 应付金额, 预付金额, 已付金额, 期末结存金额) "
+                           "values (?, ?, ?, ?, ?, 0, 0, 0)"),
+            {h.supplier, date, number, kKind, total});
+  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), number);
+}
+
+docs::SaveOutcome saveReceipt(db::Connection& c, const ReceiptHeader& h, const QString& number,
+                              const QList<ReceiptLine>& lines, const std::function<bool(const QString&)>& confirm) {
+  app::state().CheckStatus = 0;
+  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("SH")), h.date, number, confirm,
+                            [&](const QString& n) { writeReceipt(c, n, h, lines); });
+}
+
+void eraseReceipt(db::Connection& c, const QString& number, const QString& operatorName) {
+  // Read inside the transaction (and locked on PostgreSQL), so a payment or return saved meanwhile
+  // elsewhere cannot slip in between the test and the delete.
+  QSqlQuery idx = c.select(QStringLiteral("select 已付金额, 已退金额 from SearchDG where 单号 = ? and 业务类型 = ?") +
+                               db::dialect::forUpdate(c),
+                           {number, kKind});
+  int rows = 0;
+  bool settled = false;
+  while (idx.next()) {
+    ++rows;
+    settled = settled || idx.value(0).toString() != QLatin1String("0") || idx.value(1).toString() != QLatin1String("0");
+  }
+  if (rows != 1 || settled) throw docs::Refusal{receiptSettledMessage(), QStringLiteral("不能删除")};
+
+  struct Stored {
+    QString warehouse, code, name, order;
+    double quantity;
+  };
+  QList<Stored> stored;
+  QSqlQuery q = c.select(QStringLiteral("select 进货仓, 货品编码, 品名规格, 采购订单号, 数量 from Csouhuo where 单号 = ? order by ID"),
+                         {number});
+  while (q.next())
+    stored << Stored{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                     q.value(3).toString(), q.value(4).toDouble()};
+  if (stored.isEmpty()) throw docs::Refusal{};
+
+  // Each line comes out of the warehouse it was stored with; a short stock may go negative.
+  for (const Stored& s : stored) {
+    if (s.code.isEmpty()) continue;
+    const stock::Verdict v = stock::checkStock(c, s.code, s.quantity, QString(), s.warehouse);
+    if (v.status == stock::Error) refuse(v);
+  }
+  WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
+  for (const Stored& s : stored) {
+    if (s.code.isEmpty()) continue;
+    const stock::Verdict v = stock::postStock(c, s.code, s.quantity, QString(), s.warehouse, -1);
+    if (v.status != stock::Ok) refuse(v);
+  }
+  for (const Stored& s : stored)
+    if (!s.name.isEmpty() && !s.order.trimmed().isEmpty()) addToOrderLine(c, s.order, s.code, -s.quantity);
+  c.execute(QStringLiteral("delete from Csouhuo where 单号 = ?"), {number});
+  c.execute(QStringLiteral("delete from SearchDG where 单号 = ?"), {number});
+  c.execute(QStringLiteral("delete from YFKminxi where 单号 = ?"), {number});
+}
+
+}  // namespace purchasing

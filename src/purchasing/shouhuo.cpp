@@ -1,0 +1,237 @@
+#include "purchasing/shouhuo.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QPushButton>
+
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "purchasing/ReceiptService.h"
+#include "shell/AppState.h"
+#include "shell/DataEnvironment.h"
+#include "shell/ExportGrid.h"
+#include "shell/FormUtils.h"
+#include "shell/Forms.h"
+#include "shell/NumberFormat.h"
+
+LORVAN_FORM(shouhuo, Forms::Kind::Child)
+
+using docs::LineRole;
+
+docs::DocumentSettings shouhuo::receiptSettings() {
+  docs::DocumentSettings s;
+  s.prefix = QStringLiteral("SH");
+  s.caption = QStringLiteral(" ** 采购收货 ＊＊");
+  s.newTitle = QStringLiteral("采购收货");
+  s.browseTitle = QStringLiteral("已往收货货单");
+  s.buffer.table = QStringLiteral("CsouhuoA");
+  s.buffer.columns = QStringLiteral("进货仓 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 成本价格 金额 供应商 日期 单号 退货数量 "
+                                    "业务员 备注 采购订单号 备用")
+                         .split(' ');
+  s.buffer.roles = {{LineRole::Code, QStringLiteral("货品编码")},   {LineRole::Name, QStringLiteral("品名规格")},
+                    {LineRole::Category, QStringLiteral("货品类别")}, {LineRole::Attribute, QStringLiteral("货品属性")},
+                    {LineRole::Unit, QStringLiteral("单位")},       {LineRole::Count, QStringLiteral("件数")},
+                    {LineRole::Quantity, QStringLiteral("数量")},   {LineRole::Price, QStringLiteral("成本价格")},
+                    {LineRole::Amount, QStringLiteral("金额")},     {LineRole::Remark, QStringLiteral("备注")},
+                    {LineRole::Source, QStringLiteral("采购订单号")}};
+  s.editorTable = QStringLiteral("CsouhuoB");
+  s.memoryColumn = QStringLiteral("CS");
+  s.unitComboName = QStringLiteral("Combo4");
+  s.exportLabelName = QStringLiteral("Label13");
+  s.exportTitle = QStringLiteral("采购收货单据");
+  s.pickerCaller = 1;
+  s.grid = {{QStringLiteral("货品编码"), QStringLiteral("货品编码"), 70, Qt::AlignLeft},
+            {QStringLiteral("品名规格"), QStringLiteral("品名规格"), 140, Qt::AlignLeft},
+            {QStringLiteral("单位"), QStringLiteral("单位"), 48, Qt::AlignHCenter},
+            {QStringLiteral("件数"), QString(), 54, Qt::AlignRight},
+            {QStringLiteral("数量"), QStringLiteral("数量"), 60, Qt::AlignRight},
+            {QStringLiteral("成本价格"), QStringLiteral("单价"), 60, Qt::AlignRight},
+            {QStringLiteral("金额"), QStringLiteral("金额"), 74, Qt::AlignRight},
+            {QStringLiteral("备注"), QStringLiteral("备注"), 86, Qt::AlignLeft},
+            {QStringLiteral("采购订单号"), QStringLiteral("采购订单号"), 108, Qt::AlignLeft}};
+  s.partnerQuickAdd = true;
+  s.quickAddForm = QStringLiteral("gysaddnew");
+  s.partnerQuery = QStringLiteral("select 供应商 from gonyin");
+  return s;
+}
+
+shouhuo::shouhuo() : DocumentForm(receiptSettings()) {}
+
+void shouhuo::buildHeader(QGridLayout* header) {
+  QPushButton* order = addLink(QStringLiteral("Label12"), QStringLiteral("选择订单"));
+  connect(order, &QPushButton::clicked, this, &shouhuo::Label12_Click);
+  auto* label = new QLabel(QStringLiteral("进货仓:"), this);
+  label->setObjectName(QStringLiteral("Label3"));
+  auto* box = new QWidget(this);
+  auto* bl = new QGridLayout(box);
+  bl->setContentsMargins(0, 0, 0, 0);
+  Combo2 = new QComboBox(box);
+  Combo2->setObjectName(QStringLiteral("Combo2"));
+  Text4 = new QLineEdit(box);
+  Text4->setObjectName(QStringLiteral("Text4"));
+  Text4->setReadOnly(true);
+  Text4->setContentsMargins(0, 0, 22, 0);
+  bl->addWidget(Combo2, 0, 0);
+  bl->addWidget(Text4, 0, 0);
+  Text4->raise();
+  header->addWidget(label, 1, 0);
+  header->addWidget(box, 1, 1);
+  connect(Combo2, &QComboBox::activated, this, &shouhuo::Combo2_Click);
+}
+
+void shouhuo::loadHeaderLists() {
+  FillWarehouseCombo(Combo2);
+  Combo2->setCurrentIndex(-1);
+}
+
+void shouhuo::Combo2_Click() { Text4->setText(Combo2->currentText()); }
+
+QString shouhuo::headerIncomplete(bool fromSaveButton) const {
+  if (!Text3->text().isEmpty() && !Text4->text().isEmpty()) return {};
+  return fromSaveButton ? QStringLiteral("请填写完整！") : QStringLiteral("请添写完整!");
+}
+
+QString shouhuo::deleteIncomplete() const {
+  if (!Text3->text().isEmpty() && !Text4->text().isEmpty()) return {};
+  return QStringLiteral("供应商或进货仓不能为空！");
+}
+
+void shouhuo::writeDocument(db::Connection& business, const QString& number, const QList<docs::Line>& lines) {
+  purchasing::ReceiptHeader h{documentDate(), Text3->text(), Text4->text(), Combo3->currentText(), unitText(),
+                              app::state().CurrentUser[1]};
+  QList<purchasing::ReceiptLine> out;
+  for (const docs::Line& l : lines) {
+    purchasing::ReceiptLine r;
+    r.code = l.get(QStringLiteral("货品编码"));
+    r.name = l.get(QStringLiteral("品名规格"));
+    r.category = l.get(QStringLiteral("货品类别"));
+    r.attribute = l.get(QStringLiteral("货品属性"));
+    r.unit = l.get(QStringLiteral("单位"));
+    r.price = fmt::toNumber(l.get(QStringLiteral("成本价格")));
+    r.count = fmt::parse(l.get(QStringLiteral("件数")));
+    r.quantity = fmt::toNumber(l.get(QStringLiteral("数量")));
+    r.amount = fmt::toNumber(l.get(QStringLiteral("金额")));
+    r.remark = l.get(QStringLiteral("备注"));
+    r.order = l.get(QStringLiteral("采购订单号"));
+    out << r;
+  }
+  purchasing::writeReceipt(business, number, h, out);
+}
+
+void shouhuo::eraseDocument(db::Connection& business, const QString& number) {
+  purchasing::eraseReceipt(business, number, app::state().CurrentUser[1]);
+}
+
+void shouhuo::showStoredHeader(const QHash<QString, QString>& first) {
+  Text4->setText(first.value(QStringLiteral("进货仓")));
+  Text3->setText(first.value(QStringLiteral("供应商")));
+  DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
+  Text1->setText(first.value(QStringLiteral("单号")).trimmed());
+  Combo3->setEditText(first.value(QStringLiteral("业务员")).trimmed());
+  unitCombo->setEditText(first.value(QStringLiteral("danwei")).trimmed());
+}
+
+void shouhuo::clearHeaderForNew() { Text4->clear(); }
+
+void shouhuo::setBrowsingControls(bool browsing) { Combo2->setVisible(!browsing); }
+
+QStringList shouhuo::storedLineColumns() const {
+  return QStringLiteral("货品编码 品名规格 货品类别 货品属性 单位 成本价格 件数 数量 金额 备注").split(' ');
+}
+
+QStringList shouhuo::storedLineColumnsUntrimmed() const { return {QStringLiteral("采购订单号")}; }
+
+void shouhuo::Label12_Click() {
+  if (Text3->text().trimmed().isEmpty()) {
+    ui::msgBox(QStringLiteral("请选择供应商!"), QStringLiteral("提示"));
+    return;
+  }
+  if (Forms::isRegistered(QStringLiteral("Seldd"))) Forms::show(QStringLiteral("Seldd"));
+}
+
+void shouhuo::AddG_O() {
+  QWidget* chooser = Forms::find(QStringLiteral("Seldd"));
+  if (!chooser || !buffer_) return;
+  try {
+    qint64 target = 0;
+    for (const docs::Line& l : buffer_->lines())
+      if (!l.hasGoods(settings_.buffer)) {
+        target = l.id;
+        break;
+      }
+    if (!target) target = buffer_->addBlank();
+    const docs::line::Figures f =
+        docs::line::fromQuantity(fmt::toNumber(docs::fieldText(chooser, QStringLiteral("Text6"))),
+                                 fmt::toNumber(docs::fieldText(chooser, QStringLiteral("Text4"))));
+    buffer_->set(target, {{QStringLiteral("货品编码"), docs::fieldText(chooser, QStringLiteral("Text1"))},
+                          {QStringLiteral("品名规格"), docs::fieldText(chooser, QStringLiteral("Text2"))},
+                          {QStringLiteral("货品类别"), docs::fieldText(chooser, QStringLiteral("Text3"))},
+                          {QStringLiteral("货品属性"), docs::fieldText(chooser, QStringLiteral("Text11"))},
+                          {QStringLiteral("单位"), docs::fieldText(chooser, QStringLiteral("Text5"))},
+                          {QStringLiteral("成本价格"), f.price},
+                          {QStringLiteral("数量"), f.quantity},
+                          {QStringLiteral("金额"), f.amount},
+                          {QStringLiteral("采购订单号"), docs::fieldText(chooser, QStringLiteral("Text10"))}});
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, QStringLiteral("提示"));
+  }
+  Combo3->setEditText(docs::fieldText(chooser, QStringLiteral("Text7")));
+  refreshGrid();
+  showDocumentTotal();
+}
+
+namespace {
+// The printed receipt: header fields over the buffer's lines; quantities but no prices or amounts.
+report::Layout receiptLayout() {
+  report::Layout l;
+  l.name = QStringLiteral("DataReport1");
+  l.caption = QStringLiteral("采购收货报表");
+  l.title = QStringLiteral("采购收货单");
+  l.titleField = QStringLiteral("Gs");
+  l.headerFields = {{QStringLiteral("进货仓:"), QStringLiteral("进货仓"), 0},
+                    {QStringLiteral("供应商:"), QStringLiteral("供应商"), 0},
+                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
+  l.columns = {docs::printColumn(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2385),
+               docs::printColumn(QStringLiteral("单位"), QStringLiteral("单位"), 735, report::Align::Center),
+               docs::printColumn(docs::printedUnit(), QStringLiteral("件数"), 945, report::Align::Right),
+               docs::printColumn(QStringLiteral("数量"), QStringLiteral("数量"), 990, report::Align::Right),
+               docs::printColumn(QStringLiteral("成本价格"), QString(), 1065, report::Align::Center),
+               docs::printColumn(QStringLiteral("金额"), QString(), 1065, report::Align::Center),
+               docs::printColumn(QStringLiteral("备注"), QStringLiteral("备注"), 1440)};
+  l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                    {QStringLiteral("审核:"), QString(), 0},
+                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                    {QStringLiteral("合计:"), QString(), 0}};
+  l.pageFooter = false;
+  return l;
+}
+}  // namespace
+
+void shouhuo::registerReport() {
+  dataenv::addCommand({QStringLiteral("Cshp"), dataenv::Source::Work, QStringLiteral("select * from prin"), {},
+                       QStringLiteral("select * from CsouhuoA order by ID"), {}, {}, {}});
+  dataenv::addLayout(QStringLiteral("DataReport1"), QStringLiteral("Cshp"), receiptLayout);
+}
+
+void shouhuo::printDocument() {
+  registerReport();
+  auto header = printHeader();
+  header << qMakePair(QStringLiteral("进货仓"), QVariant(Text4->text()))
+         << qMakePair(QStringLiteral("供应商"), QVariant(Text3->text()));
+  printThrough(header, QStringLiteral("DataReport1"));
+}
+
+void shouhuo::fillExportLines() {
+  QString* lines = app::state().ExportLines;
+  for (int i = 1; i <= 12; ++i) lines[i].clear();
+  lines[3] = QStringLiteral("单号:") + Text1->text();
+  lines[4] = QStringLiteral("进货仓:") + Text4->text();
+  lines[5] = settings_.partnerLabel + Text3->text();
+  lines[10] = QStringLiteral("业务员:") + Combo3->currentText();
+  lines[12] = QStringLiteral("合 计:") + C_jine->text();
+  ExportGrid(settings_.exportTitle, MSHFlexGrid1);
+}

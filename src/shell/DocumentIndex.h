@@ -1,0 +1,69 @@
+#pragma once
+// The document index SearchDG: the seventeen document types, document numbers
+// ("SH-2024/05/07-0001"), and the numbered save that re-checks its number inside its transaction.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace docs {
+
+struct DocumentType {
+  QString prefix;      // "SH"
+  QString kind;        // 业务类型, "采购收货"
+  QString form;        // "shouhuo"
+  QString lineTable;   // "Csouhuo"
+};
+
+const QList<DocumentType>& documentTypes();
+const DocumentType* typeByPrefix(const QString& prefix);   // two letters, any case; nullptr when none
+const DocumentType* typeByForm(const QString& form);
+const DocumentType* typeByKind(const QString& kind);
+
+extern const int kMaxSerial;   // 9999 documents of one type on one day
+QString dayFullMessage();      // "当日该类单据已满9999张！"
+
+// "SH-2024/05/07-": the 14 characters every number of one type and day shares.
+QString numberHead(const QString& prefix, const QDate& date);
+// The serial of a well-formed number of that head, or 0.
+int serialOf(const QString& number, const QString& head);
+// The number after `number` (same head, serial plus one); nullopt past serial 9999.
+std::optional<QString> numberAfter(const QString& number);
+
+// The next free number of a type and day: one above its highest, "0001" when none; nullopt when
+// the day already holds serial 9999.
+std::optional<QString> nextNumber(db::Connection& c, const DocumentType& type, const QDate& date);
+// The highest stored number of the type and day at or above `number`, or an empty text.
+QString highestFrom(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number);
+
+// A business refusal inside a save or delete (a message for the user, or an empty text when the
+// routine that refused has already told the user). Thrown from the write step; rolls back.
+struct Refusal {
+  QString message;
+  QString title;
+};
+
+struct SaveOutcome {
+  enum Status { Saved, Declined, Refused, Failed } status = Failed;
+  QString number;    // the number saved, or the renewed number the user declined
+  QString message;   // Refused / Failed: what to tell the user (may be empty when already told)
+  QString title;
+};
+
+// Saves one numbered document: in one transaction re-checks `number` against the index, runs
+// `write(number)` (which throws db::DbError or Refusal) and commits. A number taken meanwhile,
+// also one that only the unique index catches, is renewed and `confirmRenumber(newNumber)` is
+// asked (outside the transaction); false stops the save.
+SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number,
+                         const std::function<bool(const QString& newNumber)>& confirmRenumber,
+                         const std::function<void(const QString& number)>& write);
+
+// The question asked when a number has been renewed.
+QString renumberQuestion();   // "当前单号已有，现当前单号系统已自动更改，现在是否保存？"
+
+}  // namespace docs

@@ -1,0 +1,84 @@
+#pragma once
+// The line buffer of a document form: a table of the working database ("CsouhuoA", ...) holding
+// the lines being edited, each with an ID the form gives it; every other column is text. And the
+// arithmetic of one line: counts through the unit factor, quantities, prices, amounts and totals.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace docs {
+
+// What a buffer column means to the line routines.
+enum class LineRole { Code, Name, Category, Attribute, Unit, Count, Quantity, Price, Amount, Remark, Source };
+
+struct BufferLayout {
+  QString table;                      // "CsouhuoA"
+  QStringList columns;                // text columns after ID, in table order
+  QHash<LineRole, QString> roles;     // role -> column name
+  QHash<QString, QString> blanks;     // column -> the text a blank line starts with (default empty)
+  QString column(LineRole r) const { return roles.value(r); }
+};
+
+// One buffer line as read: its ID and every text column by name.
+struct Line {
+  qint64 id = 0;
+  QHash<QString, QString> values;
+  QString get(const QString& column) const { return values.value(column); }
+  // A line counts when it has both a goods code and a name (check pass, post pass, rows written, totals).
+  bool counts(const BufferLayout& l) const {
+    return !get(l.column(LineRole::Code)).trimmed().isEmpty() && !get(l.column(LineRole::Name)).trimmed().isEmpty();
+  }
+  bool hasGoods(const BufferLayout& l) const { return !get(l.column(LineRole::Name)).trimmed().isEmpty(); }
+  bool hasCode(const BufferLayout& l) const { return !get(l.column(LineRole::Code)).trimmed().isEmpty(); }
+};
+
+class LineBuffer {
+public:
+  LineBuffer(db::Connection& work, BufferLayout layout) : work_(work), layout_(std::move(layout)) {}
+  const BufferLayout& layout() const { return layout_; }
+  db::Connection& connection() { return work_; }
+
+  void clear();                        // every line goes
+  void prefill();                      // empties the buffer and adds eight blank lines
+  void topUp(int count);               // appends blank lines
+  qint64 addBlank();                   // one blank line with the next ID
+  qint64 addLine(const QHash<QString, QString>& values);   // a filled line with the next ID
+  QList<Line> lines() const;           // in ID order
+  Line line(qint64 id) const;
+  void set(qint64 id, const QHash<QString, QString>& values);
+  void setAll(const QString& column, const QString& value);
+  int remove(const QList<qint64>& ids);
+  qint64 nextLineId() const { return nextLineId_; }
+  void setNextLineId(qint64 id) { nextLineId_ = id; }
+
+  static constexpr int kBlankLines = 8;
+
+private:
+  db::Connection& work_;
+  BufferLayout layout_;
+  qint64 nextLineId_ = 0;   // the last ID given; only grows while the form lives
+};
+
+// Line arithmetic. Quantities are kept to four decimals, prices and amounts to two; the amount is
+// always the stored quantity times the stored price, so the two agree.
+namespace line {
+struct Figures {
+  QString count;      // "##0.####" or empty
+  QString quantity;   // "##0.####"
+  QString price;      // "##0.00"
+  QString amount;     // "#,##0.00"
+};
+// A count in the counting unit worth `rate` base units each.
+Figures fromCount(double count, double rate, double price);
+Figures fromQuantity(double quantity, double price);
+Figures fromPrice(double price, double quantity);
+// The sum of amounts as shown ("#,##0.00"); empty or non-numeric amounts count 0.
+QString total(const QStringList& amounts);
+}  // namespace line
+
+}  // namespace docs

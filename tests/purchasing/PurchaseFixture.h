@@ -1,0 +1,119 @@
+#pragma once
+// Goods, warehouses, a supplier and a unit conversion for the purchase document tests, and full
+// table dumps to show that a failed action left every table as it was.
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include "platform/Clock.h"
+#include "purchasing/ReceiptService.h"
+#include "platform/Connection.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+#include "support/ScriptedDriver.h"
+#include "support/TestDatabases.h"
+
+namespace fixture {
+
+inline void seedPurchasing(db::Connection& c) {
+  for (const char* w : {"原料仓", "成品仓"})
+    c.execute(QStringLiteral("insert into shop (仓库名) values (?)"), {QString::fromUtf8(w)});
+  struct Goods {
+    const char* code;
+    const char* name;
+    double price;
+    bool stockedInBoth;
+  };
+  const Goods goods[] = {{"G1", "螺丝 M6", 1.5, true}, {"G2", "垫片", 0.25, true}, {"G3", "钢板 2mm", 120, true},
+                         {"G4", "胶水", 12.346, true}, {"G5", "油漆", 30, false}};
+  for (const Goods& g : goods) {
+    c.execute(QStringLiteral("insert into kuchun (货品编码, 品名规格, 单价, 货品类别, 单位, 货品属性, 库存数量) values (?, ?, ?, ?, ?, ?, ?)"),
+              {QString::fromUtf8(g.code), QString::fromUtf8(g.name), g.price, QStringLiteral("五金"), QStringLiteral("个"),
+               QStringLiteral("原材料"), 10.0});
+    for (const char* w : {"原料仓", "成品仓"}) {
+      // G5 has no row in 成品仓: a line of it cannot be received there.
+      if (!g.stockedInBoth && QString::fromUtf8(w) == QStringLiteral("成品仓")) continue;
+      c.execute(QStringLiteral("insert into FCkuchun (分仓库名, 货品编码, 品名规格, 单位, 库存数量) values (?, ?, ?, ?, ?)"),
+                {QString::fromUtf8(w), QString::fromUtf8(g.code), QString::fromUtf8(g.name), QStringLiteral("个"),
+                 QString::fromUtf8(w) == QStringLiteral("原料仓") ? 10.0 : 0.0});
+    }
+  }
+  // One box of G1 holds 12.
+  c.execute(QStringLiteral("insert into DwHS (默认数量, 默认单位, 货品编码, 换算工序, 换算数量, 换算单位) values (?, ?, ?, ?, ?, ?)"),
+            {12.0, QStringLiteral("个"), QStringLiteral("G1"), QStringLiteral(""), 1.0, QStringLiteral("箱")});
+  for (const char* u : {"个", "箱"}) c.execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QString::fromUtf8(u)});
+  c.tryExecute(QStringLiteral("insert into gonyin (供应商) values (?)"), {QStringLiteral("华丰五金")});
+}
+
+inline purchasing::ReceiptLine receiptLine(const QString& code, const QString& name, double qty, double price,
+                                           const QString& order = {}) {
+  purchasing::ReceiptLine l;
+  l.code = code;
+  l.name = name;
+  l.category = QStringLiteral("五金");
+  l.attribute = QStringLiteral("原材料");
+  l.unit = QStringLiteral("个");
+  l.quantity = qty;
+  l.price = price;
+  l.amount = qty * price;
+  l.order = order;
+  return l;
+}
+
+// Every row of the tables, as text, in a stable order.
+inline QStringList dump(db::Connection& c, const QStringList& tables) {
+  QStringList out;
+  for (const QString& t : tables) {
+    QSqlQuery q = c.select(QStringLiteral("select * from %1").arg(t));
+    QStringList rows;
+    while (q.next()) {
+      QStringList cells;
+      for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+      rows << t + ": " + cells.join('|');
+    }
+    rows.sort();
+    out << rows;
+  }
+  return out;
+}
+
+inline QStringList businessTables() {
+  return QStringLiteral("kuchun FCkuchun Csouhuo CgddB SearchDG YFKminxi Rzhi").split(' ');
+}
+
+inline double stockOf(db::Connection& c, const QString& code, const QString& warehouse = {}) {
+  if (warehouse.isEmpty()) return c.scalar(QStringLiteral("select 库存数量 from kuchun where 货品编码 = ?"), {code}).toDouble();
+  return c.scalar(QStringLiteral("select 库存数量 from FCkuchun where 货品编码 = ? and 分仓库名 = ?"), {code, warehouse}).toDouble();
+}
+
+inline void openSharedLists(db::Connection& c) {
+  auto& s = app::state();
+  s.WarehouseRs.open(c, QStringLiteral("select * from shop"));
+  s.UnitRs.open(c, QStringLiteral("select * from danwei"));
+  s.SalesmanRs.open(c, QStringLiteral("select * from shop where 1 = 0"));
+  s.CurrentUser[0] = QStringLiteral("示例机械厂");
+  s.CurrentUser[1] = QStringLiteral("张三");
+}
+
+// A fresh pair of databases with the fixture, the shared lists, a pinned day (2024/05/07) and
+// scripted message boxes; finish() closes every form and drops them.
+inline void start(testing::TestDatabases*& dbs, testing::ScriptedDriver*& driver) {
+  Clock::setFixed(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
+  dbs = new testing::TestDatabases;
+  dbs->installAsAppState();
+  seedPurchasing(dbs->business);
+  openSharedLists(dbs->business);
+  driver = new testing::ScriptedDriver;
+  app::state().CheckStatus = 0;
+}
+
+inline void finish(testing::TestDatabases*& dbs, testing::ScriptedDriver*& driver) {
+  Forms::unloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete driver;
+  delete dbs;
+  driver = nullptr;
+  dbs = nullptr;
+}
+
+}  // namespace fixture

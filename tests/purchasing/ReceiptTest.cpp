@@ -1,0 +1,283 @@
+// LORVAN_DB_TEST
+// The purchase receipt: its save in one transaction (stock, lines, order completion, index row,
+// payable, log), failures that leave every table as it was, and the form's line entry and buttons.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "app/RegisterForms.h"
+#include "platform/Clock.h"
+#include "purchasing/PurchaseFixture.h"
+#include "purchasing/ReceiptService.h"
+#include "purchasing/shouhuo.h"
+#include "shell/Forms.h"
+#include "support/ScriptedDriver.h"
+#include "support/TestDatabases.h"
+#include "support/Widgets.h"
+
+using purchasing::ReceiptLine;
+
+namespace {
+
+// The open editor of the count column.
+QLineEdit* countEditor(QTableWidget* grid) {
+  for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+    if (e->property("column").toInt() == 3) return e;
+  return nullptr;
+}
+
+// A stand-in goods picker with the boxes the document forms read.
+class FakePicker : public QWidget {
+public:
+  FakePicker() {
+    for (const char* n : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text7"}) {
+      auto* e = new QLineEdit(this);
+      e->setObjectName(QString::fromLatin1(n));
+    }
+    auto* c = new QComboBox(this);
+    c->setObjectName(QStringLiteral("Combo1"));
+    c->setEditable(true);
+  }
+  void pick(const QString& code, const QString& name, const QString& qty, const QString& price) {
+    findChild<QLineEdit*>("Text1")->setText(code);
+    findChild<QLineEdit*>("Text2")->setText(name);
+    findChild<QLineEdit*>("Text3")->setText(qty);
+    findChild<QLineEdit*>("Text4")->setText(price);
+    findChild<QLineEdit*>("Text5")->setText(QStringLiteral("个"));
+    findChild<QLineEdit*>("Text7")->setText(QStringLiteral("原材料"));
+    findChild<QComboBox*>("Combo1")->setEditText(QStringLiteral("五金"));
+  }
+};
+}  // namespace
+
+class ReceiptTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { registerAllForms(); }
+  void init() { fixture::start(dbs, driver); }
+  void cleanup() { fixture::finish(dbs, driver); }
+
+  void savedReceiptRowByRow() {
+    auto& c = dbs->business;
+    const QString order = QStringLiteral("CD-2024/05/06-0001");
+    for (const auto& [code, qty] : QList<QPair<QString, double>>{{"G1", 100}, {"G1", 50}, {"G2", 10}})
+      c.execute("insert into CgddB (单号, 货品编码, 数量, 完成数量) values (?, ?, ?, 0)", {order, code, qty});
+    ReceiptLine boxes = fixture::receiptLine("G1", "螺丝 M6", 24, 1.5, order);
+    boxes.count = 2;
+    const QList<ReceiptLine> lines{boxes, fixture::receiptLine("G2", "垫片", 1000, 0.25), fixture::receiptLine("G3", "钢板 2mm", 10, 120),
+                                   fixture::receiptLine("", "", 0, 0)};
+    const purchasing::ReceiptHeader h{QDate(2024, 5, 7), "华丰五金 ", "成品仓", "李四", "箱", "张三"};
+    const docs::SaveOutcome out =
+        purchasing::saveReceipt(c, h, "SH-2024/05/07-0001", lines, [](const QString&) { return true; });
+    QCOMPARE(out.status, docs::SaveOutcome::Saved);
+
+    QCOMPARE(fixture::dump(c, {"Csouhuo"}),
+             QStringList({"Csouhuo: 成品仓|G1|螺丝 M6|五金|原材料|个|1.5|2|24|36|华丰五金 |2024/05/07|SH-2024/05/07-0001||箱|李四|0|"
+                          "CD-2024/05/06-0001|1",
+                          "Csouhuo: 成品仓|G2|垫片|五金|原材料|个|0.25||1000|250|华丰五金 |2024/05/07|SH-2024/05/07-0001||箱|李四|0||2",
+                          "Csouhuo: 成品仓|G3|钢板 2mm|五金|原材料|个|120||10|1200|华丰五金 |2024/05/07|SH-2024/05/07-0001||箱|李四|0||3"}));
+    // Stock rises by the same amount in the goods total and in the receiving warehouse only.
+    for (const auto& [code, qty] : QList<QPair<QString, double>>{{"G1", 24}, {"G2", 1000}, {"G3", 10}}) {
+      QCOMPARE(fixture::stockOf(c, code), 10 + qty);
+      QCOMPARE(fixture::stockOf(c, code, "成品仓"), qty);
+      QCOMPARE(fixture::stockOf(c, code, "原料仓"), 10.0);
+    }
+    // The first order line of the goods takes the received quantity; the second stays.
+    QCOMPARE(fixture::dump(c, {"CgddB"}).join(';').count("|24|"), 1);
+    QCOMPARE(c.scalar("select 完成数量 from CgddB where ID = 1").toDouble(), 24.0);
+    QCOMPARE(c.scalar("select 完成数量 from CgddB where ID = 2").toDouble(), 0.0);
+
+    QSqlQuery idx = c.select("select 日期, 业务类型, 单号, 名称, 金额, 备注, 表, 业务员, 仓库, 已付金额, 已退金额, 未付款, 合同号, "
+                             "收款期限, 执行完毕 from SearchDG");
+    QVERIFY(idx.next());
+    const QStringList want{"2024/05/07", "采购收货", "SH-2024/05/07-0001", "华丰五金", "1486", "", "Csouhuo", "李四",
+                           "成品仓", "0", "0", "1,486.00", "", "", "否"};
+    for (int i = 0; i < want.size(); ++i) QCOMPARE(idx.value(i).toString(), want[i]);
+    QCOMPARE(idx.value(4).metaType().id(), int(QMetaType::Double));   // a number, not text
+    QVERIFY(!idx.next());
+
+    QCOMPARE(fixture::dump(c, {"YFKminxi"}),
+             QStringList{"YFKminxi: 1|华丰五金 |2024/05/07|SH-2024/05/07-0001|采购收货|1486|0|0|0"});
+    QSqlQuery log = c.select("select 操作人, 对象, 属性, 单据 from Rzhi");
+    QVERIFY(log.next());
+    QCOMPARE(QStringList({log.value(0).toString(), log.value(1).toString(), log.value(2).toString(), log.value(3).toString()}),
+             QStringList({"张三", "采购收货", "保存", "SH-2024/05/07-0001"}));
+  }
+
+  void failedSaveLeavesEveryTableAsItWas_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fifth line has no warehouse row") << "stock" << "该货品在分仓中没找到或错误！";
+    QTest::newRow("index row refused") << "index" << "保存失败：";
+    QTest::newRow("no line with goods") << "empty" << "没有满足条件的记录要保存！";
+  }
+  void failedSaveLeavesEveryTableAsItWas() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    auto& c = dbs->business;
+    QList<ReceiptLine> lines{fixture::receiptLine("G1", "螺丝 M6", 1, 1.5), fixture::receiptLine("G2", "垫片", 2, 0.25),
+                             fixture::receiptLine("G3", "钢板 2mm", 3, 120), fixture::receiptLine("G4", "胶水", 4, 12.35),
+                             fixture::receiptLine(fault == "stock" ? "G5" : "G1", "油漆", 5, 30)};
+    if (fault == "empty") lines = {fixture::receiptLine("", "螺丝 M6", 1, 1.5), fixture::receiptLine("", "", 0, 0)};
+    // A foreign row already holding the number: the unique index refuses the receipt's index row.
+    if (fault == "index")
+      c.execute("insert into SearchDG (日期, 业务类型, 单号, 金额) values ('2024/05/01', '采购订单', 'SH-2024/05/07-0001', 0)");
+    const QStringList before = fixture::dump(c, fixture::businessTables());
+    const purchasing::ReceiptHeader h{QDate(2024, 5, 7), "华丰五金", "成品仓", "", "", "张三"};
+    const docs::SaveOutcome out =
+        purchasing::saveReceipt(c, h, "SH-2024/05/07-0001", lines, [](const QString&) { return true; });
+    QVERIFY(out.status == docs::SaveOutcome::Refused || out.status == docs::SaveOutcome::Failed);
+    QVERIFY2(out.message.startsWith(message), qPrintable(out.message));
+    QCOMPARE(fixture::dump(c, fixture::businessTables()), before);
+  }
+
+  void freshFormRemembersTheCountingUnit() {
+    dbs->work.execute("update JiyiZL set CS = ?", {QStringLiteral("箱")});
+    QWidget* f = Forms::show("shouhuo");
+    auto* grid = testing::control<QTableWidget>(f, "MSHFlexGrid1");
+    QCOMPARE(grid->rowCount(), 8);
+    QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), QStringLiteral("0.00"));
+    QCOMPARE(testing::control<QLineEdit>(f, "Text1")->text(), QStringLiteral("SH-2024/05/07-0001"));
+    QCOMPARE(grid->horizontalHeaderItem(3)->text(), QStringLiteral("箱"));
+    QCOMPARE(testing::control<QLabel>(f, "Label1")->text(), QStringLiteral("采购收货"));
+    testing::control<QComboBox>(f, "Combo4")->setEditText(QStringLiteral("个"));
+    Forms::unload("shouhuo");
+    QCOMPARE(dbs->work.scalar("select CS from JiyiZL").toString(), QStringLiteral("个"));
+  }
+
+  void linesTypedIntoTheGridAndSaved() {
+    dbs->work.execute("update JiyiZL set CS = ?", {QStringLiteral("箱")});
+    auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
+    testing::choose(f, "Combo2", "成品仓");
+    testing::control<QLineEdit>(f, "Text3")->setText(QStringLiteral("华丰五金"));
+    auto* grid = testing::control<QTableWidget>(f, "MSHFlexGrid1");
+    auto cell = [&](int r, int c) { return grid->item(r, c)->text(); };
+    // Columns: 0 code, 1 name, 2 unit, 3 count, 4 quantity, 5 price, 6 amount, 7 remark, 8 order.
+    f->enterCell(0, 0, "G1");
+    QCOMPARE(QStringList({cell(0, 1), cell(0, 2), cell(0, 4), cell(0, 5), cell(0, 6)}),
+             QStringList({"螺丝 M6", "个", "0", "1.50", "0.00"}));
+    f->enterCell(0, 3, "2");   // two boxes of twelve
+    QCOMPARE(QStringList({cell(0, 3), cell(0, 4), cell(0, 6)}), QStringList({"2.", "24.", "36.00"}));
+    f->enterCell(1, 0, "G4");
+    f->enterCell(1, 4, "10");
+    f->enterCell(1, 5, "12.346");
+    QCOMPARE(QStringList({cell(1, 5), cell(1, 6)}), QStringList({"12.35", "123.50"}));
+    f->enterCell(1, 7, "急用");
+    QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), QStringLiteral("159.50"));
+
+    // Refusals: a line without goods, numbers that are not numbers, an unknown code.
+    driver->clear();
+    f->enterCell(2, 4, "5");
+    f->enterCell(1, 4, "abc");
+    f->enterCell(1, 5, "x1");
+    f->enterCell(2, 3, "1");
+    QCOMPARE(driver->texts(), QStringList({"你没有选择货品！", "数量不是数字！", "成本价格不是数字！", "你没有选择产品！"}));
+    f->enterCell(2, 0, "NOPE");
+    QCOMPARE(cell(2, 1), QString());
+    QCOMPARE(cell(1, 4), QStringLiteral("10."));
+
+    testing::click(f, "Command4");
+    QCOMPARE(dbs->business.scalar("select 金额 from SearchDG").toDouble(), 159.5);
+    QCOMPARE(dbs->business.scalar("select 数量 from Csouhuo where 货品编码 = 'G1'").toDouble(), 24.0);
+    QCOMPARE(dbs->business.scalar("select 备注 from Csouhuo where 货品编码 = 'G4'").toString(), QStringLiteral("急用"));
+    // The form starts the next receipt of the same day with the same header.
+    QCOMPARE(testing::control<QLineEdit>(f, "Text1")->text(), QStringLiteral("SH-2024/05/07-0002"));
+    QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), QString());
+    QCOMPARE(grid->rowCount(), 8);
+    QCOMPARE(cell(0, 0), QString());
+    QCOMPARE(testing::control<QLineEdit>(f, "Text4")->text(), QStringLiteral("成品仓"));
+  }
+
+  void typingAndEnterInACell() {
+    auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
+    auto* grid = testing::control<QTableWidget>(f, "MSHFlexGrid1");
+    grid->setCurrentCell(0, 0);
+    grid->editItem(grid->item(0, 0));
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "G2");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("垫片"));
+    QTRY_COMPARE(grid->currentColumn(), 3);   // on to the count
+    // Letters never reach a count cell.
+    QLineEdit* count = nullptr;
+    QTRY_VERIFY((count = countEditor(grid)));
+    QTest::keyClicks(count, "a3b");
+    QCOMPARE(count->text(), QStringLiteral("3"));
+  }
+
+  void picksFillTheFirstFreeLinesAndGrow() {
+    auto* picker = new FakePicker;
+    Forms::registerForm("xianzehp", [picker] { return picker; }, Forms::Kind::Window);
+    Forms::load("xianzehp");
+    auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
+    for (int i = 1; i <= 9; ++i) {
+      picker->pick(QStringLiteral("G%1").arg(i % 4 + 1), QStringLiteral("货品%1").arg(i), "3", "1.005");
+      f->Addg();
+    }
+    auto* grid = testing::control<QTableWidget>(f, "MSHFlexGrid1");
+    QCOMPARE(grid->rowCount(), 9);
+    QCOMPARE(grid->item(8, 1)->text(), QStringLiteral("货品9"));
+    QCOMPARE(QStringList({grid->item(0, 4)->text(), grid->item(0, 5)->text(), grid->item(0, 6)->text()}),
+             QStringList({"3.", "1.01", "3.03"}));
+    QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), QStringLiteral("27.27"));
+    Forms::unload("xianzehp");
+  }
+
+  void deletingLinesKeepsTheLineCount() {
+    auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
+    auto* grid = testing::control<QTableWidget>(f, "MSHFlexGrid1");
+    for (int r = 0; r < 4; ++r) f->enterCell(r, 0, QStringLiteral("G%1").arg(r + 1));
+    grid->clearSelection();
+    grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 0), true);
+    testing::click(f, "Command3");
+    QCOMPARE(grid->rowCount(), 8);
+    QCOMPARE(QStringList({grid->item(0, 0)->text(), grid->item(1, 0)->text(), grid->item(2, 0)->text()}),
+             QStringList({"G1", "G4", ""}));
+  }
+
+  void saveButton_data() {
+    QTest::addColumn<QList<int>>("answers");   // ui::Answer values in order
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("no closes without saving") << QList<int>{int(ui::Answer::No)} << false << true;
+    QTest::newRow("yes saves and closes") << QList<int>{int(ui::Answer::Yes)} << true << true;
+  }
+  void saveButton() {
+    QFETCH(QList<int>, answers);
+    auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
+    testing::choose(f, "Combo2", "成品仓");
+    testing::control<QLineEdit>(f, "Text3")->setText(QStringLiteral("华丰五金"));
+    f->enterCell(0, 0, "G1");
+    f->enterCell(0, 4, "5");
+    for (int a : answers) driver->answers.enqueue(ui::Answer(a));
+    testing::click(f, "Command1");
+    QCOMPARE(driver->messages.first().text, QStringLiteral("你是否要保存"));
+    QTEST(dbs->business.scalar("select count(*) from SearchDG").toInt() == 1, "saved");
+    QTEST(Forms::find("shouhuo") == nullptr, "closed");
+  }
+
+  void saveRefusedByStockKeepsFormAndLines() {
+    auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
+    testing::choose(f, "Combo2", "成品仓");
+    testing::control<QLineEdit>(f, "Text3")->setText(QStringLiteral("华丰五金"));
+    f->enterCell(0, 0, "G5");   // no row in 成品仓
+    f->enterCell(0, 4, "5");
+    testing::click(f, "Command1");
+    QCOMPARE(driver->texts().last(), QStringLiteral("该货品在分仓中没找到或错误！"));
+    QVERIFY(Forms::find("shouhuo"));
+    QCOMPARE(testing::control<QTableWidget>(f, "MSHFlexGrid1")->item(0, 0)->text(), QStringLiteral("G5"));
+    QCOMPARE(dbs->business.scalar("select count(*) from SearchDG").toInt(), 0);
+  }
+
+private:
+  testing::TestDatabases* dbs = nullptr;
+  testing::ScriptedDriver* driver = nullptr;
+};
+
+QTEST_MAIN(ReceiptTest)
+#include "ReceiptTest.moc"
