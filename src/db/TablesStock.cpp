@@ -42,8 +42,8 @@ void addStockTables(QList<TableDef>& out) {
   out << TableDef{QStringLiteral("leibie"), Store::Business,
                   {text(QStringLiteral("货品类别")), text(QStringLiteral("说明")), text(QStringLiteral("tree")),
                    integer(QStringLiteral("nodeno"))},
-                  {},
-                  {{QStringLiteral("tree")}}};
+                  {{QStringLiteral("tree")}},   // two workstations adding at once cannot take one code
+                  {}};
   out << TableDef{QStringLiteral("danwei"), Store::Business,
                   {text(QStringLiteral("计量单位")), serial()},
                   {},

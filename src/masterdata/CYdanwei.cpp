@@ -1,0 +1,103 @@
+#include "masterdata/CYdanwei.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "masterdata/CydwE.h"
+#include "masterdata/StockMaster.h"
+#include "masterdata/Units.h"
+#include "platform/Dialogs.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+
+LORVAN_FORM(CYdanwei, Forms::Kind::Child)
+
+namespace {
+CYdanwei::RulesHalf& rulesHalf() {
+  static CYdanwei::RulesHalf builder;
+  return builder;
+}
+}  // namespace
+
+void CYdanwei::setRulesHalf(RulesHalf builder) { rulesHalf() = std::move(builder); }
+
+CYdanwei::CYdanwei() {
+  setWindowTitle(QStringLiteral("常用计量单位"));
+  setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+  auto* frame1 = new QGroupBox(QStringLiteral("常用计量单位"), this);
+  frame1->setObjectName(QStringLiteral("Frame1"));
+  MSHFlexGrid3 = stockmaster::makeGrid(frame1, QStringLiteral("MSHFlexGrid3"));
+  auto makeButton = [&](QWidget* parent, const char* name, const QString& caption, void (CYdanwei::*handler)()) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    connect(b, &QPushButton::clicked, this, handler);
+    return b;
+  };
+  auto* unitButtons = new QHBoxLayout;
+  unitButtons->addWidget(makeButton(frame1, "Command1", QStringLiteral("添加"), &CYdanwei::Command1_Click));
+  unitButtons->addWidget(makeButton(frame1, "Command3", QStringLiteral("删除"), &CYdanwei::Command3_Click));
+  auto* left = new QVBoxLayout(frame1);
+  left->addWidget(MSHFlexGrid3);
+  left->addLayout(unitButtons);
+
+  Frame2 = new QGroupBox(QStringLiteral("单位换算条件定义"), this);
+  Frame2->setObjectName(QStringLiteral("Frame2"));
+
+  buttons_ = new QHBoxLayout;
+  buttons_->addStretch();
+  buttons_->addWidget(makeButton(this, "Command2", QStringLiteral("关闭"), &CYdanwei::Command2_Click));
+
+  auto* halves = new QHBoxLayout;
+  halves->addWidget(frame1, 1);
+  halves->addWidget(Frame2, 3);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(halves);
+  layout->addLayout(buttons_);
+  resize(680, 300);
+}
+
+void CYdanwei::Form_Load() {
+  loadUnits();
+  if (rulesHalf()) rulesHalf()(*this, Frame2, buttons_);
+}
+
+void CYdanwei::Form_Unload(bool&) {
+  UnitListRs.close();
+  Forms::unload(QStringLiteral("CydwE"));
+}
+
+void CYdanwei::loadUnits() {
+  try {
+    UnitListRs.open(*app::state().MainConn, QStringLiteral("select 计量单位, ID from danwei order by ID"));
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, QStringLiteral("常用计量单位"));
+  }
+  stockmaster::fillGrid(MSHFlexGrid3, UnitListRs, {1600, 0});
+}
+
+void CYdanwei::AddCYDW() {
+  auto* dialog = Forms::loaded<CydwE>();
+  if (!dialog) return;
+  // The list is read again, so a unit just added can be deleted at once.
+  if (stockmaster::show(units::add(*app::state().MainConn, dialog->unitText()))) loadUnits();
+}
+
+void CYdanwei::Command1_Click() {
+  if (auto* dialog = static_cast<CydwE*>(Forms::show(QStringLiteral("CydwE")))) dialog->showUnitFace();
+}
+
+void CYdanwei::Command3_Click() {
+  const int row = stockmaster::currentRow(MSHFlexGrid3);
+  if (row < 0) return;
+  UnitListRs.moveTo(row);
+  if (ui::msgBox(QStringLiteral("您真的要删除[") + UnitListRs.text(QStringLiteral("计量单位")) + QStringLiteral("]吗？"),
+                 QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes)
+    return;
+  stockmaster::show(units::remove(*app::state().MainConn, UnitListRs.value(QStringLiteral("ID")).toLongLong()));
+  loadUnits();
+}
+
+void CYdanwei::Command2_Click() { Forms::unload(QStringLiteral("CYdanwei")); }

@@ -1,0 +1,98 @@
+#include "masterdata/Gonxudy.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "masterdata/GonxuEdit.h"
+#include "masterdata/Processes.h"
+#include "masterdata/StockMaster.h"
+#include "platform/Dialogs.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+
+LORVAN_FORM(Gonxudy, Forms::Kind::Child)
+
+Gonxudy::Gonxudy() {
+  setWindowTitle(QStringLiteral("工序定义"));
+  grid_ = stockmaster::makeGrid(this, QStringLiteral("MSHFlexGrid1"));
+  auto* buttons = new QHBoxLayout;
+  auto button = [&](const char* name, const QString& caption, void (Gonxudy::*handler)()) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    connect(b, &QPushButton::clicked, this, handler);
+    buttons->addWidget(b);
+  };
+  button("Command1", QStringLiteral("添加"), &Gonxudy::Command1_Click);
+  button("Command4", QStringLiteral("修改"), &Gonxudy::Command4_Click);
+  button("Command3", QStringLiteral("删除"), &Gonxudy::Command3_Click);
+  button("Command2", QStringLiteral("关闭"), &Gonxudy::Command2_Click);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(grid_);
+  layout->addLayout(buttons);
+  resize(320, 380);
+}
+
+void Gonxudy::Form_Load() { Loa(); }
+
+void Gonxudy::Form_Unload(bool&) {
+  list_.close();
+  Forms::unload(QStringLiteral("GonxuEdit"));
+}
+
+void Gonxudy::Loa() {
+  try {
+    list_.open(*app::state().MainConn, QStringLiteral("select eef, 工序名称, mincen from gxset order by eef"));
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, QStringLiteral("工序定义"));
+  }
+  stockmaster::fillGrid(grid_, list_, {0, 3600, 0});
+}
+
+QString Gonxudy::enteredName() const {
+  auto* dialog = Forms::loaded<GonxuEdit>();
+  return dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("Text2"))->text().trimmed() : QString();
+}
+
+void Gonxudy::AddGX() {
+  if (stockmaster::show(processes::add(*app::state().MainConn, enteredName()))) Loa();
+}
+
+void Gonxudy::EditGX() {
+  const int row = stockmaster::currentRow(grid_);
+  if (row < 0) return;
+  list_.moveTo(row);
+  if (stockmaster::show(processes::rename(*app::state().MainConn, list_.value("eef").toInt(), enteredName()))) Loa();
+}
+
+void Gonxudy::Command1_Click() {
+  auto* dialog = static_cast<GonxuEdit*>(Forms::show(QStringLiteral("GonxuEdit")));
+  if (dialog) dialog->setMode(false, {});
+}
+
+void Gonxudy::Command4_Click() {
+  const int row = stockmaster::currentRow(grid_);
+  if (row < 0) return;
+  list_.moveTo(row);
+  auto* dialog = static_cast<GonxuEdit*>(Forms::show(QStringLiteral("GonxuEdit")));
+  if (dialog) dialog->setMode(true, list_.text(QStringLiteral("工序名称")));
+}
+
+void Gonxudy::Command3_Click() {
+  const int row = stockmaster::currentRow(grid_);
+  if (row < 0) {
+    ui::msgBox(QStringLiteral("请选择工序!"), QStringLiteral("工序定义"));
+    return;
+  }
+  list_.moveTo(row);
+  const QString name = list_.text(QStringLiteral("工序名称"));
+  if (ui::msgBox(QStringLiteral("您确定要删除[") + name + QStringLiteral("]吗？请核对库存再删除！"), QStringLiteral("删除"),
+                 ui::Buttons::YesNo) != ui::Answer::Yes)
+    return;
+  stockmaster::show(processes::remove(*app::state().MainConn, list_.value("eef").toInt()));
+  Loa();
+}
+
+void Gonxudy::Command2_Click() { Forms::unload(QStringLiteral("Gonxudy")); }

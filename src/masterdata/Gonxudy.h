@@ -1,0 +1,29 @@
+#pragma once
+// The process list "工序定义": add, rename and delete production processes.
+#include "platform/Recordset.h"
+#include "shell/Form.h"
+
+class QTableWidget;
+
+class Gonxudy : public Form {
+  Q_OBJECT
+public:
+  Gonxudy();
+  void Form_Load() override;
+  void Form_Unload(bool& cancel) override;
+
+  // Called by the name dialog GonxuEdit; both read its Text2 themselves.
+  void AddGX();
+  void EditGX();
+
+  void Command1_Click();   // 添加
+  void Command4_Click();   // 修改
+  void Command3_Click();   // 删除
+  void Command2_Click();   // 关闭
+
+private:
+  void Loa();
+  QString enteredName() const;
+  QTableWidget* grid_;
+  db::Recordset list_;
+};

@@ -1,0 +1,131 @@
+#include "masterdata/HPleibie.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "masterdata/Categories.h"
+#include "masterdata/HPlbEd.h"
+#include "platform/Dialogs.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+#include "shell/TreeCode.h"
+
+LORVAN_FORM(HPleibie, Forms::Kind::Child)
+
+HPleibie::HPleibie() {
+  setWindowTitle(QStringLiteral("货品类别"));
+  setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+  TreeView1 = new QTreeWidget(this);
+  TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  TreeView1->setHeaderHidden(true);
+  connect(TreeView1, &QTreeWidget::currentItemChanged, this, &HPleibie::TreeView1_Click);
+  auto* buttons = new QVBoxLayout;
+  auto button = [&](const char* name, const QString& caption, void (HPleibie::*handler)()) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    connect(b, &QPushButton::clicked, this, handler);
+    buttons->addWidget(b);
+  };
+  button("Command1", QStringLiteral("增加顶类别"), &HPleibie::Command1_Click);
+  button("Command2", QStringLiteral("增加分类别"), &HPleibie::Command2_Click);
+  button("Command4", QStringLiteral("修改类别"), &HPleibie::Command4_Click);
+  button("Command3", QStringLiteral("删除类别"), &HPleibie::Command3_Click);
+  buttons->addStretch();
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(TreeView1, 1);
+  layout->addLayout(buttons);
+  resize(420, 420);
+}
+
+void HPleibie::Form_Load() { loadTree(); }
+
+// Builds the tree from the codes: a category hangs under the category whose code is its code less
+// the last group; one whose parent code has no row is left out.
+void HPleibie::loadTree() {
+  loading_ = true;
+  TreeView1->clear();
+  QList<categories::Category> rows;
+  try {
+    rows = categories::all(*app::state().MainConn);
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, QStringLiteral("货品类别"));
+  }
+  QHash<QString, QTreeWidgetItem*> nodes;
+  QTreeWidgetItem* current = nullptr;
+  for (const categories::Category& row : rows) {
+    QTreeWidgetItem* item = nullptr;
+    if (row.code.size() == treecode::GroupWidth) {
+      item = new QTreeWidgetItem(TreeView1, {row.name});
+    } else if (QTreeWidgetItem* parent = nodes.value(treecode::parentOf(row.code))) {
+      item = new QTreeWidgetItem(parent, {row.name});
+    }
+    if (!item) continue;
+    if (!nodes.contains(row.code)) nodes.insert(row.code, item);
+    if (!selected_.isEmpty() && row.name == selected_ && !current) current = item;
+  }
+  TreeView1->expandAll();
+  if (current) TreeView1->setCurrentItem(current);
+  loading_ = false;
+}
+
+void HPleibie::TreeView1_Click() {
+  if (loading_) return;
+  if (QTreeWidgetItem* item = TreeView1->currentItem()) selected_ = item->text(0);
+}
+
+QString HPleibie::dialogText() const {
+  auto* dialog = Forms::loaded<HPlbEd>();
+  return dialog ? dialog->text() : QString();
+}
+
+void HPleibie::add1() {
+  if (stockmaster::show(categories::addTop(*app::state().MainConn, dialogText()))) loadTree();
+}
+
+void HPleibie::add2() {
+  if (stockmaster::show(categories::addChild(*app::state().MainConn, selected_, dialogText()))) loadTree();
+}
+
+void HPleibie::Edit1() {
+  const QString name = dialogText().trimmed();
+  if (stockmaster::show(categories::rename(*app::state().MainConn, selected_, name))) {
+    selected_ = name;
+    loadTree();
+  }
+}
+
+void HPleibie::del() {
+  if (ui::msgBox(QStringLiteral("您真的要删除[") + selected_ + QStringLiteral("]吗？"), QStringLiteral("删除"),
+                 ui::Buttons::YesNo) != ui::Answer::Yes)
+    return;
+  if (stockmaster::show(categories::remove(*app::state().MainConn, selected_))) loadTree();
+}
+
+void HPleibie::Command1_Click() {
+  Forms::unload(QStringLiteral("HPlbEd"));   // a fresh dialog each time
+  if (auto* dialog = static_cast<HPlbEd*>(Forms::show(QStringLiteral("HPlbEd"))))
+    dialog->setUp(HPlbEd::Mode::AddTop, QStringLiteral("增加顶类别"), {}, {});
+}
+
+void HPleibie::Command2_Click() {
+  if (selected_.isEmpty()) return;
+  Forms::unload(QStringLiteral("HPlbEd"));
+  if (auto* dialog = static_cast<HPlbEd*>(Forms::show(QStringLiteral("HPlbEd"))))
+    dialog->setUp(HPlbEd::Mode::AddChild, QStringLiteral("增加分类别"), QStringLiteral("  ◢") + selected_, {});
+}
+
+void HPleibie::Command4_Click() {
+  if (selected_.isEmpty()) return;
+  Forms::unload(QStringLiteral("HPlbEd"));
+  if (auto* dialog = static_cast<HPlbEd*>(Forms::show(QStringLiteral("HPlbEd"))))
+    dialog->setUp(HPlbEd::Mode::Rename, QStringLiteral("修改类别"), QStringLiteral("  ▼") + selected_, selected_);
+}
+
+void HPleibie::Command3_Click() {
+  if (selected_.isEmpty()) return;
+  del();
+}

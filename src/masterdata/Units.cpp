@@ -1,0 +1,33 @@
+#include "masterdata/Units.h"
+
+#include "platform/Connection.h"
+#include "platform/Transaction.h"
+
+namespace units {
+
+using stockmaster::Outcome;
+
+Outcome add(db::Connection& c, const QString& entered) {
+  const QString name = entered.trimmed();
+  const QString title = QStringLiteral("添加单位");
+  if (name.isEmpty()) return Outcome::refused(QStringLiteral("单位不能为空！"), title);
+  if (name.size() > MaxNameLength) return Outcome::refused(QStringLiteral("添加失败！"), title);
+  try {
+    c.execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {name});
+    return Outcome::ok();
+  } catch (const db::DbError&) {
+    return Outcome::refused(QStringLiteral("添加失败！"), title);
+  }
+}
+
+Outcome remove(db::Connection& c, qlonglong id) {
+  const Outcome failed = Outcome::refused(QStringLiteral("删除失败您可能没有选择记录！"), QStringLiteral("删除"));
+  try {
+    if (c.execute(QStringLiteral("delete from danwei where ID = ?"), {id}) != 1) return failed;
+    return Outcome::ok();
+  } catch (const db::DbError&) {
+    return failed;
+  }
+}
+
+}  // namespace units

@@ -1,0 +1,108 @@
+#include "masterdata/lorvan_ziliao.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "masterdata/StockMaster.h"
+#include "masterdata/Warehouses.h"
+#include "masterdata/lorvan_edit.h"
+#include "platform/Dialogs.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+
+LORVAN_FORM(lorvan_ziliao, Forms::Kind::Child)
+
+lorvan_ziliao::lorvan_ziliao() {
+  setWindowTitle(QStringLiteral("仓库资料"));
+  grid_ = stockmaster::makeGrid(this, QStringLiteral("MSHFlexGrid1"));
+  auto* buttons = new QHBoxLayout;
+  auto button = [&](const char* name, const QString& caption, void (lorvan_ziliao::*handler)()) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    connect(b, &QPushButton::clicked, this, handler);
+    buttons->addWidget(b);
+  };
+  button("Command1", QStringLiteral("添加"), &lorvan_ziliao::Command1_Click);
+  button("Command3", QStringLiteral("修改"), &lorvan_ziliao::Command3_Click);
+  button("Command2", QStringLiteral("删除"), &lorvan_ziliao::Command2_Click);
+  button("Command4", QStringLiteral("关闭"), &lorvan_ziliao::Command4_Click);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(grid_);
+  layout->addLayout(buttons);
+  resize(420, 360);
+}
+
+void lorvan_ziliao::Form_Load() { Loa({}); }
+
+void lorvan_ziliao::Form_Unload(bool&) {
+  list_.close();
+  Forms::unload(QStringLiteral("lorvan_edit"));
+}
+
+// Reads the list again; `current` names the warehouse to keep current (empty: the first).
+void lorvan_ziliao::Loa(const QString& current) {
+  try {
+    list_.open(*app::state().MainConn, QStringLiteral("select 仓库名, 位置, 仓库类型, 期初库存 from shop order by 仓库名"));
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, QStringLiteral("仓库资料"));
+  }
+  grid_->setCurrentCell(-1, -1);
+  stockmaster::fillGrid(grid_, list_, {1400, 3500, 0, 0});
+  for (int r = 0; r < list_.recordCount(); ++r)
+    if (list_.row(r).value(0).toString() == current) grid_->setCurrentCell(r, 0);
+}
+
+QString lorvan_ziliao::currentName() {
+  const int row = stockmaster::currentRow(grid_);
+  return row < 0 ? QString() : list_.row(row).value(0).toString();
+}
+
+void lorvan_ziliao::AddC() {
+  auto* dialog = Forms::loaded<lorvan_edit>();
+  if (!dialog) return;
+  if (stockmaster::show(warehouses::add(*app::state().MainConn, dialog->name(), dialog->location(), dialog->scrap())))
+    Loa({});
+}
+
+void lorvan_ziliao::EditC() {
+  auto* dialog = Forms::loaded<lorvan_edit>();
+  const QString old = currentName();
+  if (!dialog || stockmaster::currentRow(grid_) < 0) return;
+  if (stockmaster::show(
+          warehouses::change(*app::state().MainConn, old, dialog->name(), dialog->location(), dialog->scrap())))
+    Loa(dialog->name().trimmed());
+}
+
+void lorvan_ziliao::Command1_Click() {
+  auto* dialog = static_cast<lorvan_edit*>(Forms::show(QStringLiteral("lorvan_edit")));
+  if (dialog) dialog->setUp(QStringLiteral("　仓库编辑－添加"), {}, {}, false);
+}
+
+void lorvan_ziliao::Command3_Click() {
+  const int row = stockmaster::currentRow(grid_);
+  if (row < 0) return;
+  list_.moveTo(row);
+  const QString name = list_.text(QStringLiteral("仓库名"));
+  if (warehouses::holdsStock(*app::state().MainConn, name)) {
+    ui::msgBox(QStringLiteral("分仓库已用，不能更改！"), QStringLiteral("提示"));
+    return;
+  }
+  auto* dialog = static_cast<lorvan_edit*>(Forms::show(QStringLiteral("lorvan_edit")));
+  if (dialog)
+    dialog->setUp(QStringLiteral("　仓库编辑－修改"), name, list_.text(QStringLiteral("位置")),
+                  list_.text(QStringLiteral("仓库类型")).trimmed() == QStringLiteral("废品仓"));
+}
+
+void lorvan_ziliao::Command2_Click() {
+  const QString name = currentName();
+  if (stockmaster::currentRow(grid_) < 0) return;
+  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
+  stockmaster::show(warehouses::remove(*app::state().MainConn, name));
+  Loa({});
+}
+
+void lorvan_ziliao::Command4_Click() { Forms::unload(QStringLiteral("lorvan_ziliao")); }

@@ -1,0 +1,54 @@
+#pragma once
+// The stock checks and the one stock posting that every document uses. They run inside the
+// caller's transaction on the business connection: a posting adds inside the database
+// (库存数量 = 库存数量 + ?), changes the goods row and the warehouse row together or neither, and a
+// shortage check locks the warehouse row it reads until the caller's transaction ends.
+//
+// Verdicts (also left in app::state().CheckStatus): 0 ok, 1 an error (its message already shown,
+// except a posting refused for an unknown process, which is silent), 2 not enough stock (no message).
+// A database error is not a verdict: CheckStatus becomes 1 and the db::DbError reaches the caller,
+// whose transaction then rolls back.
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace stock {
+
+enum Status : int { Ok = 0, Error = 1, Short = 2 };
+
+struct Notice {
+  QString text;
+  QString title;   // empty: the program's own title
+};
+
+// A routine's verdict with the messages it has for the user, in order.
+struct Verdict {
+  int status = Ok;
+  QList<Notice> notices;
+};
+
+// The stock column of a process slot: "A1" to "A40"; empty for a slot outside 1 to 40.
+QString processColumn(int slot);
+
+// The same checks without showing anything or touching the module state.
+Verdict checkLineGoods(db::Connection& c, const QString& unit, const QString& code, const QString& warehouse);
+Verdict checkStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse);
+Verdict postStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse,
+                  int sign);
+
+}  // namespace stock
+
+// Checks one line before it is posted: the goods exists once, a unit other than the base unit has a
+// conversion rule, the goods has one row in the warehouse. Sets CheckStatus to 1 on a failure and
+// never to 0 (the caller resets it before its check pass). Returns this line's verdict (0 or 1).
+int CheckLineGoods(db::Connection& c, const QString& unit, const QString& code, const QString& warehouse);
+// Whether the warehouse holds at least qty (base unit) in plain stock or in the process's column.
+// Sets CheckStatus to 0, 1 or 2 and returns it.
+int CheckStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse);
+// Adds sign × qty to the goods' total and to its warehouse row, in 库存数量 or in the process's
+// column. Sets CheckStatus to 0, or to 1 when nothing was posted, and returns it.
+int PostStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse,
+              int sign);
