@@ -35,6 +35,7 @@ private slots:
     row("leibie", true, QStringLiteral("货品类别 说明 tree nodeno"));
     row("danwei", true, QStringLiteral("计量单位 ID"));
     row("DwHS", true, QStringLiteral("默认数量 默认单位 货品编码 货品名称 换算工序 换算数量 换算单位 ID"));
+    row("Gjjgx", true, QStringLiteral("工序名称 所属工种 工价 类型 ID"));
     row("XSPrint", false, QStringLiteral("客户 收款金额 收款类型 发票类型 合计 单号 业务员 票号"));
     row("SearchDG", true, QStringLiteral("日期 业务类型 单号 名称 金额 备注 表 业务员 仓库 已付金额 已退金额 未付款 合同号 收款期限 执行完毕 ID"));
     row("YFKminxi", true, QStringLiteral("ID 供应商 记账日期 单号 业务类别 应付金额 预付金额 已付金额 期末结存金额"));

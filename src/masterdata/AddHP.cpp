@@ -1,0 +1,226 @@
+#include "masterdata/AddHP.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableView>
+
+#include "masterdata/GoodsCommon.h"
+#include "masterdata/GoodsService.h"
+#include "masterdata/kuchun_ziliao.h"
+#include "masterdata/xianzehp.h"
+#include "platform/Dialect.h"
+#include "platform/Dialogs.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+#include "shell/QueryModel.h"
+
+LORVAN_FORM(AddHP, Forms::Kind::Dialog)
+
+namespace {
+QLabel* label(QWidget* parent, const char* name, const QString& caption) {
+  auto* l = new QLabel(caption, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setMaxLength(maxLength);
+  return e;
+}
+QComboBox* combo(QWidget* parent, const char* name) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  return c;
+}
+goods::EditMode mode() { return static_cast<goods::EditMode>(app::state().GoodsEditMode); }
+}  // namespace
+
+AddHP::AddHP() {
+  setWindowTitle(QStringLiteral("-- 货品编辑 --"));
+  Text1 = box(this, "Text1", 19);
+  Text2 = box(this, "Text2", 50);
+  Text3 = box(this, "Text3", 15);
+  Text3->setText(QStringLiteral("0"));
+  Combo1 = combo(this, "Combo1");
+  Combo2 = combo(this, "Combo2");
+
+  auto* attrFrame = new QGroupBox(this);
+  auto* attrLayout = new QGridLayout(attrFrame);
+  const QStringList& captions = goods::attributes();
+  for (int i = 0; i < 4; ++i) {
+    Option[i] = new QRadioButton(captions[i], attrFrame);
+    Option[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+    attrLayout->addWidget(Option[i], i / 2, i % 2);
+  }
+  Option[0]->setChecked(true);
+
+  MSHFlexGrid1 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid1"));
+  gridModel = new QueryModel(this);
+  MSHFlexGrid1->setModel(gridModel);
+
+  Command3 = new QPushButton(QStringLiteral("确　定"), this);
+  Command3->setObjectName(QStringLiteral("Command3"));
+  Command1 = new QPushButton(QStringLiteral("取　消"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+
+  auto* limitFrame = new QGroupBox(this);
+  Text5 = box(limitFrame, "Text5", 32767);
+  Text6 = box(limitFrame, "Text6", 32767);
+  auto* limits = new QHBoxLayout(limitFrame);
+  limits->addWidget(label(limitFrame, "Label5", QStringLiteral("库存下限")));
+  limits->addWidget(Text5);
+  limits->addWidget(label(limitFrame, "Label8", QStringLiteral("库存上限")));
+  limits->addWidget(Text6);
+
+  auto* g = new QGridLayout(this);
+  g->addWidget(label(this, "Label2", QStringLiteral("货品编码:")), 0, 0);
+  g->addWidget(Text1, 0, 1);
+  g->addWidget(label(this, "Label3", QStringLiteral("品名规格:")), 1, 0);
+  g->addWidget(Text2, 1, 1);
+  g->addWidget(label(this, "Label1", QStringLiteral("货品属性:")), 0, 2);
+  g->addWidget(attrFrame, 0, 3, 2, 1);
+  g->addWidget(MSHFlexGrid1, 2, 0, 4, 2);
+  g->addWidget(label(this, "Label7", QStringLiteral("成本价格:")), 2, 2);
+  g->addWidget(Text3, 2, 3);
+  g->addWidget(label(this, "Label6", QStringLiteral("计量单位:")), 3, 2);
+  g->addWidget(Combo2, 3, 3);
+  g->addWidget(label(this, "Label4", QStringLiteral("货品类别:")), 4, 2);
+  g->addWidget(Combo1, 4, 3);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Command3);
+  buttons->addWidget(Command1);
+  g->addLayout(buttons, 5, 2, 1, 2);
+  g->addWidget(limitFrame, 6, 0, 1, 4);
+
+  connect(Command3, &QPushButton::clicked, this, &AddHP::Command3_Click);
+  connect(Command1, &QPushButton::clicked, this, &AddHP::Command1_Click);
+  connect(Text1, &QLineEdit::returnPressed, Text2, [this] { Text2->setFocus(); });
+  connect(Text2, &QLineEdit::returnPressed, Text3, [this] { Text3->setFocus(); });
+  connect(Text3, &QLineEdit::returnPressed, Combo2, [this] {
+    Combo2->setFocus();
+    ui::beep();   // Enter is no key of a price
+  });
+  goods::onEnter(Combo1, [this] { Text3->setFocus(); });
+  goods::onEnter(Combo2, [this] { Command1->setFocus(); });
+  goods::onFocusOut(Combo1, [this] { Combo1->setEditText(Combo1->currentText().trimmed()); });
+  goods::filterKeys(Text3, QStringLiteral("0123456789."));
+}
+
+void AddHP::Form_Load() {
+  db::Connection* c = app::state().MainConn;
+  if (!c) return;
+  try {
+    goods::fillCategoryCombo(Combo1, *c);
+    QSqlQuery units = c->select(QStringLiteral("select 计量单位 from danwei order by ID"));
+    while (units.next()) Combo2->addItem(units.value(0).toString().trimmed());
+    Combo1->setEditText(QString());
+    Combo2->setEditText(QString());
+
+    gridModel->setQuery(*c, QStringLiteral("select 仓库名 as 分仓库名, 期初库存 as 库存 from shop order by 仓库名"));
+    if (!gridModel->hasRows()) {
+      ui::msgBox(QStringLiteral("没有仓库！"), QStringLiteral("货品信息"));
+      Command3->setEnabled(false);
+    }
+    if (mode() == goods::EditMode::Edit) {
+      auto* list = Forms::find(QStringLiteral("kuchun_ziliao"));
+      auto* listCode = list ? list->findChild<QLineEdit*>(QStringLiteral("Text1")) : nullptr;
+      const QString code = listCode ? listCode->text().trimmed() : QString();
+      auto* stock = new QueryModel(this);
+      stock->setQuery(*c,
+                      QStringLiteral("select 分仓库名, 库存数量 as 库存 from FCkuchun where ") +
+                          db::dialect::rtrimEquals(QStringLiteral("货品编码")) + QStringLiteral(" order by 分仓库名"),
+                      {code});
+      if (!stock->hasRows()) {
+        delete stock;
+        ui::msgBox(QStringLiteral("分仓库存中没找到[") + code + QStringLiteral("]！"), QStringLiteral("货品信息"));
+        return;
+      }
+      MSHFlexGrid1->setModel(stock);
+      delete gridModel;
+      gridModel = stock;
+    }
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("货品信息"));
+    return;
+  }
+  MSHFlexGrid1->setColumnWidth(0, goods::px(1800));
+  MSHFlexGrid1->setColumnWidth(1, goods::px(1200));
+}
+
+void AddHP::Form_Unload(bool&) { app::state().GoodsEditMode = 0; }
+
+goods::GoodsFields AddHP::fields() const {
+  return {Text1->text(), Text2->text(), Text3->text(), Combo1->currentText(), Combo2->currentText(),
+          attribute(),   Text5->text(), Text6->text()};
+}
+
+QString AddHP::attribute() const {
+  for (int i = 0; i < 4; ++i)
+    if (Option[i]->isChecked()) return Option[i]->text();
+  return goods::attributes().first();
+}
+
+void AddHP::Command3_Click() {
+  db::Connection* c = app::state().MainConn;
+  if (!c) return;
+  const goods::GoodsFields f = fields();
+  QString edited;
+  if (auto* list = Forms::find(QStringLiteral("kuchun_ziliao")))
+    if (auto* t = list->findChild<QLineEdit*>(QStringLiteral("Text1"))) edited = t->text();
+  const goods::Verdict v = goods::checkGoods(*c, f, mode(), edited);
+  if (!v.ok()) {
+    ui::msgBox(v.message, v.title);
+    if (v.focus == QLatin1String("Text5")) Text5->setFocus();
+    return;
+  }
+  if (Text5->text().trimmed().isEmpty()) Text5->setText(QStringLiteral("0"));
+  if (Text6->text().trimmed().isEmpty()) Text6->setText(QStringLiteral("0"));
+  Combo1->setEditText(Combo1->currentText().trimmed());
+  switch (mode()) {
+    case goods::EditMode::AddForPicker:
+    case goods::EditMode::AddForList: AddGoods(); break;
+    case goods::EditMode::Edit: SaveEdit(); break;
+    case goods::EditMode::None: break;
+  }
+}
+
+void AddHP::AddGoods() {
+  const goods::EditMode m = mode();
+  const goods::GoodsFields f = fields();
+  const goods::Verdict v = goods::addGoods(*app::state().MainConn, f);
+  if (!v.ok()) {
+    ui::msgBox(v.message, v.title);
+    return;
+  }
+  ui::msgBox(QStringLiteral("添加成功！"), QStringLiteral("添加货品"));
+  Text1->clear();
+  if (m == goods::EditMode::AddForList) {
+    if (auto* list = Forms::loaded<kuchun_ziliao>()) list->AhG();
+    return;
+  }
+  if (auto* picker = Forms::loaded<xianzehp>()) picker->UpZ();
+  Forms::unload(QStringLiteral("AddHP"));
+}
+
+void AddHP::SaveEdit() {
+  const goods::GoodsFields f = fields();
+  const goods::Verdict v = goods::editGoods(*app::state().MainConn, f);
+  if (!v.ok()) {
+    ui::msgBox(v.message, v.title);
+    return;
+  }
+  if (auto* list = Forms::loaded<kuchun_ziliao>()) list->Ahp3();
+  Forms::unload(QStringLiteral("AddHP"));
+}
+
+void AddHP::Command1_Click() { Forms::unload(QStringLiteral("AddHP")); }

@@ -1,0 +1,111 @@
+#include "masterdata/Find_KC.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "masterdata/GoodsCommon.h"
+#include "platform/Dialogs.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+#include "shell/GoodsFind.h"
+
+LORVAN_FORM(Find_KC, Forms::Kind::Dialog)
+
+namespace {
+const QString AllCategories = QStringLiteral("<全部货品类别>");
+
+QComboBox* combo(QWidget* parent, const char* name, bool editable) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setEditable(editable);
+  if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+  return c;
+}
+
+template <class T>
+T* opener(const char* form) {
+  return dynamic_cast<T*>(Forms::find(QString::fromLatin1(form)));
+}
+}  // namespace
+
+Find_KC::Find_KC() {
+  setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+  Combo1 = combo(this, "Combo1", true);
+  Combo2 = combo(this, "Combo2", true);
+  Combo3 = combo(this, "Combo3", false);
+  Combo3->addItems(QStringList{QStringLiteral("生产产品"), QStringLiteral("原材料"), QStringLiteral("半成品"),
+                               QStringLiteral("辅助材料")});
+  Combo3->setCurrentIndex(-1);
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text2 = new QLineEdit(this);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Label1 = new QLabel(QStringLiteral("仓　　库:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+
+  auto* form = new QFormLayout(this);
+  form->addRow(Label1, Combo1);
+  form->addRow(QStringLiteral("货品类别:"), Combo2);
+  form->addRow(QStringLiteral("货品属性:"), Combo3);
+  form->addRow(QStringLiteral("货品编码:"), Text1);
+  form->addRow(QStringLiteral("品名规格:"), Text2);
+  auto* run = new QPushButton(QStringLiteral("执行"), this);
+  run->setObjectName(QStringLiteral("Command1"));
+  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+  cancel->setObjectName(QStringLiteral("Command2"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(run);
+  buttons->addWidget(cancel);
+  form->addRow(buttons);
+
+  connect(run, &QPushButton::clicked, this, &Find_KC::Command1_Click);
+  connect(cancel, &QPushButton::clicked, this, &Find_KC::Command2_Click);
+  connect(Text1, &QLineEdit::returnPressed, this, &Find_KC::Command1_Click);
+  connect(Text2, &QLineEdit::returnPressed, this, &Find_KC::Command1_Click);
+  goods::onFocusOut(Combo2, [this] { Combo2->setEditText(Combo2->currentText().trimmed()); });
+}
+
+void Find_KC::Form_Load() {
+  Combo2->addItem(AllCategories);
+  if (db::Connection* c = app::state().MainConn) {
+    try {
+      goods::fillCategoryCombo(Combo2, *c);
+    } catch (const db::DbError& e) {
+      ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+    }
+  }
+  Combo2->setCurrentIndex(0);
+}
+
+void Find_KC::dispatch() {
+  const QString caption = windowTitle();
+  const QString code = Text1->text().trimmed(), name = Text2->text().trimmed();
+  const QString attribute = Combo3->currentText().trimmed(), category = Combo2->currentText().trimmed();
+  if (caption == QStringLiteral("查找货品")) {
+    if (auto* f = opener<QuotaGoodsFind>("YLde")) f->FindKC1();
+  } else if (caption == QStringLiteral("查找货品信息")) {
+    if (auto* f = opener<GoodsListFind>("kuchun_ziliao")) f->FindKC();
+  } else if (caption == QStringLiteral("查找分仓货品")) {
+    if (auto* f = opener<WarehouseStockFind>("FCkuchun")) f->Findfc();
+  } else if (caption == QStringLiteral("外协加工查找")) {
+    if (auto* f = opener<OutsourcedReportFind>("WxjgHz")) f->CaYclZm(code, name, attribute, category, Combo1->currentText().trimmed());
+  } else {
+    static const QList<QPair<QString, QString>> monthly{{QStringLiteral("原材料查找"), QStringLiteral("YclHz")},
+                                                        {QStringLiteral("产成品查找"), QStringLiteral("CcpszHz")},
+                                                        {QStringLiteral("辅助材料查找"), QStringLiteral("Fuliaohz")}};
+    for (const auto& [title, form] : monthly)
+      if (caption == title)
+        if (auto* f = dynamic_cast<MonthlyReportFind*>(Forms::find(form))) f->CaYclZm(code, name, attribute, category);
+  }
+}
+
+void Find_KC::Command1_Click() {
+  dispatch();
+  Forms::unload(QStringLiteral("Find_KC"));
+}
+
+void Find_KC::Command2_Click() { Forms::unload(QStringLiteral("Find_KC")); }

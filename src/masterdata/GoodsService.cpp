@@ -1,0 +1,125 @@
+#include "masterdata/GoodsService.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+#include "platform/Connection.h"
+#include "platform/Dialect.h"
+#include "platform/Transaction.h"
+#include "shell/NumberFormat.h"
+
+namespace goods {
+
+namespace {
+
+using db::dialect::rtrimEquals;
+
+const QString Title = QStringLiteral("货品编辑");
+
+Verdict refuse(const QString& message, const QString& focus = {}) { return {message, Title, focus}; }
+Verdict failed() { return {QStringLiteral("编辑失败！"), QStringLiteral("编辑货品"), {}}; }
+
+// Codes found for the typed code, trailing blanks ignored.
+QStringList codesLike(db::Connection& c, const QString& code) {
+  QSqlQuery q = c.select(QStringLiteral("select 货品编码 from kuchun where ") + rtrimEquals(QStringLiteral("货品编码")), {code});
+  QStringList found;
+  while (q.next()) found << q.value(0).toString();
+  return found;
+}
+
+double limit(const QString& text) { return text.trimmed().isEmpty() ? 0 : fmt::toNumber(text); }
+
+}  // namespace
+
+const QStringList& attributes() {
+  static const QStringList a{QStringLiteral("生产产品"), QStringLiteral("原材料"), QStringLiteral("半成品"),
+                             QStringLiteral("辅助材料")};
+  return a;
+}
+
+Verdict checkGoods(db::Connection& c, const GoodsFields& f, EditMode mode, const QString& editedCode) {
+  if (f.code.trimmed().isEmpty() || f.name.trimmed().isEmpty() || f.price.trimmed().isEmpty() ||
+      f.unit.trimmed().isEmpty() || f.category.trimmed().isEmpty())
+    return refuse(QStringLiteral("请添写完整！"));
+  if (!fmt::isNumeric(f.price)) return refuse(QStringLiteral("价格请输入数字！"));
+  try {
+    const QStringList found = codesLike(c, f.code);
+    if (mode == EditMode::Edit) {
+      for (const QString& code : found)
+        if (code.trimmed() != editedCode.trimmed()) return refuse(QStringLiteral("货品编码重复！"));
+    } else if (!found.isEmpty()) {
+      return refuse(QStringLiteral("货品编码重复！"));
+    }
+  } catch (const db::DbError&) {
+    return failed();
+  }
+  for (const QString& l : {f.lower, f.upper})
+    if (!l.trimmed().isEmpty() && !fmt::isNumeric(l)) return refuse(QStringLiteral("请输入数字!"), QStringLiteral("Text5"));
+  return {};
+}
+
+Verdict addGoods(db::Connection& c, const GoodsFields& f) {
+  const QString category = f.category.trimmed();
+  const double price = fmt::roundMoney(fmt::toNumber(f.price));
+  try {
+    db::Transaction tx(c);
+    // Checked again inside the transaction: another workstation may have added the code meanwhile.
+    if (!codesLike(c, f.code).isEmpty()) return refuse(QStringLiteral("货品编码重复！"));
+    // The warehouses as they are now, so a warehouse added since the dialog opened gets its row too.
+    if (c.scalar(QStringLiteral("select count(*) from shop")).toInt() == 0) return {QStringLiteral("没有仓库！"), QStringLiteral("货品信息"), {}};
+    c.execute(QStringLiteral("insert into kuchun (货品编码, 品名规格, 货品类别, 库存数量, 合计数量, 单价, 单位, 库存下限, 库存上限, "
+                             "货品属性, 选择) values (?, ?, ?, 0, 0, ?, ?, ?, ?, ?, '')"),
+              {f.code, f.name, category, price, f.unit, limit(f.lower), limit(f.upper), f.attribute});
+    c.execute(QStringLiteral("insert into FCkuchun (分仓库名, 货品编码, 品名规格, 货品类别, 库存数量, 单价, 单位, 货品属性) "
+                             "select trim(仓库名), ?, ?, ?, 0, ?, ?, ? from shop"),
+              {f.code, f.name, category, price, f.unit, f.attribute});
+    tx.commit();
+  } catch (const db::DbError&) {
+    try {
+      if (!codesLike(c, f.code).isEmpty()) return refuse(QStringLiteral("货品编码重复！"));
+    } catch (const db::DbError&) {
+    }
+    return failed();
+  }
+  return {};
+}
+
+Verdict editGoods(db::Connection& c, const GoodsFields& f) {
+  const QString code = f.code.trimmed();
+  const QString category = f.category.trimmed();
+  const double price = fmt::roundMoney(fmt::toNumber(f.price));
+  const QString where = QStringLiteral(" where ") + rtrimEquals(QStringLiteral("货品编码"));
+  try {
+    db::Transaction tx(c);
+    if (c.scalar(QStringLiteral("select count(*) from kuchun") + where, {code}).toInt() != 1)
+      return refuse(QStringLiteral("库中没有或有冲突！"));
+    c.execute(QStringLiteral("update kuchun set 品名规格 = ?, 货品类别 = ?, 单价 = ?, 单位 = ?, 库存上限 = ?, 库存下限 = ?, 货品属性 = ?") + where,
+              {f.name, category, price, f.unit, limit(f.upper), limit(f.lower), f.attribute, code});
+    c.execute(QStringLiteral("update FCkuchun set 品名规格 = ?, 货品类别 = ?, 单价 = ?, 单位 = ?, 货品属性 = ?") + where,
+              {f.name, category, price, f.unit, f.attribute, code});
+    tx.commit();
+  } catch (const db::DbError&) {
+    return failed();
+  }
+  return {};
+}
+
+bool hasStock(db::Connection& c, const QString& code) {
+  const QVariant v = c.scalar(QStringLiteral("select 库存数量 from kuchun where 货品编码 = ?"), {code});
+  return v.isValid() && !v.isNull() && v.toDouble() != 0;
+}
+
+DeleteResult deleteGoods(db::Connection& c, const QString& code) {
+  db::Transaction tx(c);
+  // Read afresh and locked: another workstation may have posted stock since the list was read.
+  QSqlQuery q = c.select(QStringLiteral("select 库存数量 from kuchun where 货品编码 = ?") + db::dialect::forUpdate(c), {code});
+  if (!q.next()) return DeleteResult::Missing;
+  if (q.value(0).toDouble() != 0) return DeleteResult::HasStock;
+  q.finish();
+  c.execute(QStringLiteral("delete from kuchun where 货品编码 = ?"), {code});
+  c.execute(QStringLiteral("delete from FCkuchun where 货品编码 = ?"), {code});
+  tx.commit();
+  return DeleteResult::Deleted;
+}
+
+}  // namespace goods

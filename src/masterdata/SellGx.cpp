@@ -1,0 +1,57 @@
+#include "masterdata/SellGx.h"
+
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include "masterdata/GoodsCommon.h"
+#include "platform/Dialect.h"
+#include "platform/Dialogs.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+#include "shell/Protocols.h"
+
+LORVAN_FORM(SellGx, Forms::Kind::Dialog)
+
+SellGx::SellGx() {
+  setWindowTitle(QStringLiteral("选择工序"));
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+  List1 = new QListWidget(this);
+  List1->setObjectName(QStringLiteral("List1"));
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->addWidget(List1);
+  resize(160, 200);
+  connect(List1, &QListWidget::itemClicked, this, &SellGx::List1_Click);
+}
+
+QString SellGx::callerForm(int code) {
+  static const char* const forms[] = {"SCcpwgD", "linliao", "ChanPinJC", "tuiliao", "CKdiaobo", "CcPandian"};
+  return code >= 1 && code <= 6 ? QString::fromLatin1(forms[code - 1]) : QString();
+}
+
+void SellGx::Gxload(int caller, int left, int top, const QString& goodsCode) {
+  caller_ = caller;
+  move(goods::px(left), goods::px(top));
+  List1->clear();
+  db::Connection* c = app::state().MainConn;
+  if (!c) return;
+  try {
+    QSqlQuery q = c->select(QStringLiteral("select 工序名称 from Gjjgx where ") + db::dialect::rtrimEquals(QStringLiteral("所属工种")) +
+                                QStringLiteral(" order by ID"),
+                            {goodsCode.trimmed()});
+    while (q.next()) {
+      const QString name = q.value(0).toString();
+      if (!name.trimmed().isEmpty()) List1->addItem(name);   // shown and handed back as stored
+    }
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+  }
+}
+
+void SellGx::List1_Click(QListWidgetItem* item) {
+  const QString form = callerForm(caller_);
+  if (item && List1->count() > 0 && !form.isEmpty())
+    if (auto* target = dynamic_cast<ProcessPickerProtocol*>(Forms::load(form))) target->GxS(item->text());
+  Forms::unload(QStringLiteral("SellGx"));
+}

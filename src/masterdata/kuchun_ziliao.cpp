@@ -1,0 +1,297 @@
+#include "masterdata/kuchun_ziliao.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "masterdata/GoodsCommon.h"
+#include "masterdata/GoodsService.h"
+#include "platform/Dialect.h"
+#include "platform/Dialogs.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+#include "shell/QueryModel.h"
+#include "shell/TreeCode.h"
+
+LORVAN_FORM(kuchun_ziliao, Forms::Kind::Child)
+
+namespace {
+using db::dialect::rtrimEquals;
+constexpr int FixedColumns = 10;   // columns before the first process column
+const int Widths[FixedColumns] = {1400, 1800, 800, 1000, 500, 800, 400, 400, 800, 800};
+const QString OrderBy = QStringLiteral(" order by 品名规格, 货品编码");
+
+QLineEdit* childBox(QWidget* form, const char* name) { return form->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QComboBox* childCombo(QWidget* form, const char* name) { return form->findChild<QComboBox*>(QString::fromLatin1(name)); }
+}  // namespace
+
+kuchun_ziliao::kuchun_ziliao() {
+  setWindowTitle(QStringLiteral("货品－库存资料"));
+  list = new QueryModel(this);
+  MSHFlexGrid1 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid1"));
+  MSHFlexGrid2 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid2"));
+  MSHFlexGrid1->setModel(list);
+  MSHFlexGrid2->setModel(list);
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->hide();
+
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(MSHFlexGrid1);
+  v->addWidget(MSHFlexGrid2);
+  auto* row = new QHBoxLayout;
+  struct B {
+    const char* name;
+    const char* caption;
+    void (kuchun_ziliao::*slot)();
+  };
+  const B buttons[] = {{"Command1", "新增", &kuchun_ziliao::Command1_Click},
+                       {"Command3", "删除", &kuchun_ziliao::Command3_Click},
+                       {"Command2", "修改", &kuchun_ziliao::Command2_Click},
+                       {"Command5", "查找", &kuchun_ziliao::Command5_Click},
+                       {"Command6", "打印", &kuchun_ziliao::Command6_Click},
+                       {"Command7", "导出Excel", &kuchun_ziliao::Command7_Click},
+                       {"Command4", "关闭", &kuchun_ziliao::Command4_Click}};
+  for (const B& b : buttons) {
+    if (QLatin1String(b.name) == QLatin1String("Command4")) row->addStretch();
+    auto* p = new QPushButton(QString::fromUtf8(b.caption), this);
+    p->setObjectName(QString::fromLatin1(b.name));
+    connect(p, &QPushButton::clicked, this, b.slot);
+    row->addWidget(p);
+  }
+  v->addLayout(row);
+}
+
+void kuchun_ziliao::Form_Load() {
+  db::Connection* c = app::state().MainConn;
+  if (!c) return;
+  // Process columns by slot: a slot without a process still takes its place as "A" + slot.
+  QString processList, total = QStringLiteral("库存数量");
+  try {
+    QSqlQuery q = c->select(QStringLiteral("select eef, 工序名称 from gxset where eef between 1 and 40 order by eef"));
+    QMap<int, QString> named;
+    while (q.next())
+      if (!q.value(1).toString().trimmed().isEmpty()) named.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+    const int last = named.isEmpty() ? 0 : named.lastKey();
+    for (int s = 1; s <= last; ++s) {
+      const QString column = QStringLiteral("A%1").arg(s);
+      processList += QLatin1Char(',') + column;
+      processSlots << s;
+      processNames << named.value(s);
+      if (named.contains(s)) total += QLatin1Char('+') + column;
+    }
+  } catch (const db::DbError&) {
+  }
+  baseSelect = QStringLiteral("select 货品编码,品名规格,单价,货品类别,单位,货品属性,库存上限,库存下限,") + total +
+               QStringLiteral(" as 合计数量,库存数量") + processList + QStringLiteral(" from kuchun");
+  haveQuery = false;
+  try {
+    list->setQuery(*c, baseSelect + QStringLiteral(" where 1=0"));
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+  }
+  for (int i = 0; i < processSlots.size(); ++i)
+    list->setHeader(FixedColumns + i, processNames[i].isEmpty() ? QStringLiteral("A%1").arg(processSlots[i]) : processNames[i]);
+  setCaption();
+  ShowListGrid(list->rowCount());
+  for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2})
+    for (int i = 0; i < FixedColumns; ++i) g->setColumnWidth(i, goods::px(Widths[i]));
+  ShowProcessColumns();
+}
+
+int kuchun_ziliao::rowCountOfQuery() {
+  if (!haveQuery) return 0;
+  db::Connection* c = app::state().MainConn;
+  try {
+    return c->scalar(QStringLiteral("select count(*) from kuchun") + where, binds).toInt();
+  } catch (const db::DbError&) {
+    return list->rowCount();
+  }
+}
+
+void kuchun_ziliao::setCaption() {
+  setWindowTitle(QStringLiteral("货品－库存资料 －* 共: %1 条产品记录 *－").arg(rowCountOfQuery()));
+}
+
+void kuchun_ziliao::ShowListGrid(int count) {
+  MSHFlexGrid1->setVisible(count >= 1);
+  MSHFlexGrid2->setVisible(count < 1);
+}
+
+void kuchun_ziliao::ShowProcessColumns() {
+  if (!haveQuery || processSlots.isEmpty()) return;
+  // One pass over the current result tells which processes hold stock in it.
+  QStringList probes;
+  for (int s : processSlots) probes << QStringLiteral("max(case when A%1<>0 then 1 else 0 end)").arg(s);
+  QVariantList held;
+  try {
+    QSqlQuery q = app::state().MainConn->select(QStringLiteral("select ") + probes.join(QLatin1Char(',')) +
+                                                    QStringLiteral(" from kuchun") + where,
+                                                binds);
+    if (q.next())
+      for (int i = 0; i < probes.size(); ++i) held << q.value(i);
+  } catch (const db::DbError&) {
+    return;
+  }
+  for (int i = 0; i < processSlots.size(); ++i) {
+    const bool show = !processNames[i].isEmpty() && held.value(i).toInt() == 1;
+    MSHFlexGrid1->setColumnHidden(FixedColumns + i, !show);
+    if (show) MSHFlexGrid1->setColumnWidth(FixedColumns + i, goods::px(800));
+  }
+}
+
+int kuchun_ziliao::currentRecord() const {
+  if (!list->hasRows()) return -1;
+  const int r = goods::currentRow(MSHFlexGrid1);
+  return r >= 0 && r < list->rowCount() ? r : -1;
+}
+
+void kuchun_ziliao::reopen() {
+  db::Connection* c = app::state().MainConn;
+  try {
+    if (haveQuery)
+      list->setQuery(*c, baseSelect + where + OrderBy, binds);
+    else
+      list->setQuery(*c, baseSelect + QStringLiteral(" where 1=0"));
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+  }
+  for (int i = 0; i < processSlots.size(); ++i)
+    list->setHeader(FixedColumns + i, processNames[i].isEmpty() ? QStringLiteral("A%1").arg(processSlots[i]) : processNames[i]);
+}
+
+void kuchun_ziliao::FindKC() {
+  QWidget* find = Forms::find(QStringLiteral("Find_KC"));
+  if (!find) return;
+  const QString warehouse = childCombo(find, "Combo1")->currentText();
+  const QString category = childCombo(find, "Combo2")->currentText();
+  const QString attribute = childCombo(find, "Combo3")->currentText();
+  const QString code = childBox(find, "Text1")->text();
+  const QString name = childBox(find, "Text2")->text();
+  db::Connection* c = app::state().MainConn;
+
+  where.clear();
+  binds.clear();
+  if (warehouse != QStringLiteral("<全部仓库>") || category != QStringLiteral("<全部货品类别>") || !code.trimmed().isEmpty() ||
+      !name.trimmed().isEmpty() || !attribute.trimmed().isEmpty()) {
+    // The warehouse is no filter of this list; any choice only makes the query carry a where.
+    where = QStringLiteral(" where 1=1");
+    if (category != QStringLiteral("<全部货品类别>")) {
+      const QVariant tree = c->scalar(QStringLiteral("select tree from leibie where ") + rtrimEquals(QStringLiteral("货品类别")),
+                                      {category.trimmed()});
+      if (tree.isValid() && !tree.toString().trimmed().isEmpty()) {
+        // The chosen category and every category below it, by name.
+        where += QStringLiteral(" and rtrim(货品类别) in (select rtrim(货品类别) from leibie where ") +
+                 treecode::subtreeCondition(QStringLiteral("tree"), tree.toString()) + QLatin1Char(')');
+        binds << treecode::subtreeBind(tree.toString());
+      }
+    }
+    const QPair<QString, QString> texts[] = {
+        {QStringLiteral("货品编码"), code}, {QStringLiteral("品名规格"), name}, {QStringLiteral("货品属性"), attribute}};
+    for (const auto& [column, value] : texts)
+      if (!value.trimmed().isEmpty()) {
+        where += QStringLiteral(" and ") + rtrimEquals(column);
+        binds << value;
+      }
+  }
+  haveQuery = true;
+  reopen();
+  setCaption();
+  ShowListGrid(list->rowCount());
+  ShowProcessColumns();
+}
+
+void kuchun_ziliao::Ahp3() {
+  const int row = goods::currentRow(MSHFlexGrid1);
+  reopen();
+  ShowListGrid(list->rowCount());
+  while (row >= list->rowCount() && list->canFetchMore()) list->fetchMore();
+  if (row >= 0 && row < list->rowCount()) MSHFlexGrid1->setCurrentIndex(list->index(row, 0));
+}
+
+void kuchun_ziliao::AhG() {
+  reopen();
+  MSHFlexGrid2->hide();
+  setCaption();
+  ShowListGrid(list->rowCount());
+  ShowProcessColumns();
+}
+
+void kuchun_ziliao::Command1_Click() {
+  app::state().GoodsEditMode = 2;
+  Forms::show(QStringLiteral("AddHP"));
+}
+
+void kuchun_ziliao::Command2_Click() {
+  const int r = currentRecord();
+  if (r < 0) return;
+  app::state().GoodsEditMode = 3;
+  Text1->setText(list->value(r, QStringLiteral("货品编码")).toString().trimmed());
+  QWidget* dialog = Forms::show(QStringLiteral("AddHP"));
+  if (!dialog) return;
+  if (auto* name = childBox(dialog, "Text2")) name->setFocus();
+  auto text = [&](const char* column) { return list->value(r, QString::fromUtf8(column)).toString(); };
+  QLineEdit* code = childBox(dialog, "Text1");
+  code->setText(text("货品编码").trimmed());
+  code->setEnabled(false);
+  childBox(dialog, "Text2")->setText(text("品名规格").trimmed());
+  childBox(dialog, "Text3")->setText(text("单价").trimmed());
+  childBox(dialog, "Text5")->setText(text("库存下限"));
+  childBox(dialog, "Text6")->setText(text("库存上限"));
+  childCombo(dialog, "Combo1")->setEditText(text("货品类别").trimmed());
+  childCombo(dialog, "Combo2")->setEditText(text("单位").trimmed());
+  const int option = goods::attributes().indexOf(text("货品属性"));
+  if (option >= 0)
+    if (auto* o = dialog->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(option + 1))) o->setChecked(true);
+}
+
+void kuchun_ziliao::Command3_Click() {
+  const int r = currentRecord();
+  if (r < 0) return;
+  db::Connection* c = app::state().MainConn;
+  const QString code = list->value(r, QStringLiteral("货品编码")).toString();
+  const QString refused = QStringLiteral("有库存,不能删除！");
+  try {
+    if (goods::hasStock(*c, code)) {
+      ui::msgBox(refused, QStringLiteral("提示"));
+      return;
+    }
+    if (ui::msgBox(QStringLiteral("确实要删除[") + code + QStringLiteral("]吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel) !=
+        ui::Answer::Ok)
+      return;
+    if (goods::deleteGoods(*c, code) == goods::DeleteResult::HasStock) {
+      ui::msgBox(refused, QStringLiteral("提示"));
+      return;
+    }
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("删除失败：") + e.text, QStringLiteral("删除"));
+    return;
+  }
+  reopen();
+  setCaption();
+  MSHFlexGrid2->hide();
+  MSHFlexGrid1->show();
+}
+
+void kuchun_ziliao::Command4_Click() { Forms::unload(QStringLiteral("kuchun_ziliao")); }
+
+void kuchun_ziliao::Command5_Click() {
+  QWidget* find = Forms::show(QStringLiteral("Find_KC"));
+  if (!find) return;
+  find->setWindowTitle(QStringLiteral("查找货品信息"));
+  QComboBox* warehouses = childCombo(find, "Combo1");
+  warehouses->addItem(QStringLiteral("<全部仓库>"));
+  warehouses->setCurrentIndex(warehouses->count() - 1);
+  find->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  find->show();
+}
+
+void kuchun_ziliao::Command6_Click() {}
+
+void kuchun_ziliao::Command7_Click() {}

@@ -1,0 +1,49 @@
+#pragma once
+// The goods list: every goods with its total stock and its stock per production process.
+#include <QVariantList>
+
+#include "shell/Form.h"
+#include "shell/GoodsFind.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QueryModel;
+
+class kuchun_ziliao : public Form, public GoodsListFind {
+  Q_OBJECT
+public:
+  kuchun_ziliao();
+  void Form_Load() override;
+
+  // Called back by the edit and find dialogs.
+  void Ahp3();
+  void FindKC() override;
+  void AhG();
+
+  void Command1_Click();   // 新增
+  void Command2_Click();   // 修改
+  void Command3_Click();   // 删除
+  void Command4_Click();   // 关闭
+  void Command5_Click();   // 查找
+  void Command6_Click();   // 打印
+  void Command7_Click();   // 导出Excel
+
+private:
+  void ShowListGrid(int count);
+  void ShowProcessColumns();
+  void setCaption();
+  void reopen();
+  int rowCountOfQuery();
+  int currentRecord() const;
+
+  QTableView *MSHFlexGrid1, *MSHFlexGrid2;
+  QLineEdit* Text1;
+  QueryModel* list;
+  QString baseSelect;          // column list and " from kuchun"
+  QList<int> processSlots;     // slot numbers 1..m in grid order
+  QStringList processNames;    // name per slot, empty for a slot without a process
+  bool haveQuery = false;      // a find has run
+  QString where;               // conditions of the last find, "" for none
+  QVariantList binds;
+};

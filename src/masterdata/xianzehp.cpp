@@ -1,0 +1,379 @@
+#include "masterdata/xianzehp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "masterdata/GoodsCommon.h"
+#include "masterdata/GoodsService.h"
+#include "platform/Dialect.h"
+#include "platform/Dialogs.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+#include "shell/NumberFormat.h"
+#include "shell/Protocols.h"
+#include "shell/QueryModel.h"
+#include "shell/TreeCode.h"
+
+LORVAN_FORM(xianzehp, Forms::Kind::Dialog)
+
+namespace {
+
+const QString All = QStringLiteral("－－全部－－");
+const QString Columns = QStringLiteral("select 货品编码,品名规格,库存数量,货品类别,单价,单位,货品属性 from kuchun where ");
+const QString Numeric = QStringLiteral("-0123456789.");
+
+struct Caller {
+  const char* form;
+  const char* attributes;   // blank-separated
+};
+// Caller codes 1 to 22.
+const Caller Callers[22] = {
+    {"shouhuo", "原材料"},           {"tuihuo", "原材料"},           {"linliao", "生产产品 原材料 半成品"},
+    {"tuiliao", "原材料 半成品"},    {"CKdiaobo", "生产产品 原材料 半成品"}, {"XSkaidan", "生产产品"},
+    {"XSth", "生产产品"},            {"XKXS", "生产产品"},           {"ChanPinJC", "生产产品"},
+    {"CcPandian", "生产产品 原材料 半成品"}, {"YLde", "原材料 半成品"}, {"SenchanJH", "生产产品"},
+    {"SCYLjh", "原材料"},            {"SCcpwgD", "生产产品"},        {"CgDinDan", "原材料"},
+    {"Khbaojia", "生产产品"},        {"Gysbaojia", "原材料"},        {"XsDD", "生产产品"},
+    {"BaojiaD", "生产产品"},         {"CydwE", "生产产品 原材料 半成品"}, {"gonguJH", "辅助材料"},
+    {"JJgzEdit", "生产产品"}};
+
+QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setMaxLength(maxLength);
+  return e;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+}  // namespace
+
+QString xianzehp::callerForm(int code) {
+  return code >= 1 && code <= 22 ? QString::fromLatin1(Callers[code - 1].form) : QString();
+}
+
+QStringList xianzehp::callerAttributes(int code) {
+  if (code < 1 || code > 22) return {};
+  return QString::fromUtf8(Callers[code - 1].attributes).split(QLatin1Char(' '));
+}
+
+xianzehp::xianzehp() {
+  setWindowTitle(QStringLiteral("选择货品"));
+  setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+  Text1 = box(this, "Text1", 19);
+  Text2 = box(this, "Text2", 48);
+  Text5 = box(this, "Text5", 16);
+  Text4 = box(this, "Text4", 11);
+  Text3 = box(this, "Text3", 11);
+  Text7 = box(this, "Text7", 16);
+  Text7->hide();
+  Text4->setAlignment(Qt::AlignRight);
+  Text3->setAlignment(Qt::AlignRight);
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setEditable(true);
+  Combo1->setInsertPolicy(QComboBox::NoInsert);
+
+  auto* entry = new QGridLayout;
+  entry->addWidget(new QLabel(QStringLiteral("货品编码:"), this), 0, 0);
+  entry->addWidget(Text1, 0, 1);
+  entry->addWidget(new QLabel(QStringLiteral("货品名称:"), this), 1, 0);
+  entry->addWidget(Text2, 1, 1);
+  entry->addWidget(new QLabel(QStringLiteral("货品类别:"), this), 2, 0);
+  entry->addWidget(Combo1, 2, 1);
+  entry->addWidget(new QLabel(QStringLiteral("单位:"), this), 0, 2);
+  entry->addWidget(Text5, 0, 3);
+  entry->addWidget(new QLabel(QStringLiteral("当前单价:"), this), 1, 2);
+  entry->addWidget(Text4, 1, 3);
+  auto* Command6 = button(this, "Command6", QStringLiteral("更改"));
+  entry->addWidget(Command6, 1, 4);
+  entry->addWidget(new QLabel(QStringLiteral("采购数量:"), this), 2, 2);
+  entry->addWidget(Text3, 2, 3);
+  auto* Command5 = button(this, "Command5", QStringLiteral("计算器"));
+  auto* Command7 = button(this, "Command7", QStringLiteral("清空"));
+  entry->addWidget(Command5, 2, 4);
+  entry->addWidget(Command7, 2, 5);
+
+  // The two keypads open over the right of the entry band.
+  auto makePad = [this](const char* name, bool quantity) {
+    auto* pad = new QFrame(this);
+    pad->setObjectName(QString::fromLatin1(name));
+    pad->setFrameShape(QFrame::Box);
+    auto* g = new QGridLayout(pad);
+    const QStringList keys{"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".", "CE", "Enter"};
+    for (int i = 0; i < keys.size(); ++i) {
+      auto* k = new QPushButton(keys[i], pad);
+      k->setObjectName(QString::fromLatin1(name) + QLatin1Char('_') + keys[i]);
+      connect(k, &QPushButton::clicked, this, [this, quantity, key = keys[i]] { keypad(quantity, key); });
+      g->addWidget(k, i / 3, i % 3);
+    }
+    pad->hide();
+    return pad;
+  };
+  quantityPad = makePad("quantityPad", true);
+  pricePad = makePad("pricePad", false);
+  entry->addWidget(quantityPad, 0, 6, 3, 1);
+  entry->addWidget(pricePad, 0, 7, 3, 1);
+
+  goodsResult = new QueryModel(this);
+  MSHFlexGrid1 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid1"));
+  MSHFlexGrid2 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid2"));
+  MSHFlexGrid1->setModel(goodsResult);
+  MSHFlexGrid2->hide();
+
+  auto* attrFrame = new QGroupBox(QStringLiteral("货品属性"), this);
+  auto* attrs = new QVBoxLayout(attrFrame);
+  for (int i = 0; i < 4; ++i) {
+    Check[i] = new QCheckBox(goods::attributes()[i], attrFrame);
+    Check[i]->setObjectName(QStringLiteral("Check%1").arg(i + 1));
+    attrs->addWidget(Check[i]);
+  }
+  auto* Command10 = button(attrFrame, "Command10", QStringLiteral("刷新"));
+  attrs->addWidget(Command10);
+
+  auto* Command1 = button(this, "Command1", QStringLiteral("确　定"));
+  auto* Command2 = button(this, "Command2", QStringLiteral("取　消"));
+  auto* Command3 = button(this, "Command3", QStringLiteral("添加到单据"));
+  auto* Command4 = button(this, "Command4", QStringLiteral("新　增"));
+  auto* side = new QVBoxLayout;
+  side->addWidget(attrFrame);
+  for (QPushButton* b : {Command1, Command2, Command3, Command4}) side->addWidget(b);
+  side->addStretch();
+
+  auto* lists = new QVBoxLayout;
+  lists->addWidget(MSHFlexGrid1);
+  lists->addWidget(MSHFlexGrid2);
+  auto* lower = new QHBoxLayout;
+  lower->addLayout(lists, 1);
+  lower->addLayout(side);
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(entry);
+  all->addLayout(lower, 1);
+  resize(760, 480);
+
+  connect(Command1, &QPushButton::clicked, this, &xianzehp::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &xianzehp::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &xianzehp::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &xianzehp::Command4_Click);
+  connect(Command5, &QPushButton::clicked, this, &xianzehp::Command5_Click);
+  connect(Command6, &QPushButton::clicked, this, &xianzehp::Command6_Click);
+  connect(Command7, &QPushButton::clicked, this, &xianzehp::Command7_Click);
+  connect(Command10, &QPushButton::clicked, this, &xianzehp::Command10_Click);
+  // Only the user's own edits filter; the picker's own changes to the boxes do not.
+  connect(Text1, &QLineEdit::textEdited, this, [this] {
+    if (!TypingFilterSuspended) FilterByCode();
+  });
+  connect(Text2, &QLineEdit::textEdited, this, [this] {
+    if (!TypingFilterSuspended) FilterByName();
+  });
+  for (QLineEdit* e : {Text1, Text2})
+    goods::watch(e, [this](QEvent* ev) {
+      if (ev->type() == QEvent::MouseButtonPress) TypingFilterSuspended = false;
+      return false;
+    });
+  connect(Combo1, &QComboBox::activated, this, [this] { FillGoodsList(); });
+  goods::onEnter(Combo1, [this] { FillGoodsList(); });
+  goods::onFocusOut(Combo1, [this] { Combo1->setEditText(Combo1->currentText().trimmed()); });
+  goods::filterKeys(Text3, Numeric);
+  goods::filterKeys(Text4, Numeric);
+  connect(MSHFlexGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) { pickRow(i.row()); });
+  connect(MSHFlexGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    pickRow(i.row());
+    Command1_Click();
+  });
+}
+
+void xianzehp::Form_Load() { opening(); }
+
+void xianzehp::opening() {
+  GoodsDialogOpen = false;
+  if (!RefreshInProgress) {
+    // Ticks are only added, never removed.
+    const QStringList wanted = callerAttributes(app::state().PickerCaller);
+    if (!wanted.isEmpty()) {
+      for (int i = 0; i < 4; ++i) {
+        const bool on = wanted.contains(goods::attributes()[i]);
+        AttributeFilter[i] = on ? goods::attributes()[i] : QString();
+        if (on) Check[i]->setChecked(true);
+      }
+    }
+  }
+  Combo1->clear();
+  Combo1->addItem(QStringLiteral(" ") + All);
+  if (db::Connection* c = app::state().MainConn) {
+    try {
+      goods::fillCategoryCombo(Combo1, *c);
+    } catch (const db::DbError& e) {
+      ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+    }
+  }
+  Combo1->setEditText(QString());
+  FillGoodsList();
+}
+
+void xianzehp::showResult(const QString& where, const QVariantList& binds, const QString& order) {
+  db::Connection* c = app::state().MainConn;
+  if (!c) return;
+  QVariantList all = binds;
+  for (const QString& a : AttributeFilter) all << a;
+  try {
+    goodsResult->setQuery(*c,
+                          Columns + where + QStringLiteral("货品属性 in (?, ?, ?, ?) order by ") + order +
+                              QStringLiteral(", 货品编码"),
+                          all);
+  } catch (const db::DbError& e) {
+    goodsResult->clear();
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+  }
+  const bool any = goodsResult->hasRows();
+  MSHFlexGrid1->setVisible(any);
+  MSHFlexGrid2->setVisible(!any);
+  const int widths[] = {1200, 2400, 1000, 1200};
+  for (int i = 0; i < goodsResult->columnCount(); ++i) {
+    MSHFlexGrid1->setColumnHidden(i, i >= 4);
+    if (i < 4) MSHFlexGrid1->setColumnWidth(i, goods::px(widths[i]));
+  }
+}
+
+void xianzehp::FillGoodsList() {
+  Text3->setText(QStringLiteral("0"));
+  for (QLineEdit* e : {Text1, Text2, Text4, Text5}) e->clear();
+  const QString t = Combo1->currentText().trimmed();
+  QString where;
+  QVariantList binds;
+  if (!t.isEmpty() && t != All) {
+    try {
+      const QVariant tree = app::state().MainConn->scalar(
+          QStringLiteral("select tree from leibie where ") + db::dialect::rtrimEquals(QStringLiteral("货品类别")), {t});
+      if (tree.isValid() && !tree.toString().trimmed().isEmpty()) {
+        // The category and every category below it.
+        where = QStringLiteral("货品类别 in (select rtrim(货品类别) from leibie where ") +
+                treecode::subtreeCondition(QStringLiteral("tree"), tree.toString()) + QStringLiteral(") and ");
+        binds << treecode::subtreeBind(tree.toString());
+      }
+    } catch (const db::DbError&) {
+    }
+  }
+  showResult(where, binds, QStringLiteral("货品类别"));
+}
+
+void xianzehp::FilterByCode() {
+  Text3->setText(QStringLiteral("0"));
+  for (QLineEdit* e : {Text2, Text4, Text5}) e->clear();
+  Combo1->setEditText(QString());
+  showResult(QStringLiteral("货品编码 >= ? and "), {Text1->text()}, QStringLiteral("货品编码"));
+}
+
+void xianzehp::FilterByName() {
+  Text3->setText(QStringLiteral("0"));
+  for (QLineEdit* e : {Text1, Text4, Text5}) e->clear();
+  Combo1->setEditText(QString());
+  showResult(QStringLiteral("品名规格 >= ? and "), {Text2->text()}, QStringLiteral("品名规格"));
+}
+
+void xianzehp::pickRow(int row) {
+  TypingFilterSuspended = true;
+  if (!goodsResult->hasRows() || row < 0 || row >= goodsResult->rowCount()) return;
+  auto v = [&](const char* column) { return goodsResult->value(row, QString::fromUtf8(column)).toString().trimmed(); };
+  Text1->setText(v("货品编码"));
+  Text2->setText(v("品名规格"));
+  Combo1->setEditText(v("货品类别"));
+  Text4->setText(v("单价"));
+  Text5->setText(v("单位"));
+  Text7->setText(v("货品属性"));
+}
+
+bool xianzehp::handOver() {
+  bool complete = !Combo1->currentText().isEmpty();
+  for (QLineEdit* e : {Text1, Text2, Text3, Text4, Text5}) complete = complete && !e->text().isEmpty();
+  if (!complete || !fmt::isNumeric(Text3->text()) || !fmt::isNumeric(Text4->text())) {
+    ui::msgBox(QStringLiteral("有空记录或添写错误！"), QStringLiteral("提示"));
+    return false;
+  }
+  Combo1->setEditText(Combo1->currentText().trimmed());
+  // A caller whose form is not part of this program yet is simply not served.
+  const QString form = callerForm(app::state().PickerCaller);
+  if (form.isEmpty() || !Forms::isRegistered(form)) return true;
+  QWidget* caller = Forms::load(form);
+  // The form itself, or the part of it that takes goods.
+  auto* target = dynamic_cast<GoodsPickerProtocol*>(caller);
+  if (!target && caller)
+    for (QWidget* part : caller->findChildren<QWidget*>())
+      if ((target = dynamic_cast<GoodsPickerProtocol*>(part))) break;
+  if (target) target->Addg();
+  return true;
+}
+
+void xianzehp::Command3_Click() { handOver(); }
+
+void xianzehp::Command1_Click() {
+  if (handOver()) Forms::unload(QStringLiteral("xianzehp"));
+}
+
+void xianzehp::Command2_Click() { Forms::unload(QStringLiteral("xianzehp")); }
+
+void xianzehp::Command4_Click() {
+  app::state().GoodsEditMode = 1;
+  Forms::show(QStringLiteral("AddHP"));
+  GoodsDialogOpen = true;
+}
+
+void xianzehp::Command5_Click() {
+  quantityPad->show();
+  Text3->clear();
+}
+
+void xianzehp::Command6_Click() {
+  keptPrice = Text4->text();
+  pricePad->show();
+  Text4->clear();
+}
+
+void xianzehp::keypad(bool quantity, const QString& key) {
+  QLineEdit* target = quantity ? Text3 : Text4;
+  if (key == QLatin1String("CE")) {
+    target->clear();
+  } else if (key == QLatin1String("Enter")) {
+    if (target->text().trimmed().isEmpty()) target->setText(quantity ? QStringLiteral("1") : keptPrice);
+    if (!quantity) keptPrice.clear();
+    (quantity ? quantityPad : pricePad)->hide();
+  } else {
+    target->setText(target->text() + key);
+  }
+}
+
+void xianzehp::Command7_Click() {
+  Text3->setText(QStringLiteral("1"));
+  for (QLineEdit* e : {Text1, Text2, Text4, Text5}) e->clear();
+  Combo1->setEditText(QString());
+}
+
+void xianzehp::Command10_Click() {
+  RefreshInProgress = true;
+  for (int i = 0; i < 4; ++i) AttributeFilter[i] = Check[i]->isChecked() ? goods::attributes()[i] : QString();
+  opening();
+  RefreshInProgress = false;
+}
+
+void xianzehp::UpZ() {
+  Command10_Click();
+  GoodsDialogOpen = false;
+}
+
+void xianzehp::Form_Unload(bool&) {
+  if (GoodsDialogOpen) Forms::unload(QStringLiteral("AddHP"));
+  goodsResult->clear();
+}

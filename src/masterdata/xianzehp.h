@@ -1,0 +1,61 @@
+#pragma once
+// The goods picker: narrows the goods by category, attribute, code or name and hands the chosen
+// goods with quantity and price to the form that opened it (the caller code in PickerCaller).
+#include <QString>
+#include <QStringList>
+
+#include "shell/Form.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QTableView;
+class QueryModel;
+
+class xianzehp : public Form {
+  Q_OBJECT
+public:
+  xianzehp();
+  void Form_Load() override;
+  void Form_Unload(bool& cancel) override;
+
+  void UpZ();   // a goods was added through the edit dialog
+
+  // The form a caller code hands picks to, and the attributes it lists at first; empty for
+  // a code outside 1 to 22.
+  static QString callerForm(int code);
+  static QStringList callerAttributes(int code);
+
+  void Command1_Click();    // 确定
+  void Command2_Click();    // 取消
+  void Command3_Click();    // 添加到单据
+  void Command4_Click();    // 新增
+  void Command5_Click();    // 计算器
+  void Command6_Click();    // 更改
+  void Command7_Click();    // 清空
+  void Command10_Click();   // 刷新
+
+private:
+  void opening();
+  void FillGoodsList();
+  void FilterByCode();
+  void FilterByName();
+  void showResult(const QString& where, const QVariantList& binds, const QString& order);
+  void pickRow(int row);
+  bool handOver();
+  void keypad(bool quantity, const QString& key);
+
+  QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text7;
+  QComboBox* Combo1;
+  QCheckBox* Check[4];
+  QTableView *MSHFlexGrid1, *MSHFlexGrid2;
+  QFrame *quantityPad, *pricePad;
+  QueryModel* goodsResult;
+
+  QStringList AttributeFilter{QString(), QString(), QString(), QString()};
+  bool RefreshInProgress = false;
+  bool TypingFilterSuspended = false;
+  bool GoodsDialogOpen = false;
+  QString keptPrice;
+};
