@@ -14,6 +14,7 @@
 
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
+#include "masterdata/UnitRules.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
@@ -24,6 +25,12 @@
 #include "shell/TreeCode.h"
 
 LORVAN_FORM(xianzehp, Forms::Kind::Dialog)
+
+namespace {
+// The conversion rules of the unit window take their goods from this picker (caller 20); their
+// half of that window is installed with the picker, which every program links.
+[[maybe_unused]] const bool unitRulesInstalled = (unitrules::install(), true);
+}  // namespace
 
 namespace {
 

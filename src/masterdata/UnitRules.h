@@ -1,0 +1,31 @@
+#pragma once
+// The unit-conversion rules (table DwHS): writing them, and their half of the unit window and of
+// its entry dialog.
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+class Connection;
+}
+
+namespace unitrules {
+
+// A rule as the dialog holds it (texts as typed).
+struct Rule {
+  QString baseQuantity, baseUnit, code, name, process, quantity, unit;
+};
+
+// Adds a rule unless one with the same base unit, goods, name, process and unit exists;
+// returns "" or the message to show.
+QString add(db::Connection& c, const Rule& r);
+// Writes the rule into the row with this ID; "" or the message.
+QString change(db::Connection& c, qlonglong id, const Rule& r);
+// Deletes the row with this ID; "" or the message.
+QString remove(db::Connection& c, qlonglong id);
+// The where clause (" where ...", or "") and its values for a search by the filled fields.
+QString searchCondition(const Rule& r, QVariantList& binds);
+
+// Installs the rule half into the unit window (called once at start-up).
+void install();
+
+}  // namespace unitrules
