@@ -1,0 +1,76 @@
+#include "platform/Xlsx.h"
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+
+namespace xlsx {
+
+namespace {
+constexpr int MaxCellText = 32767;   // the format's limit on one cell's text
+}
+
+Writer::Writer(const QString& path) : path_(path) {
+  book_ = workbook_new(path.toLocal8Bit().constData());
+  if (book_) sheet_ = workbook_add_worksheet(book_, nullptr);
+}
+
+Writer::~Writer() { close(); }
+
+void Writer::note(int error) {
+  if (error != LXW_NO_ERROR && firstError_ == LXW_NO_ERROR) firstError_ = error;
+}
+
+void Writer::text(int row, int column, const QString& value) {
+  if (!sheet_ || row < 1 || column < 1) return;
+  const QByteArray utf8 = value.left(MaxCellText).toUtf8();
+  note(worksheet_write_string(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), utf8.constData(), nullptr));
+}
+
+void Writer::number(int row, int column, double value) {
+  if (!sheet_ || row < 1 || column < 1) return;
+  if (!std::isfinite(value)) {
+    text(row, column, QString::number(value));
+    return;
+  }
+  note(worksheet_write_number(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), value, nullptr));
+}
+
+bool isNumber(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Writer::value(int row, int column, const QVariant& v) {
+  if (isNumber(v))
+    number(row, column, v.toDouble());
+  else
+    text(row, column, v.toString());
+}
+
+QString Writer::close() {
+  if (closed_) return {};
+  closed_ = true;
+  if (!book_) return QStringLiteral("无法创建工作簿：") + path_;
+  const lxw_error closing = workbook_close(book_);
+  book_ = nullptr;
+  sheet_ = nullptr;
+  if (closing != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(closing)) + QStringLiteral("：") + path_;
+  if (firstError_ != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(lxw_error(firstError_)));
+  return {};
+}
+
+}  // namespace xlsx

@@ -1,0 +1,40 @@
+#pragma once
+// A new .xlsx workbook with one worksheet, written cell by cell. Rows and columns count from 1,
+// as a spreadsheet's own cell addresses do. Text is always stored as text (a value starting with
+// "=" never becomes a formula); numbers are stored as numbers.
+#include <QString>
+#include <QVariant>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+
+namespace xlsx {
+
+// Whether a value is stored as a number (integers and floating point).
+bool isNumber(const QVariant& value);
+
+class Writer {
+public:
+  explicit Writer(const QString& path);
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void text(int row, int column, const QString& value);
+  void number(int row, int column, double value);
+  // Numeric values (integers, floating point) as numbers, everything else as its text.
+  void value(int row, int column, const QVariant& value);
+
+  // Writes the file. Returns an empty string, or the reason the workbook could not be written.
+  QString close();
+
+private:
+  void note(int error);
+  QString path_;
+  lxw_workbook* book_ = nullptr;
+  lxw_worksheet* sheet_ = nullptr;
+  int firstError_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace xlsx
