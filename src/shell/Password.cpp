@@ -48,7 +48,7 @@ bool matches(const QString& typed, const QVariant& stored) {
   if (!ok || iterations < 1) return false;
   const QByteArray salt = QByteArray::fromBase64(parts.at(2).toLatin1());
   const QByteArray digest = QByteArray::fromBase64(parts.at(3).toLatin1());
-  if (salt.isEmpty() || digest.isEmpty()) return false;
+  if (salt.isEmpty() || digest.size() != digestBytes) return false;
   return sameBytes(derive(typed, salt, iterations, digest.size()), digest);
 }
 

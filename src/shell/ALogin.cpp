@@ -1,0 +1,283 @@
+#include "shell/ALogin.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include "db/Databases.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/Transaction.h"
+#include "shell/AppState.h"
+#include "shell/DuvaDe.h"
+#include "shell/FormUtils.h"
+#include "shell/Forms.h"
+#include "shell/Password.h"
+#include "shell/Rights.h"
+
+LORVAN_FORM(ALogin, Forms::Kind::Window)
+
+namespace login {
+
+QString mainCaption(const QString& userName) {
+  return QStringLiteral("岱屿　　       [操作员:") + userName + QStringLiteral("]   ") + app::companyName();
+}
+
+QString onlineText(const QString& userName, const QString& computer) {
+  return userName + QStringLiteral("　来自　") + computer;
+}
+
+int addOnlineUser(db::Connection& business, const QString& text) {
+  // Two workstations may read the same highest ID at once; the unique index on ID lets only one
+  // of them write it, and the other takes the next number.
+  constexpr int attempts = 5;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      db::Transaction t(business);
+      const int id = business.scalar(QStringLiteral("select coalesce(max(ID), 0) + 1 from Zxyh")).toInt();
+      business.execute(QStringLiteral("insert into Zxyh (用户名, ID) values (?, ?)"), {text, id});
+      t.commit();
+      return id;
+    } catch (const db::DbError&) {
+      if (attempt >= attempts) throw;
+    }
+  }
+}
+
+}  // namespace login
+
+namespace {
+const QString titleLogin = QStringLiteral("登录提示");
+
+QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+}  // namespace
+
+ALogin::ALogin() {
+  setWindowTitle(QStringLiteral("登录"));
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  Combo2 = new QComboBox(this);
+  Combo2->setObjectName(QStringLiteral("Combo2"));
+  Combo2->setEditable(true);
+  Combo2->setInsertPolicy(QComboBox::NoInsert);
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setEditable(true);
+  Combo1->setInsertPolicy(QComboBox::NoInsert);
+  txt = new QLineEdit(this);
+  txt->setObjectName(QStringLiteral("txt"));
+  txt->setEchoMode(QLineEdit::Password);
+  txt->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));   // shows "*"
+  cmdO = new QPushButton(QStringLiteral("确定"), this);
+  cmdO->setObjectName(QStringLiteral("cmdO"));
+  cmdO->setDefault(true);
+  cmdCa = new QPushButton(QStringLiteral("取消"), this);
+  cmdCa->setObjectName(QStringLiteral("cmdCa"));
+
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(28, 24, 28, 20);
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(12);
+  grid->addWidget(caption(this, QStringLiteral("Labels(1)"), QStringLiteral("服务器名:")), 0, 0);
+  grid->addWidget(Combo2, 0, 1, 1, 2);
+  grid->addWidget(caption(this, QStringLiteral("Labels(0)"), QStringLiteral("用户名称:")), 1, 0);
+  grid->addWidget(Combo1, 1, 1, 1, 2);
+  grid->addWidget(caption(this, QStringLiteral("abels(1)"), QStringLiteral("密    码:")), 2, 0);
+  grid->addWidget(txt, 2, 1, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdO);
+  buttons->addWidget(cmdCa);
+  grid->addLayout(buttons, 3, 0, 1, 3);
+  grid->setColumnMinimumWidth(1, 220);
+  grid->setRowMinimumHeight(3, 40);
+
+  connect(cmdO, &QPushButton::clicked, this, &ALogin::cmdO_Click);
+  connect(cmdCa, &QPushButton::clicked, this, &ALogin::cmdCa_Click);
+  connect(Combo2, &QComboBox::activated, this, &ALogin::Combo2_Click);
+  connect(Combo1, &QComboBox::activated, this, &ALogin::Combo1_Click);
+  connect(txt, &QLineEdit::returnPressed, this, &ALogin::cmdO_Click);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &ALogin::cmdCa_Click);
+}
+
+ALogin::~ALogin() = default;
+
+void ALogin::Form_Load() {
+  auto& s = app::state();
+  ComputerName = db::computerName();
+  s.TempConnStr = db::workTarget();
+  s.ServerDrive = QStringLiteral("C:");
+  s.MainConnStr = db::localBusinessTarget();
+  QString defaultHost = ComputerName;
+
+  LoginTempConn = std::make_unique<db::Connection>();
+  QString failure = db::openAndPrepare(*LoginTempConn, s.TempConnStr, db::Store::Work);
+  QStringList hosts;
+  if (failure.isEmpty()) {
+    try {
+      QSqlQuery q = LoginTempConn->select(QStringLiteral("select 主机名, 默认主机 from LoginM order by ID"));
+      while (q.next()) {
+        const QString host = q.value(0).toString().trimmed();
+        if (q.value(1).toString().trimmed() == QStringLiteral("√")) defaultHost = host;
+        hosts << host;
+      }
+    } catch (const db::DbError& e) {
+      failure = e.text;
+    }
+  }
+  if (!failure.isEmpty()) {
+    // Without the working database there is no host list, no line buffer and no print header.
+    ui::msgBox(QStringLiteral("无法打开本机的工作数据库：") + failure + QStringLiteral("\n程序将退出。"), titleLogin);
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return;
+  }
+  Combo2->addItems(hosts);
+  Combo2->setEditText(defaultHost);
+  SelectServer(defaultHost);
+
+  adjustSize();
+  setFixedSize(sizeHint());
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  txt->setFocus();
+}
+
+void ALogin::Form_Unload(bool& cancel) {
+  (void)cancel;
+  users_.clear();
+  if (LoginMainConn) LoginMainConn->close();
+  if (LoginTempConn) LoginTempConn->close();
+  // At start-up, and after a change of operator, nothing else is open: the program ends.
+  if (!loggedIn_ && !Forms::mainWindow()) EndProgram(this);
+}
+
+void ALogin::cmdCa_Click() { close(); }
+
+void ALogin::Combo2_Click() { SelectServer(Combo2->currentText().trimmed()); }
+
+void ALogin::Combo1_Click() { txt->setFocus(); }
+
+void ALogin::SelectServer(const QString& name) {
+  auto& s = app::state();
+  if (name == ComputerName) {
+    s.MainConnStr = db::localBusinessTarget();
+    s.ServerDrive = QStringLiteral("C:");
+  } else {
+    const QString host = Combo2->currentText().trimmed();
+    s.MainConnStr = db::businessTarget(host, ComputerName);
+    s.ServerDrive = QStringLiteral("\\\\") + host + QStringLiteral("\\C");
+  }
+  LoadUsers();
+}
+
+void ALogin::serverFailed() {
+  ui::msgBox(QStringLiteral("访问") + Combo2->currentText() + QStringLiteral("服务器失败！"));
+}
+
+void ALogin::LoadUsers() {
+  Combo1->clear();
+  users_.clear();
+  usersLoaded_ = false;
+  LoginMainConn = std::make_unique<db::Connection>();
+  if (!db::openAndPrepare(*LoginMainConn, app::state().MainConnStr, db::Store::Business).isEmpty()) {
+    LoginMainConn->close();
+    serverFailed();
+    return;
+  }
+  QList<User> users;
+  try {
+    {
+      // A new database gets its administrator: no password, ID 1.
+      db::Transaction t(*LoginMainConn);
+      if (LoginMainConn->scalar(QStringLiteral("select count(*) from ksdl")).toInt() == 0)
+        LoginMainConn->execute(QStringLiteral("insert into ksdl (用户名, 密码, ID) values (?, ?, ?)"),
+                               {QStringLiteral("高级管理员"), QString(""), 1});
+      t.commit();
+    }
+    QSqlQuery q = LoginMainConn->select(QStringLiteral("select 用户名, 密码, ID from ksdl order by ID"));
+    while (q.next()) users << User{q.value(0).toString(), q.value(1), q.value(2).toInt()};
+  } catch (const db::DbError&) {
+    serverFailed();
+    return;
+  }
+  users_ = users;
+  usersLoaded_ = true;
+  for (const User& u : users_) Combo1->addItem(u.name);
+  if (!users_.isEmpty()) Combo1->setEditText(users_.first().name);
+}
+
+void ALogin::cmdO_Click() {
+  if (!usersLoaded_) {
+    // No user list of this host is at hand: nothing to check against.
+    serverFailed();
+    return;
+  }
+  ++LoginTries;
+  auto& s = app::state();
+  s.CurrentUser[0] = app::companyName();
+  s.CurrentUser[1] = Combo1->currentText();
+
+  const QString typedName = Combo1->currentText();
+  const QString typedPassword = txt->text();
+  const User* match = nullptr;
+  for (const User& u : users_) {
+    if (u.name == typedName && password::matches(typedPassword, u.password)) {
+      match = &u;
+      break;
+    }
+  }
+  if (!match) {
+    ui::msgBox(QStringLiteral("登录错误！"), titleLogin);
+    if (LoginTries >= 3) {
+      ui::msgBox(QStringLiteral("你不是合法用户！按确定退出！"), titleLogin);
+      close();
+      return;
+    }
+    txt->setFocus();
+    return;
+  }
+  const User user = *match;
+  if (!openMainWindow(user)) return;
+  loggedIn_ = true;
+  close();
+}
+
+bool ALogin::openMainWindow(const User& user) {
+  auto* main = Forms::get<DuvaDe>();
+  if (!main) return false;
+  if (!main->MDIForm_Load()) {
+    // A frame without its connections would fail at every step: back to the login.
+    main->discard();
+    serverFailed();
+    return false;
+  }
+  main->showMaximized();
+  main->setWindowTitle(login::mainCaption(user.name));
+
+  const QString online = login::onlineText(user.name, db::computerName());
+  int id = 0;
+  try {
+    id = login::addOnlineUser(*LoginMainConn, online);
+  } catch (const db::DbError& e) {
+    // Without its online row the message centre would log this login off at once.
+    ui::msgBox(QStringLiteral("登录失败：") + e.text, titleLogin);
+    main->close();
+    return false;
+  }
+  if (QWidget* centre = Forms::find(QStringLiteral("Gsxxzx"))) {
+    if (auto* t3 = centre->findChild<QLineEdit*>(QStringLiteral("Text3"))) t3->setText(QString::number(id));
+    if (auto* t4 = centre->findChild<QLineEdit*>(QStringLiteral("Text4"))) t4->setText(online);
+  }
+  applyRightsAtLogin(user.name, user.id);
+  return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The login: choose the server host, pick the user, check the password, register the online user
+// and open the main window.
+#include <QList>
+#include <QVariant>
+#include <memory>
+
+#include "shell/Form.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+namespace db {
+class Connection;
+}
+
+namespace login {
+// The main window's caption for an operator.
+QString mainCaption(const QString& userName);
+// The online-user text of a login: user name, "　来自　", computer name.
+QString onlineText(const QString& userName, const QString& computer);
+// Adds the login's row to the online users and returns its ID, one more than the highest ID.
+// The ID is taken and the row written in one transaction; a clash with another workstation's
+// login at the same moment is retried. Throws db::DbError.
+int addOnlineUser(db::Connection& business, const QString& text);
+}  // namespace login
+
+class ALogin : public Form {
+  Q_OBJECT
+public:
+  ALogin();
+  ~ALogin() override;
+
+  void Form_Load() override;
+  void Form_Unload(bool& cancel) override;
+
+  void cmdO_Click();
+  void cmdCa_Click();
+  void Combo2_Click();
+  void Combo1_Click();
+
+  int loginTries() const { return LoginTries; }
+
+private:
+  struct User {
+    QString name;
+    QVariant password;
+    int id = 0;
+  };
+  void SelectServer(const QString& name);
+  void LoadUsers();
+  void serverFailed();
+  bool openMainWindow(const User& user);
+
+  QString ComputerName;
+  int LoginTries = 0;
+  std::unique_ptr<db::Connection> LoginTempConn, LoginMainConn;
+  QList<User> users_;
+  bool usersLoaded_ = false;
+  bool loggedIn_ = false;
+
+  QComboBox* Combo2;
+  QComboBox* Combo1;
+  QLineEdit* txt;
+  QPushButton* cmdO;
+  QPushButton* cmdCa;
+};

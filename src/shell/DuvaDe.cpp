@@ -1,0 +1,301 @@
+#include "shell/DuvaDe.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/Transaction.h"
+#include "shell/AppState.h"
+#include "shell/FormUtils.h"
+#include "shell/Forms.h"
+#include "shell/MenuTable.h"
+#include "shell/Salesmen.h"
+#include "shell/StatusPanel.h"
+
+#include "shell/OperationLog.h"
+#include "shell/Help.h"
+
+LORVAN_FORM(DuvaDe, Forms::Kind::Window)
+
+namespace {
+
+constexpr int twipsPerPixel = 15;
+
+// The window's icon and the status bar's small picture: drawn here, no files needed.
+QPixmap badge(int size, const QColor& colour, const QString& glyph) {
+  QPixmap p(size, size);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setBrush(colour);
+  g.setPen(Qt::NoPen);
+  g.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
+  g.setPen(Qt::white);
+  QFont f = g.font();
+  f.setPixelSize(size * 2 / 3);
+  f.setBold(true);
+  g.setFont(f);
+  g.drawText(p.rect(), Qt::AlignCenter, glyph);
+  return p;
+}
+
+QLabel* panel(QWidget* parent, const QString& name, int widthTwips) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  if (widthTwips > 0) l->setMinimumWidth(widthTwips / twipsPerPixel);
+  return l;
+}
+
+// Shows or hides a loaded form together with its child-window frame.
+void setFormVisible(const QString& name, bool visible) {
+  QWidget* w = visible ? Forms::load(name) : Forms::find(name);
+  if (!w) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->setVisible(visible);
+  w->setVisible(visible);
+}
+
+void logEntry(db::Connection* c, const QString& action) {
+  if (!c) return;
+  try {
+    db::Transaction t(*c);
+    WriteLog(*c, app::state().CurrentUser[1], QString(), action, QString());
+    t.commit();
+  } catch (const db::DbError&) {
+    // A log that cannot be written never stops a login or a logout.
+  }
+}
+
+}  // namespace
+
+DuvaDe::DuvaDe() {
+  setWindowIcon(badge(32, QColor(0x2b, 0x5b, 0x9c), QStringLiteral("岱")));
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName(QStringLiteral("MDIClient"));
+  mdi_->setBackground(palette().brush(QPalette::Dark));
+  setCentralWidget(mdi_);
+
+  buildMenuBar(menuBar(), [this](const QString& name) { frameAction(name); });
+  windowList_ = menuBar()->findChild<QMenu*>(QStringLiteral("Wenjian"));
+  if (windowList_) connect(windowList_, &QMenu::aboutToShow, this, &DuvaDe::fillWindowList);
+  const bool backupThere = Forms::isRegistered(QStringLiteral("BeifenSg"));
+  setItemEnabled(QStringLiteral("Beifen"), backupThere);
+  setItemEnabled(QStringLiteral("Huifu"), backupThere);
+
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StBar"));
+  bar->setSizeGripEnabled(false);
+  Stb1 = panel(bar, QStringLiteral("Stb1"), 0);
+  Stb1->setText(QStringLiteral("Stb1"));
+  auto* stb2 = panel(bar, QStringLiteral("stb2"), 1500);
+  stb2->setAlignment(Qt::AlignCenter);
+  stb2->setPixmap(badge(16, QColor(0x3c, 0x8d, 0x5a), QStringLiteral("岫")));
+  stb3 = panel(bar, QStringLiteral("stb3"), 1440);
+  stb3->setAlignment(Qt::AlignCenter);
+  stb3->setText(QStringLiteral("岫岷在线"));
+  stb3->setToolTip(maker::company());
+  stb3->setCursor(Qt::PointingHandCursor);
+  stb3->installEventFilter(this);
+  Stb4 = panel(bar, QStringLiteral("Stb4"), 800);
+  Stb4->setAlignment(Qt::AlignCenter);
+  bar->addWidget(Stb1, 1);
+  bar->addPermanentWidget(stb2);
+  bar->addPermanentWidget(stb3);
+  bar->addPermanentWidget(Stb4);
+  auto* clock = new QTimer(this);
+  auto tick = [this] { Stb4->setText(Clock::now().toString(QStringLiteral("hh:mm"))); };
+  connect(clock, &QTimer::timeout, this, tick);
+  tick();
+  clock->start(1000);
+}
+
+DuvaDe::~DuvaDe() {
+  if (!unloaded_) releaseAll();
+}
+
+bool DuvaDe::MDIForm_Load() {
+  auto& s = app::state();
+  Forms::setMainWindow(this, mdi_);
+  status::setSink([label = QPointer<QLabel>(Stb1)](const QString& text) {
+    if (label) label->setText(text);
+  });
+  status::setText(QString(29, QLatin1Char(' ')));
+
+  mainConn_ = std::make_unique<db::Connection>();
+  tempConn_ = std::make_unique<db::Connection>();
+  if (!mainConn_->open(s.MainConnStr, false) || !tempConn_->open(s.TempConnStr, false)) {
+    releaseAll();
+    return false;
+  }
+  s.MainConn = mainConn_.get();
+  s.TempConn = tempConn_.get();
+  try {
+    staff::openSalesmanRs(*mainConn_);
+    s.WarehouseRs.open(*mainConn_, QStringLiteral("select * from shop"));
+    s.UnitRs.open(*mainConn_, QStringLiteral("select * from danwei order by ID"));
+  } catch (const db::DbError&) {
+    releaseAll();
+    return false;
+  }
+
+  if (Forms::isRegistered(QStringLiteral("daohan"))) Forms::show(QStringLiteral("daohan"));
+  setItemEnabled(QStringLiteral("XDaohan"), false);
+  setItemEnabled(QStringLiteral("Cdaohan"), true);
+
+  if (QWidget* centre = Forms::show(QStringLiteral("Gsxxzx"))) {
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(centre->parentWidget());
+    (frame ? frame : centre)->move(9600 / twipsPerPixel, 0);
+  }
+  logEntry(mainConn_.get(), QStringLiteral("登陆系统"));
+  loaded_ = true;
+  return true;
+}
+
+void DuvaDe::discard() { close(); }
+
+void DuvaDe::closeEvent(QCloseEvent* event) {
+  if (!unloaded_) MDIForm_Unload();
+  event->accept();
+}
+
+void DuvaDe::MDIForm_Unload() {
+  unloaded_ = true;
+  // Child windows go first: the message centre removes its online row while MainConn is open.
+  mdi_->closeAllSubWindows();
+  for (QObject* o : children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && w->isWindow()) w->close();
+  }
+  if (loaded_) logEntry(mainConn_.get(), QStringLiteral("退出系统"));
+  releaseAll();
+  Forms::forget(this);
+  // Exit and remote log-off end the program; a change of operator or a backup goes on in its form.
+  if (loaded_ && !Forms::find(QStringLiteral("ALogin")) && !Forms::find(QStringLiteral("BeifenSg")))
+    EndProgram(this);
+}
+
+void DuvaDe::releaseAll() {
+  auto& s = app::state();
+  s.SalesmanRs.close();
+  s.WarehouseRs.close();
+  s.UnitRs.close();
+  if (s.MainConn == mainConn_.get()) s.MainConn = nullptr;
+  if (s.TempConn == tempConn_.get()) s.TempConn = nullptr;
+  if (mainConn_) mainConn_->close();
+  if (tempConn_) tempConn_->close();
+  if (Forms::mainWindow() == this) {
+    Forms::setMainWindow(nullptr, nullptr);
+    status::setSink({});
+  }
+}
+
+void DuvaDe::setItemEnabled(const QString& name, bool enabled) {
+  if (QAction* a = menuAction(this, name)) a->setEnabled(enabled);
+}
+
+void DuvaDe::frameAction(const QString& name) {
+  static const QHash<QString, void (DuvaDe::*)()> handlers{
+      {QStringLiteral("Teichu"), &DuvaDe::Teichu_Click},       {QStringLiteral("SetChao"), &DuvaDe::SetChao_Click},
+      {QStringLiteral("Beifen"), &DuvaDe::Beifen_Click},       {QStringLiteral("Huifu"), &DuvaDe::Huifu_Click},
+      {QStringLiteral("BaobiaoZX"), &DuvaDe::BaobiaoZX_Click}, {QStringLiteral("XDaohan"), &DuvaDe::XDaohan_Click},
+      {QStringLiteral("Cdaohan"), &DuvaDe::Cdaohan_Click},     {QStringLiteral("Xiao"), &DuvaDe::Xiao_Click},
+      {QStringLiteral("ban"), &DuvaDe::ban_Click},             {QStringLiteral("Lianxi"), &DuvaDe::Lianxi_Click},
+      {QStringLiteral("FuWu"), &DuvaDe::FuWu_Click},
+  };
+  if (auto h = handlers.value(name)) (this->*h)();   // "风格切换(&F)" has no action
+}
+
+void DuvaDe::Teichu_Click() { close(); }
+
+void DuvaDe::SetChao_Click() {
+  if (QWidget* loginForm = Forms::show(QStringLiteral("ALogin")))
+    if (auto* box = loginForm->findChild<QLineEdit*>(QStringLiteral("txt"))) box->setFocus();
+  close();
+}
+
+void DuvaDe::Beifen_Click() { backupHandover(false); }
+
+void DuvaDe::Huifu_Click() { backupHandover(true); }
+
+void DuvaDe::backupHandover(bool restore) {
+  QPointer<QWidget> w = Forms::show(QStringLiteral("BeifenSg"));
+  auto* form = dynamic_cast<BackupRestoreForm*>(w.data());
+  if (!form) return;
+  w->setVisible(false);
+  // It outlives the frame: the copy starts only once every connection is closed.
+  if (w->parentWidget()) w->setParent(nullptr, Qt::Window);
+  close();
+  if (!w) return;
+  if (restore)
+    form->Command3_Click();
+  else
+    form->Command2_Click();
+}
+
+void DuvaDe::BaobiaoZX_Click() { setFormVisible(QStringLiteral("Gsxxzx"), true); }
+
+void DuvaDe::XDaohan_Click() {
+  setItemEnabled(QStringLiteral("XDaohan"), false);
+  setItemEnabled(QStringLiteral("Cdaohan"), true);
+  if (Forms::isRegistered(QStringLiteral("daohan"))) setFormVisible(QStringLiteral("daohan"), true);
+}
+
+void DuvaDe::Cdaohan_Click() {
+  setFormVisible(QStringLiteral("daohan"), false);
+  setItemEnabled(QStringLiteral("Cdaohan"), false);
+  setItemEnabled(QStringLiteral("XDaohan"), true);
+}
+
+void DuvaDe::Xiao_Click() { setWindowState(windowState() | Qt::WindowMinimized); }
+
+void DuvaDe::ban_Click() { openHelp(); }
+
+void DuvaDe::Lianxi_Click() { openMail(); }
+
+void DuvaDe::FuWu_Click() { openMakerSite(); }
+
+bool DuvaDe::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == stb3 && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    FuWu_Click();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void DuvaDe::fillWindowList() {
+  for (QAction* a : std::as_const(windowActions_)) {
+    windowList_->removeAction(a);
+    a->deleteLater();
+  }
+  windowActions_.clear();
+  const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+  int n = 0;
+  for (QMdiSubWindow* sub : windows) {
+    if (!sub->isVisible() || !sub->widget()) continue;
+    if (n == 0) windowActions_ << windowList_->addSeparator();
+    const QString title = sub->widget()->windowTitle().isEmpty() ? sub->widget()->objectName()
+                                                                   : sub->widget()->windowTitle();
+    QAction* a = windowList_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(title));
+    a->setCheckable(true);
+    a->setChecked(sub == mdi_->activeSubWindow());
+    connect(a, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(sub)] {
+      if (target) mdi_->setActiveSubWindow(target);
+    });
+    windowActions_ << a;
+  }
+}

@@ -1,0 +1,285 @@
+// LORVAN_DB_TEST
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "LoginFixture.h"
+#include "platform/Clock.h"
+#include "shell/AppState.h"
+#include "shell/DuvaDe.h"
+#include "shell/Password.h"
+
+using testing::LoginFixture;
+
+void register_shell();
+void register_admin();
+using testing::ScopedEnv;
+
+namespace {
+const QString admin = QStringLiteral("高级管理员");
+// A loopback port where nothing listens: a remote host that cannot be reached, at once.
+const QByteArray closedPort = "1";
+
+QStringList items(QComboBox* c) {
+  QStringList out;
+  for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+  return out;
+}
+}  // namespace
+
+class LoginTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() {
+    QCoreApplication::setApplicationName(QStringLiteral("lorvan"));
+    register_shell();   // the login, the frame and its panels
+    register_admin();   // the message centre
+  }
+
+  void hostList_data() {
+    QTest::addColumn<QStringList>("rows");    // "host|mark"; "@" stands for this computer's name
+    QTest::addColumn<QString>("chosen");      // "@" this computer
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("no hosts") << QStringList{} << "@" << QStringList{} << true;
+    QTest::newRow("none marked") << QStringList{"127.0.0.1|", "@|"} << "@" << QStringList{"127.0.0.1", "@"} << true;
+    QTest::newRow("last mark wins") << QStringList{"@|√", "127.0.0.1| √ "} << "127.0.0.1"
+                                    << QStringList{"@", "127.0.0.1"} << false;
+    QTest::newRow("blanks trimmed") << QStringList{"  127.0.0.1  |√"} << "127.0.0.1" << QStringList{"127.0.0.1"}
+                                    << false;
+    QTest::newRow("this computer marked") << QStringList{"127.0.0.1|", " @ |√"} << "@"
+                                          << QStringList{"127.0.0.1", "@"} << true;
+    QTest::newRow("other letter case is another host") << QStringList{"@upper|√"} << "@upper"
+                                                       << QStringList{"@upper"} << false;
+  }
+  void hostList() {
+    QFETCH(QStringList, rows);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, local);
+    ScopedEnv port("PGPORT", closedPort);
+    LoginFixture fx;
+    const QString computer = db::computerName();
+    const QString upper = computer.toUpper() == computer ? computer.toLower() : computer.toUpper();
+    auto name = [&](QString s) { return s.replace(QStringLiteral("@upper"), upper).replace('@', computer); };
+    for (const QString& r : rows) fx.addHost(name(r.section('|', 0, 0)), r.section('|', 1));
+    for (QString& l : listed) l = name(l);
+
+    ALogin* f = fx.start();
+    QVERIFY(f);
+    auto* combo2 = testing::control<QComboBox>(f, QStringLiteral("Combo2"));
+    QCOMPARE(combo2->currentText(), name(chosen));
+    QCOMPARE(items(combo2), listed);
+    const auto& s = app::state();
+    QCOMPARE(s.TempConnStr.location, db::workTarget().location);   // the working database never moves
+    if (local) {
+      QCOMPARE(s.MainConnStr.location, db::localBusinessTarget().location);
+      QCOMPARE(s.ServerDrive, QStringLiteral("C:"));
+      QVERIFY(fx.driver.messages.isEmpty());
+    } else {
+      QCOMPARE(s.MainConnStr.engine, db::Engine::Postgres);
+      QCOMPARE(s.MainConnStr.location, name(chosen));
+      QCOMPARE(s.ServerDrive, QStringLiteral("\\\\") + name(chosen) + QStringLiteral("\\C"));
+      QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("访问") + name(chosen) + QStringLiteral("服务器失败！")});
+    }
+  }
+
+  void unreachableHostIsReportedAndTheFormStaysUsable() {
+    ScopedEnv port("PGPORT", closedPort);
+    LoginFixture fx;
+    fx.addHost(QStringLiteral(" 127.0.0.1"), QStringLiteral("√"));
+    fx.addHost(db::computerName());
+    QElapsedTimer clock;
+    clock.start();
+    ALogin* f = fx.start();
+    QVERIFY2(clock.elapsed() < 5000, "the failure is reported within seconds");
+    const QString failed = QStringLiteral("访问127.0.0.1服务器失败！");
+    QCOMPARE(fx.driver.texts(), QStringList{failed});
+    QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo1"))->count(), 0);
+
+    // OK has no user list to check against: it reports the host again and counts no failure.
+    fx.driver.clear();
+    for (int i = 0; i < 3; ++i) testing::click(f, QStringLiteral("cmdO"));
+    QCOMPARE(fx.driver.texts(), (QStringList{failed, failed, failed}));
+    QCOMPARE(f->loginTries(), 0);
+    QCOMPARE(fx.login(), f);
+
+    // Choosing this computer lists its users and the login goes through.
+    fx.driver.clear();
+    testing::choose(f, QStringLiteral("Combo2"), db::computerName());
+    QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo1"))->currentText(), admin);
+    fx.logIn(admin, QString());
+    QVERIFY(fx.driver.messages.isEmpty());
+    QVERIFY(!fx.login());
+    QVERIFY(Forms::find(QStringLiteral("DuvaDe")));
+  }
+
+  void emptyUserTableGetsTheAdministrator() {
+    LoginFixture fx;
+    Clock::setFixed(QDateTime(QDate(2003, 8, 1), QTime(9, 5, 7)));
+    ALogin* f = fx.start();
+    QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo1"))->currentText(), admin);
+    QSqlQuery q = fx.business.select(QStringLiteral("select 用户名, 密码, ID from ksdl"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), admin);
+    QCOMPARE(q.value(1).toString(), QString());
+    QCOMPARE(q.value(2).toInt(), 1);
+    QVERIFY(!q.next());
+
+    testing::type(f, QStringLiteral("txt"), QString());
+    testing::pressEnter(f, QStringLiteral("txt"));   // Enter in the password box is one press of OK
+    testing::settle();
+    QVERIFY(fx.driver.messages.isEmpty());
+    QVERIFY(!fx.login());
+    auto* main = Forms::find(QStringLiteral("DuvaDe"));
+    QVERIFY(main);
+    QCOMPARE(main->windowTitle(), QStringLiteral("岱屿　　       [操作员:高级管理员]   岚 峤 汽 车 配 件 有 限 公 司"));
+    QCOMPARE(app::state().CurrentUser[0], QStringLiteral("岚 峤 汽 车 配 件 有 限 公 司"));
+    QCOMPARE(app::state().CurrentUser[1], admin);
+    Clock::setFixed(QDateTime());
+  }
+
+  void onlineRowAndMessageCentreHandOff() {
+    LoginFixture fx;
+    // Rows left by other workstations; the new login takes one more than the highest ID.
+    fx.business.execute(QStringLiteral("insert into Zxyh (用户名, ID) values (?, ?)"), {"甲　来自　A", 7});
+    fx.business.execute(QStringLiteral("insert into Zxyh (用户名, ID) values (?, ?)"), {"乙　来自　B", 3});
+    LoginFixture::addUser(fx.business, QStringLiteral("张三  "), password::hash(QStringLiteral("pw"), 1000), 2);
+    LoginFixture::addUser(fx.business, admin, QString(""), 1);
+    ALogin* f = fx.start();
+    // Names are listed as stored, blanks and all, in ID order.
+    QCOMPARE(items(testing::control<QComboBox>(f, QStringLiteral("Combo1"))), (QStringList{admin, "张三  "}));
+    testing::choose(f, QStringLiteral("Combo1"), QStringLiteral("张三  "));
+    QCOMPARE(f->focusWidget()->objectName(), QStringLiteral("txt"));
+    fx.logIn(QStringLiteral("张三  "), QStringLiteral("pw"));
+    QVERIFY(fx.driver.messages.isEmpty());
+
+    const QString online = QStringLiteral("张三  　来自　") + db::computerName();
+    QSqlQuery q = fx.business.select(QStringLiteral("select 用户名, ML, ID from Zxyh where ID = 8"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), online);
+    QVERIFY(q.value(1).isNull());
+    QWidget* centre = Forms::find(QStringLiteral("Gsxxzx"));
+    QVERIFY(centre);
+    QCOMPARE(testing::control<QLineEdit>(centre, QStringLiteral("Text3"))->text(), QStringLiteral("8"));
+    QCOMPARE(testing::control<QLineEdit>(centre, QStringLiteral("Text4"))->text(), online);
+    QCOMPARE(Forms::find(QStringLiteral("DuvaDe"))->windowTitle(),
+             QStringLiteral("岱屿　　       [操作员:张三  ]   岚 峤 汽 车 配 件 有 限 公 司"));
+  }
+
+  void onlineIdsNeverRepeat() {
+    testing::TestDatabases dbs;
+    db::Connection other;
+    dbs.openAnother(other);
+    QCOMPARE(login::addOnlineUser(dbs.business, QStringLiteral("a")), 1);
+    QCOMPARE(login::addOnlineUser(other, QStringLiteral("b")), 2);
+    dbs.business.execute(QStringLiteral("delete from Zxyh where ID = 1"));
+    QCOMPARE(login::addOnlineUser(dbs.business, QStringLiteral("c")), 3);
+    // The table itself refuses a second row with a taken ID.
+    QVERIFY(!other.tryExecute(QStringLiteral("insert into Zxyh (用户名, ID) values (?, ?)"), {"d", 3}));
+  }
+
+  void wrongLoginsEndTheProgramAtTheThirdPress() {
+    LoginFixture fx;
+    LoginFixture::addUser(fx.business, QStringLiteral("张三"), password::hash(QStringLiteral("pw"), 1000), 1);
+    ALogin* f = fx.start();
+    const int ended = programEndCount();
+    const QStringList attempts{"张三 |pw", "张三|PW", "张三|"};   // trailing blank, letter case, empty
+    for (int i = 0; i < 2; ++i) {
+      fx.logIn(attempts[i].section('|', 0, 0), attempts[i].section('|', 1));
+      QCOMPARE(fx.driver.messages.size(), 1);
+      QCOMPARE(fx.driver.messages[0].text, QStringLiteral("登录错误！"));
+      QCOMPARE(fx.driver.messages[0].title, QStringLiteral("登录提示"));
+      QCOMPARE(f->focusWidget()->objectName(), QStringLiteral("txt"));
+      QCOMPARE(testing::control<QLineEdit>(f, QStringLiteral("txt"))->text(), attempts[i].section('|', 1));
+      QCOMPARE(programEndCount(), ended);
+      fx.driver.clear();
+    }
+    fx.logIn(QStringLiteral("张三"), QString());
+    QCOMPARE(fx.driver.texts(), (QStringList{"登录错误！", "你不是合法用户！按确定退出！"}));
+    QCOMPARE(fx.driver.messages[1].title, QStringLiteral("登录提示"));
+    QVERIFY(!fx.login());
+    QCOMPARE(programEndCount(), ended + 1);
+    QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
+  }
+
+  void cancelEndsTheProgram() {
+    LoginFixture fx;
+    ALogin* f = fx.start();
+    const int ended = programEndCount();
+    testing::click(f, QStringLiteral("cmdCa"));
+    testing::settle();
+    QVERIFY(!fx.login());
+    QCOMPARE(programEndCount(), ended + 1);
+  }
+
+  void hostileInputIsOnlyAWrongLogin_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("quote in name") << "高级管理员' or '1'='1" << "";
+    QTest::newRow("quote in password") << "张三" << "' or '1'='1";
+    QTest::newRow("percent") << "%" << "%";
+    QTest::newRow("statement break") << "张三'; delete from ksdl; --" << "x";
+    QTest::newRow("newlines") << "张三\n" << "pw\r\n";
+    QTest::newRow("very long") << QString(1000, QChar(u'张')) << QString(1000, 'p');
+  }
+  void hostileInputIsOnlyAWrongLogin() {
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    LoginFixture fx;
+    LoginFixture::addUser(fx.business, admin, QString(""), 1);
+    LoginFixture::addUser(fx.business, QStringLiteral("张三"), password::hash(QStringLiteral("pw"), 1000), 2);
+    ALogin* f = fx.start();
+    fx.logIn(user, password);
+    QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("登录错误！")});
+    QCOMPARE(fx.login(), f);
+    QVERIFY(!Forms::find(QStringLiteral("DuvaDe")));
+    QCOMPARE(LoginFixture::count(fx.business, "ksdl"), 2);
+    QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
+    QCOMPARE(LoginFixture::count(fx.business, "Rzhi"), 0);
+  }
+
+  void unusableWorkingDatabaseEndsTheProgramCleanly() {
+    testing::TestDatabases dbs;
+    testing::ScriptedDriver driver;
+    // A folder where the working database file should be: it cannot be opened or created.
+    QVERIFY(QDir().mkpath(db::workTarget().location));
+    const int ended = programEndCount();
+    Forms::show(QStringLiteral("ALogin"));
+    testing::settle();
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY(driver.messages[0].text.startsWith(QStringLiteral("无法打开本机的工作数据库：")));
+    QVERIFY(!Forms::find(QStringLiteral("ALogin")));
+    QCOMPARE(programEndCount(), ended + 1);
+  }
+
+  void remoteHostIsUsedForTheWholeLogin() {
+    if (!testing::onPostgres()) QSKIP("needs the PostgreSQL test server");
+    const QStringList server = qEnvironmentVariable("LORVAN_TEST_PG").split(':');
+    ScopedEnv port("PGPORT", server.value(1).toUtf8());
+    LoginFixture fx;
+    db::Connection remote;
+    QVERIFY(remote.open({db::Engine::Postgres, server.value(0), QStringLiteral("lorvan"), -1}));
+    QCOMPARE(db::createDatabase(remote, db::Store::Business), QString());
+    for (const char* t : {"ksdl", "Zxyh", "Rzhi"}) remote.execute(QStringLiteral("delete from ") + t);
+    LoginFixture::addUser(remote, QStringLiteral("远程用户"), password::hash(QStringLiteral("pw"), 1000), 1);
+    fx.addHost(server.value(0), QStringLiteral("√"));
+
+    ALogin* f = fx.start();
+    QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo1"))->currentText(), QStringLiteral("远程用户"));
+    fx.logIn(QStringLiteral("远程用户"), QStringLiteral("pw"));
+    QVERIFY(fx.driver.messages.isEmpty());
+    QCOMPARE(remote.scalar(QStringLiteral("select 用户名 from Zxyh where ID = 1")).toString(),
+             QStringLiteral("远程用户　来自　") + db::computerName());
+    QVERIFY(app::state().MainConn && app::state().MainConn->isPostgres());
+    Forms::loaded<DuvaDe>()->Teichu_Click();
+    testing::settle();
+    QCOMPARE(LoginFixture::count(remote, "Zxyh"), 0);
+    QCOMPARE(LoginFixture::log(remote).size(), 2);
+    QCOMPARE(LoginFixture::count(fx.business, "Rzhi"), 0);   // nothing went to this computer's database
+  }
+};
+
+QTEST_MAIN(LoginTest)
+#include "LoginTest.moc"

@@ -1,0 +1,188 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QtTest>
+
+#include "LoginFixture.h"
+#include "platform/Clock.h"
+#include "shell/AppState.h"
+#include "shell/DuvaDe.h"
+#include "shell/MenuTable.h"
+#include "shell/Password.h"
+
+using testing::LoginFixture;
+
+void register_shell();
+void register_admin();
+
+namespace {
+const QString admin = QStringLiteral("高级管理员");
+
+DuvaDe* frame() { return Forms::loaded<DuvaDe>(); }
+QAction* item(const QString& name) { return menuAction(frame(), name); }
+
+// Logs the administrator in on a fresh workstation at a fixed moment.
+struct LoggedIn : LoginFixture {
+  LoggedIn() {
+    Clock::setFixed(QDateTime(QDate(2003, 8, 1), QTime(9, 5, 7)));
+    start();
+    logIn(admin, QString());
+    if (!frame()) qFatal("the login did not open the main window");
+  }
+  ~LoggedIn() { Clock::setFixed(QDateTime()); }
+  QString entry(const QString& who, const QString& action) const {
+    return QStringList{who, "", action, "", "2003/08/01 09:05:07"}.join('|');
+  }
+};
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() {
+    QCoreApplication::setApplicationName(QStringLiteral("lorvan"));
+    register_shell();   // the login, the frame and its panels
+    register_admin();   // the message centre
+  }
+
+  void afterLoginTheFrameIsReady() {
+    LoggedIn fx;
+    QCOMPARE(testing::control<QLabel>(frame(), QStringLiteral("Stb1"))->text(), QString(29, ' '));
+    QVERIFY(!item(QStringLiteral("XDaohan"))->isEnabled());
+    QVERIFY(item(QStringLiteral("Cdaohan"))->isEnabled());
+    QCOMPARE(LoginFixture::log(fx.business), QStringList{fx.entry(admin, "登陆系统")});
+    const auto& s = app::state();
+    QVERIFY(s.MainConn && s.MainConn->isOpen());
+    QVERIFY(s.TempConn && s.TempConn->isOpen());
+    QVERIFY(s.SalesmanRs.isOpen() && s.WarehouseRs.isOpen() && s.UnitRs.isOpen());
+    QVERIFY(frame()->isMaximized());
+    // The message centre sits in the frame, and the window list under "文件(&F)" names it.
+    QVERIFY(Forms::find(QStringLiteral("Gsxxzx"))->isVisible());
+    auto* file = frame()->menuBar()->findChild<QMenu*>(QStringLiteral("Wenjian"));
+    emit file->aboutToShow();
+    QStringList captions;
+    for (QAction* a : file->actions()) captions << a->text();
+    QVERIFY2(captions.filter(QRegularExpression(QStringLiteral("^&\\d 信息中心$"))).size() == 1,
+             qPrintable(captions.join(',')));
+  }
+
+  void exitLogsOutAndEndsTheProgram() {
+    LoggedIn fx;
+    QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 1);
+    const int ended = programEndCount();
+    item(QStringLiteral("Teichu"))->trigger();
+    testing::settle();
+    QVERIFY(!frame());
+    QVERIFY(!Forms::find(QStringLiteral("Gsxxzx")));
+    QCOMPARE(programEndCount(), ended + 1);
+    QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
+    QCOMPARE(LoginFixture::log(fx.business), (QStringList{fx.entry(admin, "登陆系统"), fx.entry(admin, "退出系统")}));
+    QVERIFY(!app::state().MainConn && !app::state().TempConn);
+    QVERIFY(!app::state().WarehouseRs.isOpen());
+  }
+
+  void changeOfOperator() {
+    LoggedIn fx;
+    LoginFixture::addUser(fx.business, QStringLiteral("李四"), password::hash(QStringLiteral("pw"), 1000), 2);
+    const int ended = programEndCount();
+    item(QStringLiteral("SetChao"))->trigger();
+    testing::settle();
+    ALogin* f = fx.login();
+    QVERIFY(f);
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->focusWidget()->objectName(), QStringLiteral("txt"));
+    QVERIFY(!frame());
+    QCOMPARE(programEndCount(), ended);
+    QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
+    QCOMPARE(LoginFixture::log(fx.business).last(), fx.entry(admin, "退出系统"));
+
+    // The new login counts its own failed presses from zero.
+    fx.logIn(QStringLiteral("李四"), QStringLiteral("x"));
+    fx.logIn(QStringLiteral("李四"), QStringLiteral("y"));
+    QCOMPARE(fx.login(), f);
+    QCOMPARE(f->loginTries(), 2);
+    fx.driver.clear();
+    fx.logIn(QStringLiteral("李四"), QStringLiteral("pw"));
+    QVERIFY(fx.driver.messages.isEmpty());
+    QVERIFY(frame());
+    QCOMPARE(LoginFixture::log(fx.business).last(), fx.entry(QStringLiteral("李四"), "登陆系统"));
+    QCOMPARE(fx.business.scalar(QStringLiteral("select 用户名 from Zxyh")).toString(),
+             QStringLiteral("李四　来自　") + db::computerName());
+  }
+
+  void remoteLogOffEndsTheProgram() {
+    LoggedIn fx;
+    QWidget* centre = Forms::find(QStringLiteral("Gsxxzx"));
+    const QString id = testing::control<QLineEdit>(centre, QStringLiteral("Text3"))->text();
+    testing::click(centre, QStringLiteral("Command1"));   // hidden, yet still watching
+    QVERIFY(!centre->isVisible());
+    const int ended = programEndCount();
+    db::Connection other;   // another workstation
+    QVERIFY(other.open(db::localBusinessTarget(), false));
+    QCOMPARE(other.execute(QStringLiteral("delete from Zxyh where ID = ?"), {id.toInt()}), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(programEndCount(), ended + 1, 3500);
+    testing::settle();
+    QVERIFY(!frame());
+    QCOMPARE(LoginFixture::log(fx.business).last(), fx.entry(admin, "退出系统"));
+  }
+
+  void frameThatCannotOpenItsListsSendsBackToTheLogin() {
+    LoginFixture fx;
+    ALogin* f = fx.start();
+    // The warehouse list cannot be read once the login has connected.
+    fx.business.execute(QStringLiteral("alter table shop rename to shop_gone"));
+    fx.logIn(admin, QString());
+    QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("访问") + db::computerName() + QStringLiteral("服务器失败！")});
+    QCOMPARE(fx.login(), f);
+    QVERIFY(!frame());
+    QVERIFY(!Forms::mainWindow());
+    QVERIFY(!app::state().MainConn);
+    QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
+    QCOMPARE(LoginFixture::count(fx.business, "Rzhi"), 0);
+  }
+
+  void windowMenuItems() {
+    LoggedIn fx;
+    QWidget* centre = Forms::find(QStringLiteral("Gsxxzx"));
+    // Message centre: hidden by its own close link, shown again from the menu.
+    testing::click(centre, QStringLiteral("Command1"));
+    QVERIFY(!centre->isVisible());
+    item(QStringLiteral("BaobiaoZX"))->trigger();
+    QVERIFY(centre->isVisible());
+    item(QStringLiteral("BaobiaoZX"))->trigger();
+    QVERIFY(centre->isVisible());
+    // Navigation items mirror each other.
+    item(QStringLiteral("Cdaohan"))->trigger();
+    QVERIFY(item(QStringLiteral("XDaohan"))->isEnabled());
+    QVERIFY(!item(QStringLiteral("Cdaohan"))->isEnabled());
+    item(QStringLiteral("XDaohan"))->trigger();
+    QVERIFY(!item(QStringLiteral("XDaohan"))->isEnabled());
+    QVERIFY(item(QStringLiteral("Cdaohan"))->isEnabled());
+    // Backup and restore wait for their form.
+    QCOMPARE(item(QStringLiteral("Beifen"))->isEnabled(), Forms::isRegistered(QStringLiteral("BeifenSg")));
+    // Minimise takes the frame itself.
+    item(QStringLiteral("Xiao"))->trigger();
+    QVERIFY(frame()->windowState() & Qt::WindowMinimized);
+  }
+
+  void onlyTheThirdStatusPanelOpensTheSite() {
+    LoggedIn fx;
+    for (const char* name : {"Stb1", "stb2", "Stb4", "stb3"}) {
+      auto* p = testing::control<QLabel>(frame(), QString::fromLatin1(name));
+      QTest::mouseClick(p, Qt::LeftButton);
+    }
+    QCOMPARE(fx.driver.opened.size(), 1);
+    QCOMPARE(fx.driver.opened[0].scheme(), QStringLiteral("https"));
+    item(QStringLiteral("FuWu"))->trigger();
+    item(QStringLiteral("Lianxi"))->trigger();
+    QCOMPARE(fx.driver.opened.size(), 3);
+    QCOMPARE(fx.driver.opened[2].scheme(), QStringLiteral("mailto"));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
