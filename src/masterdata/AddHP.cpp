@@ -18,6 +18,7 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
+#include "shell/FormUtils.h"
 #include "shell/Forms.h"
 #include "shell/QueryModel.h"
 
@@ -113,7 +114,7 @@ AddHP::AddHP() {
   goods::onEnter(Combo1, [this] { Text3->setFocus(); });
   goods::onEnter(Combo2, [this] { Command1->setFocus(); });
   goods::onFocusOut(Combo1, [this] { Combo1->setEditText(Combo1->currentText().trimmed()); });
-  goods::filterKeys(Text3, QStringLiteral("0123456789."));
+  installNumericFilter(Text3, QStringLiteral("0123456789."));
 }
 
 void AddHP::Form_Load() {

@@ -4,12 +4,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
 
 #include "platform/Connection.h"
-#include "platform/Dialogs.h"
 
 namespace goods {
 
@@ -36,27 +34,6 @@ int currentRow(QTableView* grid) {
   return i.isValid() ? i.row() : -1;
 }
 
-namespace {
-class KeyFilter : public QObject {
-public:
-  KeyFilter(QObject* parent, QString allowed) : QObject(parent), allowed_(std::move(allowed)) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    const QString t = k->text();
-    // Editing and moving keys pass; printable keys must be in the allowed set.
-    if (t.isEmpty() || !t.at(0).isPrint()) return false;
-    if (allowed_.contains(t.toUpper())) return false;
-    ui::beep();
-    return true;
-  }
-
-private:
-  QString allowed_;
-};
-}  // namespace
-
-void filterKeys(QLineEdit* box, const QString& allowed) { box->installEventFilter(new KeyFilter(box, allowed)); }
 
 }  // namespace goods
 

@@ -1,10 +1,9 @@
 #pragma once
-// Pieces the goods windows share: the indented category list, the read-only list grid and the
-// numeric key filter of entry boxes.
+// Pieces the goods windows share: the indented category list, the read-only list grid and small
+// event hooks.
 #include <QString>
 
 class QComboBox;
-class QLineEdit;
 class QTableView;
 class QWidget;
 
@@ -20,8 +19,6 @@ void fillCategoryCombo(QComboBox* combo, db::Connection& c);
 QTableView* makeListGrid(QWidget* parent, const QString& name);
 // The grid row the user is on, or -1.
 int currentRow(QTableView* grid);
-// Keys outside `allowed` (and not editing keys) beep and are dropped.
-void filterKeys(QLineEdit* box, const QString& allowed);
 
 }  // namespace goods
 

@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "shell/AppState.h"
+#include "shell/FormUtils.h"
 #include "shell/Forms.h"
 #include "shell/NumberFormat.h"
 #include "shell/Protocols.h"
@@ -182,8 +183,8 @@ RuleFace::RuleFace(QWidget* parent, RuleList* list) : QWidget(parent), list_(lis
   Combo3 = editableCombo(this, "Combo3");
   Text4 = lineBox(this, "Text4");
   Combo2 = editableCombo(this, "Combo2");
-  goods::filterKeys(Text1, QStringLiteral("0123456789."));
-  goods::filterKeys(Text4, QStringLiteral("0123456789."));
+  installNumericFilter(Text1, QStringLiteral("0123456789."));
+  installNumericFilter(Text4, QStringLiteral("0123456789."));
   auto* Command3 = pushButton(this, "Command3", QStringLiteral(".."));
   auto* Command1 = pushButton(this, "Command1", QStringLiteral("保存"));
   auto* Command2 = pushButton(this, "Command2", QStringLiteral("取消"));

@@ -15,6 +15,7 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
+#include "shell/FormUtils.h"
 #include "shell/Forms.h"
 #include "shell/QueryModel.h"
 #include "shell/TreeCode.h"
@@ -288,8 +289,7 @@ void kuchun_ziliao::Command5_Click() {
   QComboBox* warehouses = childCombo(find, "Combo1");
   warehouses->addItem(QStringLiteral("<全部仓库>"));
   warehouses->setCurrentIndex(warehouses->count() - 1);
-  find->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  find->show();
+  KeepOnTop(find);
 }
 
 void kuchun_ziliao::Command6_Click() {}

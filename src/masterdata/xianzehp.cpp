@@ -18,6 +18,7 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
+#include "shell/FormUtils.h"
 #include "shell/Forms.h"
 #include "shell/NumberFormat.h"
 #include "shell/Protocols.h"
@@ -194,8 +195,8 @@ xianzehp::xianzehp() {
   connect(Combo1, &QComboBox::activated, this, [this] { FillGoodsList(); });
   goods::onEnter(Combo1, [this] { FillGoodsList(); });
   goods::onFocusOut(Combo1, [this] { Combo1->setEditText(Combo1->currentText().trimmed()); });
-  goods::filterKeys(Text3, Numeric);
-  goods::filterKeys(Text4, Numeric);
+  installNumericFilter(Text3, Numeric);
+  installNumericFilter(Text4, Numeric);
   connect(MSHFlexGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) { pickRow(i.row()); });
   connect(MSHFlexGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
     pickRow(i.row());
