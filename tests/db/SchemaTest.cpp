@@ -36,6 +36,12 @@ private slots:
     row("danwei", true, QStringLiteral("计量单位 ID"));
     row("DwHS", true, QStringLiteral("默认数量 默认单位 货品编码 货品名称 换算工序 换算数量 换算单位 ID"));
     row("Gjjgx", true, QStringLiteral("工序名称 所属工种 工价 类型 ID"));
+    row("dequ", true, QStringLiteral("地区名称 说明 tree node"));
+    row("gonyin", true, QStringLiteral("供应商 代号 所属地区 全称 联系人 电话 传真 邮编 地址 手机 Call机 开户银行 银行帐号 纳税号 email_ 网址 备注 期初结存 ID"));
+    row("kehu", true, QStringLiteral("客户 代号 所属地区 全称 联系人 电话 传真 邮编 地址 手机 Call机 开户银行 银行帐号 纳税号 email_ 网址 期初结存 备注 ID"));
+    row("ygbm", true, QStringLiteral("部门名称 ID"));
+    row("yglb", true, QStringLiteral("职员类别 ID"));
+    row("ygzl", true, QStringLiteral("员工编号 员工名称 性别 出生日期 部门 员工类别 职务 学历 籍贯 身份证号 入职日期 基本工资 是否在职 业务员 家庭电话 工作电话 住址 邮编 email_ 备注 ID"));
     row("XSPrint", false, QStringLiteral("客户 收款金额 收款类型 发票类型 合计 单号 业务员 票号"));
     row("SearchDG", true, QStringLiteral("日期 业务类型 单号 名称 金额 备注 表 业务员 仓库 已付金额 已退金额 未付款 合同号 收款期限 执行完毕 ID"));
     row("YFKminxi", true, QStringLiteral("ID 供应商 记账日期 单号 业务类别 应付金额 预付金额 已付金额 期末结存金额"));

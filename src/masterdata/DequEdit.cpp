@@ -1,0 +1,98 @@
+#include "masterdata/DequEdit.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "masterdata/DiQuzl.h"
+#include "shell/Forms.h"
+
+LORVAN_FORM(DequEdit, Forms::Kind::Dialog)
+
+DequEdit::DequEdit() {
+  setWindowTitle(QStringLiteral("增加顶地区"));
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Text1 = new QLineEdit(Frame1);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setMaxLength(40);
+  auto* fl = new QVBoxLayout(Frame1);
+  fl->addWidget(Text1);
+  auto makeButton = [this](const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+  };
+  Command3 = makeButton("Command3", QStringLiteral("确 定"));
+  Command1 = makeButton("Command1", QStringLiteral("确 定"));
+  Command4 = makeButton("Command4", QStringLiteral("确 定"));
+  Command2 = makeButton("Command2", QStringLiteral("取 消"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Command3);
+  buttons->addWidget(Command1);
+  buttons->addWidget(Command4);
+  buttons->addWidget(Command2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Frame1);
+  layout->addLayout(buttons);
+  Command1->hide();
+  Command3->hide();
+  Command4->hide();
+  connect(Command3, &QPushButton::clicked, this, &DequEdit::Command3_Click);
+  connect(Command1, &QPushButton::clicked, this, &DequEdit::Command1_Click);
+  connect(Command4, &QPushButton::clicked, this, &DequEdit::Command4_Click);
+  connect(Command2, &QPushButton::clicked, this, &DequEdit::Command2_Click);
+  resize(320, 130);
+}
+
+void DequEdit::setMode(Mode mode, const QString& selectedName) {
+  Command3->setVisible(mode == Mode::Top);
+  Command1->setVisible(mode == Mode::Child);
+  Command4->setVisible(mode == Mode::Rename);
+  switch (mode) {
+    case Mode::Top:
+      setWindowTitle(QStringLiteral("增加顶地区"));
+      Frame1->setTitle(QString());
+      Text1->clear();
+      break;
+    case Mode::Child:
+      setWindowTitle(QStringLiteral("增加分地区"));
+      Frame1->setTitle(QStringLiteral("  ◢") + selectedName);
+      Text1->clear();
+      break;
+    case Mode::Rename:
+      setWindowTitle(QStringLiteral("修改地区"));
+      Frame1->setTitle(QStringLiteral("  ▼") + selectedName);
+      Text1->setText(selectedName);
+      break;
+  }
+  Text1->setFocus();
+}
+
+bool DequEdit::takeName() {
+  Text1->setText(Text1->text().trimmed());
+  return !Text1->text().isEmpty();
+}
+
+void DequEdit::Command3_Click() {
+  if (!takeName()) return;
+  if (auto* tree = Forms::loaded<DiQuzl>()) tree->add1();
+  close();
+}
+
+void DequEdit::Command1_Click() {
+  if (!takeName()) return;
+  if (auto* tree = Forms::loaded<DiQuzl>()) tree->add2();
+  close();
+}
+
+void DequEdit::Command4_Click() {
+  if (!takeName()) return;
+  if (auto* tree = Forms::loaded<DiQuzl>()) tree->Edit1();
+  close();
+}
+
+void DequEdit::Command2_Click() { close(); }

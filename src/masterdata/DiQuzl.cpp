@@ -1,0 +1,182 @@
+#include "masterdata/DiQuzl.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "masterdata/DequEdit.h"
+#include "masterdata/Regions.h"
+#include "platform/Dialogs.h"
+#include "platform/Transaction.h"
+#include "shell/AppState.h"
+#include "shell/Forms.h"
+#include "shell/TreeCode.h"
+
+LORVAN_FORM(DiQuzl, Forms::Kind::Child)
+
+namespace {
+constexpr int CodeRole = Qt::UserRole;
+db::Connection& conn() { return *app::state().MainConn; }
+}  // namespace
+
+DiQuzl::DiQuzl() {
+  setWindowTitle(QStringLiteral("地区资料"));
+  tree_ = new QTreeWidget(this);
+  tree_->setObjectName(QStringLiteral("TreeView1"));
+  tree_->setHeaderHidden(true);
+  auto* buttons = new QHBoxLayout;
+  const QList<QPair<const char*, QString>> captions = {{"Command1", QStringLiteral("增加顶地区")},
+                                                       {"Command2", QStringLiteral("增加分地区")},
+                                                       {"Command3", QStringLiteral("删除地区")},
+                                                       {"Command4", QStringLiteral("修改地区")}};
+  QList<QPushButton*> b;
+  for (const auto& [name, caption] : captions) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    buttons->addWidget(button);
+    b << button;
+  }
+  connect(b[0], &QPushButton::clicked, this, &DiQuzl::Command1_Click);
+  connect(b[1], &QPushButton::clicked, this, &DiQuzl::Command2_Click);
+  connect(b[2], &QPushButton::clicked, this, &DiQuzl::Command3_Click);
+  connect(b[3], &QPushButton::clicked, this, &DiQuzl::Command4_Click);
+  connect(tree_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { TreeView1_NodeClick(current); });
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tree_);
+  layout->addLayout(buttons);
+  resize(420, 460);
+}
+
+void DiQuzl::Form_Load() {
+  tree_->clear();
+  QList<regions::Region> list;
+  try {
+    list = regions::all(conn());
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取地区资料失败：") + e.text, QStringLiteral("地区资料"));
+    return;
+  }
+  QHash<QString, QTreeWidgetItem*> byCode;
+  for (const regions::Region& r : list) {
+    // A region whose parent row is missing is shown at the top level, so it can still be reached.
+    QTreeWidgetItem* parent = byCode.value(treecode::parentOf(r.code));
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
+    item->setText(0, r.name);
+    item->setData(0, CodeRole, r.code);
+    byCode.insert(r.code, item);
+  }
+  // Keep each row's node position as the tree shows it; a failure here only costs that number.
+  try {
+    db::Transaction tx(conn());
+    int position = 0;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+      conn().execute(QStringLiteral("update dequ set node = ? where rtrim(tree) = ? and (node is null or node <> ?)"),
+                     {++position, (*it)->data(0, CodeRole).toString(), position});
+    tx.commit();
+  } catch (const db::DbError&) {
+  }
+  tree_->expandAll();
+  tree_->setCurrentItem(nullptr);
+  selectedName_.clear();
+  selectedCode_.clear();
+}
+
+void DiQuzl::TreeView1_NodeClick(QTreeWidgetItem* item) {
+  selectedName_ = item ? item->text(0) : QString();
+  selectedCode_ = item ? item->data(0, CodeRole).toString() : QString();
+}
+
+QString DiQuzl::dialogName() const {
+  auto* dialog = Forms::loaded<DequEdit>();
+  if (!dialog) return {};
+  return dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->text().trimmed();
+}
+
+QTreeWidgetItem* DiQuzl::itemOfCode(const QString& code) const {
+  for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+    if ((*it)->data(0, CodeRole).toString() == code) return *it;
+  return nullptr;
+}
+
+void DiQuzl::showRefusal(int outcome, const QString& error, const QString& title) {
+  switch (static_cast<regions::Outcome>(outcome)) {
+    case regions::Outcome::DuplicateName:
+      ui::msgBox(QStringLiteral("地区名称不能重复！"), QStringLiteral("提示"));
+      break;
+    case regions::Outcome::LevelFull:
+      ui::msgBox(QStringLiteral("该级地区已满，不能再增加！"), QStringLiteral("提示"));
+      break;
+    case regions::Outcome::HasChildren:
+      ui::msgBox(QStringLiteral("该目录已有子分类，不能删除！"), QStringLiteral("删除"));
+      break;
+    case regions::Outcome::Failed:
+      ui::msgBox(title + error, QStringLiteral("提示"));
+      break;
+    default:   // too deep or changed elsewhere: nothing to do
+      break;
+  }
+}
+
+void DiQuzl::add1() {
+  const QString name = dialogName();
+  if (name.isEmpty()) return;
+  const regions::Result r = regions::addTop(conn(), name);
+  if (r.outcome != regions::Outcome::Done) return showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
+  auto* item = new QTreeWidgetItem(tree_);
+  item->setText(0, name);
+  item->setData(0, CodeRole, r.code);
+}
+
+void DiQuzl::add2() {
+  const QString name = dialogName();
+  if (name.isEmpty() || selectedCode_.isEmpty()) return;
+  const regions::Result r = regions::addChild(conn(), selectedCode_, name);
+  if (r.outcome != regions::Outcome::Done) return showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
+  QTreeWidgetItem* parent = itemOfCode(selectedCode_);
+  auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
+  item->setText(0, name);
+  item->setData(0, CodeRole, r.code);
+  if (parent) parent->setExpanded(true);
+}
+
+void DiQuzl::del() {
+  if (ui::msgBox(QStringLiteral("您真的要删除[") + selectedName_ + QStringLiteral("]吗？"), QStringLiteral("删除"),
+                 ui::Buttons::YesNo) != ui::Answer::Yes)
+    return;
+  if (selectedCode_.isEmpty()) return;
+  const QString code = selectedCode_;
+  const regions::Result r = regions::remove(conn(), code);
+  if (r.outcome != regions::Outcome::Done) return showRefusal(int(r.outcome), r.error, QStringLiteral("删除失败："));
+  delete itemOfCode(code);
+  TreeView1_NodeClick(tree_->currentItem());
+}
+
+void DiQuzl::Edit1() {
+  const QString name = dialogName();
+  if (name.isEmpty() || selectedCode_.isEmpty()) return;
+  const regions::Result r = regions::rename(conn(), selectedCode_, name);
+  if (r.outcome != regions::Outcome::Done) return showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
+  if (QTreeWidgetItem* item = itemOfCode(selectedCode_)) item->setText(0, name);
+  selectedName_ = name;   // tree and table stay in step for the next rename
+}
+
+void DiQuzl::Command1_Click() {
+  auto* dialog = static_cast<DequEdit*>(Forms::show(QStringLiteral("DequEdit")));
+  if (dialog) dialog->setMode(DequEdit::Mode::Top, selectedName_);
+}
+
+void DiQuzl::Command2_Click() {
+  auto* dialog = static_cast<DequEdit*>(Forms::show(QStringLiteral("DequEdit")));
+  if (dialog) dialog->setMode(DequEdit::Mode::Child, selectedName_);
+}
+
+void DiQuzl::Command3_Click() { del(); }
+
+void DiQuzl::Command4_Click() {
+  auto* dialog = static_cast<DequEdit*>(Forms::show(QStringLiteral("DequEdit")));
+  if (dialog) dialog->setMode(DequEdit::Mode::Rename, selectedName_);
+}

@@ -1,0 +1,8 @@
+#include "masterdata/Gysziliao.h"
+
+#include "shell/Forms.h"
+
+LORVAN_FORM(Gysziliao, Forms::Kind::Child)
+
+Gysziliao::Gysziliao() : partners::PartnerList(partners::supplier()) {}
+

@@ -1,0 +1,8 @@
+#include "masterdata/KeHuadd.h"
+
+#include "shell/Forms.h"
+
+LORVAN_FORM(KeHuadd, Forms::Kind::Window)
+
+KeHuadd::KeHuadd() : partners::PartnerEdit(partners::customer(), true) {}
+

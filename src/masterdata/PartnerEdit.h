@@ -1,0 +1,54 @@
+#pragma once
+// The supplier or customer dialog: add and change for the list (gysedit, KeHuedit), or the
+// quick add of a document form (gysaddnew, KeHuadd), which hands the new partner to that form.
+#include <QHash>
+
+#include "masterdata/PartnerService.h"
+#include "shell/Form.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace partners {
+
+class PartnerEdit : public Form {
+  Q_OBJECT
+public:
+  PartnerEdit(const PartnerKind& kind, bool quickAdd);
+  void Form_Load() override;
+
+  // Called by the list: add mode (fresh fields and code) or change mode for the row with `id`.
+  void setAddMode();
+  void setEditMode(qlonglong id, const Values& stored);
+  // The change as the list stores it: every box trimmed, the opening balance left out.
+  Values editedValues() const;
+  qlonglong editingId() const { return editingId_; }
+
+  void Command1_Click();   // add
+  void Command2_Click();   // cancel
+  void Command3_Click();   // change
+
+protected:
+  const PartnerKind& kind_;
+
+private:
+  QString boxText(const QString& box) const;
+  void setBoxText(const QString& box, const QString& text);
+  bool checkNameAndCode();
+  void fillBlanks(bool trimRegion);
+  void proposeCode();
+  void handToCaller(const QString& name);
+  QLineEdit* line(const QString& name) const { return lines_.value(name); }
+
+  bool quickAdd_;
+  QString balanceBox_;
+  qlonglong editingId_ = -1;
+  QHash<QString, QLineEdit*> lines_;
+  QComboBox* Combo1 = nullptr;
+  QPlainTextEdit* Text15 = nullptr;
+  QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
+};
+
+}  // namespace partners

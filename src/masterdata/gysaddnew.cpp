@@ -1,0 +1,8 @@
+#include "masterdata/gysaddnew.h"
+
+#include "shell/Forms.h"
+
+LORVAN_FORM(gysaddnew, Forms::Kind::Window)
+
+gysaddnew::gysaddnew() : partners::PartnerEdit(partners::supplier(), true) {}
+

@@ -1,0 +1,9 @@
+#pragma once
+// The supplier dialog of the supplier list: add and change.
+#include "masterdata/PartnerEdit.h"
+
+class gysedit : public partners::PartnerEdit {
+  Q_OBJECT
+public:
+  gysedit();
+};

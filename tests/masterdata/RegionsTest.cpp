@@ -1,0 +1,157 @@
+// LORVAN_DB_TEST
+// The region tree: codes, unique names, delete and rename through the tree window and its dialog.
+#include <QtTest>
+
+#include "app/RegisterForms.h"
+#include "masterdata/DiQuzl.h"
+#include "masterdata/Regions.h"
+#include "shell/Forms.h"
+#include "support/ScriptedDriver.h"
+#include "support/TestDatabases.h"
+#include "support/Widgets.h"
+
+using namespace testing;
+using regions::Outcome;
+
+class RegionsTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { registerAllForms(); }
+  void init() {
+    dbs = new TestDatabases;
+    dbs->installAsAppState();
+    driver = new ScriptedDriver;
+  }
+  void cleanup() {
+    Forms::unloadAll();
+    delete driver;
+    delete dbs;
+  }
+
+  void codesFollowTheTree() {
+    auto& c = dbs->business;
+    QCOMPARE(regions::addTop(c, "华东").code, QString("1001"));
+    QCOMPARE(regions::addTop(c, "华南").code, QString("1002"));
+    QCOMPARE(regions::addChild(c, "1002", "广东").code, QString("10021001"));
+    QCOMPARE(regions::addChild(c, "1002", "广西").code, QString("10021002"));
+    QCOMPARE(regions::addChild(c, "10021002", "南宁").code, QString("100210021001"));
+    // Grandchildren do not count as children of the first region.
+    for (const char* n : {"上海", "江苏", "浙江"}) regions::addChild(c, "1001", QString::fromUtf8(n));
+    regions::addChild(c, "10011003", "杭州");
+    QCOMPARE(regions::addChild(c, "1001", "安徽").code, QString("10011004"));
+    QCOMPARE(regions::indentedList(c).mid(0, 4),
+             QStringList({"华东", "    上海", "    江苏", "    浙江"}));
+    QCOMPARE(regions::indentedList(c).at(4), QString("        杭州"));
+  }
+
+  void refusals_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("duplicate top") << "top 华东" << int(Outcome::DuplicateName);
+    QTest::newRow("duplicate child, blanks ignored") << "child 1001 上海 " << int(Outcome::DuplicateName);
+    QTest::newRow("rename onto another") << "rename 10011001 华东" << int(Outcome::DuplicateName);
+    QTest::newRow("rename to itself") << "rename 10011001 上海" << int(Outcome::Done);
+    QTest::newRow("twelfth level") << "child DEEP 深" << int(Outcome::TooDeep);
+    QTest::newRow("level full") << "child 9999 满" << int(Outcome::LevelFull);
+    QTest::newRow("delete with children") << "delete 1001" << int(Outcome::HasChildren);
+    QTest::newRow("delete the 9999 parent") << "delete 9999" << int(Outcome::HasChildren);
+    QTest::newRow("delete a leaf") << "delete 10011001" << int(Outcome::Done);
+    QTest::newRow("parent gone") << "child 1003 新" << int(Outcome::Missing);
+  }
+  void refusals() {
+    QFETCH(QString, step);
+    QFETCH(int, outcome);
+    auto& c = dbs->business;
+    regions::addTop(c, "华东");
+    regions::addChild(c, "1001", "上海");
+    c.execute("insert into dequ (地区名称, tree) values (?, ?), (?, ?), (?, ?)",
+              {"边疆", "9999", "天山", "99999999", "深处", deep()});
+    QStringList w = step.split(' ');
+    w.replaceInStrings("DEEP", deep());
+    regions::Result r;
+    if (w[0] == "top") r = regions::addTop(c, w[1]);
+    if (w[0] == "child") r = regions::addChild(c, w[1], w.mid(2).join(' '));
+    if (w[0] == "rename") r = regions::rename(c, w[1], w[2]);
+    if (w[0] == "delete") r = regions::remove(c, w[1]);
+    QCOMPARE(int(r.outcome), outcome);
+    const int rows = c.scalar("select count(*) from dequ").toInt();
+    QCOMPARE(rows, 5 - (w[0] == "delete" && outcome == int(Outcome::Done) ? 1 : 0));
+  }
+
+  void treeWindowAddsRenamesAndDeletes() {
+    auto* tree = static_cast<DiQuzl*>(Forms::show("DiQuzl"));
+    auto* view = control<QTreeWidget>(tree, "TreeView1");
+    // Nothing selected: a sub-region adds nothing.
+    click(tree, "Command2");
+    type(Forms::find("DequEdit"), "Text1", "无处");
+    click(Forms::find("DequEdit"), "Command1");
+    QCOMPARE(dbs->business.scalar("select count(*) from dequ").toInt(), 0);
+
+    addThroughDialog(tree, "Command1", "Command3", "  华北 ");
+    addThroughDialog(tree, "Command1", "Command3", "华中");
+    QCOMPARE(view->topLevelItemCount(), 2);
+    view->setCurrentItem(view->topLevelItem(0));
+    addThroughDialog(tree, "Command2", "Command1", "北京");
+    QCOMPARE(view->topLevelItem(0)->child(0)->text(0), QString("北京"));
+    QCOMPARE(codeOf("北京"), QString("10011001"));
+
+    // An empty name keeps the dialog open and writes nothing.
+    click(tree, "Command1");
+    type(Forms::find("DequEdit"), "Text1", "   ");
+    click(Forms::find("DequEdit"), "Command3");
+    QVERIFY(Forms::find("DequEdit"));
+    click(Forms::find("DequEdit"), "Command2");
+
+    // A duplicate name is refused, and the dialog closes.
+    addThroughDialog(tree, "Command1", "Command3", "华中");
+    QCOMPARE(driver->lastText(), QString("地区名称不能重复！"));
+    QVERIFY(!Forms::find("DequEdit"));
+
+    // Renamed twice without clicking again: table and tree stay in step.
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    click(tree, "Command4");
+    QCOMPARE(control<QLineEdit>(Forms::find("DequEdit"), "Text1")->text(), QString("北京"));
+    addThroughDialog(tree, "Command4", "Command4", "京城");
+    addThroughDialog(tree, "Command4", "Command4", "首都");
+    QCOMPARE(view->topLevelItem(0)->child(0)->text(0), QString("首都"));
+    QCOMPARE(codeOf("首都"), QString("10011001"));
+    QCOMPARE(dbs->business.scalar("select count(*) from dequ").toInt(), 3);
+
+    // Delete: refused with children, asked first, a leaf goes.
+    view->setCurrentItem(view->topLevelItem(0));
+    click(tree, "Command3");
+    QCOMPARE(driver->messages.at(driver->messages.size() - 2).text, QString("您真的要删除[华北]吗？"));
+    QCOMPARE(driver->lastText(), QString("该目录已有子分类，不能删除！"));
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    driver->answers.enqueue(ui::Answer::No);
+    click(tree, "Command3");
+    QCOMPARE(dbs->business.scalar("select count(*) from dequ").toInt(), 3);
+    click(tree, "Command3");
+    QCOMPARE(dbs->business.scalar("select count(*) from dequ").toInt(), 2);
+    QCOMPARE(view->topLevelItem(0)->childCount(), 0);
+
+    // Opening again shows the same tree from the table.
+    Forms::unload("DiQuzl");
+    tree = static_cast<DiQuzl*>(Forms::show("DiQuzl"));
+    view = control<QTreeWidget>(tree, "TreeView1");
+    QCOMPARE(view->topLevelItemCount(), 2);
+    QCOMPARE(view->topLevelItem(1)->text(0), QString("华中"));
+  }
+
+private:
+  static QString deep() { return "1002" + QString("1001").repeated(11); }   // on the twelfth level
+  void addThroughDialog(QWidget* tree, const char* button, const char* ok, const QString& name) {
+    click(tree, button);
+    QWidget* dialog = Forms::find("DequEdit");
+    type(dialog, "Text1", name);
+    click(dialog, ok);
+  }
+  QString codeOf(const QString& name) {
+    return dbs->business.scalar("select tree from dequ where 地区名称 = ?", {name}).toString().trimmed();
+  }
+  TestDatabases* dbs = nullptr;
+  ScriptedDriver* driver = nullptr;
+};
+
+QTEST_MAIN(RegionsTest)
+#include "RegionsTest.moc"
