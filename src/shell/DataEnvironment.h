@@ -1,0 +1,61 @@
+#pragma once
+// The report data environment: named commands, each a bound query on the business database
+// (MainConn) or on the workstation's working database (TempConn), and the report layouts bound to
+// them. Printing reads; it never changes data.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+#include "platform/Report.h"
+
+namespace db {
+class Connection;
+class Recordset;
+}
+
+namespace dataenv {
+
+enum class Source { Business, Work };
+
+struct Command {
+  QString name;
+  Source source = Source::Business;
+  QString sql;                               // the rows; for a document or hierarchy, its header rows
+  std::function<QVariantList()> binds;       // values bound when the command runs
+  QString linesSql;                          // a document's or hierarchy's lines
+  // A hierarchy relates lines to each header row by these fields, pairwise. Empty: every line
+  // belongs to every header row (a document: one print header row over its line buffer).
+  QStringList relateHeader, relateLines;
+  QStringList groupBy;                       // rows print in groups of equal values
+};
+
+void addCommand(const Command& command);
+const Command* command(const QString& name);   // nullptr when unknown
+
+// A layout bound to a command. Adding a layout again replaces it.
+void addLayout(const QString& layoutName, const QString& commandName, std::function<report::Layout()> design);
+bool hasLayout(const QString& layoutName);
+report::Layout layout(const QString& layoutName);
+QString commandOf(const QString& layoutName);
+
+// Runs a command on its database; throws db::DbError.
+report::Data fetch(const QString& commandName);
+
+// Shows a layout over what its command reads now. Returns an empty string, or the reason nothing
+// was shown (the user has been told).
+QString show(const QString& layoutName);
+// Shows a layout over exactly the rows a form holds, in their order (the form's own recordset
+// takes the place of the command's query).
+QString showRows(const QString& layoutName, const db::Recordset& rows);
+// The same for a form whose grid reads a query as it scrolls: the form's query runs again in full.
+QString showQuery(const QString& layoutName, db::Connection& connection, const QString& sql, const QVariantList& binds = {});
+// Shows a layout over given data.
+QString showData(const QString& layoutName, const report::Data& data);
+
+report::Table toTable(const db::Recordset& rows);
+
+// Installs the system's number formatter in the report engine (done by every call above).
+void prepareEngine();
+
+}  // namespace dataenv

@@ -1,0 +1,17 @@
+#pragma once
+// The export of a read-only grid to a new spreadsheet workbook, shared by every list, report and
+// document form: title, the header and footer lines of app::state().ExportLines, the column
+// headers and the rows of the grid's visible columns.
+#include <QString>
+
+class QAbstractItemView;
+
+// Writes the workbook into the export folder and opens it with the desktop's program for it.
+// A workbook that cannot be written is reported to the user; nothing else changes.
+void ExportGrid(const QString& title, QAbstractItemView* grid);
+
+namespace exportgrid {
+// The folder the workbooks go to (a folder of the system's temporary folder unless set).
+QString folder();
+void setFolder(const QString& folder);   // empty: the default again
+}  // namespace exportgrid
