@@ -32,7 +32,7 @@ void writeOrder(db::Connection& c, const QString& number, const OrderHeader& h, 
                              "金额, 供应商, 日期, 单号, 备注, 业务员, danwei) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"),
               {delivery, h.contract, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
                l.unit.trimmed(), fmt::roundMoney(l.price),
-               l.count ? QVariant(fmt::roundQuantity(*l.count)) : QVariant(QMetaType(QMetaType::Double)),
+               l.count ? QVariant(fmt::roundQuantity(*l.count)) : QVariant(),
                fmt::roundQuantity(l.quantity), amount, h.supplier, date, number, l.remark, h.salesman, h.unit});
   }
   c.execute(QStringLiteral("insert into SearchDG (日期, 业务类型, 单号, 名称, 金额, 备注, 表, 业务员, 合同号, 收款期限, 执行完毕) "

@@ -24,7 +24,7 @@ const QString kKind = QStringLiteral("采购收货");
 }
 
 QVariant countValue(const std::optional<double>& count) {
-  return count ? QVariant(fmt::roundQuantity(*count)) : QVariant(QMetaType(QMetaType::Double));
+  return count ? QVariant(fmt::roundQuantity(*count)) : QVariant();
 }
 
 // The first order line of that order and goods takes the received quantity (or gives it back).
@@ -44,12 +44,9 @@ void writeReceipt(db::Connection& c, const QString& number, const ReceiptHeader&
   if (counted.isEmpty()) throw docs::Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
   const QString warehouse = h.warehouse.trimmed();
 
-  // Check pass: every goods and its warehouse row must exist; a short stock does not matter here.
-  for (const ReceiptLine& l : counted) {
-    const stock::Verdict v = stock::checkStock(c, l.code.trimmed(), l.quantity, QString(), warehouse);
-    if (v.status == stock::Error) refuse(v);
-  }
-  // Post pass: a posting that fails undoes the whole save.
+  // One pass: the posting makes the same checks as the stock check (goods and warehouse row exist,
+  // with its messages), and a posting that fails undoes the whole save, so nothing needs checking
+  // ahead. A short stock does not matter to a receipt.
   for (const ReceiptLine& l : counted) {
     const stock::Verdict v = stock::postStock(c, l.code.trimmed(), l.quantity, QString(), warehouse, +1);
     if (v.status != stock::Ok) refuse(v);

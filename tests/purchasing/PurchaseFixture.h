@@ -68,7 +68,8 @@ inline QStringList dump(db::Connection& c, const QStringList& tables) {
     QStringList rows;
     while (q.next()) {
       QStringList cells;
-      for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+      // A null reads as empty text on both engines.
+      for (int i = 0; i < q.record().count(); ++i) cells << (q.isNull(i) ? QString() : q.value(i).toString());
       rows << t + ": " + cells.join('|');
     }
     rows.sort();
