@@ -1,0 +1,56 @@
+#pragma once
+// The per-warehouse stock view: rows of table FCkuchun with their stock in every process, found
+// through the goods find dialog, printed as a stock table or a stocktaking sheet, and exported.
+#include <QList>
+#include <QVariant>
+
+#include "platform/Recordset.h"
+#include "shell/Form.h"
+#include "shell/GoodsFind.h"
+
+class QPushButton;
+class QStackedLayout;
+class QTableView;
+class StockGridModel;
+
+class FCkuchun : public Form, public WarehouseStockFind {
+  Q_OBJECT
+public:
+  FCkuchun();
+  void Form_Load() override;
+  void Form_Unload(bool& cancel) override;
+
+  // Reads the find dialog's boxes and searches (called by the dialog).
+  void Findfc() override;
+  // The search itself: "<全部仓库>" and "<全部货品类别>" stand for no choice.
+  void search(const QString& warehouse, const QString& category, const QString& code, const QString& name,
+              const QString& attribute);
+
+  void Command1_Click();   // 查找
+  void Command3_Click();   // 报表打印
+  void Command4_Click();   // 库存盘点准备表
+  void Command5_Click();   // 导出Excel
+  void Command2_Click();   // 关闭
+
+  const db::Recordset& result() const { return result_; }
+
+private:
+  void openResult(const QString& sql, const QVariantList& binds);
+  void ShowProcessColumns();
+  QTableView* shownGrid() const;
+
+  struct Slot {
+    int number;
+    QString process;   // empty: no process holds the slot
+  };
+  QList<Slot> slots_;
+  QString BaseSelect, CurrentQuery;
+  QVariantList currentBinds_;
+  bool QueryHasWhere = false;
+  db::Recordset result_;
+
+  QTableView *MSHFlexGrid1, *MSHFlexGrid2;
+  StockGridModel *model1_, *model2_;
+  QStackedLayout* grids_;
+  QPushButton *Command1, *Command2, *Command3, *Command4, *Command5;
+};

@@ -1,0 +1,129 @@
+#include "masterdata/KcBaoJin.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "masterdata/StockGrid.h"
+#include "platform/Dialect.h"
+#include "platform/Dialogs.h"
+#include "platform/Recordset.h"
+#include "platform/Transaction.h"
+#include "shell/AppState.h"
+#include "shell/DataEnvironment.h"
+#include "shell/ExportGrid.h"
+#include "shell/Forms.h"
+
+LORVAN_FORM(KcBaoJin, Forms::Kind::Child)
+
+namespace {
+constexpr int CodeColumn = 0, UpperColumn = 7, MarkColumn = 8;
+const QString Mark = QStringLiteral("√");
+// Relative column widths of the grid (twips of a 9800-twip wide form).
+const int Widths[] = {800, 2400, 800, 800, 1000, 1000, 1000, 1000, 500};
+
+QList<int> allRows(int count) {
+  QList<int> rows;
+  for (int r = 0; r < count; ++r) rows << r;
+  return rows;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  return b;
+}
+}  // namespace
+
+KcBaoJin::KcBaoJin() {
+  setWindowTitle(QStringLiteral("库存报警报表"));
+  model_ = new StockGridModel(this);
+  model_->setHeadings({QStringLiteral("货品编码"), QStringLiteral("品名规格"), QStringLiteral(" 单位"), QStringLiteral(" 货品属性"),
+                       QStringLiteral(" 价格"), QStringLiteral(" 库存数量"), QStringLiteral(" 库存下限"), QStringLiteral("库存上限"),
+                       QStringLiteral("选择")});
+  MSHFlexGrid1 = new QTableView(this);
+  MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
+  MSHFlexGrid1->setModel(model_);
+  MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(20);
+  Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("生成报表"));
+  Command2 = button(this, QStringLiteral("Command2"), QStringLiteral(" 全选 "));
+  Command3 = button(this, QStringLiteral("Command3"), QStringLiteral(" 全清 "));
+  Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("导出Excel"));
+
+  auto* page = new QVBoxLayout(this);
+  page->addWidget(MSHFlexGrid1, 1);
+  auto* row = new QHBoxLayout;
+  for (QPushButton* b : {Command1, Command2, Command3, Command4}) row->addWidget(b);
+  row->addStretch(1);
+  page->addLayout(row);
+  resize(9720 / 15, 420);
+
+  connect(MSHFlexGrid1, &QTableView::clicked, this, &KcBaoJin::MSHFlexGrid1_Click);
+  connect(Command1, &QPushButton::clicked, this, &KcBaoJin::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &KcBaoJin::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &KcBaoJin::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &KcBaoJin::Command4_Click);
+}
+
+void KcBaoJin::Form_Load() {
+  move(2200 / 15, 0);
+  try {
+    const db::Recordset alarms(*app::state().MainConn,
+                               QStringLiteral("select 货品编码,品名规格,单位,货品属性,单价,库存数量,库存下限,库存上限,选择 from kuchun "
+                                              "where 库存数量 - 库存下限 < 0 or (库存上限 - 库存数量 < 0 and 库存上限 <> 0) "
+                                              "order by 货品编码"));
+    model_->setRows(alarms);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+  }
+  // No upper limit (0) shows as a blank.
+  for (int r = 0; r < model_->rowCount(); ++r)
+    if (model_->cell(r, UpperColumn).toDouble() == 0) model_->setCell(r, UpperColumn, QStringLiteral(" "));
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const Qt::Alignment a = c == MarkColumn ? Qt::AlignCenter : c >= 4 ? Qt::AlignRight : Qt::AlignLeft;
+    model_->setAlignment(c, a | Qt::AlignVCenter);
+  }
+}
+
+void KcBaoJin::resizeEvent(QResizeEvent* event) {
+  Form::resizeEvent(event);
+  const double scale = width() / 9800.0;
+  for (int i = 0; i < 9; ++i) MSHFlexGrid1->setColumnWidth(i, int(Widths[i] * scale));
+}
+
+void KcBaoJin::MSHFlexGrid1_Click() {
+  const QModelIndex at = MSHFlexGrid1->currentIndex();
+  if (!at.isValid() || at.column() != MarkColumn || model_->rowCount() == 0) return;
+  const bool marked = model_->cell(at.row(), MarkColumn).toString() == Mark;
+  storeMarks({at.row()}, marked ? QString() : Mark);
+}
+
+void KcBaoJin::storeMarks(const QList<int>& rows, const QString& mark) {
+  db::Connection& c = *app::state().MainConn;
+  try {
+    db::Transaction tx(c);
+    for (int r : rows)
+      c.execute(QStringLiteral("update kuchun set 选择 = ? where ") + db::dialect::rtrimEquals(QStringLiteral("货品编码")),
+                {mark, model_->cell(r, CodeColumn)});
+    tx.commit();
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("保存失败：") + e.text, QStringLiteral("保存"));
+    return;
+  }
+  for (int r : rows) model_->setCell(r, MarkColumn, mark);
+}
+
+void KcBaoJin::Command2_Click() { storeMarks(allRows(model_->rowCount()), Mark); }
+
+void KcBaoJin::Command3_Click() { storeMarks(allRows(model_->rowCount()), QString()); }
+
+// The report reads the marks as they stand in the goods master now.
+void KcBaoJin::Command1_Click() { dataenv::show(QStringLiteral("KcbjR")); }
+
+void KcBaoJin::Command4_Click() {
+  for (int i = 1; i <= 12; ++i) app::state().ExportLines[i].clear();
+  ExportGrid(QStringLiteral("库存报警报表"), MSHFlexGrid1);
+}
