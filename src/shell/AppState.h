@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide state that forms exchange: login values, the two connections, the verdicts of
 // the shared routines, the picker caller codes and the lines of the next Excel export.
+#include <QSet>
 #include <QString>
 
 #include "platform/Connection.h"
@@ -22,6 +23,7 @@ struct State {
   int GoodsEditMode = 0;
   db::Recordset SalesmanRs, WarehouseRs, UnitRs;
   QString ExportLines[13];
+  QSet<int> GrantedModules;       // rights modules of the logged-in user
 };
 
 State& state();

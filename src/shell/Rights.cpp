@@ -1,8 +1,8 @@
 #include "shell/Rights.h"
 
-// Every control starts enabled and visible, which is what a user without rights rows gets; the
-// module table that switches them arrives with the rights administration.
+#include "shell/AppState.h"
+#include "shell/ModuleRights.h"
+
 void applyRightsAtLogin(const QString& userName, int userId) {
-  (void)userName;
-  (void)userId;
+  rights::applyAtLogin(app::state().MainConn, userName, userId);
 }

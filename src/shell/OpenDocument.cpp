@@ -1,0 +1,67 @@
+#include "shell/OpenDocument.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+#include "platform/Connection.h"
+#include "shell/AppState.h"
+#include "shell/DocumentIndex.h"
+#include "shell/Forms.h"
+#include "shell/MenuTable.h"
+#include "shell/ModuleRights.h"
+#include "shell/Protocols.h"
+
+namespace {
+
+// The stored date of the document with exactly this number, or an invalid date.
+QDate storedDate(const QString& docNo) {
+  db::Connection* c = app::state().MainConn;
+  if (!c) return {};
+  try {
+    QSqlQuery q = c->select(QStringLiteral("select 日期 from SearchDG where rtrim(单号) = rtrim(?)"), {docNo});
+    if (!q.next()) return {};
+    return QDate::fromString(q.value(0).toString().trimmed(), QStringLiteral("yyyy/MM/dd"));
+  } catch (const db::DbError&) {
+    return {};   // the form's own search still runs, from the caller's date
+  }
+}
+
+// The number box text that makes the previous-document search land on `docNo`: the next serial;
+// past serial 9999, a text that sorts right after the number and before the next day's numbers.
+QString searchFrom(const QString& docNo) {
+  return docs::numberAfter(docNo).value_or(docNo.trimmed() + QLatin1Char('~'));
+}
+
+}  // namespace
+
+QWidget* ShowDocument(QWidget* form, const QDate& date, const QString& docNo) {
+  auto* document = dynamic_cast<DocumentFormInterface*>(form);
+  if (!document) return nullptr;
+  const QString name = form->objectName();
+
+  MenuItem show{QString(), QString(), QString(), QString(), true, name, -1};
+  show.how = MenuOpen::Show;
+  openMenuItem(show);
+
+  // Reached without the menu, the form still answers to the user's rights: view only without them.
+  document->setViewOnly(!rights::mayUseForm(name));
+
+  // The form's previous-document search finds the latest number before Text1 dated on or before
+  // DTPicker1. Found by its exact number, the document's own date makes it that one.
+  const QDate stored = storedDate(docNo);
+  if (auto* picker = form->findChild<QDateEdit*>(QStringLiteral("DTPicker1")))
+    picker->setDate(stored.isValid() ? stored : date);
+  if (auto* number = form->findChild<QLineEdit*>(QStringLiteral("Text1"))) number->setText(searchFrom(docNo));
+  document->QianDan();
+  return form;
+}
+
+QWidget* OpenDocument(const QString& prefix, const QDate& date, const QString& docNo) {
+  for (const docs::DocumentType& type : docs::documentTypes()) {
+    if (type.prefix != prefix) continue;
+    QWidget* form = Forms::load(type.form);
+    return form ? ShowDocument(form, date, docNo) : nullptr;
+  }
+  return nullptr;
+}
