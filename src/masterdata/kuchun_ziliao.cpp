@@ -17,6 +17,8 @@
 #include "shell/AppState.h"
 #include "shell/FormUtils.h"
 #include "shell/Forms.h"
+#include "shell/DataEnvironment.h"
+#include "shell/ExportGrid.h"
 #include "shell/QueryModel.h"
 #include "shell/TreeCode.h"
 
@@ -292,6 +294,15 @@ void kuchun_ziliao::Command5_Click() {
   KeepOnTop(find);
 }
 
-void kuchun_ziliao::Command6_Click() {}
+// Prints exactly the rows the list shows, in its order and under its filter.
+void kuchun_ziliao::Command6_Click() {
+  db::Connection* c = app::state().MainConn;
+  if (!c) return;
+  const QString sql = haveQuery ? baseSelect + where + OrderBy : baseSelect + QStringLiteral(" where 1=0");
+  dataenv::showQuery(QStringLiteral("KCr"), *c, sql, haveQuery ? binds : QVariantList{});
+}
 
-void kuchun_ziliao::Command7_Click() {}
+void kuchun_ziliao::Command7_Click() {
+  for (int i = 1; i <= 12; ++i) app::state().ExportLines[i].clear();
+  ExportGrid(QStringLiteral("仓库库存表"), MSHFlexGrid1);
+}
