@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
 #include "shell/AppState.h"
+#include "shell/ExportGrid.h"
 #include "shell/NumberFormat.h"
 
 namespace lists {
@@ -72,8 +73,7 @@ void printCards(const QString& windowTitle, const QString& heading, const db::Re
 
 void exportList(const QString& title, QTableWidget* grid) {
   for (int i = 1; i <= 12; ++i) app::state().ExportLines[i].clear();
-  (void)title;
-  (void)grid;
+  ExportGrid(title, grid);
 }
 
 }  // namespace lists
