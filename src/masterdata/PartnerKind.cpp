@@ -40,8 +40,7 @@ const PartnerKind& supplier() {
     s.missingMessage = QStringLiteral("您必须输入供应商简称和供应商代号！");
     s.codeNotNumber = QStringLiteral("供应商代号请输入数字！");
     s.newEntry = QStringLiteral("<新供应商...>");
-    s.reportTitle = QStringLiteral("供　应　商　档　案");
-    s.reportCaption = QStringLiteral("供应商资料报表");
+    s.reportLayout = QStringLiteral("GyszlR");
     s.addBalanceBox = QStringLiteral("Text16");
     s.callers = {{0, QStringLiteral("shouhuo")}};
     s.editLimits = limits({{"Text2", 48}, {"Text3", 30}, {"Text4", 30}, {"Text5", 30}, {"Text6", 30}, {"Text8", 30},
@@ -50,21 +49,6 @@ const PartnerKind& supplier() {
     s.addLimits = s.editLimits;
     s.addLimits.insert(QStringLiteral("Text1(0)"), 20);
     for (const char* box : {"Text3", "Text4", "Text5", "Text6", "Text8"}) s.addLimits.insert(QString::fromLatin1(box), 40);
-    s.card = {{{QStringLiteral("供应商"), QStringLiteral("供应商")},
-               {{}, QStringLiteral("全称"), true},
-               {QStringLiteral("编　　号"), QStringLiteral("代号")}},
-              {{QStringLiteral("联系人"), QStringLiteral("联系人")},
-               {QStringLiteral("开户银行"), QStringLiteral("开户银行")},
-               {QStringLiteral("Email"), QStringLiteral("email_")}},
-              {{QStringLiteral("手机"), QStringLiteral("手机")},
-               {QStringLiteral("银行帐号"), QStringLiteral("银行帐号")},
-               {QStringLiteral("网址"), QStringLiteral("网址")}},
-              {{QStringLiteral("电话"), QStringLiteral("电话")},
-               {QStringLiteral("地区"), QStringLiteral("所属地区")},
-               {QStringLiteral("地址"), QStringLiteral("地址")}},
-              {{QStringLiteral("传真"), QStringLiteral("传真")},
-               {QStringLiteral("邮编"), QStringLiteral("邮编")},
-               {QStringLiteral("备注"), QStringLiteral("备注")}}};
     return s;
   }();
   return k;
@@ -91,8 +75,7 @@ const PartnerKind& customer() {
     c.missingMessage = QStringLiteral("您必须输入客户简称和客户代号！");
     c.codeNotNumber = QStringLiteral("客户代号请输入数字！");
     c.newEntry = QStringLiteral("<新客户...>");
-    c.reportTitle = QStringLiteral("客　户　档　案");
-    c.reportCaption = QStringLiteral("客户资料报表");
+    c.reportLayout = QStringLiteral("KhzlR");
     c.blankRegion = true;
     c.addBalanceBox = QStringLiteral("Text17");
     c.callerCodeBox = QStringLiteral("Text16");
@@ -105,21 +88,6 @@ const PartnerKind& customer() {
     c.addLimits.insert(QStringLiteral("Text17"), 10);
     c.addLimits.insert(QStringLiteral("Text3"), 40);
     c.addLimits.insert(QStringLiteral("Text6"), 40);
-    c.card = {{{QStringLiteral("客户"), QStringLiteral("客户")},
-               {{}, QStringLiteral("全称"), true},
-               {QStringLiteral("编　　号"), QStringLiteral("代号")}},
-              {{QStringLiteral("联系人"), QStringLiteral("联系人")},
-               {QStringLiteral("手机"), QStringLiteral("手机")},
-               {QStringLiteral("电话"), QStringLiteral("电话")}},
-              {{QStringLiteral("传真"), QStringLiteral("传真")},
-               {QStringLiteral("邮编"), QStringLiteral("邮编")},
-               {QStringLiteral("地区"), QStringLiteral("所属地区")}},
-              {{QStringLiteral("地址"), QStringLiteral("地址")},
-               {QStringLiteral("网址"), QStringLiteral("网址")},
-               {QStringLiteral("Email"), QStringLiteral("email_")}},
-              {{QStringLiteral("开户银行"), QStringLiteral("开户银行")},
-               {QStringLiteral("银行帐号"), QStringLiteral("银行帐号")},
-               {QStringLiteral("备注"), QStringLiteral("备注")}}};
     return c;
   }();
   return k;

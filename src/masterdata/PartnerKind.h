@@ -1,10 +1,9 @@
 #pragma once
 // Suppliers and customers are one design twice: this is what differs between them.
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
-
-#include "masterdata/ListOutput.h"
 
 namespace partners {
 
@@ -19,13 +18,12 @@ struct PartnerKind {
   QString missingMessage;   // short name or code missing
   QString codeNotNumber;    // find dialog: code not a number
   QString newEntry;         // "<新供应商...>": first entry of a document's partner combo
-  QString reportTitle, reportCaption;
+  QString reportLayout;      // the printed list, a layout of the report data environment
   bool blankRegion = false;   // an empty region is stored as one blank instead of empty text
   QString addBalanceBox;      // the opening-balance box of the quick-add dialog
   QString callerCodeBox;      // quick-add: box holding the caller code; empty: the caller is fixed
   QHash<int, QString> callers;   // caller code -> document form (fixed caller under code 0)
   QHash<QString, int> editLimits, addLimits;   // box -> longest entry (absent: no limit)
-  QList<lists::CardLine> card;   // the printed list
 };
 
 const PartnerKind& supplier();

@@ -11,6 +11,7 @@
 #include "masterdata/PartnerFind.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
+#include "shell/DataEnvironment.h"
 #include "shell/Forms.h"
 
 namespace partners {
@@ -157,7 +158,8 @@ void PartnerList::Command3_Click() {
 
 void PartnerList::Command4_Click() { Forms::unload(kind_.listForm); }
 
-void PartnerList::Command5_Click() { lists::printCards(kind_.reportCaption, kind_.reportTitle, list_, kind_.card); }
+// The printout holds exactly the list's rows, in its order, search filter included.
+void PartnerList::Command5_Click() { dataenv::showRows(kind_.reportLayout, list_); }
 
 void PartnerList::Command6_Click() {
   auto* dialog = dynamic_cast<PartnerFind*>(Forms::show(kind_.findForm));

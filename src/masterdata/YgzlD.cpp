@@ -11,24 +11,13 @@
 #include "masterdata/Ygfind.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
+#include "shell/DataEnvironment.h"
 #include "shell/Forms.h"
 
 LORVAN_FORM(YgzlD, Forms::Kind::Child)
 
 namespace {
 db::Connection& conn() { return *app::state().MainConn; }
-
-const QList<lists::CardLine>& employeeCard() {
-  auto f = [](const char* label, const char* column) {
-    return lists::CardField{QString::fromUtf8(label), QString::fromUtf8(column)};
-  };
-  static const QList<lists::CardLine> card = {
-      {f("员工姓名", "员工名称"), f("员工编号", "员工编号"), f("出生日期", "出生日期"), f("性别", "性别")},
-      {f("部门", "部门"), f("学历", "学历"), f("员工类别", "员工类别"), f("入职日期", "入职日期")},
-      {f("身份证号", "身份证号"), f("籍贯", "籍贯"), f("邮编", "邮编"), f("家庭电话", "家庭电话")},
-      {f("住址", "住址"), f("职务", "职务"), f("工作电话", "工作电话"), f("备注", "备注")}};
-  return card;
-}
 }  // namespace
 
 YgzlD::YgzlD() {
@@ -167,9 +156,8 @@ void YgzlD::Command3_Click() {
 
 void YgzlD::Command4_Click() { Forms::unload(QStringLiteral("YgzlD")); }
 
-void YgzlD::Command5_Click() {
-  lists::printCards(QStringLiteral("员工资料报表"), QStringLiteral("员　工　档　案"), list_, employeeCard());
-}
+// The printout holds exactly the listed employees (after a search, the search result).
+void YgzlD::Command5_Click() { dataenv::showRows(QStringLiteral("YgzlR"), list_); }
 
 void YgzlD::Command6_Click() {
   auto* dialog = static_cast<Ygfind*>(Forms::show(QStringLiteral("Ygfind")));

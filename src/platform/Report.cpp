@@ -89,7 +89,8 @@ public:
     pageSize_ = QSizeF(w, h);
     double total = 0;
     for (const Column& c : layout.columns) total += std::max(c.width, 1);
-    const double tableWidth = std::min(w - 2, total / TwipsPerPixel);
+    // A card spans the page's width.
+    const double tableWidth = layout.card.isEmpty() ? std::min(w - 2, total / TwipsPerPixel) : w - 2;
     for (const Column& c : layout.columns) widths_ << std::max(c.width, 1) / total * tableWidth;
     tableWidth_ = tableWidth;
   }
@@ -224,6 +225,16 @@ private:
   }
 
   QString sampleRowHtml() const {
+    if (!layout_.card.isEmpty()) {
+      Table sample;
+      QVariantList values;
+      for (const Field& f : layout_.card) {
+        sample.fields << f.field;
+        values << QStringLiteral("汉字Ag");
+      }
+      sample.rows << values;
+      return cardHtml(sample, 0);
+    }
     QString h = QStringLiteral("<tr>");
     for (int c = 0; c < layout_.columns.size(); ++c) h += cellHtml(c, QStringLiteral("汉字Ag"), Align::Left);
     return h + QStringLiteral("</tr>");
@@ -246,7 +257,48 @@ private:
     return QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>").arg(std::max<qsizetype>(1, layout_.columns.size())).arg(body);
   }
 
+  // One row as a ruled card: a label cell and a value cell per field, one table row per card line.
+  // A line with fewer fields than the widest line stretches its last value to the right edge.
+  QString cardHtml(const Table& t, int row) const {
+    const int lines = lineCount(layout_.card);
+    QList<QList<int>> shown(lines);
+    for (int i = 0; i < layout_.card.size(); ++i)
+      if (!layout_.card.at(i).bracketed) shown[layout_.card.at(i).line] << i;
+    qsizetype across = 1;
+    for (const QList<int>& l : shown) across = std::max(across, l.size());
+    const double labelWidth = std::min(tableWidth_ * 0.11, tableWidth_ / (2.0 * across));
+    const double valueWidth = tableWidth_ / across - labelWidth;
+    const QFontMetricsF fm(font_);
+    auto valueOf = [&](const Field& f) { return fieldText(t.value(row, f.field), {}).trimmed(); };
+    QString h = QStringLiteral(
+                    "<table border=\"1\" cellspacing=\"0\" cellpadding=\"%1\" width=\"%2\" "
+                    "style=\"border-collapse:collapse; border-color:#000000; white-space:pre\">")
+                    .arg(CellPadding)
+                    .arg(qRound(tableWidth_));
+    for (const QList<int>& line : shown) {
+      if (line.isEmpty()) continue;
+      h += QStringLiteral("<tr>");
+      for (int k = 0; k < line.size(); ++k) {
+        const int i = line.at(k);
+        QString value = valueOf(layout_.card.at(i));
+        for (int j = i + 1; j < layout_.card.size() && layout_.card.at(j).bracketed; ++j)
+          value += QStringLiteral("[") + valueOf(layout_.card.at(j)) + QStringLiteral("]");
+        const bool last = k + 1 == line.size();
+        const int spare = last ? int(across - line.size()) : 0;
+        const double width = valueWidth + spare * (labelWidth + valueWidth);
+        const QString text = fm.elidedText(value, Qt::ElideRight, std::max(width - 2 * CellPadding - 2, 1.0));
+        h += QStringLiteral("<td width=\"%1\"><b>%2</b></td><td width=\"%3\" colspan=\"%4\">%5</td>")
+                 .arg(QString::number(qRound(labelWidth)), escaped(layout_.card.at(i).caption),
+                      QString::number(qRound(width)), QString::number(1 + 2 * spare),
+                      text.isEmpty() ? QStringLiteral("&nbsp;") : escaped(text));
+      }
+      h += QStringLiteral("</tr>");
+    }
+    return h + QStringLiteral("</table><p style=\"margin:0; font-size:4pt\">&nbsp;</p>");
+  }
+
   QString tableHtml(const QString& rows) const {
+    if (!layout_.card.isEmpty()) return rows;
     QString h = QStringLiteral(
                     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"%1\" width=\"%2\" "
                     "style=\"border-collapse:collapse; border-color:#000000; white-space:pre\"><tr>")
@@ -263,14 +315,14 @@ private:
     const QString brk = breakBefore ? QStringLiteral("page-break-before:always; ") : QString();
     QString h;
     if (!layout_.titleField.isEmpty()) {
-      h += QStringLiteral("<p align=\"center\" style=\"%1margin:0; font-size:13pt\">%2</p>")
+      h += QStringLiteral("<p align=\"center\" style=\"%1margin:0; font-size:13pt; white-space:pre\">%2</p>")
                .arg(brk, escaped(s.header.rows.isEmpty() ? QString()
                                                          : s.header.value(0, layout_.titleField).toString()) +
                              QStringLiteral("&nbsp;"));
-      h += QStringLiteral("<p align=\"center\" style=\"margin:0; font-size:16pt; font-weight:bold\">%1&nbsp;</p>")
+      h += QStringLiteral("<p align=\"center\" style=\"margin:0; font-size:16pt; font-weight:bold; white-space:pre\">%1&nbsp;</p>")
                .arg(escaped(layout_.title));
     } else {
-      h += QStringLiteral("<p align=\"center\" style=\"%1margin:0; font-size:16pt; font-weight:bold\">%2&nbsp;</p>")
+      h += QStringLiteral("<p align=\"center\" style=\"%1margin:0; font-size:16pt; font-weight:bold; white-space:pre\">%2&nbsp;</p>")
                .arg(brk, escaped(layout_.title));
     }
     const int n = lineCount(layout_.headerFields);
@@ -335,6 +387,7 @@ private:
       }
       case Line::Row:
       default: {
+        if (!layout_.card.isEmpty()) return cardHtml(t, line.row);
         QString h = QStringLiteral("<tr>");
         for (int c = 0; c < layout_.columns.size(); ++c) {
           const Column& col = layout_.columns.at(c);

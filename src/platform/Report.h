@@ -30,6 +30,7 @@ struct Field {
   QString caption;
   QString field;
   int line = 0;
+  bool bracketed = false;  // on a card: "[value]" after the previous field's value
 };
 
 struct Layout {
@@ -39,6 +40,9 @@ struct Layout {
   QString titleField;      // header-row field printed above the title (the company name)
   QList<Field> headerFields;   // under the title, from the section's header row
   QList<Column> columns;
+  // Non-empty: every row prints as a ruled card of labelled values, one card line per `line`,
+  // instead of a line of the table.
+  QList<Field> card;
   QStringList groupBy;         // rows with equal values of these fields print together
   QList<Field> groupHeader;    // at the start of every group, from the group's first row
   QString groupTotalCaption;   // non-empty: a subtotal row after every group

@@ -186,8 +186,53 @@ void addList(const QString& name, const QString& command, const QString& caption
   });
 }
 
+// A card layout: one ruled card per row under a title. Each string list is a card line of
+// label/column pairs; a label "[]" prints its column in brackets after the previous value.
+void addCards(const QString& name, const QString& command, const QString& caption, const QString& title,
+              const QList<QStringList>& lines) {
+  QList<report::Field> card;
+  for (int line = 0; line < lines.size(); ++line)
+    for (int i = 0; i + 1 < lines.at(line).size(); i += 2) {
+      const QString& label = lines.at(line).at(i);
+      const bool bracketed = label == QLatin1String("[]");
+      card << report::Field{bracketed ? QString() : label, lines.at(line).at(i + 1), line, bracketed};
+    }
+  addLayout(name, command, [=] {
+    report::Layout l;
+    l.name = name;
+    l.caption = caption;
+    l.title = title;
+    l.card = card;
+    return l;
+  });
+}
+
+void addListCards() {
+  addCards(QStringLiteral("GyszlR"), QStringLiteral("GyszlP"), QStringLiteral("供应商资料报表"),
+           QStringLiteral("供　应　商　档　案"),
+           {{"供应商", "供应商", "[]", "全称", "编　　号", "代号"},
+            {"联系人", "联系人", "开户银行", "开户银行", "Email", "email_"},
+            {"手机", "手机", "银行帐号", "银行帐号", "网址", "网址"},
+            {"电话", "电话", "地区", "所属地区", "地址", "地址"},
+            {"传真", "传真", "邮编", "邮编", "备注", "备注"}});
+  addCards(QStringLiteral("KhzlR"), QStringLiteral("KehuzlP"), QStringLiteral("客户资料报表"),
+           QStringLiteral("客　户　档　案"),
+           {{"客户", "客户", "[]", "全称", "编　　号", "代号"},
+            {"联系人", "联系人", "手机", "手机", "电话", "电话"},
+            {"传真", "传真", "邮编", "邮编", "地区", "所属地区"},
+            {"地址", "地址", "网址", "网址", "Email", "email_"},
+            {"开户银行", "开户银行", "银行帐号", "银行帐号", "备注", "备注"}});
+  addCards(QStringLiteral("YgzlR"), QStringLiteral("ygzl"), QStringLiteral("员工资料报表"),
+           QStringLiteral("员　工　档　案"),
+           {{"员工姓名", "员工名称", "员工编号", "员工编号", "出生日期", "出生日期", "性别", "性别"},
+            {"部门", "部门", "学历", "学历", "员工类别", "员工类别", "入职日期", "入职日期"},
+            {"身份证号", "身份证号", "籍贯", "籍贯", "邮编", "邮编", "家庭电话", "家庭电话"},
+            {"住址", "住址", "职务", "职务", "工作电话", "工作电话", "备注", "备注"}});
+}
+
 void addBuiltInLayouts() {
   using report::Align;
+  addListCards();
   addList(QStringLiteral("KCr"), QStringLiteral("KCP"), QStringLiteral("库存报表"), QStringLiteral("仓库库存表"),
           {col(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1600),
            col(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 3200),

@@ -193,6 +193,21 @@ private slots:
     QCOMPARE(control<QTableWidget>(list, "MSHFlexGrid2")->isVisibleTo(list), codes.isEmpty());
   }
 
+  void printHoldsTheListedEmployees() {
+    addEmployee("E01", "张三", "销售部", "正式", "2001/03/01", true);
+    addEmployee("E02", "李四", "生产部", "临时", "2003/07/01", false);
+    QWidget* list = Forms::show("YgzlD");
+    click(list, "Command6");
+    type(Forms::find("Ygfind"), "Combo1", "销售部");
+    click(Forms::find("Ygfind"), "Command1");
+    click(list, "Command5");
+    QCOMPARE(driver->reportTitles, QStringList{"员工资料报表"});
+    const QString& text = driver->lastReportText;
+    for (const char* s : {"员　工　档　案", "员工姓名", "张三", "员工编号", "E01", "入职日期", "2001/03/01", "工作电话"})
+      QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+    QVERIFY(!text.contains("李四"));
+  }
+
   void badOperatorIsRefused() {
     click(Forms::show("YgzlD"), "Command6");
     QWidget* find = Forms::find("Ygfind");

@@ -9,11 +9,13 @@
 #include "masterdata/Regions.h"
 #include "platform/Recordset.h"
 #include "shell/AppState.h"
+#include "shell/ExportGrid.h"
 #include "shell/Forms.h"
 #include "shell/Protocols.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
+#include "support/XlsxCells.h"
 
 using namespace testing;
 using partners::PartnerKind;
@@ -352,17 +354,43 @@ private slots:
     const PartnerKind& k = kindNamed(kind);
     insert(k, "甲", "10001", "0", {{"全称", "甲全称"}});
     insert(k, "乙", "10002");
-    QWidget* list = Forms::show(k.listForm);
-    click(list, "Command6");
-    type(Forms::find(k.findForm), "Text1", "10001");
-    click(Forms::find(k.findForm), "Command1");
-    click(list, "Command5");
-    QCOMPARE(driver->reportTitles, QStringList{k.reportCaption});
+    click(listFoundByCode(k, "10001"), "Command5");
+    const bool isSupplier = &k == &partners::supplier();
+    QCOMPARE(driver->reportTitles, QStringList{isSupplier ? "供应商资料报表" : "客户资料报表"});
+    QVERIFY(driver->lastReportText.contains(isSupplier ? "供　应　商　档　案" : "客　户　档　案"));
     QVERIFY(driver->lastReportText.contains("甲[甲全称]"));
+    QVERIFY(driver->lastReportText.contains("10001"));
     QVERIFY(!driver->lastReportText.contains("乙"));
   }
 
+  void exportHoldsTheListedRows_data() { bothKinds_data(); }
+  void exportHoldsTheListedRows() {
+    QFETCH(QString, kind);
+    const PartnerKind& k = kindNamed(kind);
+    QTemporaryDir dir;
+    exportgrid::setFolder(dir.path());
+    insert(k, "甲", "10001");
+    insert(k, "乙", "10002");
+    click(listFoundByCode(k, "10001"), "Command7");
+    exportgrid::setFolder({});
+    QCOMPARE(driver->opened.size(), 1);
+    const QMap<QString, Cell> cells = readCells(driver->opened.first().toLocalFile());
+    QCOMPARE(cells.value("D1").value, k.listCaption);
+    QCOMPARE(cells.value("A3").value, k.nameColumn);
+    QCOMPARE(cells.value("A4").value, QString("甲"));
+    for (const Cell& c : cells) QVERIFY(c.value != "乙" && c.value != "ID");
+  }
+
 private:
+  // The list after a search by code.
+  QWidget* listFoundByCode(const PartnerKind& k, const QString& code) {
+    QWidget* list = Forms::show(k.listForm);
+    click(list, "Command6");
+    type(Forms::find(k.findForm), "Text1", code);
+    click(Forms::find(k.findForm), "Command1");
+    return list;
+  }
+
   void insert(const PartnerKind& k, const QString& name, const QString& code, const QString& balance = "0",
               const QHash<QString, QString>& more = {}) {
     partners::Values v = more;

@@ -129,6 +129,33 @@ private slots:
     QVERIFY(doc->toPlainText().contains(QStringLiteral("第1页，共1页")));
   }
 
+  // A card list: every row a ruled card of labelled values, whatever the values hold.
+  void cardsPrintEveryRowWithItsLabels() {
+    Layout l;
+    l.caption = QStringLiteral("供应商资料报表");
+    l.title = QStringLiteral("供　应　商　档　案");
+    l.card = {{QStringLiteral("供应商"), QStringLiteral("名"), 0}, {QString(), QStringLiteral("全称"), 0, true},
+              {QStringLiteral("编　　号"), QStringLiteral("代号"), 0}, {QStringLiteral("地址"), QStringLiteral("地址"), 1}};
+    Section s;
+    s.lines.fields = {QStringLiteral("名"), QStringLiteral("全称"), QStringLiteral("代号"), QStringLiteral("地址")};
+    for (int i = 0; i < 60; ++i)
+      s.lines.rows << QVariantList{QStringLiteral("商%1").arg(i), QStringLiteral("全%1").arg(i), 10001 + i, QStringLiteral("路%1").arg(i)};
+    s.lines.rows[1] = {QStringLiteral("<i>甲</i> & 100%2"), QVariant(), QStringLiteral("10002"), QString(QStringLiteral("长")).repeated(200)};
+    const auto doc = render(l, {s});
+    const QString text = doc->toPlainText();
+    const int pages = doc->pageCount();
+    QVERIFY(pages >= 2);
+    QCOMPARE(text.count(QStringLiteral("编　　号")), 60);
+    QCOMPARE(titlePages(*doc, l.title), upTo(pages));
+    for (int p = 1; p <= pages; ++p) QVERIFY(text.contains(QStringLiteral("第%1页，共%2页").arg(p).arg(pages)));
+    QVERIFY(text.contains(QStringLiteral("商0[全0]")));
+    QVERIFY(text.indexOf(QStringLiteral("商58[全58]")) < text.indexOf(QStringLiteral("商59[全59]")));
+    QVERIFY(text.contains(QStringLiteral("<i>甲</i> & 100%2[]")));
+    QVERIFY(text.contains(QStringLiteral("10060")));
+    // A value too long for its cell is cut, not wrapped onto lines the page has no room for.
+    QVERIFY(text.contains(QStringLiteral("长长…")));
+  }
+
   void longReportRendersPageByPage() {
     QList<int> seen;
     QElapsedTimer timer, gap;

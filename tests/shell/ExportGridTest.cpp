@@ -1,60 +1,18 @@
 // The grid export: where the title, the header and footer lines, the headings and the rows land
 // in the workbook, read back from the written .xlsx file.
 #include <QHeaderView>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "platform/Xlsx.h"
 #include "shell/AppState.h"
 #include "shell/ExportGrid.h"
 #include "support/ScriptedDriver.h"
+#include "support/XlsxCells.h"
 
-namespace {
-
-struct Cell {
-  QString value;
-  bool number = false;
-  bool formula = false;
-};
-
-QByteArray unzipped(const QString& path, const QString& member) {
-  QProcess p;
-  p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, member});
-  p.waitForFinished();
-  return p.readAllStandardOutput();
-}
-
-// Every written cell of the first worksheet by its address ("D1").
-QMap<QString, Cell> readCells(const QString& path) {
-  QStringList shared;
-  QXmlStreamReader strings(unzipped(path, QStringLiteral("xl/sharedStrings.xml")));
-  while (!strings.atEnd())
-    if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == QLatin1String("si"))
-      shared << strings.readElementText(QXmlStreamReader::IncludeChildElements);
-  QMap<QString, Cell> cells;
-  QXmlStreamReader sheet(unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml")));
-  QString ref, type;
-  while (!sheet.atEnd()) {
-    sheet.readNext();
-    if (!sheet.isStartElement()) continue;
-    if (sheet.name() == QLatin1String("c")) {
-      ref = sheet.attributes().value(QLatin1String("r")).toString();
-      type = sheet.attributes().value(QLatin1String("t")).toString();
-      cells[ref].number = type.isEmpty() || type == QLatin1String("n");
-    } else if (sheet.name() == QLatin1String("f")) {
-      cells[ref].formula = true;
-    } else if (sheet.name() == QLatin1String("v")) {
-      const QString v = sheet.readElementText();
-      cells[ref].value = type == QLatin1String("s") ? shared.value(v.toInt()) : v;
-    }
-  }
-  return cells;
-}
-
-}  // namespace
+using testing::Cell;
+using testing::readCells;
 
 class ExportGridTest : public QObject {
   Q_OBJECT
