@@ -87,20 +87,7 @@ void CgDinDan::writeDocument(db::Connection& business, const QString& number, co
   const purchasing::OrderHeader h{documentDate(), DTPicker2->date(), Text3->text(),    Text2->text(),
                                   Combo3->currentText(), unitCombo->currentText(), app::state().CurrentUser[1]};
   QList<purchasing::OrderLine> out;
-  for (const docs::Line& l : lines) {
-    purchasing::OrderLine o;
-    o.code = l.get(QStringLiteral("货品编码"));
-    o.name = l.get(QStringLiteral("品名规格"));
-    o.category = l.get(QStringLiteral("货品类别"));
-    o.attribute = l.get(QStringLiteral("货品属性"));
-    o.unit = l.get(QStringLiteral("单位"));
-    o.price = fmt::toNumber(l.get(QStringLiteral("单价")));
-    o.count = fmt::parse(l.get(QStringLiteral("件数")));
-    o.quantity = fmt::toNumber(l.get(QStringLiteral("数量")));
-    o.amount = fmt::toNumber(l.get(QStringLiteral("金额")));
-    o.remark = l.get(QStringLiteral("备注"));
-    out << o;
-  }
+  for (const docs::Line& l : lines) out << purchasing::goodsLine(l, QStringLiteral("单价"));
   purchasing::writeOrder(business, number, h, out);
 }
 

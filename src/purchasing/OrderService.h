@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "purchasing/GoodsLine.h"
 #include "shell/DocumentIndex.h"
 #include "shell/NumberFormat.h"
 
@@ -26,15 +27,7 @@ struct OrderHeader {
   QString operatorName;
 };
 
-struct OrderLine {
-  QString code, name, category, attribute, unit;
-  double price = 0;
-  std::optional<double> count;
-  double quantity = 0;
-  double amount = 0;
-  QString remark;
-  bool counts() const { return !code.trimmed().isEmpty() && !name.trimmed().isEmpty(); }
-};
+using OrderLine = GoodsLine;
 
 void writeOrder(db::Connection& c, const QString& number, const OrderHeader& h, const QList<OrderLine>& lines);
 docs::SaveOutcome saveOrder(db::Connection& c, const OrderHeader& h, const QString& number,

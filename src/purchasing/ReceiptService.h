@@ -6,8 +6,8 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <optional>
 
+#include "purchasing/GoodsLine.h"
 #include "shell/DocumentIndex.h"
 
 namespace db {
@@ -25,15 +25,8 @@ struct ReceiptHeader {
   QString operatorName;
 };
 
-struct ReceiptLine {
-  QString code, name, category, attribute, unit;
-  double price = 0;
-  std::optional<double> count;   // 件数, empty when not entered
-  double quantity = 0;
-  double amount = 0;
-  QString remark;
+struct ReceiptLine : GoodsLine {
   QString order;   // 采购订单号 the line came from, or empty
-  bool counts() const { return !code.trimmed().isEmpty() && !name.trimmed().isEmpty(); }
 };
 
 // Stores the receipt under `number` inside the caller's transaction; throws docs::Refusal (with

@@ -106,16 +106,7 @@ void shouhuo::writeDocument(db::Connection& business, const QString& number, con
   QList<purchasing::ReceiptLine> out;
   for (const docs::Line& l : lines) {
     purchasing::ReceiptLine r;
-    r.code = l.get(QStringLiteral("货品编码"));
-    r.name = l.get(QStringLiteral("品名规格"));
-    r.category = l.get(QStringLiteral("货品类别"));
-    r.attribute = l.get(QStringLiteral("货品属性"));
-    r.unit = l.get(QStringLiteral("单位"));
-    r.price = fmt::toNumber(l.get(QStringLiteral("成本价格")));
-    r.count = fmt::parse(l.get(QStringLiteral("件数")));
-    r.quantity = fmt::toNumber(l.get(QStringLiteral("数量")));
-    r.amount = fmt::toNumber(l.get(QStringLiteral("金额")));
-    r.remark = l.get(QStringLiteral("备注"));
+    static_cast<purchasing::GoodsLine&>(r) = purchasing::goodsLine(l, QStringLiteral("成本价格"));
     r.order = l.get(QStringLiteral("采购订单号"));
     out << r;
   }
