@@ -91,6 +91,8 @@ void PartnerList::Loa() {
   }
   showCaption();
   bindList();
+  // Rows found again (an add after a search that found none) must not stay under the empty grid.
+  if (list_.recordCount() > 0) grid2_->hide();
 }
 
 bool PartnerList::Gmodi() {

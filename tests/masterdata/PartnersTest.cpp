@@ -68,23 +68,34 @@ private slots:
     QTest::newRow("customer") << "customer";
   }
 
-  void addStoresAsTypedWithBlanks_data() { bothKinds_data(); }
+  void addStoresAsTypedWithBlanks_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("region");   // an entry of the indented list, or nothing
+    QTest::newRow("supplier") << "supplier" << "";
+    QTest::newRow("customer") << "customer" << "";
+    QTest::newRow("supplier, sub-region from the list") << "supplier" << "    上海";
+    QTest::newRow("customer, sub-region from the list") << "customer" << "    上海";
+  }
   void addStoresAsTypedWithBlanks() {
     QFETCH(QString, kind);
+    QFETCH(QString, region);
     const PartnerKind& k = kindNamed(kind);
+    regions::addChild(dbs->business, regions::addTop(dbs->business, "华东").code, "上海");
     QWidget* list = Forms::show(k.listForm);
     QCOMPARE(list->windowTitle(), k.listCaption + " －* 共: 0 条记录 *－");
     click(list, "Command1");
     QWidget* dialog = Forms::find(k.editForm);
     QCOMPARE(control<QLineEdit>(dialog, "Text1(1)")->text(), QString("10001"));
     type(dialog, "Text1(0)", "  甲厂 ");
+    if (!region.isEmpty()) choose(dialog, "Combo1", region);
     click(dialog, "Command1");
     QVERIFY(!Forms::find(k.editForm));
     QCOMPARE(list->windowTitle(), k.listCaption + " －* 共: 1 条记录 *－");
     db::Recordset rs(dbs->business, "select * from " + k.table);
     QCOMPARE(rs.text(k.nameColumn), QString("  甲厂 "));
     QCOMPARE(rs.text("代号"), QString("10001"));
-    QCOMPARE(rs.text("所属地区"), k.blankRegion ? QString(" ") : QString());
+    // A region taken from the list loses its indent, so the region search finds the partner.
+    QCOMPARE(rs.text("所属地区"), !region.isEmpty() ? region.trimmed() : k.blankRegion ? QString(" ") : QString());
     QCOMPARE(rs.text("期初结存"), QString("0.00"));
     for (const char* c : {"全称", "联系人", "电话", "传真", "邮编", "地址", "手机", "Call机", "开户银行", "银行帐号",
                           "纳税号", "email_", "网址", "备注"})
@@ -290,6 +301,19 @@ private slots:
     type(Forms::find("gysedit"), "Text1(0)", "乙");
     click(Forms::find("gysedit"), "Command1");
     QCOMPARE(list->windowTitle(), QString("供应商资料 －* 共: 1 条记录 *－"));
+
+    // A search that found nothing, then an add that matches it: the new row is shown, not left
+    // under the empty grid.
+    click(list, "Command6");
+    type(Forms::find("GysFind"), "Text2", "丙");
+    click(Forms::find("GysFind"), "Command1");
+    QVERIFY(control<QTableWidget>(list, "MSHFlexGrid2")->isVisibleTo(list));
+    click(list, "Command1");
+    type(Forms::find("gysedit"), "Text1(0)", "丙");
+    click(Forms::find("gysedit"), "Command1");
+    QCOMPARE(list->windowTitle(), QString("供应商资料 －* 共: 1 条记录 *－"));
+    QVERIFY(!control<QTableWidget>(list, "MSHFlexGrid2")->isVisibleTo(list));
+    QCOMPARE(control<QTableWidget>(list, "MSHFlexGrid1")->item(0, 0)->text(), QString("丙"));
   }
 
   void quickAddHandsTheNewPartnerToItsCaller_data() {
