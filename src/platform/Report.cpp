@@ -91,7 +91,9 @@ public:
     for (const Column& c : layout.columns) total += std::max(c.width, 1);
     // A card spans the page's width.
     const double tableWidth = layout.card.isEmpty() ? std::min(w - 2, total / TwipsPerPixel) : w - 2;
-    for (const Column& c : layout.columns) widths_ << std::max(c.width, 1) / total * tableWidth;
+    // A cell's width is what it holds: its padding and rules come on top, so they are taken off first.
+    const double content = tableWidth - layout.columns.size() * (2 * CellPadding + 1) - 1;
+    for (const Column& c : layout.columns) widths_ << std::max(c.width, 1) / total * content;
     tableWidth_ = tableWidth;
   }
 
@@ -242,7 +244,7 @@ private:
 
   QString cellHtml(int c, const QString& text, Align align, bool bold = false) const {
     const QFontMetricsF fm(font_);
-    const double room = widths_.at(c) - 2 * CellPadding - 2;
+    const double room = widths_.at(c) - 2;
     QString shown = fm.elidedText(text, Qt::ElideRight, std::max(room, 1.0));
     QString body = shown.isEmpty() ? QStringLiteral("&nbsp;") : escaped(shown);
     if (bold) body = QStringLiteral("<b>") + body + QStringLiteral("</b>");
@@ -266,15 +268,17 @@ private:
       if (!layout_.card.at(i).bracketed) shown[layout_.card.at(i).line] << i;
     qsizetype across = 1;
     for (const QList<int>& l : shown) across = std::max(across, l.size());
-    const double labelWidth = std::min(tableWidth_ * 0.11, tableWidth_ / (2.0 * across));
-    const double valueWidth = tableWidth_ / across - labelWidth;
+    // Widths in percent of the page, so cells and their padding always fit across it; values are
+    // cut to what their cell holds once the padding and rules are taken off.
+    const double labelPercent = std::min(11.0, 50.0 / across), valuePercent = 100.0 / across - labelPercent;
+    const double room = tableWidth_ - 2 * across * (2 * CellPadding + 1) - 1;
     const QFontMetricsF fm(font_);
     auto valueOf = [&](const Field& f) { return fieldText(t.value(row, f.field), {}).trimmed(); };
     QString h = QStringLiteral(
                     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"%1\" width=\"%2\" "
                     "style=\"border-collapse:collapse; border-color:#000000; white-space:pre\">")
                     .arg(CellPadding)
-                    .arg(qRound(tableWidth_));
+                    .arg(qRound(room));
     for (const QList<int>& line : shown) {
       if (line.isEmpty()) continue;
       h += QStringLiteral("<tr>");
@@ -285,11 +289,12 @@ private:
           value += QStringLiteral("[") + valueOf(layout_.card.at(j)) + QStringLiteral("]");
         const bool last = k + 1 == line.size();
         const int spare = last ? int(across - line.size()) : 0;
-        const double width = valueWidth + spare * (labelWidth + valueWidth);
-        const QString text = fm.elidedText(value, Qt::ElideRight, std::max(width - 2 * CellPadding - 2, 1.0));
-        h += QStringLiteral("<td width=\"%1\"><b>%2</b></td><td width=\"%3\" colspan=\"%4\">%5</td>")
-                 .arg(QString::number(qRound(labelWidth)), escaped(layout_.card.at(i).caption),
-                      QString::number(qRound(width)), QString::number(1 + 2 * spare),
+        const double percent = valuePercent + spare * (labelPercent + valuePercent);
+        const double width = room * percent / 100 + 2 * spare * (2 * CellPadding + 1);
+        const QString text = fm.elidedText(value, Qt::ElideRight, std::max(width - 2, 1.0));
+        h += QStringLiteral("<td width=\"%1%\"><b>%2</b></td><td width=\"%3%\" colspan=\"%4\">%5</td>")
+                 .arg(QString::number(labelPercent, 'f', 2), escaped(layout_.card.at(i).caption),
+                      QString::number(percent, 'f', 2), QString::number(1 + 2 * spare),
                       text.isEmpty() ? QStringLiteral("&nbsp;") : escaped(text));
       }
       h += QStringLiteral("</tr>");

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QtTest>
 
 #include "platform/Clock.h"
@@ -50,6 +51,14 @@ QList<int> titlePages(QTextDocument& doc, const QString& title) {
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
     if (b.text().trimmed() == title) pages << qRound(doc.documentLayout()->blockBoundingRect(b).top() / h);
   return pages;
+}
+
+// Where the widest table of the document ends.
+double rightmostRule(QTextDocument& doc) {
+  double right = 0;
+  for (QTextFrame* f : doc.rootFrame()->childFrames())
+    right = std::max(right, doc.documentLayout()->frameBoundingRect(f).right());
+  return right;
 }
 
 QList<int> upTo(int n) {
@@ -154,6 +163,21 @@ private slots:
     QVERIFY(text.contains(QStringLiteral("10060")));
     // A value too long for its cell is cut, not wrapped onto lines the page has no room for.
     QVERIFY(text.contains(QStringLiteral("长长…")));
+  }
+
+  // However wide the design, the ruled lines end inside the page.
+  void wideLayoutsFitThePage() {
+    Layout wide = stockLayout();
+    for (int c = 0; c < 8; ++c) wide.columns << col(QStringLiteral("列%1").arg(c), QStringLiteral("品名规格"), 1600);
+    const auto lines = render(wide, {stockSection(3)});
+    QVERIFY(rightmostRule(*lines) <= lines->pageSize().width());
+    Layout cards;
+    cards.card = {{QStringLiteral("甲"), QStringLiteral("品名规格"), 0}, {QStringLiteral("乙"), QStringLiteral("品名规格"), 0},
+                  {QStringLiteral("丙"), QStringLiteral("品名规格"), 0}, {QStringLiteral("丁"), QStringLiteral("货品编码"), 1}};
+    Section s = stockSection(3);
+    s.lines.rows[0][1] = QString(QStringLiteral("长")).repeated(300);
+    const auto card = render(cards, {s});
+    QVERIFY(rightmostRule(*card) <= card->pageSize().width());
   }
 
   void longReportRendersPageByPage() {
