@@ -1,10 +1,6 @@
 #include "masterdata/PartnerList.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "masterdata/ListOutput.h"
 #include "masterdata/PartnerEdit.h"
@@ -20,77 +16,32 @@ namespace {
 db::Connection& conn() { return *app::state().MainConn; }
 }  // namespace
 
-PartnerList::PartnerList(const PartnerKind& kind) : kind_(kind) {
-  setWindowTitle(kind.listCaption);
-  grid1_ = lists::makeGrid(this, QStringLiteral("MSHFlexGrid1"));
-  grid2_ = lists::makeGrid(this, QStringLiteral("MSHFlexGrid2"));
-  grid2_->hide();
-  auto* grids = new QGridLayout;
-  grids->addWidget(grid1_, 0, 0);
-  grids->addWidget(grid2_, 0, 0);
-
-  auto* buttons = new QHBoxLayout;
-  const QList<QPair<const char*, QString>> captions = {
-      {"Command1", QStringLiteral("新增")}, {"Command3", QStringLiteral("删除")},  {"Command2", QStringLiteral("修改")},
-      {"Command5", QStringLiteral("打印")}, {"Command6", QStringLiteral("查找")},  {"Command7", QStringLiteral("导出Excel")},
-      {"Command4", QStringLiteral("关闭")}};
-  QHash<QString, QPushButton*> b;
-  for (const auto& [name, caption] : captions) {
-    if (QLatin1String(name) == QLatin1String("Command4")) buttons->addStretch();
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
-    buttons->addWidget(button);
-    b.insert(QString::fromLatin1(name), button);
-  }
-  connect(b["Command1"], &QPushButton::clicked, this, &PartnerList::Command1_Click);
-  connect(b["Command2"], &QPushButton::clicked, this, &PartnerList::Command2_Click);
-  connect(b["Command3"], &QPushButton::clicked, this, &PartnerList::Command3_Click);
-  connect(b["Command4"], &QPushButton::clicked, this, &PartnerList::Command4_Click);
-  connect(b["Command5"], &QPushButton::clicked, this, &PartnerList::Command5_Click);
-  connect(b["Command6"], &QPushButton::clicked, this, &PartnerList::Command6_Click);
-  connect(b["Command7"], &QPushButton::clicked, this, &PartnerList::Command7_Click);
-  connect(grid1_, &QTableWidget::currentCellChanged, this, [this](int row) { MSHFlexGrid1_Click(row); });
-  connect(grid1_, &QTableWidget::cellDoubleClicked, this, [this] { Command2_Click(); });
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grids, 1);
-  layout->addLayout(buttons);
-  resize(760, 460);
-}
+PartnerList::PartnerList(const PartnerKind& kind)
+    : MasterList(kind.listCaption,
+                 {QStringLiteral("Command1"), QStringLiteral("Command3"), QStringLiteral("Command2"),
+                  QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
+                  QStringLiteral("Command4")},
+                 760),
+      kind_(kind) {}
 
 void PartnerList::Form_Load() {
   open(listQuery(kind_));
   showCaption();
-  bindList();
+  bindFirstGrid();
 }
 
 void PartnerList::Form_Unload(bool&) { Forms::unload(kind_.editForm); }
 
-void PartnerList::open(const Query& q) {
-  try {
-    list_.open(conn(), q.sql, q.binds);
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取") + kind_.listCaption + QStringLiteral("失败：") + e.text, kind_.listCaption);
-  }
-}
+void PartnerList::open(const Query& q) { openRows(q.sql, q.binds, kind_.listCaption); }
 
 void PartnerList::showCaption() {
   setWindowTitle(kind_.listCaption + QStringLiteral(" －* 共: %1 条记录 *－").arg(list_.recordCount()));
 }
 
-void PartnerList::bindList() {
-  lists::bindGrid(grid1_, list_);
-  list_.moveFirst();
-}
-
 void PartnerList::Loa() {
-  try {
-    list_.requery();
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取") + kind_.listCaption + QStringLiteral("失败：") + e.text, kind_.listCaption);
-  }
+  requeryRows(kind_.listCaption);
   showCaption();
-  bindList();
+  bindFirstGrid();
   // Rows found again (an add after a search that found none) must not stay under the empty grid.
   if (list_.recordCount() > 0) grid2_->hide();
 }
@@ -122,17 +73,10 @@ void PartnerList::search(const Criteria& criteria) {
   open(q);
   showCaption();
   grid2_->hide();
-  if (list_.recordCount() < 1) {
-    lists::bindGrid(grid2_, list_);
-    grid2_->show();
-    grid2_->raise();
-  } else {
-    bindList();
-  }
-}
-
-void PartnerList::MSHFlexGrid1_Click(int row) {
-  if (list_.recordCount() > 0 && row >= 0 && row < list_.recordCount()) list_.moveTo(row);
+  if (list_.recordCount() < 1)
+    showEmptyGrid();
+  else
+    bindFirstGrid();
 }
 
 void PartnerList::Command1_Click() {

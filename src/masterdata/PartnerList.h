@@ -1,16 +1,12 @@
 #pragma once
 // The supplier or customer list: the table in a grid with add, change, delete, print, find and
 // export. Gysziliao and KeHuziliao are this list configured for their table.
+#include "masterdata/MasterList.h"
 #include "masterdata/PartnerService.h"
-#include "platform/Recordset.h"
-#include "shell/Form.h"
-
-class QTableWidget;
-class QPushButton;
 
 namespace partners {
 
-class PartnerList : public Form {
+class PartnerList : public lists::MasterList {
   Q_OBJECT
 public:
   explicit PartnerList(const PartnerKind& kind);
@@ -25,16 +21,13 @@ public:
   void findFromDialog();
   void search(const Criteria& criteria);
 
-  const db::Recordset& rows() const { return list_; }
-
-  void Command1_Click();   // 新增
-  void Command2_Click();   // 修改
-  void Command3_Click();   // 删除
-  void Command4_Click();   // 关闭
-  void Command5_Click();   // 打印
-  void Command6_Click();   // 查找
-  void Command7_Click();   // 导出Excel
-  void MSHFlexGrid1_Click(int row);
+  void Command1_Click() override;   // 新增
+  void Command2_Click() override;   // 修改
+  void Command3_Click() override;   // 删除
+  void Command4_Click() override;   // 关闭
+  void Command5_Click() override;   // 打印
+  void Command6_Click() override;   // 查找
+  void Command7_Click() override;   // 导出Excel
 
 protected:
   const PartnerKind& kind_;
@@ -42,9 +35,6 @@ protected:
 private:
   void open(const Query& q);
   void showCaption();
-  void bindList();
-  QTableWidget *grid1_, *grid2_;
-  db::Recordset list_;
 };
 
 }  // namespace partners

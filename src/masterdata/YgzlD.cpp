@@ -1,10 +1,6 @@
 #include "masterdata/YgzlD.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "masterdata/ListOutput.h"
 #include "masterdata/Ygedit.h"
@@ -20,41 +16,12 @@ namespace {
 db::Connection& conn() { return *app::state().MainConn; }
 }  // namespace
 
-YgzlD::YgzlD() {
-  setWindowTitle(QStringLiteral("员工--资料"));
-  grid1_ = lists::makeGrid(this, QStringLiteral("MSHFlexGrid1"));
-  grid2_ = lists::makeGrid(this, QStringLiteral("MSHFlexGrid2"));
-  grid2_->hide();
-  auto* grids = new QGridLayout;
-  grids->addWidget(grid1_, 0, 0);
-  grids->addWidget(grid2_, 0, 0);
-  auto* buttons = new QHBoxLayout;
-  const QList<QPair<const char*, QString>> captions = {
-      {"Command1", QStringLiteral("新增")}, {"Command2", QStringLiteral("修改")}, {"Command3", QStringLiteral("删除")},
-      {"Command5", QStringLiteral("打印")}, {"Command6", QStringLiteral("查找")}, {"Command7", QStringLiteral("导出Excel")},
-      {"Command4", QStringLiteral("关闭")}};
-  QHash<QString, QPushButton*> b;
-  for (const auto& [name, caption] : captions) {
-    if (QLatin1String(name) == QLatin1String("Command4")) buttons->addStretch();
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
-    buttons->addWidget(button);
-    b.insert(QString::fromLatin1(name), button);
-  }
-  connect(b["Command1"], &QPushButton::clicked, this, &YgzlD::Command1_Click);
-  connect(b["Command2"], &QPushButton::clicked, this, &YgzlD::Command2_Click);
-  connect(b["Command3"], &QPushButton::clicked, this, &YgzlD::Command3_Click);
-  connect(b["Command4"], &QPushButton::clicked, this, &YgzlD::Command4_Click);
-  connect(b["Command5"], &QPushButton::clicked, this, &YgzlD::Command5_Click);
-  connect(b["Command6"], &QPushButton::clicked, this, &YgzlD::Command6_Click);
-  connect(b["Command7"], &QPushButton::clicked, this, &YgzlD::Command7_Click);
-  connect(grid1_, &QTableWidget::currentCellChanged, this, [this](int row) { MSHFlexGrid1_Click(row); });
-  connect(grid1_, &QTableWidget::cellDoubleClicked, this, [this] { Command2_Click(); });
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grids, 1);
-  layout->addLayout(buttons);
-  resize(800, 460);
-}
+YgzlD::YgzlD()
+    : MasterList(QStringLiteral("员工--资料"),
+                 {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3"),
+                  QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
+                  QStringLiteral("Command4")},
+                 800) {}
 
 void YgzlD::Form_Load() {
   open(employees::listQuery());
@@ -63,13 +30,7 @@ void YgzlD::Form_Load() {
 
 void YgzlD::Form_Unload(bool&) { Forms::unload(QStringLiteral("Ygedit")); }
 
-void YgzlD::open(const employees::Query& q) {
-  try {
-    list_.open(conn(), q.sql, q.binds);
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取员工资料失败：") + e.text, QStringLiteral("员工资料"));
-  }
-}
+void YgzlD::open(const employees::Query& q) { openRows(q.sql, q.binds, QStringLiteral("员工资料")); }
 
 void YgzlD::showCaption() {
   setWindowTitle(QStringLiteral("员工--资料  －* 共: %1 条记录 *－").arg(list_.recordCount()));
@@ -79,22 +40,15 @@ void YgzlD::showCaption() {
 void YgzlD::showRows() {
   showCaption();
   if (list_.recordCount() < 1) {
-    lists::bindGrid(grid2_, list_);
-    grid2_->show();
-    grid2_->raise();
+    showEmptyGrid();
   } else {
     grid2_->hide();
-    lists::bindGrid(grid1_, list_);
+    bindFirstGrid();
   }
-  list_.moveFirst();
 }
 
 void YgzlD::Loa() {
-  try {
-    list_.requery();
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取员工资料失败：") + e.text, QStringLiteral("员工资料"));
-  }
+  requeryRows(QStringLiteral("员工资料"));
   showRows();
 }
 
@@ -126,10 +80,6 @@ void YgzlD::FindYg() {
 void YgzlD::search(const employees::Criteria& criteria) {
   open(employees::searchQuery(criteria));
   showRows();
-}
-
-void YgzlD::MSHFlexGrid1_Click(int row) {
-  if (list_.recordCount() > 0 && row >= 0 && row < list_.recordCount()) list_.moveTo(row);
 }
 
 void YgzlD::Command1_Click() {

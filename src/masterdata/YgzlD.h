@@ -1,12 +1,9 @@
 #pragma once
 // The employee list: the staff register in a grid with add, change, delete, print, find, export.
 #include "masterdata/Employees.h"
-#include "platform/Recordset.h"
-#include "shell/Form.h"
+#include "masterdata/MasterList.h"
 
-class QTableWidget;
-
-class YgzlD : public Form {
+class YgzlD : public lists::MasterList {
   Q_OBJECT
 public:
   YgzlD();
@@ -17,21 +14,16 @@ public:
   bool Gmodi();        // stores Ygedit's change into the row it was opened for
   void FindYg();       // runs the search of Ygfind's fields
   void search(const employees::Criteria& criteria);
-  const db::Recordset& rows() const { return list_; }
-
-  void Command1_Click();   // 新增
-  void Command2_Click();   // 修改
-  void Command3_Click();   // 删除
-  void Command4_Click();   // 关闭
-  void Command5_Click();   // 打印
-  void Command6_Click();   // 查找
-  void Command7_Click();   // 导出Excel
-  void MSHFlexGrid1_Click(int row);
+  void Command1_Click() override;   // 新增
+  void Command2_Click() override;   // 修改
+  void Command3_Click() override;   // 删除
+  void Command4_Click() override;   // 关闭
+  void Command5_Click() override;   // 打印
+  void Command6_Click() override;   // 查找
+  void Command7_Click() override;   // 导出Excel
 
 private:
   void open(const employees::Query& q);
   void showCaption();
   void showRows();
-  QTableWidget *grid1_, *grid2_;
-  db::Recordset list_;
 };

@@ -1,0 +1,42 @@
+#pragma once
+// A master list window: the table's rows in a grid, a second, empty grid laid over it when a
+// search finds nothing, and the buttons 新增 修改 删除 打印 查找 导出Excel 关闭.
+#include <QStringList>
+#include <QVariantList>
+
+#include "platform/Recordset.h"
+#include "shell/Form.h"
+
+class QTableWidget;
+
+namespace lists {
+
+class MasterList : public Form {
+  Q_OBJECT
+public:
+  const db::Recordset& rows() const { return list_; }
+
+  virtual void Command1_Click() = 0;   // 新增
+  virtual void Command2_Click() = 0;   // 修改
+  virtual void Command3_Click() = 0;   // 删除
+  virtual void Command4_Click() = 0;   // 关闭
+  virtual void Command5_Click() = 0;   // 打印
+  virtual void Command6_Click() = 0;   // 查找
+  virtual void Command7_Click() = 0;   // 导出Excel
+  void MSHFlexGrid1_Click(int row);
+
+protected:
+  // `order`: the buttons' names as they stand left to right; 关闭 (Command4) stands apart at the right.
+  MasterList(const QString& caption, const QStringList& order, int width);
+
+  // Reads the rows; on failure the user is told ("读取<what>失败：…") and the rows stay as they were.
+  void openRows(const QString& sql, const QVariantList& binds, const QString& what);
+  void requeryRows(const QString& what);
+  void bindFirstGrid();    // the rows in the first grid, the first row current
+  void showEmptyGrid();    // the empty second grid over the first, which keeps its old rows
+
+  QTableWidget *grid1_, *grid2_;
+  db::Recordset list_;
+};
+
+}  // namespace lists
