@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "masterdata/ListOutput.h"
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
 
@@ -14,11 +15,7 @@ bool show(const Outcome& outcome) {
 }
 
 QTableWidget* makeGrid(QWidget* parent, const QString& objectName) {
-  auto* grid = new QTableWidget(parent);
-  grid->setObjectName(objectName);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  QTableWidget* grid = lists::makeGrid(parent, objectName);
   grid->verticalHeader()->setDefaultSectionSize(20);
   return grid;
 }

@@ -2,33 +2,21 @@
 // Employees (unique codes, search, the salesman list), departments and employee categories.
 #include <QtTest>
 
-#include "app/RegisterForms.h"
 #include "masterdata/Employees.h"
 #include "masterdata/YgzlD.h"
 #include "platform/Recordset.h"
 #include "shell/Forms.h"
 #include "shell/Salesmen.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
 
 using namespace testing;
 
-class EmployeesTest : public QObject {
+class EmployeesTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    dbs = new TestDatabases;
-    dbs->installAsAppState();
-    driver = new ScriptedDriver;
-  }
-  void cleanup() {
-    Forms::unloadAll();
-    delete driver;
-    delete dbs;
-  }
-
   void addStoresDefaultsAndRefusesTheSameCodeTwice() {
     QWidget* list = Forms::show("YgzlD");
     QCOMPARE(list->windowTitle(), QString("员工--资料  －* 共: 0 条记录 *－"));
@@ -262,8 +250,6 @@ private:
         {code, name, "男", department, category, joined, 1000.0, employed ? "√" : " ", salesman ? "√" : " "});
     dbs->business.tryExecute("insert into ygbm (部门名称) values (?)", {department});
   }
-  TestDatabases* dbs = nullptr;
-  ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(EmployeesTest)

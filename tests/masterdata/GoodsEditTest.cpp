@@ -9,10 +9,10 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "app/RegisterForms.h"
 #include "masterdata/kuchun_ziliao.h"
 #include "shell/AppState.h"
 #include "shell/Forms.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -21,15 +21,11 @@ using testing::click;
 using testing::control;
 using testing::type;
 
-class GoodsEditTest : public QObject {
+class GoodsEditTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-
   void init() {
-    dbs = new testing::TestDatabases;
-    dbs->installAsAppState();
-    driver = new testing::ScriptedDriver;
+    startForms();
     auto& c = dbs->business;
     c.execute("insert into shop (仓库名, 位置, 仓库类型, 期初库存) values ('一号仓', '', ' ', '0')");
     c.execute("insert into shop (仓库名, 位置, 仓库类型, 期初库存) values ('二号仓  ', '', ' ', '0')");
@@ -39,13 +35,6 @@ private slots:
     c.execute(cat, {"木材", "1002"});
     c.execute("insert into danwei (计量单位) values ('个')");
   }
-  void cleanup() {
-    Forms::unloadAll();
-    QCoreApplication::processEvents();
-    delete driver;
-    delete dbs;
-  }
-
   void addWritesGoodsAndAZeroRowInEveryWarehouse() {
     QWidget* d = openAdd(2);
     fill(d, "G1", "六角螺丝", "12.5", "    螺丝");
@@ -279,8 +268,6 @@ private:
     return out;
   }
 
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(GoodsEditTest)

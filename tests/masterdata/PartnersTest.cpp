@@ -2,7 +2,6 @@
 // Suppliers and customers: one master configured twice, so every test runs for both kinds.
 #include <QtTest>
 
-#include "app/RegisterForms.h"
 #include "masterdata/PartnerKind.h"
 #include "masterdata/PartnerList.h"
 #include "masterdata/PartnerService.h"
@@ -12,6 +11,7 @@
 #include "shell/ExportGrid.h"
 #include "shell/Forms.h"
 #include "shell/Protocols.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -47,21 +47,9 @@ const PartnerKind& kindNamed(const QString& name) {
 }
 }  // namespace
 
-class PartnersTest : public QObject {
+class PartnersTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    dbs = new TestDatabases;
-    dbs->installAsAppState();
-    driver = new ScriptedDriver;
-  }
-  void cleanup() {
-    Forms::unloadAll();
-    delete driver;
-    delete dbs;
-  }
-
   void bothKinds_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("supplier") << "supplier";
@@ -434,8 +422,6 @@ private:
     return dynamic_cast<partners::PartnerList*>(list)->rows();
   }
 
-  TestDatabases* dbs = nullptr;
-  ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(PartnersTest)

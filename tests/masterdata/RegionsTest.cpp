@@ -2,10 +2,10 @@
 // The region tree: codes, unique names, delete and rename through the tree window and its dialog.
 #include <QtTest>
 
-#include "app/RegisterForms.h"
 #include "masterdata/DiQuzl.h"
 #include "masterdata/Regions.h"
 #include "shell/Forms.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -13,21 +13,9 @@
 using namespace testing;
 using regions::Outcome;
 
-class RegionsTest : public QObject {
+class RegionsTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    dbs = new TestDatabases;
-    dbs->installAsAppState();
-    driver = new ScriptedDriver;
-  }
-  void cleanup() {
-    Forms::unloadAll();
-    delete driver;
-    delete dbs;
-  }
-
   void codesFollowTheTree() {
     auto& c = dbs->business;
     QCOMPARE(regions::addTop(c, "华东").code, QString("1001"));
@@ -149,8 +137,6 @@ private:
   QString codeOf(const QString& name) {
     return dbs->business.scalar("select tree from dequ where 地区名称 = ?", {name}).toString().trimmed();
   }
-  TestDatabases* dbs = nullptr;
-  ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(RegionsTest)

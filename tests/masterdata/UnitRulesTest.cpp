@@ -7,9 +7,9 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "app/RegisterForms.h"
 #include "shell/AppState.h"
 #include "shell/Forms.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -18,15 +18,11 @@ using testing::click;
 using testing::control;
 using testing::type;
 
-class UnitRulesTest : public QObject {
+class UnitRulesTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-
   void init() {
-    dbs = new testing::TestDatabases;
-    dbs->installAsAppState();
-    driver = new testing::ScriptedDriver;
+    startForms();
     auto& c = dbs->business;
     for (const char* u : {"个", "箱", "包"}) c.execute("insert into danwei (计量单位) values (?)", {QString::fromUtf8(u)});
     c.execute("insert into kuchun (货品编码, 品名规格, 单价, 货品类别, 单位, 货品属性) values ('G1', '螺丝', 1, '五金', '个', '原材料')");
@@ -34,13 +30,6 @@ private slots:
     c.execute(op, {"打磨"});
     c.execute(op, {"抛光"});
   }
-  void cleanup() {
-    Forms::unloadAll();
-    QCoreApplication::processEvents();
-    delete driver;
-    delete dbs;
-  }
-
   void aRuleTakesItsGoodsFromThePicker() {
     QWidget* w = Forms::show("CYdanwei");
     click(w, "Command5");
@@ -175,8 +164,6 @@ private:
     return g->isVisibleTo(w) ? g->model()->rowCount() : 0;
   }
 
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(UnitRulesTest)

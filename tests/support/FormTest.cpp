@@ -1,0 +1,29 @@
+#include "support/FormTest.h"
+
+#include <QCoreApplication>
+
+#include "app/RegisterForms.h"
+#include "shell/Forms.h"
+#include "support/ScriptedDriver.h"
+#include "support/TestDatabases.h"
+
+namespace testing {
+
+void FormTest::initTestCase() { registerAllForms(); }
+
+void FormTest::startForms() {
+  dbs = new TestDatabases;
+  dbs->installAsAppState();
+  driver = new ScriptedDriver;
+}
+
+void FormTest::endForms() {
+  Forms::unloadAll();
+  QCoreApplication::processEvents();
+  delete driver;
+  driver = nullptr;
+  delete dbs;
+  dbs = nullptr;
+}
+
+}  // namespace testing
