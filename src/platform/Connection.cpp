@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace db {
@@ -99,6 +100,7 @@ bool Connection::open(const Target& target, bool create) {
 }
 
 void Connection::close() {
+  statements_.clear();
   if (db_.isValid()) {
     db_.close();
     db_ = QSqlDatabase();
@@ -115,6 +117,10 @@ QSqlQuery Connection::prepare(const QString& sql, const QVariantList& binds) {
   q.setForwardOnly(true);
   // Statements without values run directly: PostgreSQL cannot prepare DDL or transaction control.
   if (binds.isEmpty()) {
+    // A changed table may change what a kept statement reads or writes.
+    static const QRegularExpression schemaChange(QStringLiteral("^\\s*(create|alter|drop)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (schemaChange.match(sql).hasMatch()) statements_.clear();
     if (!q.exec(sql)) {
       lastError_ = errorText(q.lastError());
       throw DbError(lastError_);
@@ -133,9 +139,36 @@ QSqlQuery Connection::prepare(const QString& sql, const QVariantList& binds) {
   return q;
 }
 
+QSqlQuery& Connection::run(const QString& sql, const QVariantList& binds) {
+  if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) {
+    // Searches build their text from the conditions chosen, so the kept set is bounded.
+    if (statements_.size() >= 256) statements_.clear();
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+      lastError_ = errorText(q.lastError());
+      throw DbError(lastError_);
+    }
+    it = statements_.insert(sql, q);
+  }
+  QSqlQuery& q = it.value();
+  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+  if (!q.exec()) {
+    lastError_ = errorText(q.lastError());
+    statements_.erase(it);
+    throw DbError(lastError_);
+  }
+  return q;
+}
+
 int Connection::execute(const QString& sql, const QVariantList& binds) {
-  QSqlQuery q = prepare(sql, binds);
-  return q.numRowsAffected();
+  if (binds.isEmpty()) return prepare(sql, binds).numRowsAffected();
+  QSqlQuery& q = run(sql, binds);
+  const int n = q.numRowsAffected();
+  q.finish();
+  return n;
 }
 
 QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
@@ -143,9 +176,14 @@ QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& binds) {
-  QSqlQuery q = prepare(sql, binds);
-  if (q.next()) return q.value(0);
-  return {};
+  if (binds.isEmpty()) {
+    QSqlQuery q = prepare(sql, binds);
+    return q.next() ? q.value(0) : QVariant();
+  }
+  QSqlQuery& q = run(sql, binds);
+  const QVariant v = q.next() ? q.value(0) : QVariant();
+  q.finish();
+  return v;
 }
 
 bool Connection::tryExecute(const QString& sql, const QVariantList& binds, int* rowsAffected) {

@@ -1,5 +1,6 @@
 #pragma once
 // One database connection (SQLite file or PostgreSQL database) with bound-value helpers.
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -61,7 +62,12 @@ public:
 
 private:
   QSqlQuery prepare(const QString& sql, const QVariantList& binds);
+  // Runs a statement with values through its kept prepared form; the caller reads it, then finishes it.
+  QSqlQuery& run(const QString& sql, const QVariantList& binds);
   QSqlDatabase db_;
+  // Prepared statements kept for execute() and scalar(), by their text: a save runs the same few
+  // statements for every line, and on PostgreSQL each preparation is a round trip of its own.
+  QHash<QString, QSqlQuery> statements_;
   QString name_;
   Target target_;
   QString lastError_;

@@ -29,6 +29,30 @@ private slots:
     QVERIFY(!c().lastError().isEmpty());
   }
 
+  // Statements are kept prepared between runs: a failed run, a rolled-back transaction and a
+  // changed table must not leave a kept statement broken or stale.
+  void keptStatementsStayUsable() {
+    const QString insert = QStringLiteral("insert into t (ID, 名称) values (?, ?)");
+    c().execute(QStringLiteral("create unique index t_id on t (ID)"));
+    c().execute(insert, {1, QStringLiteral("甲")});
+    QVERIFY_THROWS_EXCEPTION(DbError, c().execute(insert, {1, QStringLiteral("重复")}));
+    c().execute(insert, {2, QStringLiteral("乙")});
+    {
+      Transaction tx(c());
+      c().execute(insert, {3, QStringLiteral("丙")});
+      c().execute(QStringLiteral("update t set 数量 = ? where ID = ?"), {5.0, 3});
+    }
+    c().execute(QStringLiteral("update t set 数量 = ? where ID = ?"), {7.0, 2});
+    c().execute(insert, {3, QStringLiteral("丙")});
+    QCOMPARE(c().scalar(QStringLiteral("select count(*) from t where ID > ?"), {0}).toInt(), 3);
+    const QString row = QStringLiteral("select * from t where ID = ?");
+    QCOMPARE(c().scalar(row, {2}).toInt(), 2);
+    c().execute(QStringLiteral("alter table t add column 备注 text"));
+    c().execute(QStringLiteral("update t set 备注 = ? where ID = ?"), {QStringLiteral("新"), 2});
+    QCOMPARE(c().scalar(row, {2}).toInt(), 2);
+    QCOMPARE(c().scalar(QStringLiteral("select 数量 from t where ID = ?"), {2}).toDouble(), 7.0);
+  }
+
   void transactionRollsBackUnlessCommitted() {
     {
       Transaction tx(c());
