@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "db/RowWrite.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
@@ -32,14 +33,7 @@ Result add(db::Connection& c, const Values& values) {
     db::Transaction tx(c);
     lockForCodes(c);
     if (codeTaken(c, values.value(QStringLiteral("员工编号")).toString())) return {Outcome::DuplicateCode, {}};
-    QStringList cols, marks;
-    QVariantList binds;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-      cols << it.key();   // column names come from the dialog's own field table
-      marks << QStringLiteral("?");
-      binds << it.value();
-    }
-    c.execute(QStringLiteral("insert into ygzl (%1) values (%2)").arg(cols.join(','), marks.join(',')), binds);
+    db::insertRow(c, QStringLiteral("ygzl"), values);
     tx.commit();
   } catch (const db::DbError& e) {
     return {Outcome::Failed, e.text};
@@ -52,15 +46,7 @@ Result update(db::Connection& c, qlonglong id, const Values& values) {
     db::Transaction tx(c);
     lockForCodes(c);
     if (codeTaken(c, values.value(QStringLiteral("员工编号")).toString(), id)) return {Outcome::DuplicateCode, {}};
-    QStringList sets;
-    QVariantList binds;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-      sets << it.key() + QStringLiteral(" = ?");
-      binds << it.value();
-    }
-    binds << id;
-    if (c.execute(QStringLiteral("update ygzl set %1 where ID = ?").arg(sets.join(',')), binds) != 1)
-      return {Outcome::Missing, {}};
+    if (db::updateRow(c, QStringLiteral("ygzl"), id, values) != 1) return {Outcome::Missing, {}};
     tx.commit();
   } catch (const db::DbError& e) {
     return {Outcome::Failed, e.text};

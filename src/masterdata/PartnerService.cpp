@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "db/RowWrite.h"
 #include "masterdata/Regions.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
@@ -46,14 +47,7 @@ AddResult add(db::Connection& c, const PartnerKind& kind, const Values& values) 
     QString code = v.value(QStringLiteral("代号"));
     if (code.trimmed().isEmpty() || codeTaken(c, kind, code)) code = nextCode(c, kind);
     v.insert(QStringLiteral("代号"), code);
-    QStringList cols, marks;
-    QVariantList binds;
-    for (auto it = v.cbegin(); it != v.cend(); ++it) {
-      cols << it.key();   // column names come from our own field table, never from input
-      marks << QStringLiteral("?");
-      binds << it.value();
-    }
-    c.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(kind.table, cols.join(','), marks.join(',')), binds);
+    db::insertRow(c, kind.table, v);
     tx.commit();
     r.code = code;
   } catch (const db::DbError& e) {
@@ -65,15 +59,7 @@ AddResult add(db::Connection& c, const PartnerKind& kind, const Values& values) 
 QString update(db::Connection& c, const PartnerKind& kind, qlonglong id, const Values& values) {
   try {
     db::Transaction tx(c);
-    QStringList sets;
-    QVariantList binds;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-      sets << it.key() + QStringLiteral(" = ?");
-      binds << it.value();
-    }
-    binds << id;
-    if (c.execute(QStringLiteral("update %1 set %2 where ID = ?").arg(kind.table, sets.join(',')), binds) != 1)
-      return QStringLiteral("该记录已被删除！");
+    if (db::updateRow(c, kind.table, id, values) != 1) return QStringLiteral("该记录已被删除！");
     tx.commit();
   } catch (const db::DbError& e) {
     return e.text;

@@ -1,0 +1,36 @@
+#pragma once
+// Writing a row from column -> value pairs. The column names are the program's own (a dialog's
+// field table), never text a user typed; the values are always bound.
+#include <QStringList>
+#include <QVariantList>
+
+#include "platform/Connection.h"
+
+namespace db {
+
+template <class Map>
+void insertRow(Connection& c, const QString& table, const Map& values) {
+  QStringList cols, marks;
+  QVariantList binds;
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    cols << it.key();
+    marks << QStringLiteral("?");
+    binds << QVariant(it.value());
+  }
+  c.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(','), marks.join(',')), binds);
+}
+
+// Returns the rows changed: 0 when the row is gone.
+template <class Map>
+int updateRow(Connection& c, const QString& table, qlonglong id, const Map& values) {
+  QStringList sets;
+  QVariantList binds;
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    sets << it.key() + QStringLiteral(" = ?");
+    binds << QVariant(it.value());
+  }
+  binds << id;
+  return c.execute(QStringLiteral("update %1 set %2 where ID = ?").arg(table, sets.join(',')), binds);
+}
+
+}  // namespace db
