@@ -5,11 +5,11 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "app/RegisterForms.h"
 #include "masterdata/Processes.h"
 #include "shell/AppState.h"
 #include "shell/Forms.h"
 #include "shell/Stock.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -18,9 +18,8 @@ using testing::click;
 using testing::control;
 using testing::type;
 
-class ProcessesTest : public QObject {
+class ProcessesTest : public testing::FormTest {
   Q_OBJECT
-  testing::TestDatabases* dbs = nullptr;
   db::Connection& c() { return dbs->business; }
 
   QStringList rows() {
@@ -36,17 +35,6 @@ class ProcessesTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    dbs = new testing::TestDatabases;
-    dbs->installAsAppState();
-  }
-  void cleanup() {
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete dbs;
-  }
-
   void names_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("entry");    // passes the dialog's own check
@@ -109,7 +97,6 @@ private slots:
   // The window and its dialog: adding keeps the dialog open for the next name, refusals say why,
   // a rename keeps the slot (and so the stock column), a delete frees the slot.
   void listWindow() {
-    testing::ScriptedDriver driver;
     QWidget* list = Forms::show(QStringLiteral("Gonxudy"));
     click(list, QStringLiteral("Command1"));
     QWidget* dialog = Forms::find(QStringLiteral("GonxuEdit"));
@@ -127,11 +114,11 @@ private slots:
         {"抛光", "", ""},
     };
     for (const auto& e : entries) {
-      driver.clear();
+      driver->clear();
       type(dialog, QStringLiteral("Text2"), QString::fromUtf8(e.typed));
       click(dialog, QStringLiteral("Command1"));
-      QCOMPARE(driver.lastText(), QString::fromUtf8(e.message));
-      if (*e.message) QCOMPARE(driver.messages.last().title, QString::fromUtf8(e.title));
+      QCOMPARE(driver->lastText(), QString::fromUtf8(e.message));
+      if (*e.message) QCOMPARE(driver->messages.last().title, QString::fromUtf8(e.title));
     }
     QCOMPARE(control<QLineEdit>(dialog, QStringLiteral("Text2"))->text(), QString());   // emptied after a refusal too
     QCOMPARE(rows(), (QStringList{"1 打磨 A1", "2 抛光 A2"}));
@@ -151,23 +138,23 @@ private slots:
     QCOMPARE(rows(), (QStringList{"1 精磨 A1", "2 抛光 A2"}));
     c().execute(QStringLiteral("insert into kuchun (货品编码, 单位) values ('G1', '件')"));
     c().execute(QStringLiteral("insert into FCkuchun (分仓库名, 货品编码, A1) values ('甲仓', 'G1', 4)"));
-    driver.clear();
+    driver->clear();
     QCOMPARE(CheckStock(c(), QStringLiteral("G1"), 4, QStringLiteral("精磨"), QStringLiteral("甲仓")), 0);
     QCOMPARE(CheckStock(c(), QStringLiteral("G1"), 4, QStringLiteral("打磨"), QStringLiteral("甲仓")), 1);
-    QCOMPARE(driver.lastText(), QStringLiteral("工序[打磨]]没找到或多个!"));
+    QCOMPARE(driver->lastText(), QStringLiteral("工序[打磨]]没找到或多个!"));
 
     // renaming to its own name is a clash too
     grid->setCurrentCell(0, 1);
     click(list, QStringLiteral("Command4"));
-    driver.clear();
+    driver->clear();
     click(Forms::find(QStringLiteral("GonxuEdit")), QStringLiteral("Command3"));
-    QCOMPARE(driver.lastText(), QStringLiteral("工序名称重复!"));
+    QCOMPARE(driver->lastText(), QStringLiteral("工序名称重复!"));
 
     // delete the first and add again: the freed slot is taken
     grid->setCurrentCell(0, 1);
-    driver.clear();
+    driver->clear();
     click(list, QStringLiteral("Command3"));
-    QCOMPARE(driver.lastText(), QStringLiteral("您确定要删除[精磨]吗？请核对库存再删除！"));
+    QCOMPARE(driver->lastText(), QStringLiteral("您确定要删除[精磨]吗？请核对库存再删除！"));
     QCOMPARE(rows(), (QStringList{"2 抛光 A2"}));
     QVERIFY(processes::add(c(), QStringLiteral("喷漆")).done);
     QCOMPARE(rows(), (QStringList{"1 喷漆 A1", "2 抛光 A2"}));

@@ -5,11 +5,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "app/RegisterForms.h"
 #include "masterdata/Categories.h"
 #include "masterdata/Units.h"
 #include "masterdata/Warehouses.h"
 #include "shell/Forms.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -18,9 +18,8 @@ using testing::click;
 using testing::control;
 using testing::type;
 
-class StockMasterTest : public QObject {
+class StockMasterTest : public testing::FormTest {
   Q_OBJECT
-  testing::TestDatabases* dbs = nullptr;
   db::Connection& c() { return dbs->business; }
 
   QStringList list(const QString& sql) {
@@ -44,17 +43,6 @@ class StockMasterTest : public QObject {
   QStringList tree() { return list(QStringLiteral("select tree, 货品类别 from leibie order by tree")); }
 
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    dbs = new testing::TestDatabases;
-    dbs->installAsAppState();
-  }
-  void cleanup() {
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete dbs;
-  }
-
   // ---- warehouses
 
   void addingWarehouseCreatesItsStockRows() {
@@ -119,7 +107,6 @@ private slots:
   // The list window: add through the dialog, change the location alone, rename into the stock
   // rows, refuse a taken name, delete an empty warehouse with its rows.
   void warehouseWindow() {
-    testing::ScriptedDriver driver;
     addGoods("G1");
     QVERIFY(warehouses::add(c(), QStringLiteral("甲仓"), {}, false).done);
     QWidget* form = Forms::show(QStringLiteral("lorvan_ziliao"));
@@ -141,14 +128,14 @@ private slots:
     QCOMPARE(control<QLineEdit>(dialog, QStringLiteral("Text1"))->text(), QStringLiteral("乙仓"));
     type(dialog, QStringLiteral("Text2"), QStringLiteral("西区"));
     click(dialog, QStringLiteral("Command1"));
-    QVERIFY(driver.messages.isEmpty());
+    QVERIFY(driver->messages.isEmpty());
     QCOMPARE(list("select 仓库名, 位置 from shop order by 仓库名"), (QStringList{"乙仓|西区", "甲仓|"}));
 
     grid->setCurrentCell(0, 0);
     click(form, QStringLiteral("Command3"));
     type(Forms::find(QStringLiteral("lorvan_edit")), QStringLiteral("Text1"), QStringLiteral("甲仓"));
     click(Forms::find(QStringLiteral("lorvan_edit")), QStringLiteral("Command1"));
-    QCOMPARE(driver.lastText(), QStringLiteral("仓库名重复！"));
+    QCOMPARE(driver->lastText(), QStringLiteral("仓库名重复！"));
 
     grid->setCurrentCell(0, 0);
     click(form, QStringLiteral("Command3"));
@@ -157,10 +144,10 @@ private slots:
     QCOMPARE(list("select 分仓库名 from FCkuchun order by 分仓库名"), (QStringList{"丁仓", "甲仓"}));
     QCOMPARE(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("丁仓"));
 
-    driver.clear();
-    driver.answers.enqueue(ui::Answer::Yes);
+    driver->clear();
+    driver->answers.enqueue(ui::Answer::Yes);
     click(form, QStringLiteral("Command2"));
-    QCOMPARE(driver.messages.first().text, QStringLiteral("您真的要删除吗？"));
+    QCOMPARE(driver->messages.first().text, QStringLiteral("您真的要删除吗？"));
     QCOMPARE(list("select 仓库名 from shop"), QStringList{"甲仓"});
     QCOMPARE(list("select 分仓库名 from FCkuchun"), QStringList{"甲仓"});
   }
@@ -228,7 +215,6 @@ private slots:
   // The window: the tree built from the codes (a row without its parent is left out), a child
   // added under the chosen category, a blank entry keeping the dialog open.
   void categoryWindow() {
-    testing::ScriptedDriver driver;
     addCategory(QStringLiteral("五金"), "1001");
     addCategory(QStringLiteral("孤儿"), "10001001");
     addCategory(QStringLiteral("螺丝"), "10011001");
@@ -254,9 +240,9 @@ private slots:
     QCOMPARE(view->topLevelItem(0)->childCount(), 2);
     QCOMPARE(view->currentItem()->text(0), QStringLiteral("五金"));   // the choice stays
 
-    driver.answers.enqueue(ui::Answer::No);
+    driver->answers.enqueue(ui::Answer::No);
     click(form, QStringLiteral("Command3"));
-    QCOMPARE(driver.lastText(), QStringLiteral("您真的要删除[五金]吗？"));
+    QCOMPARE(driver->lastText(), QStringLiteral("您真的要删除[五金]吗？"));
     QCOMPARE(tree().size(), 4);
   }
 
@@ -264,11 +250,10 @@ private slots:
 
   void units() {
     using namespace units;
-    testing::ScriptedDriver driver;
     QWidget* form = Forms::show(QStringLiteral("CYdanwei"));
     auto* grid = control<QTableWidget>(form, QStringLiteral("MSHFlexGrid3"));
     click(form, QStringLiteral("Command3"));   // an empty list: nothing asked
-    QVERIFY(driver.messages.isEmpty());
+    QVERIFY(driver->messages.isEmpty());
 
     click(form, QStringLiteral("Command1"));
     QWidget* dialog = Forms::find(QStringLiteral("CydwE"));
@@ -277,8 +262,8 @@ private slots:
       type(dialog, QStringLiteral("Text5"), QString::fromUtf8(typed));
       click(dialog, QStringLiteral("Command5"));
     }
-    QCOMPARE(driver.texts(), QStringList{"单位不能为空！"});
-    QCOMPARE(driver.messages.first().title, QStringLiteral("添加单位"));
+    QCOMPARE(driver->texts(), QStringList{"单位不能为空！"});
+    QCOMPARE(driver->messages.first().title, QStringLiteral("添加单位"));
     QVERIFY(Forms::find(QStringLiteral("CydwE")));   // stays open for further units
     QCOMPARE(list("select 计量单位 from danwei order by ID"), (QStringList{"箱", "箱", "O'k"}));
     QCOMPARE(grid->rowCount(), 3);
@@ -287,9 +272,9 @@ private slots:
     // a unit just added can be deleted at once: the list was read again
     click(dialog, QStringLiteral("Command6"));
     grid->setCurrentCell(2, 0);
-    driver.clear();
+    driver->clear();
     click(form, QStringLiteral("Command3"));
-    QCOMPARE(driver.texts(), QStringList{"您真的要删除[O'k]吗？"});
+    QCOMPARE(driver->texts(), QStringList{"您真的要删除[O'k]吗？"});
     QCOMPARE(list("select 计量单位 from danwei order by ID"), (QStringList{"箱", "箱"}));
     QCOMPARE(remove(c(), 9999).text, QStringLiteral("删除失败您可能没有选择记录！"));
   }

@@ -6,11 +6,11 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "app/RegisterForms.h"
 #include "masterdata/FCkuchun.h"
 #include "masterdata/KcBaoJin.h"
 #include "platform/Clock.h"
 #include "shell/Forms.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -31,14 +31,11 @@ QString column(db::Connection& c, const QString& code, const QString& field) {
 
 }  // namespace
 
-class StockViewsTest : public QObject {
+class StockViewsTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-
   void init() {
-    dbs = new testing::TestDatabases;
-    dbs->installAsAppState();
+    startForms();
     Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
     db::Connection& b = dbs->business;
     b.execute(QStringLiteral("insert into gxset (eef, 工序名称, mincen) values (1, '打磨', 'A1'), (3, '喷漆', 'A3')"));
@@ -52,12 +49,6 @@ private slots:
     b.execute(insert, {"一号仓", "G2", "扳手", "工具", "辅助材料", 1, 0, 0, 0});
     b.execute(insert, {"二号仓", "G3", "O'Ring", "五金", "生产产品", 0, 0, 0, 7});
   }
-  void cleanup() {
-    Forms::unloadAll();
-    QCoreApplication::processEvents();
-    delete dbs;
-  }
-
   void searchFilters_data() {
     QTest::addColumn<QStringList>("criteria");   // warehouse, category, code, name, attribute
     QTest::addColumn<QStringList>("expected");
@@ -106,7 +97,6 @@ private slots:
   }
 
   void searchThroughTheFindDialogAndPrint() {
-    testing::ScriptedDriver driver;
     QWidget* view = Forms::show(QStringLiteral("FCkuchun"));
     testing::click(view, QStringLiteral("Command1"));
     QWidget* find = Forms::find(QStringLiteral("Find_KC"));
@@ -122,15 +112,15 @@ private slots:
     QVERIFY2(view->windowTitle().contains(QStringLiteral("共: 2 条")), qPrintable(view->windowTitle()));
 
     testing::click(view, QStringLiteral("Command3"));
-    QCOMPARE(driver.reportTitles.value(0), QStringLiteral("分仓库存报表"));
-    QString text = driver.lastReportText;
+    QCOMPARE(driver->reportTitles.value(0), QStringLiteral("分仓库存报表"));
+    QString text = driver->lastReportText;
     QVERIFY(text.contains(QStringLiteral("分仓库存表")) && text.contains(QStringLiteral("螺丝M8")) &&
             text.contains(QStringLiteral("扳手")) && text.contains(QStringLiteral("第1页，共1页")));
     QVERIFY(!text.contains(QStringLiteral("二号仓")));
 
     testing::click(view, QStringLiteral("Command4"));
-    QCOMPARE(driver.reportTitles.value(1), QStringLiteral("库存盘点准备报表"));
-    text = driver.lastReportText;
+    QCOMPARE(driver->reportTitles.value(1), QStringLiteral("库存盘点准备报表"));
+    text = driver->lastReportText;
     QVERIFY(text.contains(QStringLiteral("库存盘点准备表")) && text.contains(QStringLiteral("盘点数量数量")) &&
             text.contains(QStringLiteral("差额")) && text.contains(QStringLiteral("G2")));
     QVERIFY(!text.contains(QStringLiteral("扳手")));   // the count sheet has no name column
@@ -147,7 +137,6 @@ private slots:
     b.execute(insert, {"D", "at the upper limit", 10, 0, 10});
     b.execute(insert, {"E", "below the lower limit", 2, 3, 100});
     b.execute(insert, {"F", "no upper limit", 50, 0, 0});
-    testing::ScriptedDriver driver;
     QWidget* alarm = Forms::show(QStringLiteral("KcBaoJin"));
     auto* grid = testing::control<QTableView>(alarm, QStringLiteral("MSHFlexGrid1"));
     QAbstractItemModel* m = grid->model();
@@ -165,7 +154,7 @@ private slots:
       testing::click(alarm, QStringLiteral("Command1"));
       QStringList codes;
       for (const QString& code : QStringList{"A", "B", "C", "D", "E", "F"})
-        if (driver.lastReportText.contains(QStringLiteral("\n%1\n").arg(code))) codes << code;
+        if (driver->lastReportText.contains(QStringLiteral("\n%1\n").arg(code))) codes << code;
       return codes;
     };
 
@@ -175,9 +164,9 @@ private slots:
     QCOMPARE(m->index(1, 8).data().toString(), QStringLiteral("√"));
     QCOMPARE(column(b, "C", QStringLiteral("选择")), QStringLiteral("√"));
     QCOMPARE(printed(), QStringList{"C"});
-    QCOMPARE(driver.reportTitles.last(), QStringLiteral("库存报警报表"));
-    QVERIFY(driver.lastReportText.contains(QStringLiteral("库存报警表")));
-    QVERIFY(!driver.lastReportText.contains(QStringLiteral("above the upper limit")));   // no name column
+    QCOMPARE(driver->reportTitles.last(), QStringLiteral("库存报警报表"));
+    QVERIFY(driver->lastReportText.contains(QStringLiteral("库存报警表")));
+    QVERIFY(!driver->lastReportText.contains(QStringLiteral("above the upper limit")));   // no name column
     clickCell(1, 8);
     QCOMPARE(column(b, "C", QStringLiteral("选择")), QString());
 
@@ -194,7 +183,6 @@ private slots:
   }
 
 private:
-  testing::TestDatabases* dbs = nullptr;
 };
 
 QTEST_MAIN(StockViewsTest)

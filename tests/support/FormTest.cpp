@@ -1,6 +1,7 @@
 #include "support/FormTest.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include "app/RegisterForms.h"
 #include "shell/Forms.h"
@@ -20,6 +21,7 @@ void FormTest::startForms() {
 void FormTest::endForms() {
   Forms::unloadAll();
   QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete driver;
   driver = nullptr;
   delete dbs;
