@@ -14,7 +14,17 @@
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
 
+void register_shell();
+void register_admin();
+
 namespace testing {
+
+// The forms a login can reach: the login, the frame and its panels, and the message centre.
+inline void registerLoginForms() {
+  QCoreApplication::setApplicationName(QStringLiteral("lorvan"));
+  register_shell();
+  register_admin();
+}
 
 inline void settle() {
   QCoreApplication::processEvents();

@@ -11,9 +11,6 @@
 #include "shell/Password.h"
 
 using testing::LoginFixture;
-
-void register_shell();
-void register_admin();
 using testing::ScopedEnv;
 
 namespace {
@@ -31,11 +28,7 @@ QStringList items(QComboBox* c) {
 class LoginTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    QCoreApplication::setApplicationName(QStringLiteral("lorvan"));
-    register_shell();   // the login, the frame and its panels
-    register_admin();   // the message centre
-  }
+  void initTestCase() { testing::registerLoginForms(); }
 
   void hostList_data() {
     QTest::addColumn<QStringList>("rows");    // "host|mark"; "@" stands for this computer's name

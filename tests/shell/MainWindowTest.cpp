@@ -16,8 +16,6 @@
 
 using testing::LoginFixture;
 
-void register_shell();
-void register_admin();
 
 namespace {
 const QString admin = QStringLiteral("高级管理员");
@@ -43,11 +41,7 @@ struct LoggedIn : LoginFixture {
 class MainWindowTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    QCoreApplication::setApplicationName(QStringLiteral("lorvan"));
-    register_shell();   // the login, the frame and its panels
-    register_admin();   // the message centre
-  }
+  void initTestCase() { testing::registerLoginForms(); }
 
   void afterLoginTheFrameIsReady() {
     LoggedIn fx;
