@@ -21,7 +21,6 @@ protected:
   QStringList storedLineColumns() const override;
   void printDocument() override;
   void fillExportLines() override;
-  bool closeAfterSaveButton() const override { return true; }
   void leaving() override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 #include "shell/NumberFormat.h"
 #include "shell/OperationLog.h"
@@ -52,7 +53,7 @@ void eraseOrder(db::Connection& c, const QString& number, const QString& operato
   // Received quantities are read inside the transaction, so a receipt saved meanwhile elsewhere
   // either is seen here or waits for the delete.
   QSqlQuery q = c.select(QStringLiteral("select ID from CgddB where 单号 = ? and coalesce(完成数量, 0) <> 0") +
-                             (c.isPostgres() ? QStringLiteral(" for update") : QString()),
+                             db::dialect::forUpdate(c),
                          {number});
   if (q.next()) throw docs::Refusal{orderReceivedMessage(), QStringLiteral("不能删除")};
   WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);

@@ -447,8 +447,8 @@ void DocumentForm::enterCell(int row, int column, const QString& text) {
   const qint64 id = idOfRow(row);
   if (!id) return;
   MSHFlexGrid1->setCurrentCell(row, column);
-  const Line l = buffer_->line(id);
   try {
+    const Line l = buffer_->line(id);
     switch (roleOfColumn(column)) {
       case LineRole::Code:
         lookUpTypedGoods(id, text);
@@ -633,8 +633,6 @@ void DocumentForm::Command3_Click() {
   showDocumentTotal();
 }
 
-bool DocumentForm::closeAfterSaveButton() const { return app::state().CheckStatus <= 0; }
-
 void DocumentForm::Command1_Click() {
   if (ui::msgBox(QStringLiteral("你是否要保存"), kTip, ui::Buttons::YesNo) == ui::Answer::Yes) {
     const QString incomplete = headerIncomplete(true);
@@ -644,7 +642,8 @@ void DocumentForm::Command1_Click() {
     }
     Command4_Click();
   }
-  if (closeAfterSaveButton()) {
+  // A save that failed or met a stock or unit error keeps the form open with its lines.
+  if (app::state().CheckStatus <= 0) {
     Tuichu();
   } else {
     app::state().CheckStatus = 0;

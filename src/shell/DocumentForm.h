@@ -129,8 +129,6 @@ protected:
   // Printing and export.
   virtual void printDocument() {}
   virtual void fillExportLines() = 0;
-  // Whether Command1 closes the form after its save (the receipt keeps it open after a stock error).
-  virtual bool closeAfterSaveButton() const;
   // Runs before the form is closed by its save button.
   virtual void leaving() {}
 

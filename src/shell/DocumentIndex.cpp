@@ -122,13 +122,12 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
     } catch (const db::DbError& e) {
       // Another workstation may have stored the same number between the re-check and the insert:
       // the unique index refused it. Anything else is a plain failure.
-      bool clash = false;
+      taken.clear();
       try {
-        clash = !highestFrom(c, type, date, current).isEmpty();
+        taken = highestFrom(c, type, date, current);
       } catch (const db::DbError&) {
       }
-      if (!clash) return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + e.text, QStringLiteral("保存")};
-      taken = highestFrom(c, type, date, current);
+      if (taken.isEmpty()) return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + e.text, QStringLiteral("保存")};
     }
     const auto renewed = numberAfter(taken);
     if (!renewed) return full();
