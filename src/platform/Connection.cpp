@@ -114,7 +114,9 @@ bool Connection::isOpen() const { return db_.isValid() && db_.isOpen(); }
 QSqlQuery Connection::prepare(const QString& sql, const QVariantList& binds) {
   if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
   QSqlQuery q(db_);
-  q.setForwardOnly(true);
+  // On PostgreSQL a forward-only result arrives row by row and is cut off by the next statement on
+  // the connection, so a grid reading as it scrolls would lose rows: there the result is read whole.
+  q.setForwardOnly(!isPostgres());
   // Statements without values run directly: PostgreSQL cannot prepare DDL or transaction control.
   if (binds.isEmpty()) {
     // A changed table may change what a kept statement reads or writes.

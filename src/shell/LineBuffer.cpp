@@ -3,7 +3,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
+#include "platform/Transaction.h"
 #include "shell/NumberFormat.h"
 
 namespace docs {
@@ -12,13 +14,22 @@ namespace docs {
 
 void LineBuffer::clear() { work_.execute(QStringLiteral("delete from %1").arg(layout_.table)); }
 
-void LineBuffer::prefill() {
-  clear();
-  topUp(kBlankLines);
-}
+// Each change of several lines is one transaction: it is all there or not at all, and the working
+// database commits once instead of once a line.
+void LineBuffer::prefill() { replace({}, kBlankLines); }
 
 void LineBuffer::topUp(int count) {
+  db::Transaction tx(work_);
   for (int i = 0; i < count; ++i) addBlank();
+  tx.commit();
+}
+
+void LineBuffer::replace(const QList<QHash<QString, QString>>& lines, int blanks) {
+  db::Transaction tx(work_);
+  clear();
+  for (const auto& values : lines) addLine(values);
+  for (int i = 0; i < blanks; ++i) addBlank();
+  tx.commit();
 }
 
 qint64 LineBuffer::addBlank() { return addLine({}); }
@@ -61,32 +72,32 @@ QList<Line> LineBuffer::lines() const {
 }
 
 Line LineBuffer::line(qint64 id) const {
-  for (const Line& l : lines())
-    if (l.id == id) return l;
-  return {};
+  QSqlQuery q = work_.select(QStringLiteral("select * from %1 where ID = ?").arg(layout_.table), {id});
+  Line l;
+  if (!q.next()) return l;
+  l.id = id;
+  const QSqlRecord rec = q.record();
+  for (const QString& c : layout_.columns) {
+    const int i = rec.indexOf(c);
+    if (i >= 0) l.values.insert(c, q.value(i).toString());
+  }
+  return l;
 }
 
 void LineBuffer::set(qint64 id, const QHash<QString, QString>& values) {
-  if (values.isEmpty()) return;
-  QStringList sets;
-  QVariantList binds;
-  for (auto it = values.cbegin(); it != values.cend(); ++it) {
-    if (!layout_.columns.contains(it.key())) continue;
-    sets << it.key() + QStringLiteral(" = ?");
-    binds << it.value();
-  }
-  binds << id;
-  work_.execute(QStringLiteral("update %1 set %2 where ID = ?").arg(layout_.table, sets.join(", ")), binds);
+  QHash<QString, QString> known;
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    if (layout_.columns.contains(it.key())) known.insert(it.key(), it.value());
+  if (!known.isEmpty()) db::updateRow(work_, layout_.table, id, known);
 }
 
-void LineBuffer::setAll(const QString& column, const QString& value) {
-  if (!layout_.columns.contains(column)) return;
-  work_.execute(QStringLiteral("update %1 set %2 = ?").arg(layout_.table, column), {value});
-}
-
-int LineBuffer::remove(const QList<qint64>& ids) {
+int LineBuffer::remove(const QList<qint64>& ids, bool refill) {
+  db::Transaction tx(work_);
   int n = 0;
   for (qint64 id : ids) n += work_.execute(QStringLiteral("delete from %1 where ID = ?").arg(layout_.table), {id});
+  if (refill)
+    for (int i = 0; i < n; ++i) addBlank();
+  tx.commit();
   return n;
 }
 

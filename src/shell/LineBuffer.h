@@ -41,20 +41,19 @@ class LineBuffer {
 public:
   LineBuffer(db::Connection& work, BufferLayout layout) : work_(work), layout_(std::move(layout)) {}
   const BufferLayout& layout() const { return layout_; }
-  db::Connection& connection() { return work_; }
 
   void clear();                        // every line goes
   void prefill();                      // empties the buffer and adds eight blank lines
   void topUp(int count);               // appends blank lines
+  // Empties the buffer and fills it with these lines, then tops it up with blank ones.
+  void replace(const QList<QHash<QString, QString>>& lines, int blanks);
   qint64 addBlank();                   // one blank line with the next ID
   qint64 addLine(const QHash<QString, QString>& values);   // a filled line with the next ID
   QList<Line> lines() const;           // in ID order
   Line line(qint64 id) const;
   void set(qint64 id, const QHash<QString, QString>& values);
-  void setAll(const QString& column, const QString& value);
-  int remove(const QList<qint64>& ids);
-  qint64 nextLineId() const { return nextLineId_; }
-  void setNextLineId(qint64 id) { nextLineId_ = id; }
+  // Removes these lines (with `refill`, as many blank ones come back at the end); returns how many went.
+  int remove(const QList<qint64>& ids, bool refill = false);
 
   static constexpr int kBlankLines = 8;
 

@@ -1,8 +1,11 @@
 #include "shell/QueryModel.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include "platform/Connection.h"
+#include "platform/Dialogs.h"
 
 namespace {
 constexpr int Batch = 256;
@@ -30,8 +33,9 @@ void QueryModel::setQuery(db::Connection& connection, const QString& sql, const 
   for (int i = 0; i < rec.count(); ++i) columns_ << rec.fieldName(i);
   headers_ = columns_;
   more_ = true;
-  fetch(Batch);
+  const QString error = fetch(Batch);
   endResetModel();
+  if (!error.isEmpty()) throw db::DbError(error);
 }
 
 void QueryModel::requery() {
@@ -49,17 +53,15 @@ void QueryModel::clear() {
   endResetModel();
 }
 
-void QueryModel::release() {
-  query_.finish();
-  more_ = false;
-}
-
-void QueryModel::fetch(int count) {
+QString QueryModel::fetch(int count) {
   const int cols = columns_.size();
   for (int n = 0; n < count && more_; ++n) {
     if (!query_.next()) {
       more_ = false;
+      // A result cut short is an error, never the end of the rows.
+      const QSqlError error = query_.lastError();
       query_.finish();
+      if (error.isValid()) return error.text();
       break;
     }
     QVariantList row;
@@ -67,6 +69,7 @@ void QueryModel::fetch(int count) {
     for (int i = 0; i < cols; ++i) row << query_.value(i);
     rows_ << row;
   }
+  return {};
 }
 
 int QueryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
@@ -88,14 +91,13 @@ bool QueryModel::canFetchMore(const QModelIndex& parent) const { return !parent.
 void QueryModel::fetchMore(const QModelIndex& parent) {
   if (parent.isValid() || !more_) return;
   const int before = rows_.size();
-  QList<QVariantList> saved;
-  fetch(Batch);
+  const QString error = fetch(Batch);
+  // The view asks for rows while it paints: the user is told once the painting is over.
+  if (!error.isEmpty())
+    QTimer::singleShot(0, [error] { ui::msgBox(QStringLiteral("读取失败：") + error, QStringLiteral("提示")); });
   if (rows_.size() == before) return;
-  // Announce the rows fetched just now.
-  saved = rows_.mid(before);
-  rows_.resize(before);
-  beginInsertRows({}, before, before + saved.size() - 1);
-  rows_ << saved;
+  // The views are told of the rows fetched just now.
+  beginInsertRows({}, before, rows_.size() - 1);
   endInsertRows();
 }
 

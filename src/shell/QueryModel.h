@@ -20,8 +20,6 @@ public:
   void setQuery(db::Connection& connection, const QString& sql, const QVariantList& binds = {});
   void requery();          // the same query again
   void clear();            // no rows, no columns, no query
-  // Ends the open statement; rows fetched so far stay, no more are fetched.
-  void release();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -38,7 +36,7 @@ public:
   void setHeader(int column, const QString& caption);
 
 private:
-  void fetch(int count);
+  QString fetch(int count);   // empty, or why the rows stopped short
   db::Connection* conn_ = nullptr;
   QString sql_;
   QVariantList binds_;

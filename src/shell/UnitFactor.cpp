@@ -29,31 +29,28 @@ double UnitFactor(db::Connection& c, const QString& codeText, const QString& uni
   const QString code = codeText.isNull() ? QStringLiteral("") : codeText;
   const QString process = processText.isNull() ? QStringLiteral("") : processText;
   st.UnitRate = 1;
-  try {
-    QSqlQuery goods = c.select(QStringLiteral("select 单位 from kuchun where ") + rtrimEquals(QStringLiteral("货品编码")), {code});
-    if (!goods.next()) return st.UnitRate;   // an unknown code is the stock check's to report
-    const QString base = goods.value(0).toString().trimmed();
-    if (base == unit) return st.UnitRate;
+  QSqlQuery goods = c.select(QStringLiteral("select 单位 from kuchun where ") + rtrimEquals(QStringLiteral("货品编码")), {code});
+  if (!goods.next()) return st.UnitRate;   // an unknown code is the stock check's to report
+  const QString base = goods.value(0).toString().trimmed();
+  if (base == unit) return st.UnitRate;
 
-    const QString units = rtrimEquals(QStringLiteral("默认单位")) + QStringLiteral(" and ") + rtrimEquals(QStringLiteral("换算单位"));
-    const QString goodsCode = QStringLiteral(" and ") + rtrimEquals(QStringLiteral("货品编码"));
-    const QString proc = QStringLiteral(" and ") + rtrimEquals(QStringLiteral("换算工序"));
-    // The line's own process beats every process of the goods, which beats every goods.
-    auto rule = firstRule(c, units + goodsCode + proc, {base, unit, code, process});
-    if (!rule) rule = firstRule(c, units + goodsCode + proc, {base, unit, code, QStringLiteral("")});
-    if (!rule) rule = firstRule(c, units + goodsCode, {base, unit, QStringLiteral("")});
-    if (!rule) {
-      ui::msgBox(code + QStringLiteral("单位换算不成立！"), QStringLiteral("单位换算"));
-      st.CheckStatus = 1;
-      return st.UnitRate;
-    }
-    const double perUnit = rule->second.toDouble();
-    if (perUnit == 0) return st.UnitRate;   // a rule without its quantity converts nothing
-    const double rate = fmt::round(rule->first.toDouble() / perUnit, 4);
-    st.UnitRate = rate == 0 ? 1 : rate;
-  } catch (const db::DbError&) {
-    // A failed lookup leaves the factor 1; the stock checks that follow report what is wrong.
+  const QString units = rtrimEquals(QStringLiteral("默认单位")) + QStringLiteral(" and ") + rtrimEquals(QStringLiteral("换算单位"));
+  // A rule for every goods or every process may hold NULL there as well as blanks.
+  const QString goodsCode = QStringLiteral(" and ") + rtrimEquals(QStringLiteral("coalesce(货品编码, '')"));
+  const QString proc = QStringLiteral(" and ") + rtrimEquals(QStringLiteral("coalesce(换算工序, '')"));
+  // The line's own process beats every process of the goods, which beats every goods.
+  auto rule = firstRule(c, units + goodsCode + proc, {base, unit, code, process});
+  if (!rule) rule = firstRule(c, units + goodsCode + proc, {base, unit, code, QStringLiteral("")});
+  if (!rule) rule = firstRule(c, units + goodsCode, {base, unit, QStringLiteral("")});
+  if (!rule) {
+    ui::msgBox(code + QStringLiteral("单位换算不成立！"), QStringLiteral("单位换算"));
+    st.CheckStatus = 1;
+    return st.UnitRate;
   }
+  const double perUnit = rule->second.toDouble();
+  if (perUnit == 0) return st.UnitRate;   // a rule without its quantity converts nothing
+  const double rate = fmt::round(rule->first.toDouble() / perUnit, 4);
+  st.UnitRate = rate == 0 ? 1 : rate;
   return st.UnitRate;
 }
 

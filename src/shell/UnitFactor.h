@@ -11,5 +11,6 @@ class Connection;
 // is unknown, else 默认数量 / 换算数量 of the first rule for the goods and the line's process, then
 // for the goods and every process, then for every goods; rounded to four decimals, never 0.
 // No rule: shows the code + "单位换算不成立！", sets CheckStatus to 1 and leaves the factor 1.
+// Throws db::DbError when the rules cannot be read: a guessed factor would store a wrong quantity.
 double UnitFactor(const QString& code, const QString& unit, const QString& process);
 double UnitFactor(db::Connection& business, const QString& code, const QString& unit, const QString& process);

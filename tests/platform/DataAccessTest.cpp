@@ -1,9 +1,11 @@
 // LORVAN_DB_TEST
 // Connection, Recordset and Transaction on the business database of the run (SQLite or PostgreSQL).
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
+#include "shell/QueryModel.h"
 #include "support/TestDatabases.h"
 
 using namespace db;
@@ -51,6 +53,29 @@ private slots:
     c().execute(QStringLiteral("update t set 备注 = ? where ID = ?"), {QStringLiteral("新"), 2});
     QCOMPARE(c().scalar(row, {2}).toInt(), 2);
     QCOMPARE(c().scalar(QStringLiteral("select 数量 from t where ID = ?"), {2}).toDouble(), 7.0);
+  }
+
+  // A result read row by row (a loop, or a grid fetching as it scrolls) keeps all its rows while
+  // other statements run on the same connection.
+  void resultsSurviveOtherStatements() {
+    {
+      Transaction tx(c());
+      for (int i = 1; i <= 300; ++i) c().execute(QStringLiteral("insert into t (ID, 数量) values (?, ?)"), {i, 0.0});
+      tx.commit();
+    }
+    QSqlQuery q = c().select(QStringLiteral("select ID from t where ID > ? order by ID"), {0});
+    int seen = 0;
+    while (q.next()) {
+      ++seen;
+      c().execute(QStringLiteral("update t set 数量 = ? where ID = ?"), {1.0, q.value(0)});
+    }
+    QCOMPARE(seen, 300);
+    QueryModel grid;
+    grid.setQuery(c(), QStringLiteral("select ID from t where ID > ? order by ID"), {0});
+    QCOMPARE(c().scalar(QStringLiteral("select sum(数量) from t where ID > ?"), {0}).toInt(), 300);
+    while (grid.canFetchMore()) grid.fetchMore();
+    QCOMPARE(grid.rowCount(), 300);
+    QCOMPARE(grid.value(299, QStringLiteral("ID")).toInt(), 300);
   }
 
   void transactionRollsBackUnlessCommitted() {

@@ -25,6 +25,9 @@ private slots:
     c.execute(rule, {1, "个", "", "", "", 200000, "粒"});
     c.execute(rule, {5, "个", "", "", "", 0, "桶"});
     c.execute(rule, {2, "个", "G2", "垫片", "", 1, "盒"});
+    // A rule for every goods and process stored with NULLs instead of blanks.
+    c.execute(rule, {6, "个", QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>()),
+                     QVariant(QMetaType::fromType<QString>()), 1, "打"});
   }
   void cleanupTestCase() { delete dbs; }
 
@@ -44,6 +47,7 @@ private slots:
     QTest::newRow("rounds to zero becomes 1") << "G1" << "粒" << "" << 1.0;
     QTest::newRow("zero quantity converts nothing") << "G1" << "桶" << "" << 1.0;
     QTest::newRow("unknown goods") << "NOPE" << "箱" << "" << 1.0;
+    QTest::newRow("every goods, stored as NULL") << "G1" << "打" << "打磨" << 6.0;
   }
   void factor() {
     QFETCH(QString, code);
@@ -57,6 +61,13 @@ private slots:
     QCOMPARE(app::state().UnitRate, rate);
     QCOMPARE(app::state().CheckStatus, 0.0);
     QVERIFY(driver.messages.isEmpty());
+  }
+
+  void unreadableRulesAreAnErrorNotAGuess() {
+    testing::TestDatabases broken;
+    broken.business.execute(QStringLiteral("insert into kuchun (货品编码, 品名规格, 单位) values (?, ?, ?)"), {"G1", "螺丝", "个"});
+    broken.business.execute(QStringLiteral("drop table DwHS"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, UnitFactor(broken.business, QStringLiteral("G1"), QStringLiteral("箱"), QString()));
   }
 
   void missingRuleIsReported() {
