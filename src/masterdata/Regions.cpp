@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 #include "shell/TreeCode.h"
 
@@ -94,7 +95,12 @@ Result rename(db::Connection& c, const QString& code, const QString& newName) {
     db::Transaction tx(c);
     if (root.isEmpty() || !exists(c, root)) return {Outcome::Missing, {}, {}};
     if (nameTaken(c, newName, root)) return {Outcome::DuplicateName, {}, {}};
+    const QString oldName = c.scalar(QStringLiteral("select 地区名称 from dequ where rtrim(tree) = ?"), {root}).toString();
     c.execute(QStringLiteral("update dequ set 地区名称 = ? where rtrim(tree) = ?"), {newName, root});
+    // Partners name their region: they follow it, so the region filters still find them.
+    for (const QString& table : {QStringLiteral("gonyin"), QStringLiteral("kehu")})
+      c.execute(QStringLiteral("update %1 set 所属地区 = ? where ").arg(table) + db::dialect::rtrimEquals(QStringLiteral("所属地区")),
+                {newName, oldName});
     tx.commit();
   } catch (const db::DbError& e) {
     return {Outcome::Failed, {}, e.text};

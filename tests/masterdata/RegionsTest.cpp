@@ -66,6 +66,20 @@ private slots:
     QCOMPARE(rows, 5 - (w[0] == "delete" && outcome == int(Outcome::Done) ? 1 : 0));
   }
 
+  void partnersFollowARenamedRegion() {
+    auto& c = dbs->business;
+    regions::addTop(c, "华东");
+    regions::addChild(c, "1001", "上海");
+    regions::addTop(c, "华南");
+    c.execute("insert into gonyin (供应商, 代号, 所属地区) values (?, ?, ?), (?, ?, ?)",
+              {"甲", "10001", "上海  ", "乙", "10002", "华南"});
+    c.execute("insert into kehu (客户, 代号, 所属地区) values (?, ?, ?)", {"丙", "10001", "上海"});
+    QCOMPARE(int(regions::rename(c, "10011001", "沪").outcome), int(Outcome::Done));
+    QCOMPARE(c.scalar("select 所属地区 from gonyin where 供应商 = ?", {"甲"}).toString(), QString("沪"));
+    QCOMPARE(c.scalar("select 所属地区 from gonyin where 供应商 = ?", {"乙"}).toString(), QString("华南"));
+    QCOMPARE(c.scalar("select 所属地区 from kehu where 客户 = ?", {"丙"}).toString(), QString("沪"));
+  }
+
   void treeWindowAddsRenamesAndDeletes() {
     auto* tree = static_cast<DiQuzl*>(Forms::show("DiQuzl"));
     auto* view = control<QTreeWidget>(tree, "TreeView1");
