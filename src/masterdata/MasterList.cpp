@@ -12,7 +12,7 @@
 
 namespace lists {
 
-MasterList::MasterList(const QString& caption, const QStringList& order, int width) {
+MasterList::MasterList(const QString& caption, const QStringList& order, int width) : caption_(caption) {
   setWindowTitle(caption);
   grid1_ = makeGrid(this, QStringLiteral("MSHFlexGrid1"));
   grid2_ = makeGrid(this, QStringLiteral("MSHFlexGrid2"));
@@ -69,15 +69,17 @@ void MasterList::requeryRows(const QString& what) {
   }
 }
 
-void MasterList::bindFirstGrid() {
+void MasterList::showListRows() {
+  setWindowTitle(caption_ + QStringLiteral(" －* 共: %1 条记录 *－").arg(list_.recordCount()));
+  if (list_.recordCount() < 1) {
+    bindGrid(grid2_, list_);
+    grid2_->show();
+    grid2_->raise();
+    return;
+  }
+  grid2_->hide();
   bindGrid(grid1_, list_);
   list_.moveFirst();
-}
-
-void MasterList::showEmptyGrid() {
-  bindGrid(grid2_, list_);
-  grid2_->show();
-  grid2_->raise();
 }
 
 }  // namespace lists

@@ -27,16 +27,21 @@ public:
 
 protected:
   // `order`: the buttons' names as they stand left to right; 关闭 (Command4) stands apart at the right.
+  // The caption is followed by the count of rows once they are shown.
   MasterList(const QString& caption, const QStringList& order, int width);
 
   // Reads the rows; on failure the user is told ("读取<what>失败：…") and the rows stay as they were.
   void openRows(const QString& sql, const QVariantList& binds, const QString& what);
   void requeryRows(const QString& what);
-  void bindFirstGrid();    // the rows in the first grid, the first row current
-  void showEmptyGrid();    // the empty second grid over the first, which keeps its old rows
+  // The count in the caption, and the rows in the first grid with the first row current; when there
+  // are none, the empty second grid over the first, which keeps the rows it showed.
+  void showListRows();
 
   QTableWidget *grid1_, *grid2_;
   db::Recordset list_;
+
+private:
+  QString caption_;
 };
 
 }  // namespace lists

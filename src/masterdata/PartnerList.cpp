@@ -26,24 +26,16 @@ PartnerList::PartnerList(const PartnerKind& kind)
 
 void PartnerList::Form_Load() {
   open(listQuery(kind_));
-  showCaption();
-  bindFirstGrid();
+  showListRows();
 }
 
 void PartnerList::Form_Unload(bool&) { Forms::unload(kind_.editForm); }
 
 void PartnerList::open(const Query& q) { openRows(q.sql, q.binds, kind_.listCaption); }
 
-void PartnerList::showCaption() {
-  setWindowTitle(kind_.listCaption + QStringLiteral(" －* 共: %1 条记录 *－").arg(list_.recordCount()));
-}
-
 void PartnerList::Loa() {
   requeryRows(kind_.listCaption);
-  showCaption();
-  bindFirstGrid();
-  // Rows found again (an add after a search that found none) must not stay under the empty grid.
-  if (list_.recordCount() > 0) grid2_->hide();
+  showListRows();
 }
 
 bool PartnerList::Gmodi() {
@@ -71,12 +63,7 @@ void PartnerList::search(const Criteria& criteria) {
     return;
   }
   open(q);
-  showCaption();
-  grid2_->hide();
-  if (list_.recordCount() < 1)
-    showEmptyGrid();
-  else
-    bindFirstGrid();
+  showListRows();
 }
 
 void PartnerList::Command1_Click() {

@@ -34,7 +34,6 @@ protected:
 
 private:
   void open(const Query& q);
-  void showCaption();
 };
 
 }  // namespace partners

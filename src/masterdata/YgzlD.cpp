@@ -17,7 +17,7 @@ db::Connection& conn() { return *app::state().MainConn; }
 }  // namespace
 
 YgzlD::YgzlD()
-    : MasterList(QStringLiteral("员工--资料"),
+    : MasterList(QStringLiteral("员工--资料 "),
                  {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3"),
                   QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
                   QStringLiteral("Command4")},
@@ -25,31 +25,16 @@ YgzlD::YgzlD()
 
 void YgzlD::Form_Load() {
   open(employees::listQuery());
-  showRows();
+  showListRows();
 }
 
 void YgzlD::Form_Unload(bool&) { Forms::unload(QStringLiteral("Ygedit")); }
 
 void YgzlD::open(const employees::Query& q) { openRows(q.sql, q.binds, QStringLiteral("员工资料")); }
 
-void YgzlD::showCaption() {
-  setWindowTitle(QStringLiteral("员工--资料  －* 共: %1 条记录 *－").arg(list_.recordCount()));
-}
-
-// The empty second grid stands in for the list while there is no row to show.
-void YgzlD::showRows() {
-  showCaption();
-  if (list_.recordCount() < 1) {
-    showEmptyGrid();
-  } else {
-    grid2_->hide();
-    bindFirstGrid();
-  }
-}
-
 void YgzlD::Loa() {
   requeryRows(QStringLiteral("员工资料"));
-  showRows();
+  showListRows();
 }
 
 bool YgzlD::Gmodi() {
@@ -79,7 +64,7 @@ void YgzlD::FindYg() {
 
 void YgzlD::search(const employees::Criteria& criteria) {
   open(employees::searchQuery(criteria));
-  showRows();
+  showListRows();
 }
 
 void YgzlD::Command1_Click() {

@@ -24,6 +24,4 @@ public:
 
 private:
   void open(const employees::Query& q);
-  void showCaption();
-  void showRows();
 };
