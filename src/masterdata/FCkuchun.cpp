@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "masterdata/GoodsService.h"
 #include "masterdata/StockGrid.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
@@ -16,7 +17,6 @@
 #include "shell/DataEnvironment.h"
 #include "shell/ExportGrid.h"
 #include "shell/Forms.h"
-#include "shell/TreeCode.h"
 
 LORVAN_FORM(FCkuchun, Forms::Kind::Child)
 
@@ -185,13 +185,8 @@ void FCkuchun::search(const QString& warehouse, const QString& category, const Q
   if (category.trimmed() != AllCategories) {
     // The chosen category with every category below it, by name; an unknown name filters nothing.
     try {
-      const QVariant tree = app::state().MainConn->scalar(
-          QStringLiteral("select tree from leibie where ") + rtrimEquals(QStringLiteral("货品类别")), {category.trimmed()});
-      if (tree.isValid() && !tree.toString().trimmed().isEmpty()) {
-        conditions << QStringLiteral("rtrim(货品类别) in (select rtrim(货品类别) from leibie where ") +
-                          treecode::subtreeCondition(QStringLiteral("tree"), tree.toString()) + QLatin1Char(')');
-        binds << treecode::subtreeBind(tree.toString());
-      }
+      const QString subtree = goods::categorySubtreeCondition(*app::state().MainConn, category, binds);
+      if (!subtree.isEmpty()) conditions << subtree;
     } catch (const db::DbError& e) {
       ui::msgBox(QStringLiteral("查找失败：") + e.text, QStringLiteral("提示"));
       return;

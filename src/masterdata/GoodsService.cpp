@@ -7,6 +7,7 @@
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
 #include "shell/NumberFormat.h"
+#include "shell/TreeCode.h"
 
 namespace goods {
 
@@ -35,6 +36,17 @@ const QStringList& attributes() {
   static const QStringList a{QStringLiteral("生产产品"), QStringLiteral("原材料"), QStringLiteral("半成品"),
                              QStringLiteral("辅助材料")};
   return a;
+}
+
+QString categorySubtreeCondition(db::Connection& c, const QString& category, QVariantList& binds) {
+  const QVariant tree =
+      c.scalar(QStringLiteral("select tree from leibie where ") + rtrimEquals(QStringLiteral("货品类别")), {category.trimmed()});
+  const QString root = tree.toString();
+  if (root.trimmed().isEmpty()) return {};
+  // Categories are matched by name; goods may carry the name with trailing blanks.
+  binds << treecode::subtreeBind(root);
+  return QStringLiteral("rtrim(货品类别) in (select rtrim(货品类别) from leibie where ") +
+         treecode::subtreeCondition(QStringLiteral("tree"), root) + QLatin1Char(')');
 }
 
 Verdict checkGoods(db::Connection& c, const GoodsFields& f, EditMode mode, const QString& editedCode) {

@@ -3,6 +3,7 @@
 // stand or fall together.
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace db {
 class Connection;
@@ -38,6 +39,11 @@ enum class DeleteResult { Deleted, HasStock, Missing };
 DeleteResult deleteGoods(db::Connection& c, const QString& code);
 // Whether the goods' 库存数量, read now, is not 0 (false for a code that is gone).
 bool hasStock(db::Connection& c, const QString& code);
+
+// The condition on 货品类别 that keeps the category named `category` (trailing blanks ignored) and
+// every category below it, with its value appended to `binds`; empty when no category has that
+// name, so an unknown name filters nothing. Throws db::DbError.
+QString categorySubtreeCondition(db::Connection& c, const QString& category, QVariantList& binds);
 
 // The attribute captions in the order of the dialog's options.
 const QStringList& attributes();

@@ -76,11 +76,11 @@ QString change(db::Connection& c, qlonglong id, const Rule& r) {
 
 QString remove(db::Connection& c, qlonglong id) {
   try {
-    c.execute(QStringLiteral("delete from DwHS where ID = ?"), {id});
+    if (c.execute(QStringLiteral("delete from DwHS where ID = ?"), {id}) == 1) return {};
   } catch (const db::DbError&) {
-    return QStringLiteral("删除失败您可能没有选择记录！");
   }
-  return {};
+  // A failure, or the rule was gone already (another workstation deleted it).
+  return QStringLiteral("删除失败您可能没有选择记录！");
 }
 
 QString searchCondition(const Rule& r, QVariantList& binds) {
@@ -349,7 +349,7 @@ RuleList::RuleList(QWidget* parent, QWidget* window, QHBoxLayout* buttons) : QWi
 int RuleList::currentRow() const {
   if (!rules->hasRows()) return -1;
   const int r = goods::currentRow(MSHFlexGrid1);
-  return r >= 0 && r < rules->rowCount() ? r : 0;
+  return r < rules->rowCount() ? r : -1;
 }
 
 void RuleList::bind() {

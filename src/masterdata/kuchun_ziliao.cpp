@@ -20,7 +20,6 @@
 #include "shell/DataEnvironment.h"
 #include "shell/ExportGrid.h"
 #include "shell/QueryModel.h"
-#include "shell/TreeCode.h"
 
 LORVAN_FORM(kuchun_ziliao, Forms::Kind::Child)
 
@@ -179,30 +178,32 @@ void kuchun_ziliao::FindKC() {
   const QString name = childBox(find, "Text2")->text();
   db::Connection* c = app::state().MainConn;
 
-  where.clear();
-  binds.clear();
+  QString newWhere;
+  QVariantList newBinds;
   if (warehouse != QStringLiteral("<全部仓库>") || category != QStringLiteral("<全部货品类别>") || !code.trimmed().isEmpty() ||
       !name.trimmed().isEmpty() || !attribute.trimmed().isEmpty()) {
     // The warehouse is no filter of this list; any choice only makes the query carry a where.
-    where = QStringLiteral(" where 1=1");
+    newWhere = QStringLiteral(" where 1=1");
     if (category != QStringLiteral("<全部货品类别>")) {
-      const QVariant tree = c->scalar(QStringLiteral("select tree from leibie where ") + rtrimEquals(QStringLiteral("货品类别")),
-                                      {category.trimmed()});
-      if (tree.isValid() && !tree.toString().trimmed().isEmpty()) {
-        // The chosen category and every category below it, by name.
-        where += QStringLiteral(" and rtrim(货品类别) in (select rtrim(货品类别) from leibie where ") +
-                 treecode::subtreeCondition(QStringLiteral("tree"), tree.toString()) + QLatin1Char(')');
-        binds << treecode::subtreeBind(tree.toString());
+      try {
+        const QString subtree = goods::categorySubtreeCondition(*c, category, newBinds);
+        if (!subtree.isEmpty()) newWhere += QStringLiteral(" and ") + subtree;
+      } catch (const db::DbError& e) {
+        // The list stays as it was.
+        ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+        return;
       }
     }
     const QPair<QString, QString> texts[] = {
         {QStringLiteral("货品编码"), code}, {QStringLiteral("品名规格"), name}, {QStringLiteral("货品属性"), attribute}};
     for (const auto& [column, value] : texts)
       if (!value.trimmed().isEmpty()) {
-        where += QStringLiteral(" and ") + rtrimEquals(column);
-        binds << value;
+        newWhere += QStringLiteral(" and ") + rtrimEquals(column);
+        newBinds << value;
       }
   }
+  where = newWhere;
+  binds = newBinds;
   haveQuery = true;
   reopen();
   setCaption();

@@ -87,8 +87,13 @@ void lorvan_ziliao::Command3_Click() {
   if (row < 0) return;
   list_.moveTo(row);
   const QString name = list_.text(QStringLiteral("仓库名"));
-  if (warehouses::holdsStock(*app::state().MainConn, name)) {
-    ui::msgBox(QStringLiteral("分仓库已用，不能更改！"), QStringLiteral("提示"));
+  try {
+    if (warehouses::holdsStock(*app::state().MainConn, name)) {
+      ui::msgBox(QStringLiteral("分仓库已用，不能更改！"), QStringLiteral("提示"));
+      return;
+    }
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("仓库资料"));
     return;
   }
   auto* dialog = static_cast<lorvan_edit*>(Forms::show(QStringLiteral("lorvan_edit")));

@@ -15,7 +15,6 @@
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
 #include "masterdata/UnitRules.h"
-#include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
 #include "shell/FormUtils.h"
@@ -23,7 +22,6 @@
 #include "shell/NumberFormat.h"
 #include "shell/Protocols.h"
 #include "shell/QueryModel.h"
-#include "shell/TreeCode.h"
 
 LORVAN_FORM(xianzehp, Forms::Kind::Dialog)
 
@@ -207,7 +205,6 @@ xianzehp::xianzehp() {
 void xianzehp::Form_Load() { opening(); }
 
 void xianzehp::opening() {
-  GoodsDialogOpen = false;
   if (!RefreshInProgress) {
     // Ticks are only added, never removed.
     const QStringList wanted = callerAttributes(app::state().PickerCaller);
@@ -264,15 +261,16 @@ void xianzehp::FillGoodsList() {
   QVariantList binds;
   if (!t.isEmpty() && t != All) {
     try {
-      const QVariant tree = app::state().MainConn->scalar(
-          QStringLiteral("select tree from leibie where ") + db::dialect::rtrimEquals(QStringLiteral("货品类别")), {t});
-      if (tree.isValid() && !tree.toString().trimmed().isEmpty()) {
-        // The category and every category below it.
-        where = QStringLiteral("货品类别 in (select rtrim(货品类别) from leibie where ") +
-                treecode::subtreeCondition(QStringLiteral("tree"), tree.toString()) + QStringLiteral(") and ");
-        binds << treecode::subtreeBind(tree.toString());
-      }
-    } catch (const db::DbError&) {
+      // The category and every category below it.
+      const QString subtree = goods::categorySubtreeCondition(*app::state().MainConn, t, binds);
+      if (!subtree.isEmpty()) where = subtree + QStringLiteral(" and ");
+    } catch (const db::DbError& e) {
+      // Never all goods in place of the chosen category.
+      goodsResult->clear();
+      MSHFlexGrid1->hide();
+      MSHFlexGrid2->show();
+      ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+      return;
     }
   }
   showResult(where, binds, QStringLiteral("货品类别"));
@@ -336,7 +334,6 @@ void xianzehp::Command2_Click() { Forms::unload(QStringLiteral("xianzehp")); }
 void xianzehp::Command4_Click() {
   app::state().GoodsEditMode = 1;
   Forms::show(QStringLiteral("AddHP"));
-  GoodsDialogOpen = true;
 }
 
 void xianzehp::Command5_Click() {
@@ -376,12 +373,12 @@ void xianzehp::Command10_Click() {
   RefreshInProgress = false;
 }
 
-void xianzehp::UpZ() {
-  Command10_Click();
-  GoodsDialogOpen = false;
-}
+void xianzehp::UpZ() { Command10_Click(); }
 
 void xianzehp::Form_Unload(bool&) {
-  if (GoodsDialogOpen) Forms::unload(QStringLiteral("AddHP"));
+  // The edit dialog closes with the picker only while it adds goods for the picker; one opened
+  // later from the goods list stays.
+  if (Forms::find(QStringLiteral("AddHP")) && app::state().GoodsEditMode == int(goods::EditMode::AddForPicker))
+    Forms::unload(QStringLiteral("AddHP"));
   goodsResult->clear();
 }

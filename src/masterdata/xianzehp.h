@@ -56,6 +56,5 @@ private:
   QStringList AttributeFilter{QString(), QString(), QString(), QString()};
   bool RefreshInProgress = false;
   bool TypingFilterSuspended = false;
-  bool GoodsDialogOpen = false;
   QString keptPrice;
 };

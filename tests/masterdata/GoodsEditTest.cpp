@@ -171,6 +171,21 @@ private slots:
     QCOMPARE(list->windowTitle(), QString("货品－库存资料 －* 共: 0 条产品记录 *－"));
   }
 
+  // A category lookup that fails is reported, and the list keeps what it showed.
+  void aFindThatCannotReadTheCategoriesSaysSo() {
+    addGoodsRow("A9", 0, "五金", "na");
+    QWidget* list = findAll();
+    click(list, "Command5");
+    QWidget* find = Forms::find("Find_KC");
+    dbs->business.execute("drop table leibie");
+    control<QComboBox>(find, "Combo2")->setEditText("五金");
+    testing::pressEnter(find, "Text1");
+    QCOMPARE(driver->messages.size(), 1);
+    QVERIFY(driver->lastText().startsWith("读取失败："));
+    QCOMPARE(driver->messages[0].title, QString("提示"));
+    QCOMPARE(column(list, 0), QStringList{"A9"});
+  }
+
   void processColumnsFollowTheDefinedProcesses() {
     auto& c = dbs->business;
     c.execute("insert into gxset (eef, 工序名称, mincen) values (1, '打磨', 'A1')");

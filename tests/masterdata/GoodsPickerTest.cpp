@@ -214,6 +214,34 @@ private slots:
     QVERIFY(!Forms::find("xianzehp"));
   }
 
+  // An edit dialog the picker opened and the user cancelled is no longer the picker's: one opened
+  // later from the goods list stays when the picker closes.
+  void closingThePickerKeepsAnEditDialogOfTheList() {
+    QWidget* p = openPicker(1);
+    click(p, "Command4");
+    click(Forms::find("AddHP"), "Command1");
+    QCoreApplication::processEvents();
+    QVERIFY(!Forms::find("AddHP"));
+    click(Forms::show("kuchun_ziliao"), "Command1");
+    QVERIFY(Forms::find("AddHP"));
+    click(p, "Command2");
+    QCoreApplication::processEvents();
+    QVERIFY(!Forms::find("xianzehp"));
+    QVERIFY(Forms::find("AddHP"));
+  }
+
+  void categoryFilterIgnoresTrailingBlanksAndReportsErrors() {
+    dbs->business.execute("update kuchun set 货品类别 = '螺丝  ' where 货品编码 = 'B1'");
+    QWidget* p = openPicker(10);
+    testing::choose(p, "Combo1", "五金");
+    QCOMPARE(codes(p), QStringList({"A1", "B2", "B1"}));   // by category as stored, then code
+    dbs->business.execute("drop table leibie");
+    testing::choose(p, "Combo1", "五金");
+    QCOMPARE(driver->messages.size(), 1);
+    QVERIFY(driver->lastText().startsWith("读取失败："));
+    QCOMPARE(codes(p), QStringList{});   // never every goods in place of the category
+  }
+
   void processPickerListsTheGoodsOperations() {
     auto& c = dbs->business;
     const QString op = "insert into Gjjgx (工序名称, 所属工种, 工价, 类型) values (?, ?, 1, '计件工序')";

@@ -152,6 +152,18 @@ private slots:
     QCOMPARE(list("select 分仓库名 from FCkuchun"), QStringList{"甲仓"});
   }
 
+  void warehouseChangeThatCannotReadTheStockSaysSo() {
+    QVERIFY(warehouses::add(c(), QStringLiteral("甲仓"), {}, false).done);
+    QWidget* form = Forms::show(QStringLiteral("lorvan_ziliao"));
+    control<QTableWidget>(form, QStringLiteral("MSHFlexGrid1"))->setCurrentCell(0, 0);
+    c().execute(QStringLiteral("drop table FCkuchun"));
+    click(form, QStringLiteral("Command3"));
+    QCOMPARE(driver->messages.size(), 1);
+    QVERIFY(driver->lastText().startsWith(QStringLiteral("读取失败：")));
+    QCOMPARE(driver->messages[0].title, QStringLiteral("仓库资料"));
+    QVERIFY(!Forms::find(QStringLiteral("lorvan_edit")));
+  }
+
   // ---- categories
 
   void categoryCodes() {

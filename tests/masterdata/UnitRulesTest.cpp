@@ -126,6 +126,30 @@ private slots:
     QVERIFY(control(w, "MSHFlexGrid2")->isVisibleTo(w));
   }
 
+  // Without a current row, change and delete do nothing rather than act on the first rule.
+  void changeAndDeleteNeedACurrentRule() {
+    addRule(12, "箱");
+    QWidget* w = Forms::show("CYdanwei");
+    control<QTableView>(w, "MSHFlexGrid1")->setCurrentIndex({});
+    click(w, "Command6");
+    QVERIFY(!Forms::find("CydwE"));
+    click(w, "Command4");
+    QVERIFY(driver->messages.isEmpty());
+    QCOMPARE(dbs->business.scalar("select count(*) from DwHS").toInt(), 1);
+  }
+
+  // A rule another workstation deleted meanwhile is not reported as deleted.
+  void deletingAGoneRuleSaysSo() {
+    addRule(12, "箱");
+    QWidget* w = Forms::show("CYdanwei");
+    selectRow(w, 0);
+    dbs->business.execute("delete from DwHS");
+    driver->answers.enqueue(ui::Answer::Yes);
+    click(w, "Command4");
+    QCOMPARE(driver->texts(), (QStringList{"您真的要删除吗？", "删除失败您可能没有选择记录！"}));
+    QVERIFY(control(w, "MSHFlexGrid2")->isVisibleTo(w));
+  }
+
   void searchFiltersByTheFilledFields() {
     addRule(12, "箱");
     addRule(3, "包");
