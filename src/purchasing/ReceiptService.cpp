@@ -110,12 +110,9 @@ void eraseReceipt(db::Connection& c, const QString& number, const QString& opera
                      q.value(3).toString(), q.value(4).toDouble()};
   if (stored.isEmpty()) throw docs::Refusal{};
 
-  // Each line comes out of the warehouse it was stored with; a short stock may go negative.
-  for (const Stored& s : stored) {
-    if (s.code.isEmpty()) continue;
-    const stock::Verdict v = stock::checkStock(c, s.code, s.quantity, QString(), s.warehouse);
-    if (v.status == stock::Error) refuse(v);
-  }
+  // Each line comes out of the warehouse it was stored with; a short stock may go negative. The
+  // posting refuses a missing goods or warehouse row, and the caller's transaction then undoes
+  // the lines already posted, so nothing needs checking ahead.
   WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
   for (const Stored& s : stored) {
     if (s.code.isEmpty()) continue;
