@@ -3,7 +3,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "masterdata/ListOutput.h"
 #include "purchasing/OrderService.h"
 #include "shell/AppState.h"
 #include "shell/DocumentForm.h"
@@ -24,14 +24,9 @@ LORVAN_FORM(Seldd, Forms::Kind::Dialog)
 
 namespace {
 QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& headers) {
-  auto* g = new QTableWidget(parent);
-  g->setObjectName(name);
+  QTableWidget* g = lists::makeGrid(parent, name);
   g->setColumnCount(headers.size());
   g->setHorizontalHeaderLabels(headers);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->verticalHeader()->setDefaultSectionSize(22);
   return g;
 }
 void setRow(QTableWidget* g, int r, const QStringList& cells) {
