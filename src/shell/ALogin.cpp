@@ -173,9 +173,8 @@ void ALogin::SelectServer(const QString& name) {
     s.MainConnStr = db::localBusinessTarget();
     s.ServerDrive = QStringLiteral("C:");
   } else {
-    const QString host = Combo2->currentText().trimmed();
-    s.MainConnStr = db::businessTarget(host, ComputerName);
-    s.ServerDrive = QStringLiteral("\\\\") + host + QStringLiteral("\\C");
+    s.MainConnStr = db::businessTarget(name, ComputerName);
+    s.ServerDrive = QStringLiteral("\\\\") + name + QStringLiteral("\\C");
   }
   LoadUsers();
 }
