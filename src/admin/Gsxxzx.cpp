@@ -11,12 +11,12 @@
 #include "platform/Connection.h"
 #include "shell/AppState.h"
 #include "shell/DuvaDe.h"
+#include "shell/FormUtils.h"
 #include "shell/Forms.h"
 
 LORVAN_FORM(Gsxxzx, Forms::Kind::Child)
 
 namespace {
-constexpr int twipsPerPixel = 15;
 
 QLabel* heading(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -48,8 +48,8 @@ QPushButton* flatLink(QWidget* parent, const QString& name, const QString& text)
 
 Gsxxzx::Gsxxzx() {
   setWindowTitle(QStringLiteral("信息中心"));
-  setFixedWidth(2340 / twipsPerPixel);
-  setMinimumHeight(6810 / twipsPerPixel);
+  setFixedWidth(px(2340));
+  setMinimumHeight(px(6810));
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(0xe8, 0xf0, 0xfa));
@@ -101,7 +101,7 @@ void Gsxxzx::Form_Load() {
   // A panel without a title bar beside the child windows.
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     frame->setWindowFlags(Qt::FramelessWindowHint);
-    frame->resize(sizeHint().expandedTo(QSize(2340 / twipsPerPixel, 6810 / twipsPerPixel)));
+    frame->resize(sizeHint().expandedTo(QSize(px(2340), px(6810))));
   }
   Timer1->start(2000);
   refreshOnlineList();

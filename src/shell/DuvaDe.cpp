@@ -33,8 +33,6 @@ LORVAN_FORM(DuvaDe, Forms::Kind::Window)
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
-
 // The window's icon and the status bar's small picture: drawn here, no files needed.
 QPixmap badge(int size, const QColor& colour, const QString& glyph) {
   QPixmap p(size, size);
@@ -57,7 +55,7 @@ QLabel* panel(QWidget* parent, const QString& name, int widthTwips) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  if (widthTwips > 0) l->setMinimumWidth(widthTwips / twipsPerPixel);
+  if (widthTwips > 0) l->setMinimumWidth(px(widthTwips));
   return l;
 }
 
@@ -153,12 +151,11 @@ bool DuvaDe::MDIForm_Load() {
   }
 
   if (Forms::isRegistered(QStringLiteral("daohan"))) Forms::show(QStringLiteral("daohan"));
-  setItemEnabled(QStringLiteral("XDaohan"), false);
-  setItemEnabled(QStringLiteral("Cdaohan"), true);
+  setNavigationItems(this, true);
 
   if (QWidget* centre = Forms::show(QStringLiteral("Gsxxzx"))) {
     QWidget* frame = qobject_cast<QMdiSubWindow*>(centre->parentWidget());
-    (frame ? frame : centre)->move(9600 / twipsPerPixel, 0);
+    (frame ? frame : centre)->move(px(9600), 0);
   }
   logEntry(mainConn_.get(), QStringLiteral("登陆系统"));
   loaded_ = true;
@@ -249,15 +246,13 @@ void DuvaDe::backupHandover(bool restore) {
 void DuvaDe::BaobiaoZX_Click() { setFormVisible(QStringLiteral("Gsxxzx"), true); }
 
 void DuvaDe::XDaohan_Click() {
-  setItemEnabled(QStringLiteral("XDaohan"), false);
-  setItemEnabled(QStringLiteral("Cdaohan"), true);
+  setNavigationItems(this, true);
   if (Forms::isRegistered(QStringLiteral("daohan"))) setFormVisible(QStringLiteral("daohan"), true);
 }
 
 void DuvaDe::Cdaohan_Click() {
   setFormVisible(QStringLiteral("daohan"), false);
-  setItemEnabled(QStringLiteral("Cdaohan"), false);
-  setItemEnabled(QStringLiteral("XDaohan"), true);
+  setNavigationItems(this, false);
 }
 
 void DuvaDe::Xiao_Click() { setWindowState(windowState() | Qt::WindowMinimized); }

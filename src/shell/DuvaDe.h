@@ -44,7 +44,6 @@ public:
   void Lianxi_Click();     // mail
   void FuWu_Click();       // the maker's site
 
-  QMdiArea* mdiArea() const { return mdi_; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;

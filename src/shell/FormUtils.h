@@ -8,6 +8,9 @@ class QWidget;
 class QComboBox;
 class QLineEdit;
 
+// Window layouts were drawn in twips; 15 twips make one pixel (rounded to the nearest).
+inline int px(int twips) { return (twips + 7) / 15; }
+
 // Makes a window stay above the others without moving or resizing it.
 void KeepOnTop(QWidget* form);
 

@@ -289,7 +289,8 @@ void showOnly(QWidget* w) {
   w->show();
 }
 
-// Shows the form as `how` says and returns it, or nullptr when it is not registered.
+}  // namespace
+
 QWidget* showForm(const QString& formName, MenuOpen how) {
   QWidget* w = Forms::load(formName);
   if (!w) return nullptr;
@@ -314,6 +315,8 @@ QWidget* showForm(const QString& formName, MenuOpen how) {
   }
   return w;
 }
+
+namespace {
 
 // The list reads its mode from the navigation panel when it loads, so it is closed and opened anew.
 void openInMode(const MenuItem& item, const QString& modeBox) {
@@ -418,4 +421,9 @@ void buildMenuBar(QMenuBar* bar, const std::function<void(const QString& name)>&
 
 QAction* menuAction(QWidget* mainWindow, const QString& name) {
   return mainWindow ? mainWindow->findChild<QAction*>(name) : nullptr;
+}
+
+void setNavigationItems(QWidget* mainWindow, bool panelShown) {
+  if (QAction* a = menuAction(mainWindow, QStringLiteral("XDaohan"))) a->setEnabled(!panelShown);
+  if (QAction* a = menuAction(mainWindow, QStringLiteral("Cdaohan"))) a->setEnabled(panelShown);
 }

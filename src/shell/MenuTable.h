@@ -60,3 +60,10 @@ QAction* menuAction(QWidget* mainWindow, const QString& name);
 
 // Runs a form item's steps, as choosing it in the menu does.
 void openMenuItem(const MenuItem& item);
+
+// Loads the form and shows it as `how` says (Show, ShowNormal, ShowFocus or show only); returns
+// it, or nullptr when it is not registered.
+QWidget* showForm(const QString& formName, MenuOpen how);
+
+// The navigation panel's two items: XDaohan enabled while the panel is hidden, Cdaohan while it shows.
+void setNavigationItems(QWidget* mainWindow, bool panelShown);

@@ -40,9 +40,7 @@ QWidget* ShowDocument(QWidget* form, const QDate& date, const QString& docNo) {
   if (!document) return nullptr;
   const QString name = form->objectName();
 
-  MenuItem show{QString(), QString(), QString(), QString(), true, name, -1};
-  show.how = MenuOpen::Show;
-  openMenuItem(show);
+  showForm(name, MenuOpen::Show);
 
   // Reached without the menu, the form still answers to the user's rights: view only without them.
   document->setViewOnly(!rights::mayUseForm(name));

@@ -9,10 +9,10 @@
 #include <QPainterPath>
 
 #include "platform/Dialogs.h"
+#include "shell/FormUtils.h"
 #include "shell/Forms.h"
 #include "shell/Help.h"
 #include "shell/MenuTable.h"
-#include "shell/StatusPanel.h"
 
 LORVAN_FORM(daohan, Forms::Kind::Child)
 
@@ -20,8 +20,7 @@ static void initPanelPictures() { Q_INIT_RESOURCE(images); }
 
 namespace {
 
-// Positions are kept in twips as the layout was drawn; 15 twips make one pixel.
-int px(int twips) { return (twips + 7) / 15; }
+// Positions are kept in twips as the layout was drawn.
 QRect tw(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
 QPoint tw(int left, int top) { return QPoint(px(left), px(top)); }
 
@@ -540,10 +539,7 @@ void daohan::buildAnalysisPage() {
     tile(image, {}, h.click, caption, kDarkRed);
     captions << caption;
   }
-  static_cast<HoverFrame*>(page)->onHover = [this, captions] {
-    for (const QPointer<QLabel>& c : captions)
-      if (c) setCaptionColour(c, palette().color(QPalette::ButtonText));
-  };
+  hoverResets(page, captions);
 
   struct Item {
     int frame, top, image, caption;
@@ -613,7 +609,6 @@ void daohan::buildShortcuts() {
        ""},
       {"Frame6", 2400, 1095, "Image18", "Label22", "生产用料定额", "YLde", "sh_quota", [this] { Image18_Click(); }, ""},
   };
-  QList<QPointer<QLabel>> captions;
   QList<HoverFrame*> frames;
   for (const Def& d : defs) {
     HoverFrame* f = whiteFrame(this, QLatin1String(d.frame), tw(d.left, 5280, d.width, 975));
@@ -623,7 +618,7 @@ void daohan::buildShortcuts() {
     QLabel* caption = label(f, QLatin1String(d.caption), QString::fromUtf8(d.text), QRect(0, 45, f->width(), 18), 12);
     caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     tile(image, QLatin1String(d.form), d.click, caption, kDarkRed, QLatin1String(d.focus));
-    captions << caption;
+    shortcutCaptions_ << caption;
   }
   for (HoverFrame* f : frames) f->onHover = [this] { ResetShortcutCaptions(); };
 }
@@ -644,8 +639,7 @@ void daohan::Form_Load() {
 
 void daohan::Form_Unload(bool& cancel) {
   (void)cancel;
-  if (QAction* a = menuAction(Forms::mainWindow(), QStringLiteral("XDaohan"))) a->setEnabled(true);
-  if (QAction* a = menuAction(Forms::mainWindow(), QStringLiteral("Cdaohan"))) a->setEnabled(false);
+  setNavigationItems(Forms::mainWindow(), false);
 }
 
 void daohan::resizeEvent(QResizeEvent* event) {
@@ -732,10 +726,8 @@ void daohan::showPage(int index) {
 }
 
 void daohan::ResetShortcutCaptions() {
-  for (const char* n : {"Label13", "Label14", "Label15", "Label16", "Label17", "Label18", "Label19", "Label22", "Label26",
-                        "Label9", "Label24", "Label25", "Label27"})
-    if (auto* l = qobject_cast<QLabel*>(controls_.value(QLatin1String(n))))
-      setCaptionColour(l, palette().color(QPalette::ButtonText));
+  for (const QPointer<QLabel>& c : shortcutCaptions_)
+    if (c) setCaptionColour(c, palette().color(QPalette::ButtonText));
 }
 
 void daohan::CollapseAnalysisGroups() {
@@ -778,10 +770,7 @@ void daohan::refreshEnabled(const QString& control) {
 }
 
 QWidget* daohan::openForm(const QString& form, const QString& focus) {
-  MenuItem item{QString(), QString(), QString(), QString(), true, form, -1};
-  item.how = MenuOpen::Show;
-  openMenuItem(item);
-  QWidget* w = Forms::find(form);
+  QWidget* w = showForm(form, MenuOpen::Show);
   if (w && !focus.isEmpty())
     if (QWidget* c = w->findChild<QWidget*>(focus)) c->setFocus();
   return w;
@@ -794,9 +783,10 @@ void daohan::openTile(const QString& control) {
   openForm(it->form, it->focus);
 }
 
-// The payroll lists read their mode from Text1 or Text2 when they load; the menu item of the same
-// mode writes it, closes the list and opens it afresh with the mode as its caption.
-void daohan::openPayrollMode(const QString& menuItemName) {
+// Runs the menu item of the same form: the payroll lists read their mode from Text1 or Text2 when
+// they load (the item writes it, closes the list and opens it afresh with the mode as its caption);
+// a report item shows its progress text in the status bar while the form loads.
+void daohan::openAsMenuItem(const QString& menuItemName) {
   if (const MenuItem* item = menuItem(menuItemName)) openMenuItem(*item);
 }
 
@@ -840,21 +830,19 @@ void daohan::Image27_Click(int index) {
       openGroup(index);
       break;
     case 3:
-      openPayrollMode(QStringLiteral("Jjgz11"));
+      openAsMenuItem(QStringLiteral("Jjgz11"));
       break;
     case 10:
-      openPayrollMode(QStringLiteral("Jsgz12"));
+      openAsMenuItem(QStringLiteral("Jsgz12"));
       break;
     case 11:
-      openPayrollMode(QStringLiteral("Jjgx11"));
+      openAsMenuItem(QStringLiteral("Jjgx11"));
       break;
     case 12:
-      openPayrollMode(QStringLiteral("Jsgx12"));
+      openAsMenuItem(QStringLiteral("Jsgx12"));
       break;
     case 14:
-      status::begin(QStringLiteral("商品采购汇总数据"));
-      openTile(control);
-      status::done();
+      openAsMenuItem(QStringLiteral("Spcghzb1"));
       break;
     default:   // the arrows (5, 6) have no entry and do nothing
       openTile(control);
@@ -866,8 +854,7 @@ void daohan::Image27_Click(int index) {
 
 void daohan::Label2_Click() {
   frameWindow()->hide();
-  if (QAction* a = menuAction(Forms::mainWindow(), QStringLiteral("XDaohan"))) a->setEnabled(true);
-  if (QAction* a = menuAction(Forms::mainWindow(), QStringLiteral("Cdaohan"))) a->setEnabled(false);
+  setNavigationItems(Forms::mainWindow(), false);
 }
 
 void daohan::Label7_Click() {

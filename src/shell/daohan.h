@@ -105,7 +105,7 @@ private:
   void hoverResets(QWidget* area, QList<QPointer<QLabel>> captions);
   void openTile(const QString& control);
   QWidget* openForm(const QString& form, const QString& focus = QString());
-  void openPayrollMode(const QString& menuItemName);
+  void openAsMenuItem(const QString& menuItemName);
   void openGroup(int head);
   void showPage(int index);
   void refreshEnabled(const QString& control);
@@ -119,5 +119,6 @@ private:
   int openGroup_ = 15;   // the analysis group on show, by the Index of its head picture
   QHash<QString, Tile> tiles_;
   QHash<QString, QPointer<QWidget>> controls_;
+  QList<QPointer<QLabel>> shortcutCaptions_;   // the captions of the shortcut tiles
   QPointer<QLineEdit> Text1, Text2;
 };
