@@ -41,7 +41,7 @@ void bindGrid(QTableWidget* grid, const db::Recordset& rows) {
 }
 
 void exportList(const QString& title, QTableWidget* grid) {
-  for (int i = 1; i <= 12; ++i) app::state().ExportLines[i].clear();
+  exportgrid::clearLines();
   ExportGrid(title, grid);
 }
 

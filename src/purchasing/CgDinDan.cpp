@@ -12,7 +12,6 @@
 #include "purchasing/OrderService.h"
 #include "shell/AppState.h"
 #include "shell/DataEnvironment.h"
-#include "shell/ExportGrid.h"
 #include "shell/Forms.h"
 #include "shell/NumberFormat.h"
 
@@ -96,22 +95,13 @@ void CgDinDan::eraseDocument(db::Connection& business, const QString& number) {
 }
 
 void CgDinDan::showStoredHeader(const QHash<QString, QString>& first) {
-  Text3->setText(first.value(QStringLiteral("供应商")));
-  DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
   DTPicker2->setDate(QDate::fromString(first.value(QStringLiteral("交货日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
-  Text1->setText(first.value(QStringLiteral("单号")).trimmed());
-  Combo3->setEditText(first.value(QStringLiteral("业务员")).trimmed());
   Text2->setText(first.value(QStringLiteral("合同号")));
-  unitCombo->setEditText(first.value(QStringLiteral("danwei")).trimmed());
 }
 
 void CgDinDan::clearHeaderForNew() {
   DTPicker2->setDate(Clock::today());
   Text2->clear();
-}
-
-QStringList CgDinDan::storedLineColumns() const {
-  return QStringLiteral("货品编码 品名规格 货品类别 货品属性 单位 单价 件数 数量 金额 备注").split(' ');
 }
 
 void CgDinDan::leaving() {
@@ -148,9 +138,9 @@ report::Layout orderLayout() {
 }  // namespace
 
 void CgDinDan::printDocument() {
-  dataenv::addCommand({QStringLiteral("CgddP"), dataenv::Source::Work, QStringLiteral("select * from prin"), {},
-                       QStringLiteral("select * from CgddBA order by ID"), {}, {}, {}});
-  dataenv::addLayout(QStringLiteral("DdR"), QStringLiteral("CgddP"), orderLayout);
+  // The command CgddP is built in; its layout joins once, at the first print.
+  static const bool registered = (dataenv::addLayout(QStringLiteral("DdR"), QStringLiteral("CgddP"), orderLayout), true);
+  (void)registered;
   auto header = printHeader();
   header << qMakePair(QStringLiteral("交货日期"), QVariant(Clock::dateText(DTPicker2->date())))
          << qMakePair(QStringLiteral("合同号"), QVariant(Text2->text()))
@@ -158,14 +148,8 @@ void CgDinDan::printDocument() {
   printThrough(header, QStringLiteral("DdR"));
 }
 
-void CgDinDan::fillExportLines() {
-  QString* lines = app::state().ExportLines;
-  for (int i = 1; i <= 12; ++i) lines[i].clear();
-  lines[3] = QStringLiteral("单号:") + Text1->text();
+void CgDinDan::exportHeaderLines(QString* lines) {
   lines[4] = settings_.partnerLabel + Text3->text();
   lines[5] = QStringLiteral("交货日期:") + Clock::dateText(DTPicker2->date());
   lines[6] = QStringLiteral("合同号:") + Text2->text();
-  lines[10] = QStringLiteral("业务员:") + Combo3->currentText();
-  lines[12] = QStringLiteral("合 计:") + C_jine->text();
-  ExportGrid(Label1->text(), MSHFlexGrid1);
 }

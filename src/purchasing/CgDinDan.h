@@ -18,9 +18,8 @@ protected:
   void eraseDocument(db::Connection& business, const QString& number) override;
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void clearHeaderForNew() override;
-  QStringList storedLineColumns() const override;
   void printDocument() override;
-  void fillExportLines() override;
+  void exportHeaderLines(QString* lines) override;
   void leaving() override;
 
 private:

@@ -43,12 +43,6 @@ void writeOrder(db::Connection& c, const QString& number, const OrderHeader& h, 
   WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), number);
 }
 
-docs::SaveOutcome saveOrder(db::Connection& c, const OrderHeader& h, const QString& number,
-                            const QList<OrderLine>& lines, const std::function<bool(const QString&)>& confirm) {
-  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("CD")), h.date, number, confirm,
-                            [&](const QString& n) { writeOrder(c, n, h, lines); });
-}
-
 void eraseOrder(db::Connection& c, const QString& number, const QString& operatorName) {
   // Received quantities are read inside the transaction, so a receipt saved meanwhile elsewhere
   // either is seen here or waits for the delete.

@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "purchasing/GoodsLine.h"
@@ -30,8 +29,6 @@ struct OrderHeader {
 using OrderLine = GoodsLine;
 
 void writeOrder(db::Connection& c, const QString& number, const OrderHeader& h, const QList<OrderLine>& lines);
-docs::SaveOutcome saveOrder(db::Connection& c, const OrderHeader& h, const QString& number,
-                            const QList<OrderLine>& lines, const std::function<bool(const QString&)>& confirmRenumber);
 // Removes a saved order inside the caller's transaction; refused while any line has received goods.
 void eraseOrder(db::Connection& c, const QString& number, const QString& operatorName);
 QString orderReceivedMessage();   // "订单已有采购！除非先删除收货单！"

@@ -13,7 +13,6 @@
 #include "purchasing/ReceiptService.h"
 #include "shell/AppState.h"
 #include "shell/DataEnvironment.h"
-#include "shell/ExportGrid.h"
 #include "shell/FormUtils.h"
 #include "shell/Forms.h"
 #include "shell/NumberFormat.h"
@@ -119,22 +118,11 @@ void shouhuo::eraseDocument(db::Connection& business, const QString& number) {
 
 void shouhuo::showStoredHeader(const QHash<QString, QString>& first) {
   Text4->setText(first.value(QStringLiteral("进货仓")));
-  Text3->setText(first.value(QStringLiteral("供应商")));
-  DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
-  Text1->setText(first.value(QStringLiteral("单号")).trimmed());
-  Combo3->setEditText(first.value(QStringLiteral("业务员")).trimmed());
-  unitCombo->setEditText(first.value(QStringLiteral("danwei")).trimmed());
 }
 
 void shouhuo::clearHeaderForNew() { Text4->clear(); }
 
 void shouhuo::setBrowsingControls(bool browsing) { Combo2->setVisible(!browsing); }
-
-QStringList shouhuo::storedLineColumns() const {
-  return QStringLiteral("货品编码 品名规格 货品类别 货品属性 单位 成本价格 件数 数量 金额 备注").split(' ');
-}
-
-QStringList shouhuo::storedLineColumnsUntrimmed() const { return {QStringLiteral("采购订单号")}; }
 
 void shouhuo::Label12_Click() {
   if (Text3->text().trimmed().isEmpty()) {
@@ -147,32 +135,19 @@ void shouhuo::Label12_Click() {
 void shouhuo::AddG_O() {
   QWidget* chooser = Forms::find(QStringLiteral("Seldd"));
   if (!chooser || !buffer_) return;
-  try {
-    qint64 target = 0;
-    for (const docs::Line& l : buffer_->lines())
-      if (!l.hasGoods(settings_.buffer)) {
-        target = l.id;
-        break;
-      }
-    if (!target) target = buffer_->addBlank();
-    const docs::line::Figures f =
-        docs::line::fromQuantity(fmt::toNumber(docs::fieldText(chooser, QStringLiteral("Text6"))),
-                                 fmt::toNumber(docs::fieldText(chooser, QStringLiteral("Text4"))));
-    buffer_->set(target, {{QStringLiteral("货品编码"), docs::fieldText(chooser, QStringLiteral("Text1"))},
-                          {QStringLiteral("品名规格"), docs::fieldText(chooser, QStringLiteral("Text2"))},
-                          {QStringLiteral("货品类别"), docs::fieldText(chooser, QStringLiteral("Text3"))},
-                          {QStringLiteral("货品属性"), docs::fieldText(chooser, QStringLiteral("Text11"))},
-                          {QStringLiteral("单位"), docs::fieldText(chooser, QStringLiteral("Text5"))},
-                          {QStringLiteral("成本价格"), f.price},
-                          {QStringLiteral("数量"), f.quantity},
-                          {QStringLiteral("金额"), f.amount},
-                          {QStringLiteral("采购订单号"), docs::fieldText(chooser, QStringLiteral("Text10"))}});
-  } catch (const db::DbError& e) {
-    ui::msgBox(e.text, QStringLiteral("提示"));
-  }
+  const docs::line::Figures f = docs::line::fromQuantity(fmt::toNumber(docs::fieldText(chooser, QStringLiteral("Text6"))),
+                                                         fmt::toNumber(docs::fieldText(chooser, QStringLiteral("Text4"))));
+  // The order's salesman comes along with its line.
   Combo3->setEditText(docs::fieldText(chooser, QStringLiteral("Text7")));
-  refreshGrid();
-  showDocumentTotal();
+  fillFirstFreeLine({{QStringLiteral("货品编码"), docs::fieldText(chooser, QStringLiteral("Text1"))},
+                     {QStringLiteral("品名规格"), docs::fieldText(chooser, QStringLiteral("Text2"))},
+                     {QStringLiteral("货品类别"), docs::fieldText(chooser, QStringLiteral("Text3"))},
+                     {QStringLiteral("货品属性"), docs::fieldText(chooser, QStringLiteral("Text11"))},
+                     {QStringLiteral("单位"), docs::fieldText(chooser, QStringLiteral("Text5"))},
+                     {QStringLiteral("成本价格"), f.price},
+                     {QStringLiteral("数量"), f.quantity},
+                     {QStringLiteral("金额"), f.amount},
+                     {QStringLiteral("采购订单号"), docs::fieldText(chooser, QStringLiteral("Text10"))}});
 }
 
 namespace {
@@ -203,9 +178,10 @@ report::Layout receiptLayout() {
 }  // namespace
 
 void shouhuo::registerReport() {
-  dataenv::addCommand({QStringLiteral("Cshp"), dataenv::Source::Work, QStringLiteral("select * from prin"), {},
-                       QStringLiteral("select * from CsouhuoA order by ID"), {}, {}, {}});
-  dataenv::addLayout(QStringLiteral("DataReport1"), QStringLiteral("Cshp"), receiptLayout);
+  // The command Cshp is built in; only the layout joins, once.
+  static const bool registered =
+      (dataenv::addLayout(QStringLiteral("DataReport1"), QStringLiteral("Cshp"), receiptLayout), true);
+  (void)registered;
 }
 
 void shouhuo::printDocument() {
@@ -216,13 +192,7 @@ void shouhuo::printDocument() {
   printThrough(header, QStringLiteral("DataReport1"));
 }
 
-void shouhuo::fillExportLines() {
-  QString* lines = app::state().ExportLines;
-  for (int i = 1; i <= 12; ++i) lines[i].clear();
-  lines[3] = QStringLiteral("单号:") + Text1->text();
+void shouhuo::exportHeaderLines(QString* lines) {
   lines[4] = QStringLiteral("进货仓:") + Text4->text();
   lines[5] = settings_.partnerLabel + Text3->text();
-  lines[10] = QStringLiteral("业务员:") + Combo3->currentText();
-  lines[12] = QStringLiteral("合 计:") + C_jine->text();
-  ExportGrid(settings_.exportTitle, MSHFlexGrid1);
 }

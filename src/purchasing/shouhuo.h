@@ -7,7 +7,7 @@ class shouhuo : public docs::DocumentForm, public SourceDocumentChooser {
 public:
   shouhuo();
   static docs::DocumentSettings receiptSettings();
-  static void registerReport();   // the receipt's print command and layout
+  static void registerReport();   // the receipt's print layout over the built-in command Cshp
 
   void Combo2_Click();
   void Label12_Click();   // choose a purchase order to copy
@@ -24,10 +24,8 @@ protected:
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void clearHeaderForNew() override;
   void setBrowsingControls(bool browsing) override;
-  QStringList storedLineColumns() const override;
-  QStringList storedLineColumnsUntrimmed() const override;
   void printDocument() override;
-  void fillExportLines() override;
+  void exportHeaderLines(QString* lines) override;
 
 private:
   QComboBox* Combo2 = nullptr;   // receiving warehouse list

@@ -23,6 +23,7 @@
 #include "platform/Transaction.h"
 #include "shell/AppState.h"
 #include "shell/DataEnvironment.h"
+#include "shell/ExportGrid.h"
 #include "shell/FormUtils.h"
 #include "shell/Forms.h"
 #include "shell/NumberFormat.h"
@@ -31,7 +32,6 @@
 namespace docs {
 
 namespace {
-const QString kNewPartner = QStringLiteral("<新供应商...>");
 const QString kSeparator = QStringLiteral("---------------------");
 const QString kTip = QStringLiteral("提示");
 
@@ -316,20 +316,24 @@ void DocumentForm::Form_Unload(bool&) {
   // closing goes on regardless.
   if (!app::state().TempConn) return;
   tempConn().tryExecute(QStringLiteral("update JiyiZL set %1 = ?").arg(settings_.memoryColumn), {unitText()});
-  if (!settings_.editorTable.isEmpty())
-    tempConn().tryExecute(
-        QStringLiteral("update %1 set 货品编码 = '', 品名规格 = '', 单位 = '', 件数 = '', 数量 = '', 成本价格 = '', 金额 = '', 备注 = ''")
-            .arg(settings_.editorTable));
+  blankEditorTable();
+}
+
+void DocumentForm::blankEditorTable() {
+  // The one-row line editor table is kept in the schema but only ever blanked; a failure is harmless.
+  if (settings_.editorTable.isEmpty() || !app::state().TempConn) return;
+  // The table name comes from the form's fixed settings, never from input.
+  tempConn().tryExecute(
+      QStringLiteral("update %1 set 货品编码 = '', 品名规格 = '', 单位 = '', 件数 = '', 数量 = '', 成本价格 = '', 金额 = '', 备注 = ''")
+          .arg(settings_.editorTable));
 }
 
 QString DocumentForm::unitText() const { return unitCombo->currentText().trimmed(); }
-QString DocumentForm::documentNumber() const { return Text1->text(); }
 QDate DocumentForm::documentDate() const { return DTPicker1->date(); }
-QString DocumentForm::totalText() const { return C_jine->text(); }
 
 void DocumentForm::fillPartnerCombo() {
   Combo1->clear();
-  if (settings_.partnerQuickAdd) Combo1->addItems({kNewPartner, kSeparator});
+  if (settings_.partnerQuickAdd) Combo1->addItems({settings_.newPartner, kSeparator});
   if (settings_.partnerQuery.isEmpty()) return;
   QSqlQuery q = mainConn().select(settings_.partnerQuery);
   while (q.next()) Combo1->addItem(q.value(0).toString().trimmed());
@@ -348,7 +352,7 @@ void DocumentForm::partnerAdded(const QString& name) {
 void DocumentForm::Combo1_Click() {
   const QString t = Combo1->currentText();
   if (settings_.partnerQuickAdd && t == kSeparator) return;
-  if (settings_.partnerQuickAdd && t == kNewPartner) {
+  if (settings_.partnerQuickAdd && t == settings_.newPartner) {
     Text3->clear();
     if (Forms::isRegistered(settings_.quickAddForm)) Forms::show(settings_.quickAddForm);
     return;
@@ -561,41 +565,33 @@ void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
   moveToCell(row, columnOf(LineRole::Remark));
 }
 
-void DocumentForm::JiaGe() {
-  const int r = MSHFlexGrid1->currentRow();
-  const int c = columnOf(LineRole::Price);
-  if (r >= 0 && c >= 0) enterCell(r, c, MSHFlexGrid1->item(r, c)->text());
-}
-
-void DocumentForm::ShuLian() {
-  const int r = MSHFlexGrid1->currentRow();
-  const int c = columnOf(LineRole::Quantity);
-  if (r >= 0 && c >= 0) enterCell(r, c, MSHFlexGrid1->item(r, c)->text());
-}
-
 void DocumentForm::Addg() {
   QWidget* picker = Forms::find(QStringLiteral("xianzehp"));
   if (!picker || !buffer_) return;
   const BufferLayout& b = settings_.buffer;
+  const line::Figures f = line::fromQuantity(fmt::toNumber(fieldText(picker, QStringLiteral("Text3"))),
+                                             fmt::toNumber(fieldText(picker, QStringLiteral("Text4"))));
+  fillFirstFreeLine({{b.column(LineRole::Code), fieldText(picker, QStringLiteral("Text1"))},
+                     {b.column(LineRole::Name), fieldText(picker, QStringLiteral("Text2"))},
+                     {b.column(LineRole::Category), fieldText(picker, QStringLiteral("Combo1"))},
+                     {b.column(LineRole::Attribute), fieldText(picker, QStringLiteral("Text7"))},
+                     {b.column(LineRole::Unit), fieldText(picker, QStringLiteral("Text5"))},
+                     {b.column(LineRole::Price), f.price},
+                     {b.column(LineRole::Quantity), f.quantity},
+                     {b.column(LineRole::Amount), f.amount}});
+}
+
+void DocumentForm::fillFirstFreeLine(const QHash<QString, QString>& values) {
+  if (!buffer_) return;
   try {
     qint64 target = 0;
     for (const Line& l : buffer_->lines())
-      if (!l.hasGoods(b)) {
+      if (!l.hasGoods(settings_.buffer)) {
         target = l.id;
         break;
       }
     if (!target) target = buffer_->addBlank();   // a buffer full of goods grows by one line
-    const line::Figures f =
-        line::fromQuantity(fmt::toNumber(fieldText(picker, QStringLiteral("Text3"))),
-                           fmt::toNumber(fieldText(picker, QStringLiteral("Text4"))));
-    buffer_->set(target, {{b.column(LineRole::Code), fieldText(picker, QStringLiteral("Text1"))},
-                          {b.column(LineRole::Name), fieldText(picker, QStringLiteral("Text2"))},
-                          {b.column(LineRole::Category), fieldText(picker, QStringLiteral("Combo1"))},
-                          {b.column(LineRole::Attribute), fieldText(picker, QStringLiteral("Text7"))},
-                          {b.column(LineRole::Unit), fieldText(picker, QStringLiteral("Text5"))},
-                          {b.column(LineRole::Price), f.price},
-                          {b.column(LineRole::Quantity), f.quantity},
-                          {b.column(LineRole::Amount), f.amount}});
+    buffer_->set(target, values);
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, kTip);
   }
@@ -704,12 +700,10 @@ void DocumentForm::saveDocument() {
 void DocumentForm::setSaved(const QString& number) {
   try {
     buffer_->prefill();
-    tempConn().tryExecute(QStringLiteral("update %1 set 货品编码 = ' ', 品名规格 = ' ', 单位 = ' ', 件数 = ' ', "
-                                         "数量 = ' ', 成本价格 = ' ', 金额 = ' ', 备注 = ' '")
-                              .arg(settings_.editorTable));
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, kTip);
   }
+  blankEditorTable();
   refreshGrid();
   if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
   C_jine->clear();
@@ -774,8 +768,12 @@ void DocumentForm::BrowseNext() {
 
 void DocumentForm::loadStored(const QString& number) {
   buffer_->clear();
-  const QStringList trimmed = storedLineColumns();
-  const QStringList kept = storedLineColumnsUntrimmed();
+  // Every line column the buffer gives a meaning is copied, trimmed, except the source document
+  // number, which is kept as stored.
+  QStringList trimmed;
+  QStringList kept;
+  for (auto it = settings_.buffer.roles.cbegin(); it != settings_.buffer.roles.cend(); ++it)
+    (it.key() == LineRole::Source ? kept : trimmed) << it.value();
   // The line table comes from the fixed list of document types, never from input.
   QSqlQuery q = mainConn().select(QStringLiteral("select * from %1 where 单号 = ? order by ID").arg(type_->lineTable),
                                   {number});
@@ -796,6 +794,11 @@ void DocumentForm::loadStored(const QString& number) {
       QHash<QString, QString> first;
       for (int i = 0; i < rec.count(); ++i) first.insert(rec.fieldName(i).toLower(), q.value(i).toString());
       loadingStored_ = true;
+      Text3->setText(first.value(settings_.partnerColumn.toLower()));
+      DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
+      Text1->setText(first.value(QStringLiteral("单号")).trimmed());
+      Combo3->setEditText(first.value(QStringLiteral("业务员")).trimmed());
+      unitCombo->setEditText(first.value(QStringLiteral("danwei")).trimmed());
       showStoredHeader(first);
       loadingStored_ = false;
     }
@@ -895,6 +898,14 @@ void DocumentForm::printThrough(const QList<QPair<QString, QVariant>>& headerCol
   dataenv::show(layoutName);
 }
 
-void DocumentForm::ExportDocument() { fillExportLines(); }
+void DocumentForm::ExportDocument() {
+  exportgrid::clearLines();
+  QString* lines = app::state().ExportLines;
+  lines[3] = QStringLiteral("单号:") + Text1->text();
+  exportHeaderLines(lines);
+  lines[10] = QStringLiteral("业务员:") + Combo3->currentText();
+  lines[12] = QStringLiteral("合 计:") + C_jine->text();
+  ExportGrid(settings_.exportTitle.isEmpty() ? Label1->text() : settings_.exportTitle, MSHFlexGrid1);
+}
 
 }  // namespace docs

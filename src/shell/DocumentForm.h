@@ -51,10 +51,12 @@ struct DocumentSettings {
   int pickerCaller = 0;      // PickerCaller code of this form
   QList<GridColumn> grid;    // visible grid columns
   QString priceNotNumber = QStringLiteral("成本价格不是数字！");
-  bool partnerQuickAdd = false;   // "<新供应商...>" and the separator in the partner list
-  QString quickAddForm;           // the quick-add dialog opened by "<新供应商...>"
+  bool partnerQuickAdd = false;   // newPartner and the separator in the partner list
+  QString newPartner = QStringLiteral("<新供应商...>");   // the partner list's entry for a new partner
+  QString quickAddForm;           // the quick-add dialog opened by newPartner
   QString partnerQuery;           // the partner list (first column listed)
   QString partnerLabel = QStringLiteral("供应商:");
+  QString partnerColumn = QStringLiteral("供应商");   // the stored line's partner column
   bool renumberOkCancel = false;  // the renumber question with OK/Cancel instead of Yes/No
 };
 
@@ -80,8 +82,6 @@ public:
 
   // Enter pressed in a grid cell with `text` typed: the cell's meaning goes into the buffer line.
   void enterCell(int row, int column, const QString& text);
-  void JiaGe();     // the current cell as the price of the current line
-  void ShuLian();   // the current cell as the quantity of the current line
   void Tuichu();    // leave the form
 
   // Handlers (named as the controls they serve).
@@ -101,9 +101,7 @@ public:
 
   bool browsing() const { return browsing_; }
   LineBuffer& buffer() { return *buffer_; }
-  QString documentNumber() const;
   QDate documentDate() const;
-  QString totalText() const;
   const DocumentSettings& settings() const { return settings_; }
   const DocumentType& type() const { return *type_; }
 
@@ -119,16 +117,16 @@ protected:
   // Deletes the shown saved document inside the delete's transaction; throws Refusal or DbError.
   virtual void eraseDocument(db::Connection& business, const QString& number) = 0;
   virtual QString deleteIncomplete() const { return {}; }
-  // The header of a stored document from its first stored line, and the header of a new document.
-  virtual void showStoredHeader(const QHash<QString, QString>& first) = 0;
+  // The form's own header fields of a stored document from its first stored line (lower-case
+  // column names; the frame has shown partner, date, number, salesman and counting unit), and the
+  // header of a new document.
+  virtual void showStoredHeader(const QHash<QString, QString>& first) { (void)first; }
   virtual void clearHeaderForNew() = 0;
   virtual void setBrowsingControls(bool browsing) { (void)browsing; }
-  // Buffer columns copied from each stored line (trimmed, unless listed as kept as stored).
-  virtual QStringList storedLineColumns() const = 0;
-  virtual QStringList storedLineColumnsUntrimmed() const { return {}; }
-  // Printing and export.
+  // Printing, and the form's own header lines of the export (number, salesman and total are the
+  // frame's lines 3, 10 and 12).
   virtual void printDocument() {}
-  virtual void fillExportLines() = 0;
+  virtual void exportHeaderLines(QString* lines) { (void)lines; }
   // Runs before the form is closed by its save button.
   virtual void leaving() {}
 
@@ -148,7 +146,9 @@ protected:
   // operator, company and counting unit.
   QList<QPair<QString, QVariant>> printHeader() const;
   void enableSaving(bool enabled);   // save, save and new, choose goods, delete lines
-  QHBoxLayout* linkRow() { return links_; }
+  // Writes `values` into the first line without goods (a full buffer grows by one line), then
+  // shows the lines and the total again.
+  void fillFirstFreeLine(const QHash<QString, QString>& values);
   QPushButton* addLink(const QString& name, const QString& caption);
   void setSaved(const QString& number);       // after a save: empty buffer, next serial
 
@@ -188,6 +188,7 @@ private:
   void priceEntry(int row, qint64 id, const QString& text);
   void loadStored(const QString& number);
   void returnToNew();
+  void blankEditorTable();
 
   QHBoxLayout* links_ = nullptr;
   QList<Line> shown_;   // the lines the grid shows, row by row

@@ -26,6 +26,9 @@ QString folder() {
   return chosen().isEmpty() ? QDir::temp().filePath(QStringLiteral("lorvan-export")) : chosen();
 }
 void setFolder(const QString& f) { chosen() = f; }
+void clearLines() {
+  for (int i = 1; i <= 12; ++i) app::state().ExportLines[i].clear();
+}
 }  // namespace exportgrid
 
 namespace {

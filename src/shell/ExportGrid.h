@@ -14,4 +14,6 @@ namespace exportgrid {
 // The folder the workbooks go to (a folder of the system's temporary folder unless set).
 QString folder();
 void setFolder(const QString& folder);   // empty: the default again
+// Empties the header and footer lines 1..12 of app::state().ExportLines before a form fills its own.
+void clearLines();
 }  // namespace exportgrid

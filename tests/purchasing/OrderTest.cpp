@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "app/RegisterForms.h"
 #include "platform/Clock.h"
@@ -16,10 +17,13 @@
 #include "purchasing/OrderService.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/shouhuo.h"
+#include "shell/AppState.h"
+#include "shell/ExportGrid.h"
 #include "shell/Forms.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
+#include "support/XlsxCells.h"
 
 class OrderTest : public QObject {
   Q_OBJECT
@@ -104,7 +108,42 @@ private slots:
       QVERIFY2(driver->lastReportText.contains(QString::fromUtf8(s)), s);
   }
 
+  // A saved order shown again from its stored rows exports its whole header; the receipt's export
+  // after it keeps none of the order's lines and carries its own title.
+  void exportedDocumentsCarryTheirHeader() {
+    QTemporaryDir dir;
+    exportgrid::setFolder(dir.path());
+    auto* o = enterOrder();
+    testing::click(o, "Command4");
+    testing::click(o, "Label9");
+    QCOMPARE(testing::control<QComboBox>(o, "Combo2")->currentText(), QStringLiteral("个"));
+    testing::click(o, "Label12");
+    const QString* lines = app::state().ExportLines;
+    QCOMPARE(lines[3], QStringLiteral("单号:CD-2024/05/07-0001"));
+    QCOMPARE(lines[4], QStringLiteral("供应商:华丰五金"));
+    QCOMPARE(lines[5], QStringLiteral("交货日期:2024/05/20"));
+    QCOMPARE(lines[6], QStringLiteral("合同号:HT-88"));
+    QCOMPARE(lines[10], QStringLiteral("业务员:李四"));
+    QCOMPARE(lines[12], QStringLiteral("合 计:14.30"));
+    QCOMPARE(exportedTitle(), QStringLiteral("已往采购订单"));
+
+    auto* r = openReceipt();
+    copyOrder(r);
+    testing::click(r, "Label13");
+    QCOMPARE(lines[4], QStringLiteral("进货仓:成品仓"));
+    QCOMPARE(lines[5], QStringLiteral("供应商:华丰五金"));
+    QVERIFY(lines[6].isEmpty());
+    QCOMPARE(lines[10], QStringLiteral("业务员:李四"));
+    QCOMPARE(exportedTitle(), QStringLiteral("采购收货单据"));
+    exportgrid::setFolder(QString());
+  }
+
 private:
+  // The title cell of the last exported workbook.
+  QString exportedTitle() const {
+    if (driver->opened.isEmpty()) return {};
+    return testing::readCells(driver->opened.last().toLocalFile()).value(QStringLiteral("D1")).value;
+  }
   CgDinDan* enterOrder() {
     auto* f = static_cast<CgDinDan*>(Forms::show("CgDinDan"));
     testing::choose(f, "Combo1", "华丰五金");
