@@ -40,7 +40,6 @@ public:
   bool open(const Target& target, bool create = true);
   void close();
   bool isOpen() const;
-  Engine engine() const { return target_.engine; }
   bool isSqlite() const { return target_.engine == Engine::Sqlite; }
   bool isPostgres() const { return target_.engine == Engine::Postgres; }
   const Target& target() const { return target_; }

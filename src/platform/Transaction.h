@@ -15,7 +15,6 @@ public:
 
   void commit();     // throws DbError when the commit fails (the work is then rolled back)
   void rollback();
-  bool active() const { return active_; }
 
 private:
   Connection& conn_;

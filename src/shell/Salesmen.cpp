@@ -5,14 +5,11 @@
 
 namespace staff {
 
-QString salesmanQuery() {
+void openSalesmanRs(db::Connection& c, db::Recordset& rs) {
   // Readers test only for the check mark; "no" may be empty text or one blank.
-  return QStringLiteral("select * from ygzl where rtrim(业务员) = ? and rtrim(是否在职) = ? order by 员工编号, ID");
+  rs.open(c, QStringLiteral("select * from ygzl where rtrim(业务员) = ? and rtrim(是否在职) = ? order by 员工编号, ID"),
+          {QStringLiteral("√"), QStringLiteral("√")});
 }
-
-QVariantList salesmanBinds() { return {QStringLiteral("√"), QStringLiteral("√")}; }
-
-void openSalesmanRs(db::Connection& c, db::Recordset& rs) { rs.open(c, salesmanQuery(), salesmanBinds()); }
 
 void openSalesmanRs(db::Connection& c) { openSalesmanRs(c, app::state().SalesmanRs); }
 

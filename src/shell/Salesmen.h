@@ -1,8 +1,6 @@
 #pragma once
 // The shared list of active salespersons (`SalesmanRs`) that every document's salesman combo shows:
 // employees marked as salesperson and employed.
-#include <QString>
-#include <QVariantList>
 
 namespace db {
 class Connection;
@@ -11,9 +9,6 @@ class Recordset;
 
 namespace staff {
 
-// The query and its bound values ("√" in both flag columns).
-QString salesmanQuery();
-QVariantList salesmanBinds();
 // Opens `rs` (by default app::state().SalesmanRs) on the list; throws db::DbError on failure.
 void openSalesmanRs(db::Connection& c, db::Recordset& rs);
 void openSalesmanRs(db::Connection& c);

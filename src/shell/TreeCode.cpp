@@ -9,8 +9,6 @@ QString parentOf(const QString& code) {
 
 int level(const QString& code) { return code.trimmed().size() / GroupWidth; }
 
-QString lastGroup(const QString& code) { return code.trimmed().right(GroupWidth); }
-
 std::optional<QString> nextChild(const QString& parent, const QStringList& siblingCodes) {
   const QString p = parent.trimmed();
   int highest = 1000;

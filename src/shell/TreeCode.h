@@ -12,7 +12,6 @@ constexpr int MaxLength = 48;
 
 QString parentOf(const QString& code);        // "" for a top-level code
 int level(const QString& code);               // 1 for a top-level code
-QString lastGroup(const QString& code);
 // The code a new child of `parent` gets, given the codes of its existing children (any order,
 // untrimmed). nullopt when the level is full (group 9999 taken) or the code would pass 48 characters.
 std::optional<QString> nextChild(const QString& parent, const QStringList& siblingCodes);
