@@ -618,8 +618,7 @@ void DocumentForm::Command3_Click() {
     if (const qint64 id = idOfRow(r)) ids << id;
   }
   try {
-    const int removed = buffer_->remove(ids);
-    buffer_->topUp(removed);   // as many blank lines come back at the end
+    buffer_->remove(ids, true);   // as many blank lines come back at the end
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, kTip);
   }
@@ -767,7 +766,6 @@ void DocumentForm::BrowseNext() {
 }
 
 void DocumentForm::loadStored(const QString& number) {
-  buffer_->clear();
   // Every line column the buffer gives a meaning is copied, trimmed, except the source document
   // number, which is kept as stored.
   QStringList trimmed;
@@ -777,7 +775,7 @@ void DocumentForm::loadStored(const QString& number) {
   // The line table comes from the fixed list of document types, never from input.
   QSqlQuery q = mainConn().select(QStringLiteral("select * from %1 where 单号 = ? order by ID").arg(type_->lineTable),
                                   {number});
-  int loaded = 0;
+  QList<QHash<QString, QString>> lines;
   const QSqlRecord rec = q.record();
   while (q.next()) {
     QHash<QString, QString> values;
@@ -790,7 +788,7 @@ void DocumentForm::loadStored(const QString& number) {
       for (const QString& c : kept)
         if (c.compare(name, Qt::CaseInsensitive) == 0) values.insert(c, q.value(i).toString());
     }
-    if (loaded == 0) {
+    if (lines.isEmpty()) {
       QHash<QString, QString> first;
       for (int i = 0; i < rec.count(); ++i) first.insert(rec.fieldName(i).toLower(), q.value(i).toString());
       loadingStored_ = true;
@@ -802,10 +800,9 @@ void DocumentForm::loadStored(const QString& number) {
       showStoredHeader(first);
       loadingStored_ = false;
     }
-    buffer_->addLine(values);
-    ++loaded;
+    lines << values;
   }
-  if (loaded < LineBuffer::kBlankLines) buffer_->topUp(LineBuffer::kBlankLines - loaded);
+  buffer_->replace(lines, std::max<int>(0, LineBuffer::kBlankLines - lines.size()));
   refreshGrid();
   showDocumentTotal();
 }
