@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include "masterdata/FieldHelpers.h"
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
 #include "masterdata/kuchun_ziliao.h"
@@ -111,9 +112,9 @@ AddHP::AddHP() {
     Combo2->setFocus();
     ui::beep();   // Enter is no key of a price
   });
-  goods::onEnter(Combo1, [this] { Text3->setFocus(); });
-  goods::onEnter(Combo2, [this] { Command1->setFocus(); });
-  goods::onFocusOut(Combo1, [this] { Combo1->setEditText(Combo1->currentText().trimmed()); });
+  fields::onEnter(Combo1, [this] { Text3->setFocus(); });
+  fields::onEnter(Combo2, [this] { Command1->setFocus(); });
+  fields::trimOnFocusOut(Combo1);
   installNumericFilter(Text3, QStringLiteral("0123456789."));
 }
 

@@ -8,21 +8,13 @@
 
 #include "masterdata/CydwE.h"
 #include "masterdata/StockMaster.h"
+#include "masterdata/UnitRules.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
 #include "shell/Forms.h"
 
 LORVAN_FORM(CYdanwei, Forms::Kind::Child)
-
-namespace {
-CYdanwei::RulesHalf& rulesHalf() {
-  static CYdanwei::RulesHalf builder;
-  return builder;
-}
-}  // namespace
-
-void CYdanwei::setRulesHalf(RulesHalf builder) { rulesHalf() = std::move(builder); }
 
 CYdanwei::CYdanwei() {
   setWindowTitle(QStringLiteral("常用计量单位"));
@@ -61,7 +53,7 @@ CYdanwei::CYdanwei() {
 
 void CYdanwei::Form_Load() {
   loadUnits();
-  if (rulesHalf()) rulesHalf()(*this, Frame2, buttons_);
+  unitrules::buildRulesHalf(this, Frame2, buttons_);
 }
 
 void CYdanwei::Form_Unload(bool&) {

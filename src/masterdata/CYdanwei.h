@@ -1,11 +1,7 @@
 #pragma once
 // The window "常用计量单位": the unit list on the left, the unit-conversion rules on the right.
 // The rule half (frame Frame2 with its grids, and the buttons 查找, 添加, 修改, 删除 before 关闭) is
-// built by its own code, which installs a builder with setRulesHalf(); the window calls it when it
-// loads. The builder is installed from a file that the program links in any case (one that
-// registers a form), for example by a file-scope initializer.
-#include <functional>
-
+// built by the unit-rule code (UnitRules.h) when the window loads.
 #include "platform/Recordset.h"
 #include "shell/Form.h"
 
@@ -16,10 +12,6 @@ class QTableWidget;
 class CYdanwei : public Form {
   Q_OBJECT
 public:
-  // Fills the frame and adds the four rule buttons to the row (before 关闭).
-  using RulesHalf = std::function<void(CYdanwei& window, QGroupBox* frame, QHBoxLayout* buttons)>;
-  static void setRulesHalf(RulesHalf builder);
-
   CYdanwei();
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;

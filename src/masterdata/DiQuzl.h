@@ -19,9 +19,6 @@ public:
   void del();
   void Edit1();
 
-  QString selectedName() const { return selectedName_; }
-  QString selectedCode() const { return selectedCode_; }
-
   void Command1_Click();
   void Command2_Click();
   void Command3_Click();

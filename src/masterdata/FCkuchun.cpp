@@ -201,10 +201,9 @@ void FCkuchun::search(const QString& warehouse, const QString& category, const Q
       conditions << rtrimEquals(column);
       binds << value;
     }
-  QueryHasWhere = !conditions.isEmpty();
-  CurrentQuery = BaseSelect + (QueryHasWhere ? QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")) : QString());
-  currentBinds_ = binds;
-  openResult(CurrentQuery, currentBinds_);
+  CurrentQuery =
+      BaseSelect + (conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
+  openResult(CurrentQuery, binds);
   ShowProcessColumns();
 }
 

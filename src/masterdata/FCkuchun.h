@@ -45,8 +45,6 @@ private:
   };
   QList<Slot> slots_;
   QString BaseSelect, CurrentQuery;
-  QVariantList currentBinds_;
-  bool QueryHasWhere = false;
   db::Recordset result_;
 
   QTableView *MSHFlexGrid1, *MSHFlexGrid2;

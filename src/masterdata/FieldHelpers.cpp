@@ -2,29 +2,47 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace fields {
 
 namespace {
-
-class TrimOnFocusOut : public QObject {
+class Watcher : public QObject {
 public:
-  TrimOnFocusOut(QComboBox* combo) : QObject(combo), combo_(combo) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusOut) combo_->setEditText(combo_->currentText().trimmed());
-    return false;
-  }
+  Watcher(QObject* parent, std::function<bool(QEvent*)> h) : QObject(parent), h_(std::move(h)) {}
+  bool eventFilter(QObject*, QEvent* e) override { return h_(e); }
 
 private:
-  QComboBox* combo_;
+  std::function<bool(QEvent*)> h_;
 };
-
 }  // namespace
 
+void watch(QWidget* target, std::function<bool(QEvent*)> handler) {
+  target->installEventFilter(new Watcher(target, std::move(handler)));
+}
+
+void onEnter(QWidget* target, std::function<void()> action) {
+  watch(target, [action](QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    action();
+    return true;
+  });
+}
+
+void onFocusOut(QWidget* target, std::function<void()> action) {
+  watch(target, [action](QEvent* e) {
+    if (e->type() == QEvent::FocusOut) action();
+    return false;
+  });
+}
+
+// The combo itself holds the focus (its line edit forwards to it), so it is the one watched.
 void trimOnFocusOut(QComboBox* combo) {
-  if (combo->lineEdit()) combo->lineEdit()->installEventFilter(new TrimOnFocusOut(combo));
+  onFocusOut(combo, [combo] { combo->setEditText(combo->currentText().trimmed()); });
 }
 
 void limitLength(QPlainTextEdit* edit, int maxLength) {

@@ -1,11 +1,21 @@
 #pragma once
 // Small behaviours of entry boxes shared by the master dialogs.
 #include <QString>
+#include <functional>
 
 class QComboBox;
+class QEvent;
 class QPlainTextEdit;
+class QWidget;
 
 namespace fields {
+
+// Runs `handler` for every event of `target`; a true result swallows the event.
+void watch(QWidget* target, std::function<bool(QEvent*)> handler);
+// Runs `action` when Enter is pressed in `target` (the key is swallowed).
+void onEnter(QWidget* target, std::function<void()> action);
+// Runs `action` when `target` loses the focus.
+void onFocusOut(QWidget* target, std::function<void()> action);
 
 // The combo trims its own text when it loses the focus (an entry of an indented list loses its
 // leading blanks).

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "masterdata/FieldHelpers.h"
 #include "masterdata/GoodsCommon.h"
+#include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
 #include "shell/Forms.h"
@@ -37,8 +39,7 @@ Find_KC::Find_KC() {
   Combo1 = combo(this, "Combo1", true);
   Combo2 = combo(this, "Combo2", true);
   Combo3 = combo(this, "Combo3", false);
-  Combo3->addItems(QStringList{QStringLiteral("生产产品"), QStringLiteral("原材料"), QStringLiteral("半成品"),
-                               QStringLiteral("辅助材料")});
+  Combo3->addItems(goods::attributes());
   Combo3->setCurrentIndex(-1);
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
@@ -66,7 +67,7 @@ Find_KC::Find_KC() {
   connect(cancel, &QPushButton::clicked, this, &Find_KC::Command2_Click);
   connect(Text1, &QLineEdit::returnPressed, this, &Find_KC::Command1_Click);
   connect(Text2, &QLineEdit::returnPressed, this, &Find_KC::Command1_Click);
-  goods::onFocusOut(Combo2, [this] { Combo2->setEditText(Combo2->currentText().trimmed()); });
+  fields::trimOnFocusOut(Combo2);
 }
 
 void Find_KC::Form_Load() {

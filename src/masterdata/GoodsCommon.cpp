@@ -1,9 +1,7 @@
 #include "masterdata/GoodsCommon.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -32,43 +30,6 @@ QTableView* makeListGrid(QWidget* parent, const QString& name) {
 int currentRow(QTableView* grid) {
   const QModelIndex i = grid->currentIndex();
   return i.isValid() ? i.row() : -1;
-}
-
-
-}  // namespace goods
-
-namespace goods {
-
-namespace {
-class Watcher : public QObject {
-public:
-  Watcher(QObject* parent, std::function<bool(QEvent*)> h) : QObject(parent), h_(std::move(h)) {}
-  bool eventFilter(QObject*, QEvent* e) override { return h_(e); }
-
-private:
-  std::function<bool(QEvent*)> h_;
-};
-}  // namespace
-
-void watch(QWidget* target, std::function<bool(QEvent*)> handler) {
-  target->installEventFilter(new Watcher(target, std::move(handler)));
-}
-
-void onEnter(QWidget* target, std::function<void()> action) {
-  watch(target, [action](QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    action();
-    return true;
-  });
-}
-
-void onFocusOut(QWidget* target, std::function<void()> action) {
-  watch(target, [action](QEvent* e) {
-    if (e->type() == QEvent::FocusOut) action();
-    return false;
-  });
 }
 
 }  // namespace goods

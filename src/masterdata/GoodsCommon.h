@@ -1,6 +1,5 @@
 #pragma once
-// Pieces the goods windows share: the indented category list, the read-only list grid and small
-// event hooks.
+// Pieces the goods windows share: the indented category list and the read-only list grid.
 #include <QString>
 
 class QComboBox;
@@ -19,18 +18,7 @@ void fillCategoryCombo(QComboBox* combo, db::Connection& c);
 QTableView* makeListGrid(QWidget* parent, const QString& name);
 // The grid row the user is on, or -1.
 int currentRow(QTableView* grid);
-
-}  // namespace goods
-
-#include <functional>
-class QEvent;
-namespace goods {
-// Runs `handler` for every event of `target`; a true result swallows the event.
-void watch(QWidget* target, std::function<bool(QEvent*)> handler);
-// Runs `action` when Enter is pressed in `target` (the key is swallowed).
-void onEnter(QWidget* target, std::function<void()> action);
-// Runs `action` when `target` loses the focus.
-void onFocusOut(QWidget* target, std::function<void()> action);
 // Twips of the original layout in pixels (15 twips a pixel).
 constexpr int px(int twips) { return twips / 15; }
+
 }  // namespace goods

@@ -23,8 +23,6 @@ public:
   void Command3_Click();   // 删除类别
   void TreeView1_Click();
 
-  QString selectedName() const { return selected_; }
-
 private:
   void loadTree();
   QString dialogText() const;

@@ -11,7 +11,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "masterdata/CYdanwei.h"
 #include "masterdata/CydwE.h"
 #include "masterdata/GoodsCommon.h"
 #include "platform/Connection.h"
@@ -419,11 +418,9 @@ void RuleList::ChaDW() {
 
 }  // namespace
 
-void install() {
-  CYdanwei::setRulesHalf([](CYdanwei& window, QGroupBox* frame, QHBoxLayout* buttons) {
-    auto* layout = frame->layout() ? frame->layout() : new QVBoxLayout(frame);
-    layout->addWidget(new RuleList(frame, &window, buttons));
-  });
+void buildRulesHalf(QWidget* window, QGroupBox* frame, QHBoxLayout* buttons) {
+  auto* layout = frame->layout() ? frame->layout() : new QVBoxLayout(frame);
+  layout->addWidget(new RuleList(frame, window, buttons));
 }
 
 }  // namespace unitrules

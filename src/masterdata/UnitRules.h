@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVariantList>
 
+class QGroupBox;
+class QHBoxLayout;
+class QWidget;
 namespace db {
 class Connection;
 }
@@ -25,7 +28,8 @@ QString remove(db::Connection& c, qlonglong id);
 // The where clause (" where ...", or "") and its values for a search by the filled fields.
 QString searchCondition(const Rule& r, QVariantList& binds);
 
-// Installs the rule half into the unit window (called once at start-up).
-void install();
+// Builds the rule half of the unit window `window` into `frame` and puts the four rule buttons at
+// the start of `buttons` (before 关闭).
+void buildRulesHalf(QWidget* window, QGroupBox* frame, QHBoxLayout* buttons);
 
 }  // namespace unitrules

@@ -93,13 +93,7 @@ void kuchun_ziliao::Form_Load() {
   baseSelect = QStringLiteral("select 货品编码,品名规格,单价,货品类别,单位,货品属性,库存上限,库存下限,") + total +
                QStringLiteral(" as 合计数量,库存数量") + processList + QStringLiteral(" from kuchun");
   haveQuery = false;
-  try {
-    list->setQuery(*c, baseSelect + QStringLiteral(" where 1=0"));
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
-  }
-  for (int i = 0; i < processSlots.size(); ++i)
-    list->setHeader(FixedColumns + i, processNames[i].isEmpty() ? QStringLiteral("A%1").arg(processSlots[i]) : processNames[i]);
+  reopen();
   setCaption();
   ShowListGrid(list->rowCount());
   for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2})
@@ -154,13 +148,16 @@ int kuchun_ziliao::currentRecord() const {
   return r >= 0 && r < list->rowCount() ? r : -1;
 }
 
+// The list's query: every goods under the last find's conditions, none before a find.
+QString kuchun_ziliao::currentSql() const {
+  return haveQuery ? baseSelect + where + OrderBy : baseSelect + QStringLiteral(" where 1=0");
+}
+
+QVariantList kuchun_ziliao::currentBinds() const { return haveQuery ? binds : QVariantList{}; }
+
 void kuchun_ziliao::reopen() {
-  db::Connection* c = app::state().MainConn;
   try {
-    if (haveQuery)
-      list->setQuery(*c, baseSelect + where + OrderBy, binds);
-    else
-      list->setQuery(*c, baseSelect + QStringLiteral(" where 1=0"));
+    list->setQuery(*app::state().MainConn, currentSql(), currentBinds());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
@@ -279,8 +276,7 @@ void kuchun_ziliao::Command3_Click() {
   }
   reopen();
   setCaption();
-  MSHFlexGrid2->hide();
-  MSHFlexGrid1->show();
+  ShowListGrid(list->rowCount());
 }
 
 void kuchun_ziliao::Command4_Click() { Forms::unload(QStringLiteral("kuchun_ziliao")); }
@@ -299,8 +295,7 @@ void kuchun_ziliao::Command5_Click() {
 void kuchun_ziliao::Command6_Click() {
   db::Connection* c = app::state().MainConn;
   if (!c) return;
-  const QString sql = haveQuery ? baseSelect + where + OrderBy : baseSelect + QStringLiteral(" where 1=0");
-  dataenv::showQuery(QStringLiteral("KCr"), *c, sql, haveQuery ? binds : QVariantList{});
+  dataenv::showQuery(QStringLiteral("KCr"), *c, currentSql(), currentBinds());
 }
 
 void kuchun_ziliao::Command7_Click() {

@@ -33,6 +33,8 @@ private:
   void ShowListGrid(int count);
   void ShowProcessColumns();
   void setCaption();
+  QString currentSql() const;
+  QVariantList currentBinds() const;
   void reopen();
   int rowCountOfQuery();
   int currentRecord() const;

@@ -12,9 +12,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "masterdata/FieldHelpers.h"
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
-#include "masterdata/UnitRules.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
 #include "shell/FormUtils.h"
@@ -24,12 +24,6 @@
 #include "shell/QueryModel.h"
 
 LORVAN_FORM(xianzehp, Forms::Kind::Dialog)
-
-namespace {
-// The conversion rules of the unit window take their goods from this picker (caller 20); their
-// half of that window is installed with the picker, which every program links.
-[[maybe_unused]] const bool unitRulesInstalled = (unitrules::install(), true);
-}  // namespace
 
 namespace {
 
@@ -186,13 +180,13 @@ xianzehp::xianzehp() {
     if (!TypingFilterSuspended) FilterByName();
   });
   for (QLineEdit* e : {Text1, Text2})
-    goods::watch(e, [this](QEvent* ev) {
+    fields::watch(e, [this](QEvent* ev) {
       if (ev->type() == QEvent::MouseButtonPress) TypingFilterSuspended = false;
       return false;
     });
   connect(Combo1, &QComboBox::activated, this, [this] { FillGoodsList(); });
-  goods::onEnter(Combo1, [this] { FillGoodsList(); });
-  goods::onFocusOut(Combo1, [this] { Combo1->setEditText(Combo1->currentText().trimmed()); });
+  fields::onEnter(Combo1, [this] { FillGoodsList(); });
+  fields::trimOnFocusOut(Combo1);
   installNumericFilter(Text3, Numeric);
   installNumericFilter(Text4, Numeric);
   connect(MSHFlexGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) { pickRow(i.row()); });

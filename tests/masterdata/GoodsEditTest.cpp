@@ -228,6 +228,7 @@ private slots:
     QCOMPARE(dbs->business.scalar("select count(*) from kuchun").toInt(), 0);
     QCOMPARE(dbs->business.scalar("select count(*) from FCkuchun").toInt(), 0);
     QCOMPARE(list->windowTitle(), QString("货品－库存资料 －* 共: 0 条产品记录 *－"));
+    QVERIFY(control(list, "MSHFlexGrid2")->isVisibleTo(list));   // the empty list, not an empty grid of rows
   }
 
 private:
