@@ -24,6 +24,11 @@ struct Column {
   bool total = false;     // summed in group footers and in the report's total row
 };
 
+inline Column column(const QString& caption, const QString& field, int width, Align align = Align::Left,
+                     const QString& format = {}) {
+  return Column{caption, field, width, align, format, false};
+}
+
 // A caption with the value of a field of the section's header row (or fixed text when `field`
 // is empty). Fields with the same `line` share one printed line.
 struct Field {

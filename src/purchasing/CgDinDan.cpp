@@ -121,13 +121,13 @@ report::Layout orderLayout() {
                     {QStringLiteral("合同号:"), QStringLiteral("合同号"), 0},
                     {QStringLiteral("交货日期:"), QStringLiteral("交货日期"), 0},
                     {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
-  l.columns = {docs::printColumn(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2205),
-               docs::printColumn(QStringLiteral("单位"), QStringLiteral("单位"), 900, report::Align::Center),
-               docs::printColumn(docs::printedUnit(), QStringLiteral("件数"), 855, report::Align::Right),
-               docs::printColumn(QStringLiteral("数量"), QStringLiteral("数量"), 900, report::Align::Right),
-               docs::printColumn(QStringLiteral("单价"), QStringLiteral("单价"), 840, report::Align::Right),
-               docs::printColumn(QStringLiteral("金额"), QStringLiteral("金额"), 1110, report::Align::Right),
-               docs::printColumn(QStringLiteral("备注"), QStringLiteral("备注"), 1440)};
+  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2205),
+               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 900, report::Align::Center),
+               report::column(docs::printedUnit(), QStringLiteral("件数"), 855, report::Align::Right),
+               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 900, report::Align::Right),
+               report::column(QStringLiteral("单价"), QStringLiteral("单价"), 840, report::Align::Right),
+               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1110, report::Align::Right),
+               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1440)};
   l.footerFields = {{QStringLiteral("计划:"), QString(), 0},
                     {QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
                     {QStringLiteral("开单:"), QStringLiteral("admin"), 0},

@@ -161,13 +161,13 @@ report::Layout receiptLayout() {
   l.headerFields = {{QStringLiteral("进货仓:"), QStringLiteral("进货仓"), 0},
                     {QStringLiteral("供应商:"), QStringLiteral("供应商"), 0},
                     {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
-  l.columns = {docs::printColumn(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2385),
-               docs::printColumn(QStringLiteral("单位"), QStringLiteral("单位"), 735, report::Align::Center),
-               docs::printColumn(docs::printedUnit(), QStringLiteral("件数"), 945, report::Align::Right),
-               docs::printColumn(QStringLiteral("数量"), QStringLiteral("数量"), 990, report::Align::Right),
-               docs::printColumn(QStringLiteral("成本价格"), QString(), 1065, report::Align::Center),
-               docs::printColumn(QStringLiteral("金额"), QString(), 1065, report::Align::Center),
-               docs::printColumn(QStringLiteral("备注"), QStringLiteral("备注"), 1440)};
+  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2385),
+               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 735, report::Align::Center),
+               report::column(docs::printedUnit(), QStringLiteral("件数"), 945, report::Align::Right),
+               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 990, report::Align::Right),
+               report::column(QStringLiteral("成本价格"), QString(), 1065, report::Align::Center),
+               report::column(QStringLiteral("金额"), QString(), 1065, report::Align::Center),
+               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1440)};
   l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
                     {QStringLiteral("审核:"), QString(), 0},
                     {QStringLiteral("开单:"), QStringLiteral("admin"), 0},

@@ -165,11 +165,6 @@ void addBuiltInCommands() {
   addCommand(slips);
 }
 
-report::Column col(const QString& caption, const QString& field, int width, report::Align align = report::Align::Left,
-                   const QString& format = {}) {
-  return report::Column{caption, field, width, align, format, false};
-}
-
 const QString Money = QStringLiteral("##0.00");
 const QString Quantity = QStringLiteral("##0.####");
 
@@ -234,34 +229,34 @@ void addBuiltInLayouts() {
   using report::Align;
   addListCards();
   addList(QStringLiteral("KCr"), QStringLiteral("KCP"), QStringLiteral("库存报表"), QStringLiteral("仓库库存表"),
-          {col(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1600),
-           col(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 3200),
-           col(QStringLiteral("单位"), QStringLiteral("单位"), 800, Align::Center),
-           col(QStringLiteral("单价"), QStringLiteral("单价"), 1200, Align::Right, Money),
-           col(QStringLiteral("库存数量"), QStringLiteral("库存数量"), 1400, Align::Right, Quantity)});
+          {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1600),
+           report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 3200),
+           report::column(QStringLiteral("单位"), QStringLiteral("单位"), 800, Align::Center),
+           report::column(QStringLiteral("单价"), QStringLiteral("单价"), 1200, Align::Right, Money),
+           report::column(QStringLiteral("库存数量"), QStringLiteral("库存数量"), 1400, Align::Right, Quantity)});
   addList(QStringLiteral("FckP"), QStringLiteral("FckPP"), QStringLiteral("分仓库存报表"), QStringLiteral("分仓库存表"),
-          {col(QStringLiteral("分仓库名"), QStringLiteral("分仓库名"), 1400),
-           col(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1600),
-           col(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 3000),
-           col(QStringLiteral("单位"), QStringLiteral("单位"), 700, Align::Center),
-           col(QStringLiteral("单价"), QStringLiteral("单价"), 1100, Align::Right, Money),
-           col(QStringLiteral("库存数量"), QStringLiteral("库存数量"), 1300, Align::Right, Quantity)});
+          {report::column(QStringLiteral("分仓库名"), QStringLiteral("分仓库名"), 1400),
+           report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1600),
+           report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 3000),
+           report::column(QStringLiteral("单位"), QStringLiteral("单位"), 700, Align::Center),
+           report::column(QStringLiteral("单价"), QStringLiteral("单价"), 1100, Align::Right, Money),
+           report::column(QStringLiteral("库存数量"), QStringLiteral("库存数量"), 1300, Align::Right, Quantity)});
   // A count sheet: two empty ruled cells per line, written in by hand.
   addList(QStringLiteral("Pdzbb"), QStringLiteral("FckPP"), QStringLiteral("库存盘点准备报表"), QStringLiteral("库存盘点准备表"),
-          {col(QStringLiteral("分仓库名"), QStringLiteral("分仓库名"), 1400),
-           col(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1700),
-           col(QStringLiteral("单位"), QStringLiteral("单位"), 700, Align::Center),
-           col(QStringLiteral("单价"), QStringLiteral("单价"), 1100, Align::Right, Money),
-           col(QStringLiteral("库存数量"), QStringLiteral("库存数量"), 1300, Align::Right, Quantity),
-           col(QStringLiteral("盘点数量数量"), QString(), 1500), col(QStringLiteral("差额"), QString(), 1300)});
+          {report::column(QStringLiteral("分仓库名"), QStringLiteral("分仓库名"), 1400),
+           report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1700),
+           report::column(QStringLiteral("单位"), QStringLiteral("单位"), 700, Align::Center),
+           report::column(QStringLiteral("单价"), QStringLiteral("单价"), 1100, Align::Right, Money),
+           report::column(QStringLiteral("库存数量"), QStringLiteral("库存数量"), 1300, Align::Right, Quantity),
+           report::column(QStringLiteral("盘点数量数量"), QString(), 1500), report::column(QStringLiteral("差额"), QString(), 1300)});
   addList(QStringLiteral("KcbjR"), QStringLiteral("KcbjP"), QStringLiteral("库存报警报表"), QStringLiteral("库存报警表"),
-          {col(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1600),
-           col(QStringLiteral("单位"), QStringLiteral("单位"), 700, Align::Center),
-           col(QStringLiteral("货品属性"), QStringLiteral("货品属性"), 1100),
-           col(QStringLiteral("价格"), QStringLiteral("单价"), 1100, Align::Right, Money),
-           col(QStringLiteral("库存数量"), QStringLiteral("库存数量"), 1200, Align::Right, Quantity),
-           col(QStringLiteral("库存下限"), QStringLiteral("库存下限"), 1200, Align::Right, Quantity),
-           col(QStringLiteral("库存上限"), QStringLiteral("库存上限"), 1200, Align::Right, Quantity)});
+          {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1600),
+           report::column(QStringLiteral("单位"), QStringLiteral("单位"), 700, Align::Center),
+           report::column(QStringLiteral("货品属性"), QStringLiteral("货品属性"), 1100),
+           report::column(QStringLiteral("价格"), QStringLiteral("单价"), 1100, Align::Right, Money),
+           report::column(QStringLiteral("库存数量"), QStringLiteral("库存数量"), 1200, Align::Right, Quantity),
+           report::column(QStringLiteral("库存下限"), QStringLiteral("库存下限"), 1200, Align::Right, Quantity),
+           report::column(QStringLiteral("库存上限"), QStringLiteral("库存上限"), 1200, Align::Right, Quantity)});
 }
 
 void ensureBuiltIns() {

@@ -869,15 +869,6 @@ QList<QPair<QString, QVariant>> DocumentForm::printHeader() const {
           {QStringLiteral("Dw"), unitCombo->currentText()}};
 }
 
-report::Column printColumn(const QString& caption, const QString& field, int width, report::Align align) {
-  report::Column c;
-  c.caption = caption;
-  c.field = field;
-  c.width = width;
-  c.align = align;
-  return c;
-}
-
 void DocumentForm::printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName) {
   try {
     QStringList sets;

@@ -194,9 +194,6 @@ private:
   QList<Line> shown_;   // the lines the grid shows, row by row
 };
 
-// One column of a printed document's line table.
-report::Column printColumn(const QString& caption, const QString& field, int width,
-                           report::Align align = report::Align::Left);
 // The counting unit of the last print (the print header's Dw), which heads the 件数 column.
 QString printedUnit();
 

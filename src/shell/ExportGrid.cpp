@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Xlsx.h"
 #include "shell/AppState.h"
@@ -57,7 +58,7 @@ QString newWorkbookPath(const QString& title) {
   for (QChar& ch : base)
     if (forbidden.contains(ch) || ch.unicode() < 32) ch = QLatin1Char('_');
   if (base.isEmpty()) base = QStringLiteral("导出");
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+  const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
   const QDir dir(exportgrid::folder());
   QString path = dir.filePath(QStringLiteral("%1-%2.xlsx").arg(base, stamp));
   for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1-%2-%3.xlsx").arg(base, stamp).arg(n));

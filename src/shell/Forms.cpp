@@ -25,7 +25,6 @@ QHash<QString, QPointer<QWidget>>& instances() {
 }
 QPointer<QWidget> mainWin;
 QPointer<QMdiArea> mdi;
-// Dialogs that disabled the main window; the first to close enables it again.
 }  // namespace
 
 void registerForm(const QString& formName, Factory factory, Kind kind) {
