@@ -2,13 +2,13 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
 #include "masterdata/StockGrid.h"
 #include "platform/Dialect.h"
@@ -28,15 +28,11 @@ constexpr int FixedColumns = 9;   // 分仓库名 … 库存数量; process slot
 const int FixedWidths[FixedColumns] = {1000, 1400, 1800, 800, 800, 500, 800, 800, 800};   // twips
 constexpr int ProcessWidth = 800;
 
-int px(int twips) { return twips / 15; }
+using goods::px;
 
 QTableView* makeGrid(QWidget* parent, const QString& name, StockGridModel* model) {
-  auto* g = new QTableView(parent);
-  g->setObjectName(name);
+  QTableView* g = goods::makeListGrid(parent, name);
   g->setModel(model);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->verticalHeader()->setDefaultSectionSize(20);
   return g;
 }
 

@@ -49,6 +49,16 @@ QString categorySubtreeCondition(db::Connection& c, const QString& category, QVa
          treecode::subtreeCondition(QStringLiteral("tree"), root) + QLatin1Char(')');
 }
 
+QStringList processesOf(db::Connection& c, const QString& code) {
+  QSqlQuery q = c.select(QStringLiteral("select 工序名称 from Gjjgx where ") + rtrimEquals(QStringLiteral("所属工种")) +
+                             QStringLiteral(" order by ID"),
+                         {code.trimmed()});
+  QStringList names;
+  while (q.next())
+    if (!q.value(0).toString().trimmed().isEmpty()) names << q.value(0).toString();
+  return names;
+}
+
 Verdict checkGoods(db::Connection& c, const GoodsFields& f, EditMode mode, const QString& editedCode) {
   if (f.code.trimmed().isEmpty() || f.name.trimmed().isEmpty() || f.price.trimmed().isEmpty() ||
       f.unit.trimmed().isEmpty() || f.category.trimmed().isEmpty())

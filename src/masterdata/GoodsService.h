@@ -45,6 +45,10 @@ bool hasStock(db::Connection& c, const QString& code);
 // name, so an unknown name filters nothing. Throws db::DbError.
 QString categorySubtreeCondition(db::Connection& c, const QString& category, QVariantList& binds);
 
+// The processes recorded for the goods (table Gjjgx, trailing blanks of the code ignored), names as
+// stored, blank names left out, in the order they were entered. Throws db::DbError.
+QStringList processesOf(db::Connection& c, const QString& code);
+
 // The attribute captions in the order of the dialog's options.
 const QStringList& attributes();
 

@@ -1,11 +1,11 @@
 #include "masterdata/KcBaoJin.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "masterdata/GoodsCommon.h"
 #include "masterdata/StockGrid.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
@@ -43,11 +43,8 @@ KcBaoJin::KcBaoJin() {
   model_->setHeadings({QStringLiteral("货品编码"), QStringLiteral("品名规格"), QStringLiteral(" 单位"), QStringLiteral(" 货品属性"),
                        QStringLiteral(" 价格"), QStringLiteral(" 库存数量"), QStringLiteral(" 库存下限"), QStringLiteral("库存上限"),
                        QStringLiteral("选择")});
-  MSHFlexGrid1 = new QTableView(this);
-  MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
+  MSHFlexGrid1 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid1"));
   MSHFlexGrid1->setModel(model_);
-  MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(20);
   Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("生成报表"));
   Command2 = button(this, QStringLiteral("Command2"), QStringLiteral(" 全选 "));
   Command3 = button(this, QStringLiteral("Command3"), QStringLiteral(" 全清 "));
@@ -59,7 +56,7 @@ KcBaoJin::KcBaoJin() {
   for (QPushButton* b : {Command1, Command2, Command3, Command4}) row->addWidget(b);
   row->addStretch(1);
   page->addLayout(row);
-  resize(9720 / 15, 420);
+  resize(goods::px(9720), 420);
 
   connect(MSHFlexGrid1, &QTableView::clicked, this, &KcBaoJin::MSHFlexGrid1_Click);
   connect(Command1, &QPushButton::clicked, this, &KcBaoJin::Command1_Click);
@@ -69,7 +66,7 @@ KcBaoJin::KcBaoJin() {
 }
 
 void KcBaoJin::Form_Load() {
-  move(2200 / 15, 0);
+  move(goods::px(2200), 0);
   try {
     const db::Recordset alarms(*app::state().MainConn,
                                QStringLiteral("select 货品编码,品名规格,单位,货品属性,单价,库存数量,库存下限,库存上限,选择 from kuchun "

@@ -1,11 +1,10 @@
 #include "masterdata/SellGx.h"
 
 #include <QListWidget>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "masterdata/GoodsCommon.h"
-#include "platform/Dialect.h"
+#include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
 #include "shell/AppState.h"
 #include "shell/Forms.h"
@@ -37,13 +36,7 @@ void SellGx::Gxload(int caller, int left, int top, const QString& goodsCode) {
   db::Connection* c = app::state().MainConn;
   if (!c) return;
   try {
-    QSqlQuery q = c->select(QStringLiteral("select 工序名称 from Gjjgx where ") + db::dialect::rtrimEquals(QStringLiteral("所属工种")) +
-                                QStringLiteral(" order by ID"),
-                            {goodsCode.trimmed()});
-    while (q.next()) {
-      const QString name = q.value(0).toString();
-      if (!name.trimmed().isEmpty()) List1->addItem(name);   // shown and handed back as stored
-    }
+    List1->addItems(goods::processesOf(*c, goodsCode));   // shown and handed back as stored
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }

@@ -13,6 +13,7 @@
 
 #include "masterdata/CydwE.h"
 #include "masterdata/GoodsCommon.h"
+#include "masterdata/GoodsService.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
@@ -286,10 +287,7 @@ void RuleFace::Addg() {
   Combo3->clear();
   Combo3->setEditText(QString());
   try {
-    QSqlQuery q = app::state().MainConn->select(
-        QStringLiteral("select 工序名称 from Gjjgx where ") + rtrimEquals(QStringLiteral("所属工种")) + QStringLiteral(" order by ID"), {code});
-    while (q.next())
-      if (!q.value(0).toString().trimmed().isEmpty()) Combo3->addItem(q.value(0).toString());
+    Combo3->addItems(goods::processesOf(*app::state().MainConn, code));
   } catch (const db::DbError&) {
   }
   Combo3->setEditText(QString());
