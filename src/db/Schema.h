@@ -43,6 +43,12 @@ inline ColumnDef text(const QString& n) { return {n, Type::Text, {}}; }
 inline ColumnDef integer(const QString& n, const QString& def = {}) { return {n, Type::Integer, def}; }
 inline ColumnDef number(const QString& n, const QString& def = QStringLiteral("0")) { return {n, Type::Number, def}; }
 inline ColumnDef serial(const QString& n = QStringLiteral("ID")) { return {n, Type::Serial, {}}; }
+// Text columns from their names separated by single blanks.
+inline QList<ColumnDef> texts(const QString& names) {
+  QList<ColumnDef> cols;
+  for (const QString& n : names.split(QLatin1Char(' '))) cols << text(n);
+  return cols;
+}
 
 // Every area's list, in the order of their files (generated from the Tables*.cpp files).
 void addAllTables(QList<TableDef>& out);

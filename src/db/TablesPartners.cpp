@@ -3,14 +3,6 @@
 
 namespace db {
 
-namespace {
-QList<ColumnDef> texts(const QString& names) {
-  QList<ColumnDef> cols;
-  for (const QString& n : names.split(' ')) cols << text(n);
-  return cols;
-}
-}  // namespace
-
 void addPartnersTables(QList<TableDef>& out) {
   // The second column is kept free for a note; only name, code and node position are used.
   out << TableDef{QStringLiteral("dequ"), Store::Business,

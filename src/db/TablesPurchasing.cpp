@@ -6,14 +6,12 @@ namespace db {
 
 namespace {
 TableDef textTable(const QString& name, Store store, const QString& columns, bool singleRow = false) {
-  TableDef t{name, store, {}, {}, {}, singleRow};
-  for (const QString& c : columns.split(' ')) t.columns << text(c);
-  return t;
+  return TableDef{name, store, texts(columns), {}, {}, singleRow};
 }
 // A line buffer: the ID the form gives each line, then text columns.
 TableDef bufferTable(const QString& name, const QString& columns) {
   TableDef t{name, Store::Work, {integer(QStringLiteral("ID"))}, {}, {}};
-  for (const QString& c : columns.split(' ')) t.columns << text(c);
+  t.columns << texts(columns);
   return t;
 }
 ColumnDef optionalNumber(const QString& n) { return number(n, QString()); }

@@ -30,23 +30,19 @@ void addShellTables(QList<TableDef>& out) {
                   {}};
   {
     TableDef t{QStringLiteral("JiyiZL"), Store::Work, {}, {}, {}, true};
-    for (const char* c : {"CS", "CD", "XK", "XSDZ", "XKXS", "XT", "Ct", "LL", "TL", "DBB", "WGG", "LK"})
-      t.columns << text(QString::fromLatin1(c));
+    t.columns = texts(QStringLiteral("CS CD XK XSDZ XKXS XT Ct LL TL DBB WGG LK"));
     out << t;
   }
   {
     TableDef t{QStringLiteral("prin"), Store::Work, {}, {}, {}, true};
-    for (const QString& c : QStringLiteral("单号 货品类别 admin Gs Dw 合计 业务员 进货仓 供应商 客户 送货地址 发票类型 交货日期 "
-                                           "合同号 货品属性 备注 付款金额 付款类型 领料仓 领料人 领料部门 生产批次 用料计划单号 "
-                                           "退进仓 退料人 退料部门 调出仓 调入仓 票号 danwei 日期")
-                                .split(' '))
-      t.columns << text(c);
+    t.columns = texts(QStringLiteral("单号 货品类别 admin Gs Dw 合计 业务员 进货仓 供应商 客户 送货地址 发票类型 交货日期 "
+                                     "合同号 货品属性 备注 付款金额 付款类型 领料仓 领料人 领料部门 生产批次 用料计划单号 "
+                                     "退进仓 退料人 退料部门 调出仓 调入仓 票号 danwei 日期"));
     out << t;
   }
   {
     TableDef t{QStringLiteral("XSPrint"), Store::Work, {}, {}, {}, true};
-    for (const QString& c : QStringLiteral("客户 收款金额 收款类型 发票类型 合计 单号 业务员 票号").split(' '))
-      t.columns << text(c);
+    t.columns = texts(QStringLiteral("客户 收款金额 收款类型 发票类型 合计 单号 业务员 票号"));
     out << t;
   }
 }
