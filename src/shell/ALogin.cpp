@@ -17,8 +17,8 @@
 #include "shell/DuvaDe.h"
 #include "shell/FormUtils.h"
 #include "shell/Forms.h"
+#include "shell/ModuleRights.h"
 #include "shell/Password.h"
-#include "shell/Rights.h"
 
 LORVAN_FORM(ALogin, Forms::Kind::Window)
 
@@ -277,6 +277,6 @@ bool ALogin::openMainWindow(const User& user) {
     if (auto* t3 = centre->findChild<QLineEdit*>(QStringLiteral("Text3"))) t3->setText(QString::number(id));
     if (auto* t4 = centre->findChild<QLineEdit*>(QStringLiteral("Text4"))) t4->setText(online);
   }
-  applyRightsAtLogin(user.name, user.id);
+  rights::applyAtLogin(app::state().MainConn, user.name, user.id);
   return true;
 }
