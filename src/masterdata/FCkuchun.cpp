@@ -227,7 +227,7 @@ void FCkuchun::Command4_Click() { dataenv::showRows(QStringLiteral("Pdzbb"), res
 
 // Exports what the window shows: after a search without rows, the empty result.
 void FCkuchun::Command5_Click() {
-  for (int i = 1; i <= 12; ++i) app::state().ExportLines[i].clear();
+  exportgrid::clearLines();
   ExportGrid(QStringLiteral("分仓库存表"), shownGrid());
 }
 

@@ -121,6 +121,6 @@ void KcBaoJin::Command3_Click() { storeMarks(allRows(model_->rowCount()), QStrin
 void KcBaoJin::Command1_Click() { dataenv::show(QStringLiteral("KcbjR")); }
 
 void KcBaoJin::Command4_Click() {
-  for (int i = 1; i <= 12; ++i) app::state().ExportLines[i].clear();
+  exportgrid::clearLines();
   ExportGrid(QStringLiteral("库存报警报表"), MSHFlexGrid1);
 }

@@ -299,6 +299,6 @@ void kuchun_ziliao::Command6_Click() {
 }
 
 void kuchun_ziliao::Command7_Click() {
-  for (int i = 1; i <= 12; ++i) app::state().ExportLines[i].clear();
+  exportgrid::clearLines();
   ExportGrid(QStringLiteral("仓库库存表"), MSHFlexGrid1);
 }
