@@ -14,7 +14,7 @@
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 #include "purchasing/ReceiptService.h"
-#include "shell/AppState.h"
+#include "core/AppState.h"
 
 namespace {
 const int kGoods = 10000, kWarehouses = 10, kLines = 200, kRuns = 7;

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 #include "platform/Connection.h"
-#include "shell/AppState.h"
+#include "core/AppState.h"
 #include "shell/DuvaDe.h"
-#include "shell/FormUtils.h"
-#include "shell/Forms.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(Gsxxzx, Forms::Kind::Child)
 

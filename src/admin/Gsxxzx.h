@@ -1,7 +1,7 @@
 #pragma once
 // The message centre: the narrow panel beside the child windows that lists who is logged in and
 // watches this login's own online row; when another user removes that row, the program ends.
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QLabel;
 class QLineEdit;

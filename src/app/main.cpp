@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/RegisterForms.h"
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 int main(int argc, char** argv) {
   QApplication a(argc, argv);

@@ -18,10 +18,10 @@
 #include "masterdata/xianzehp.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/FormUtils.h"
-#include "shell/Forms.h"
-#include "shell/QueryModel.h"
+#include "core/AppState.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
+#include "widgets/QueryModel.h"
 
 LORVAN_FORM(AddHP, Forms::Kind::Dialog)
 

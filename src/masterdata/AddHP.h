@@ -1,7 +1,7 @@
 #pragma once
 // The goods edit dialog: new goods for the picker or the goods list, or a change of the list's goods.
 #include "masterdata/GoodsService.h"
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QComboBox;
 class QLineEdit;

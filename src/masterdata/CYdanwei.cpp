@@ -11,8 +11,8 @@
 #include "masterdata/UnitRules.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(CYdanwei, Forms::Kind::Child)
 

@@ -3,7 +3,7 @@
 // The rule half (frame Frame2 with its grids, and the buttons 查找, 添加, 修改, 删除 before 关闭) is
 // built by the unit-rule code (UnitRules.h) when the window loads.
 #include "platform/Recordset.h"
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QGroupBox;
 class QHBoxLayout;

@@ -6,7 +6,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
-#include "shell/TreeCode.h"
+#include "core/TreeCode.h"
 
 namespace categories {
 

@@ -9,7 +9,7 @@
 #include "masterdata/CYdanwei.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(CydwE, Forms::Kind::Dialog)
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "masterdata/DiQuzl.h"
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(DequEdit, Forms::Kind::Dialog)
 

@@ -11,9 +11,9 @@
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
-#include "shell/TreeCode.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
+#include "core/TreeCode.h"
 
 LORVAN_FORM(DiQuzl, Forms::Kind::Child)
 

@@ -13,10 +13,10 @@
 #include "masterdata/StockGrid.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/DataEnvironment.h"
-#include "shell/ExportGrid.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/ExportGrid.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(FCkuchun, Forms::Kind::Child)
 

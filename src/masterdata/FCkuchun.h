@@ -5,8 +5,8 @@
 #include <QVariant>
 
 #include "platform/Recordset.h"
-#include "shell/Form.h"
-#include "shell/GoodsFind.h"
+#include "widgets/Form.h"
+#include "core/GoodsFind.h"
 
 class QPushButton;
 class QStackedLayout;

@@ -1,6 +1,6 @@
 #include "masterdata/FindKehu.h"
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(FindKehu, Forms::Kind::Window)
 

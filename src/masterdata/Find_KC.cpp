@@ -11,9 +11,9 @@
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
-#include "shell/GoodsFind.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
+#include "core/GoodsFind.h"
 
 LORVAN_FORM(Find_KC, Forms::Kind::Dialog)
 

@@ -1,6 +1,6 @@
 #pragma once
 // The goods find dialog: collects the criteria and hands them to the form named by its caption.
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #pragma once
 // The name dialog of the process list: add mode (stays open for the next name) or rename mode.
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QLineEdit;
 class QPushButton;

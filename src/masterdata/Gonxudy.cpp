@@ -10,8 +10,8 @@
 #include "masterdata/Processes.h"
 #include "masterdata/StockMaster.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(Gonxudy, Forms::Kind::Child)
 

@@ -1,7 +1,7 @@
 #pragma once
 // The process list "工序定义": add, rename and delete production processes.
 #include "platform/Recordset.h"
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QTableWidget;
 

@@ -6,8 +6,8 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
-#include "shell/NumberFormat.h"
-#include "shell/TreeCode.h"
+#include "core/NumberFormat.h"
+#include "core/TreeCode.h"
 
 namespace goods {
 

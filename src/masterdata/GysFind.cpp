@@ -1,6 +1,6 @@
 #include "masterdata/GysFind.h"
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(GysFind, Forms::Kind::Window)
 

@@ -1,6 +1,6 @@
 #include "masterdata/Gysziliao.h"
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(Gysziliao, Forms::Kind::Child)
 

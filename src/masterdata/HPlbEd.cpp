@@ -8,7 +8,7 @@
 
 #include "masterdata/Categories.h"
 #include "masterdata/HPleibie.h"
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(HPlbEd, Forms::Kind::Dialog)
 

@@ -10,9 +10,9 @@
 #include "masterdata/Categories.h"
 #include "masterdata/HPlbEd.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
-#include "shell/TreeCode.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
+#include "core/TreeCode.h"
 
 LORVAN_FORM(HPleibie, Forms::Kind::Child)
 

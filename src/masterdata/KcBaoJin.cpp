@@ -11,10 +11,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
-#include "shell/AppState.h"
-#include "shell/DataEnvironment.h"
-#include "shell/ExportGrid.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/ExportGrid.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(KcBaoJin, Forms::Kind::Child)
 

@@ -1,6 +1,6 @@
 #include "masterdata/KeHuadd.h"
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(KeHuadd, Forms::Kind::Window)
 

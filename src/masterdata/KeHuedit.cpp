@@ -1,6 +1,6 @@
 #include "masterdata/KeHuedit.h"
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(KeHuedit, Forms::Kind::Window)
 

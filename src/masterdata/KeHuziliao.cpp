@@ -1,6 +1,6 @@
 #include "masterdata/KeHuziliao.h"
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(KeHuziliao, Forms::Kind::Child)
 

@@ -4,9 +4,9 @@
 #include <QTableWidget>
 
 #include "platform/Recordset.h"
-#include "shell/AppState.h"
-#include "shell/ExportGrid.h"
-#include "shell/NumberFormat.h"
+#include "core/AppState.h"
+#include "widgets/ExportGrid.h"
+#include "core/NumberFormat.h"
 
 namespace lists {
 

@@ -9,8 +9,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
 
 namespace lookups {
 

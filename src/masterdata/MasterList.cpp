@@ -8,7 +8,7 @@
 
 #include "masterdata/ListOutput.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
+#include "core/AppState.h"
 
 namespace lists {
 

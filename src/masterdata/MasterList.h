@@ -5,7 +5,7 @@
 #include <QVariantList>
 
 #include "platform/Recordset.h"
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QTableWidget;
 

@@ -17,10 +17,10 @@
 #include "masterdata/PartnerList.h"
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/FormUtils.h"
-#include "shell/Forms.h"
-#include "shell/Protocols.h"
+#include "core/AppState.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
+#include "core/Protocols.h"
 
 namespace partners {
 

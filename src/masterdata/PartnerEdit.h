@@ -4,7 +4,7 @@
 #include <QHash>
 
 #include "masterdata/PartnerService.h"
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QComboBox;
 class QLineEdit;

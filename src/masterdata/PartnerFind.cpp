@@ -11,9 +11,9 @@
 #include "masterdata/PartnerList.h"
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
-#include "shell/NumberFormat.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
+#include "core/NumberFormat.h"
 
 namespace partners {
 

@@ -6,9 +6,9 @@
 #include "masterdata/PartnerEdit.h"
 #include "masterdata/PartnerFind.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/DataEnvironment.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/Forms.h"
 
 namespace partners {
 

@@ -8,7 +8,7 @@
 #include "masterdata/Regions.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
-#include "shell/TreeCode.h"
+#include "core/TreeCode.h"
 
 namespace partners {
 

@@ -6,9 +6,9 @@
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
-#include "shell/Protocols.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
+#include "core/Protocols.h"
 
 LORVAN_FORM(SellGx, Forms::Kind::Dialog)
 

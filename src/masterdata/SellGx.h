@@ -1,7 +1,7 @@
 #pragma once
 // The process picker: lists the processes recorded for a line's goods and hands the chosen one
 // back to the document that opened it.
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QListWidget;
 class QListWidgetItem;

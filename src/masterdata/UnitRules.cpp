@@ -18,12 +18,12 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "shell/AppState.h"
-#include "shell/FormUtils.h"
-#include "shell/Forms.h"
-#include "shell/NumberFormat.h"
-#include "shell/Protocols.h"
-#include "shell/QueryModel.h"
+#include "core/AppState.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
+#include "core/NumberFormat.h"
+#include "core/Protocols.h"
+#include "widgets/QueryModel.h"
 
 namespace unitrules {
 

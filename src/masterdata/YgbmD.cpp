@@ -1,6 +1,6 @@
 #include "masterdata/YgbmD.h"
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(YgbmD, Forms::Kind::Child)
 

@@ -19,9 +19,9 @@
 #include "masterdata/YgzlD.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
-#include "shell/NumberFormat.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
+#include "core/NumberFormat.h"
 
 LORVAN_FORM(Ygedit, Forms::Kind::Window)
 

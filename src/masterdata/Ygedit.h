@@ -4,7 +4,7 @@
 #include <QHash>
 
 #include "masterdata/Employees.h"
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QCheckBox;
 class QComboBox;

@@ -15,8 +15,8 @@
 
 #include "masterdata/YgzlD.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(Ygfind, Forms::Kind::Window)
 

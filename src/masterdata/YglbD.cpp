@@ -1,6 +1,6 @@
 #include "masterdata/YglbD.h"
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(YglbD, Forms::Kind::Child)
 

@@ -6,9 +6,9 @@
 #include "masterdata/Ygedit.h"
 #include "masterdata/Ygfind.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/DataEnvironment.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(YgzlD, Forms::Kind::Child)
 

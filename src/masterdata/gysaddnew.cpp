@@ -1,6 +1,6 @@
 #include "masterdata/gysaddnew.h"
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(gysaddnew, Forms::Kind::Window)
 

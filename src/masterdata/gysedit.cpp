@@ -1,6 +1,6 @@
 #include "masterdata/gysedit.h"
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(gysedit, Forms::Kind::Window)
 

@@ -14,12 +14,12 @@
 #include "masterdata/GoodsService.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/FormUtils.h"
-#include "shell/Forms.h"
-#include "shell/DataEnvironment.h"
-#include "shell/ExportGrid.h"
-#include "shell/QueryModel.h"
+#include "core/AppState.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/ExportGrid.h"
+#include "widgets/QueryModel.h"
 
 LORVAN_FORM(kuchun_ziliao, Forms::Kind::Child)
 

@@ -2,8 +2,8 @@
 // The goods list: every goods with its total stock and its stock per production process.
 #include <QVariantList>
 
-#include "shell/Form.h"
-#include "shell/GoodsFind.h"
+#include "widgets/Form.h"
+#include "core/GoodsFind.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,6 +1,6 @@
 #pragma once
 // The warehouse dialog: name, location and scrap mark; its caption says whether it adds or changes.
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -11,8 +11,8 @@
 #include "masterdata/Warehouses.h"
 #include "masterdata/lorvan_edit.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
 
 LORVAN_FORM(lorvan_ziliao, Forms::Kind::Child)
 

@@ -1,7 +1,7 @@
 #pragma once
 // The warehouse list "仓库资料": add, change and delete warehouses through the dialog lorvan_edit.
 #include "platform/Recordset.h"
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QTableWidget;
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QCheckBox;
 class QComboBox;

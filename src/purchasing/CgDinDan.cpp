@@ -10,10 +10,10 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "purchasing/OrderService.h"
-#include "shell/AppState.h"
-#include "shell/DataEnvironment.h"
-#include "shell/Forms.h"
-#include "shell/NumberFormat.h"
+#include "core/AppState.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/Forms.h"
+#include "core/NumberFormat.h"
 
 LORVAN_FORM(CgDinDan, Forms::Kind::Child)
 

@@ -1,6 +1,6 @@
 #pragma once
 // The purchase order: goods ordered from a supplier, with a delivery date and a contract number.
-#include "shell/DocumentForm.h"
+#include "widgets/DocumentForm.h"
 
 class QDateEdit;
 

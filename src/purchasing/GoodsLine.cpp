@@ -1,7 +1,7 @@
 #include "purchasing/GoodsLine.h"
 
-#include "shell/LineBuffer.h"
-#include "shell/NumberFormat.h"
+#include "widgets/LineBuffer.h"
+#include "core/NumberFormat.h"
 
 namespace purchasing {
 

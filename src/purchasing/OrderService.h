@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "purchasing/GoodsLine.h"
-#include "shell/DocumentIndex.h"
-#include "shell/NumberFormat.h"
+#include "core/DocumentIndex.h"
+#include "core/NumberFormat.h"
 
 namespace db {
 class Connection;

@@ -5,10 +5,10 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
-#include "shell/AppState.h"
-#include "shell/NumberFormat.h"
-#include "shell/OperationLog.h"
-#include "shell/Stock.h"
+#include "core/AppState.h"
+#include "core/NumberFormat.h"
+#include "core/OperationLog.h"
+#include "core/Stock.h"
 
 namespace purchasing {
 

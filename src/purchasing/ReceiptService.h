@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "purchasing/GoodsLine.h"
-#include "shell/DocumentIndex.h"
+#include "core/DocumentIndex.h"
 
 namespace db {
 class Connection;

@@ -14,11 +14,11 @@
 #include "platform/Dialogs.h"
 #include "masterdata/ListOutput.h"
 #include "purchasing/OrderService.h"
-#include "shell/AppState.h"
-#include "shell/DocumentForm.h"
-#include "shell/Forms.h"
-#include "shell/NumberFormat.h"
-#include "shell/Protocols.h"
+#include "core/AppState.h"
+#include "widgets/DocumentForm.h"
+#include "widgets/Forms.h"
+#include "core/NumberFormat.h"
+#include "core/Protocols.h"
 
 LORVAN_FORM(Seldd, Forms::Kind::Dialog)
 

@@ -11,11 +11,11 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "purchasing/ReceiptService.h"
-#include "shell/AppState.h"
-#include "shell/DataEnvironment.h"
-#include "shell/FormUtils.h"
-#include "shell/Forms.h"
-#include "shell/NumberFormat.h"
+#include "core/AppState.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
+#include "core/NumberFormat.h"
 
 LORVAN_FORM(shouhuo, Forms::Kind::Child)
 

@@ -1,6 +1,6 @@
 #pragma once
 // The purchase receipt: goods received from a supplier into a warehouse.
-#include "shell/DocumentForm.h"
+#include "widgets/DocumentForm.h"
 
 class shouhuo : public docs::DocumentForm, public SourceDocumentChooser {
   Q_OBJECT

@@ -13,12 +13,12 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "shell/AppState.h"
+#include "core/AppState.h"
 #include "shell/DuvaDe.h"
-#include "shell/FormUtils.h"
-#include "shell/Forms.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
 #include "shell/ModuleRights.h"
-#include "shell/Password.h"
+#include "core/Password.h"
 
 LORVAN_FORM(ALogin, Forms::Kind::Window)
 

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QComboBox;
 class QLineEdit;

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 #include "shell/Help.h"
 
 LORVAN_FORM(AllGY, Forms::Kind::Window)

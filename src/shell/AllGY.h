@@ -1,6 +1,6 @@
 #pragma once
 // The about box: version, release date, the maker's details and a link to the maker's site.
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QLabel;
 class QPushButton;

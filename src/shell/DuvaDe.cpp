@@ -19,14 +19,14 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "shell/AppState.h"
-#include "shell/FormUtils.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
 #include "shell/MenuTable.h"
-#include "shell/Salesmen.h"
-#include "shell/StatusPanel.h"
+#include "core/Salesmen.h"
+#include "core/StatusPanel.h"
 
-#include "shell/OperationLog.h"
+#include "core/OperationLog.h"
 #include "shell/Help.h"
 
 LORVAN_FORM(DuvaDe, Forms::Kind::Window)

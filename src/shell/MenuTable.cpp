@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "shell/Forms.h"
-#include "shell/StatusPanel.h"
+#include "widgets/Forms.h"
+#include "core/StatusPanel.h"
 
 namespace {
 

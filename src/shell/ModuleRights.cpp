@@ -7,8 +7,8 @@
 
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/daohan.h"
 

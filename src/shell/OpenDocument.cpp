@@ -5,12 +5,12 @@
 #include <QSqlQuery>
 
 #include "platform/Connection.h"
-#include "shell/AppState.h"
-#include "shell/DocumentIndex.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "core/DocumentIndex.h"
+#include "widgets/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/ModuleRights.h"
-#include "shell/Protocols.h"
+#include "core/Protocols.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QPainterPath>
 
 #include "platform/Dialogs.h"
-#include "shell/FormUtils.h"
-#include "shell/Forms.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
 #include "shell/Help.h"
 #include "shell/MenuTable.h"
 

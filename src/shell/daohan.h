@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "shell/Form.h"
+#include "widgets/Form.h"
 
 class QFrame;
 class QLabel;

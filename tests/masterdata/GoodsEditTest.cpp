@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "masterdata/kuchun_ziliao.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"

@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "masterdata/Processes.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
-#include "shell/Stock.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
+#include "core/Stock.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"

@@ -5,7 +5,7 @@
 
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
-#include "shell/QueryModel.h"
+#include "widgets/QueryModel.h"
 #include "support/TestDatabases.h"
 
 using namespace db;

@@ -8,8 +8,8 @@
 #include "platform/Clock.h"
 #include "purchasing/ReceiptService.h"
 #include "platform/Connection.h"
-#include "shell/AppState.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/Forms.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 

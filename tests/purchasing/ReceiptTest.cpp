@@ -14,7 +14,7 @@
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/ReceiptService.h"
 #include "purchasing/shouhuo.h"
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 #include "shell/Help.h"
 #include "support/ScriptedDriver.h"
 #include "support/Widgets.h"

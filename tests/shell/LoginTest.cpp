@@ -6,9 +6,9 @@
 
 #include "LoginFixture.h"
 #include "platform/Clock.h"
-#include "shell/AppState.h"
+#include "core/AppState.h"
 #include "shell/DuvaDe.h"
-#include "shell/Password.h"
+#include "core/Password.h"
 
 using testing::LoginFixture;
 using testing::ScopedEnv;

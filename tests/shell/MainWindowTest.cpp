@@ -9,10 +9,10 @@
 
 #include "LoginFixture.h"
 #include "platform/Clock.h"
-#include "shell/AppState.h"
+#include "core/AppState.h"
 #include "shell/DuvaDe.h"
 #include "shell/MenuTable.h"
-#include "shell/Password.h"
+#include "core/Password.h"
 
 using testing::LoginFixture;
 

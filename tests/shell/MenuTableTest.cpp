@@ -5,10 +5,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "shell/Form.h"
-#include "shell/Forms.h"
+#include "widgets/Form.h"
+#include "widgets/Forms.h"
 #include "shell/MenuTable.h"
-#include "shell/StatusPanel.h"
+#include "core/StatusPanel.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "shell/AppState.h"
-#include "shell/Form.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/Form.h"
+#include "widgets/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/ModuleRights.h"
 #include "shell/daohan.h"

@@ -8,8 +8,8 @@
 #include <QMenuBar>
 #include <QTableWidget>
 
-#include "shell/Form.h"
-#include "shell/Forms.h"
+#include "widgets/Form.h"
+#include "widgets/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/daohan.h"
 #include "support/ScriptedDriver.h"

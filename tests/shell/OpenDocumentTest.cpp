@@ -6,11 +6,11 @@
 #include <QSqlQuery>
 
 #include "platform/Dialogs.h"
-#include "shell/AppState.h"
-#include "shell/Form.h"
-#include "shell/Forms.h"
+#include "core/AppState.h"
+#include "widgets/Form.h"
+#include "widgets/Forms.h"
 #include "shell/OpenDocument.h"
-#include "shell/Protocols.h"
+#include "core/Protocols.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 

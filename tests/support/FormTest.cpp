@@ -4,7 +4,7 @@
 #include <QEvent>
 
 #include "app/RegisterForms.h"
-#include "shell/Forms.h"
+#include "widgets/Forms.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 

@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 
 #include "db/Schema.h"
-#include "shell/AppState.h"
+#include "core/AppState.h"
 
 namespace testing {
 

@@ -1,0 +1,140 @@
+#include "core/DocumentIndex.h"
+
+#include <QSqlQuery>
+
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "platform/Transaction.h"
+
+namespace docs {
+
+const int kMaxSerial = 9999;
+
+const QList<DocumentType>& documentTypes() {
+  static const QList<DocumentType> types = {
+      {"CD", "采购订单", "CgDinDan", "CgddB"},   {"SH", "采购收货", "shouhuo", "Csouhuo"},
+      {"TH", "采购退货", "tuihuo", "Ctuihuo"},   {"FK", "采购付款", "FuKuan", "Fukuan"},
+      {"XD", "销售订单", "XsDD", "XsDDb"},       {"KD", "销售开单", "XSkaidan", "xskd"},
+      {"XK", "现款销售", "XKXS", "XKXSb"},       {"XT", "销售退货", "XSth", "XStuihuo"},
+      {"SK", "销售收款", "XSsoukuan", "xsfukuan"}, {"LL", "领料", "linliao", "Clinliao"},
+      {"TL", "退料", "tuiliao", "Ctuiliao"},     {"DB", "仓库调拔", "CKdiaobo", "Cdiaobo"},
+      {"PD", "库存盘点", "CcPandian", "Kcpd"},   {"SJ", "生产计划", "SenchanJH", "ScJH"},
+      {"YL", "用料计划", "SCYLjh", "ScylJH"},    {"WG", "产品完工", "SCcpwgD", "scwgb"},
+      {"JC", "入库单", "ChanPinJC", "CPjc"},
+  };
+  return types;
+}
+
+const DocumentType* typeByPrefix(const QString& prefix) {
+  for (const DocumentType& t : documentTypes())
+    if (t.prefix.compare(prefix.trimmed(), Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+const DocumentType* typeByForm(const QString& form) {
+  for (const DocumentType& t : documentTypes())
+    if (t.form == form) return &t;
+  return nullptr;
+}
+
+const DocumentType* typeByKind(const QString& kind) {
+  for (const DocumentType& t : documentTypes())
+    if (t.kind == kind) return &t;
+  return nullptr;
+}
+
+QString dayFullMessage() { return QStringLiteral("当日该类单据已满9999张！"); }
+QString renumberQuestion() { return QStringLiteral("当前单号已有，现当前单号系统已自动更改，现在是否保存？"); }
+
+QString numberHead(const QString& prefix, const QDate& date) {
+  return prefix + '-' + Clock::dateText(date) + '-';
+}
+
+int serialOf(const QString& number, const QString& head) {
+  const QString n = number.trimmed();
+  if (n.size() != head.size() + 4 || !n.startsWith(head)) return 0;
+  bool ok = false;
+  const int s = n.right(4).toInt(&ok);
+  return ok && s > 0 ? s : 0;
+}
+
+std::optional<QString> numberAfter(const QString& number) {
+  const QString n = number.trimmed();
+  if (n.size() < 4) return std::nullopt;
+  bool ok = false;
+  const int s = n.right(4).toInt(&ok);
+  if (!ok || s + 1 > kMaxSerial) return std::nullopt;
+  return n.left(n.size() - 4) + QStringLiteral("%1").arg(s + 1, 4, 10, QLatin1Char('0'));
+}
+
+namespace {
+// Numbers of one type and day, highest first; only those of the well-formed 18-character shape
+// count, so a number of another shape never breaks the rule.
+QString highest(db::Connection& c, const DocumentType& type, const QDate& date, const QString& from) {
+  const QString head = numberHead(type.prefix, date);
+  QSqlQuery q = c.select(QStringLiteral("select 单号 from SearchDG where 日期 = ? and 业务类型 = ? and 单号 >= ? "
+                                        "and substr(单号, 1, 14) = ? order by 单号 desc"),
+                         {Clock::dateText(date), type.kind, from, head});
+  while (q.next()) {
+    const QString n = q.value(0).toString();
+    if (serialOf(n, head) > 0) return n.trimmed();
+  }
+  return {};
+}
+}  // namespace
+
+std::optional<QString> nextNumber(db::Connection& c, const DocumentType& type, const QDate& date) {
+  const QString head = numberHead(type.prefix, date);
+  const QString top = highest(c, type, date, head);
+  if (top.isEmpty()) return head + QStringLiteral("0001");
+  return numberAfter(top);
+}
+
+QString highestFrom(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number) {
+  return highest(c, type, date, number.trimmed());
+}
+
+SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number,
+                         const std::function<bool(const QString&)>& confirmRenumber,
+                         const std::function<void(const QString&)>& write) {
+  const QString head = numberHead(type.prefix, date);
+  QString current = number.trimmed();
+  const auto full = [] { return SaveOutcome{SaveOutcome::Refused, {}, dayFullMessage(), QStringLiteral("保存")}; };
+  // A renewed number is asked about at most a few times; a clash that keeps coming back is a failure.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    QString taken;
+    try {
+      db::Transaction tx(c);
+      if (serialOf(current, head) == 0) {
+        // No usable number on the form (the day was full when it was drawn): draw one now.
+        const auto next = nextNumber(c, type, date);
+        if (!next) return full();
+        current = *next;
+      }
+      taken = highestFrom(c, type, date, current);
+      if (taken.isEmpty()) {
+        write(current);
+        tx.commit();
+        return {SaveOutcome::Saved, current, {}, {}};
+      }
+    } catch (const Refusal& r) {
+      return {SaveOutcome::Refused, current, r.message, r.title};
+    } catch (const db::DbError& e) {
+      // Another workstation may have stored the same number between the re-check and the insert:
+      // the unique index refused it. Anything else is a plain failure.
+      taken.clear();
+      try {
+        taken = highestFrom(c, type, date, current);
+      } catch (const db::DbError&) {
+      }
+      if (taken.isEmpty()) return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + e.text, QStringLiteral("保存")};
+    }
+    const auto renewed = numberAfter(taken);
+    if (!renewed) return full();
+    current = *renewed;
+    if (!confirmRenumber(current)) return {SaveOutcome::Declined, current, {}, {}};
+  }
+  return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + QStringLiteral("单号冲突"), QStringLiteral("保存")};
+}
+
+}  // namespace docs

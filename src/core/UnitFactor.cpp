@@ -1,0 +1,64 @@
+#include "core/UnitFactor.h"
+
+#include <QSqlQuery>
+#include <optional>
+
+#include "platform/Connection.h"
+#include "platform/Dialect.h"
+#include "platform/Dialogs.h"
+#include "core/AppState.h"
+#include "core/NumberFormat.h"
+
+namespace {
+
+using db::dialect::rtrimEquals;
+
+// The first rule of one lookup level: its quantities, or nothing when the level has no rule.
+std::optional<std::pair<QVariant, QVariant>> firstRule(db::Connection& c, const QString& where, const QVariantList& binds) {
+  QSqlQuery q = c.select(QStringLiteral("select 默认数量, 换算数量 from DwHS where ") + where + QStringLiteral(" order by ID"),
+                         binds);
+  if (!q.next()) return std::nullopt;
+  return std::make_pair(q.value(0), q.value(1));
+}
+
+}  // namespace
+
+double UnitFactor(db::Connection& c, const QString& codeText, const QString& unit, const QString& processText) {
+  auto& st = app::state();
+  // A null text would bind as NULL and match no rule.
+  const QString code = codeText.isNull() ? QStringLiteral("") : codeText;
+  const QString process = processText.isNull() ? QStringLiteral("") : processText;
+  st.UnitRate = 1;
+  QSqlQuery goods = c.select(QStringLiteral("select 单位 from kuchun where ") + rtrimEquals(QStringLiteral("货品编码")), {code});
+  if (!goods.next()) return st.UnitRate;   // an unknown code is the stock check's to report
+  const QString base = goods.value(0).toString().trimmed();
+  if (base == unit) return st.UnitRate;
+
+  const QString units = rtrimEquals(QStringLiteral("默认单位")) + QStringLiteral(" and ") + rtrimEquals(QStringLiteral("换算单位"));
+  // A rule for every goods or every process may hold NULL there as well as blanks.
+  const QString goodsCode = QStringLiteral(" and ") + rtrimEquals(QStringLiteral("coalesce(货品编码, '')"));
+  const QString proc = QStringLiteral(" and ") + rtrimEquals(QStringLiteral("coalesce(换算工序, '')"));
+  // The line's own process beats every process of the goods, which beats every goods.
+  auto rule = firstRule(c, units + goodsCode + proc, {base, unit, code, process});
+  if (!rule) rule = firstRule(c, units + goodsCode + proc, {base, unit, code, QStringLiteral("")});
+  if (!rule) rule = firstRule(c, units + goodsCode, {base, unit, QStringLiteral("")});
+  if (!rule) {
+    ui::msgBox(code + QStringLiteral("单位换算不成立！"), QStringLiteral("单位换算"));
+    st.CheckStatus = 1;
+    return st.UnitRate;
+  }
+  const double perUnit = rule->second.toDouble();
+  if (perUnit == 0) return st.UnitRate;   // a rule without its quantity converts nothing
+  const double rate = fmt::round(rule->first.toDouble() / perUnit, 4);
+  st.UnitRate = rate == 0 ? 1 : rate;
+  return st.UnitRate;
+}
+
+double UnitFactor(const QString& code, const QString& unit, const QString& process) {
+  auto* c = app::state().MainConn;
+  if (!c) {
+    app::state().UnitRate = 1;
+    return 1;
+  }
+  return UnitFactor(*c, code, unit, process);
+}

@@ -1,0 +1,899 @@
+#include "widgets/DocumentForm.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/Transaction.h"
+#include "core/AppState.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/ExportGrid.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
+#include "core/NumberFormat.h"
+#include "core/UnitFactor.h"
+
+namespace docs {
+
+namespace {
+const QString kSeparator = QStringLiteral("---------------------");
+const QString kTip = QStringLiteral("提示");
+
+db::Connection& mainConn() {
+  if (!app::state().MainConn) throw db::DbError(QStringLiteral("数据库未连接"));
+  return *app::state().MainConn;
+}
+db::Connection& tempConn() {
+  if (!app::state().TempConn) throw db::DbError(QStringLiteral("数据库未连接"));
+  return *app::state().TempConn;
+}
+
+QPushButton* linkButton(QWidget* parent, const QString& name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setFlat(true);
+  b->setCursor(Qt::PointingHandCursor);
+  // The link colour, and the frame that shows while the mouse is over it.
+  b->setStyleSheet(QStringLiteral("QPushButton { color: #404000; border: 1px solid transparent; padding: 2px 6px; }"
+                                  "QPushButton:hover { color: #0000ff; border: 1px solid #0000ff; }"));
+  return b;
+}
+
+QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+// A stored value as the buffer shows it: prices "##0.00", amounts "#,##0.00", quantities "##0.####".
+QString storedText(const BufferLayout& b, const QString& column, const QVariant& v) {
+  if (v.isNull()) return {};
+  const bool numeric = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
+                       v.typeId() == QMetaType::LongLong;
+  if (numeric) {
+    const double d = v.toDouble();
+    if (column == b.column(LineRole::Price)) return fmt::money(d);
+    if (column == b.column(LineRole::Amount)) return fmt::moneyShown(d);
+    if (column == b.column(LineRole::Quantity) || column == b.column(LineRole::Count)) return fmt::quantity(d);
+  }
+  return v.toString().trimmed();
+}
+}  // namespace
+
+QString printedUnit() {
+  if (!app::state().TempConn) return {};
+  try {
+    return app::state().TempConn->scalar(QStringLiteral("select Dw from prin")).toString();
+  } catch (const db::DbError&) {
+    return {};
+  }
+}
+
+QString fieldText(QWidget* form, const QString& name) {
+  if (!form) return {};
+  QWidget* w = form->findChild<QWidget*>(name);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  return {};
+}
+
+// In-cell entry: a typed cell is handed to the form on Enter, never written directly; leaving a
+// cell any other way drops what was typed, as the line editor did.
+class LineCellDelegate : public QStyledItemDelegate {
+public:
+  explicit LineCellDelegate(DocumentForm* form) : QStyledItemDelegate(form), form_(form) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    if (!form_->mayEditRow(index.row())) return nullptr;
+    const LineRole role = form_->roleOfColumn(index.column());
+    if (role == LineRole::Amount) return nullptr;
+    auto* e = new QLineEdit(parent);
+    if (role == LineRole::Count || role == LineRole::Quantity) installNumericFilter(e, QStringLiteral("0123456789."));
+    e->setProperty("row", index.row());
+    e->setProperty("column", index.column());
+    e->installEventFilter(const_cast<LineCellDelegate*>(this));
+    return e;
+  }
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* e = qobject_cast<QLineEdit*>(object);
+    if (e && event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const int row = e->property("row").toInt();
+        const int column = e->property("column").toInt();
+        const QString text = e->text();
+        emit closeEditor(e, QAbstractItemDelegate::NoHint);
+        form_->enterCell(row, column, text);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+private:
+  DocumentForm* form_;
+};
+
+DocumentForm::DocumentForm(DocumentSettings settings, QWidget* parent)
+    : Form(parent), settings_(std::move(settings)), type_(typeByPrefix(settings_.prefix)) {
+  Q_ASSERT(type_);
+}
+
+DocumentForm::~DocumentForm() = default;
+
+void DocumentForm::buildFrame() {
+  setWindowTitle(settings_.caption);
+  auto* outer = new QVBoxLayout(this);
+
+  links_ = new QHBoxLayout;
+  auto icon = [this](const QString& name, const QString& glyph) {
+    auto* b = linkButton(this, name, glyph);
+    return b;
+  };
+  QPushButton* Image2 = icon(QStringLiteral("Image2"), QStringLiteral("◀"));
+  Label9 = linkButton(this, QStringLiteral("Label9"), QStringLiteral("     前单"));
+  Label10 = linkButton(this, QStringLiteral("Label10"), QStringLiteral("后单"));
+  QPushButton* Image3 = icon(QStringLiteral("Image3"), QStringLiteral("▶"));
+  QPushButton* Image1 = icon(QStringLiteral("Image1"), QStringLiteral("⎙"));
+  Label11 = linkButton(this, QStringLiteral("Label11"), QStringLiteral("    打印"));
+  exportLabel = linkButton(this, settings_.exportLabelName, QStringLiteral("导出Excel"));
+  links_->addWidget(Image2);
+  links_->addWidget(Label9);
+  links_->addWidget(Label10);
+  links_->addWidget(Image3);
+  links_->addSpacing(12);
+  links_->addWidget(Image1);
+  links_->addWidget(Label11);
+  links_->addWidget(exportLabel);
+  links_->addStretch(1);
+  outer->addLayout(links_);
+  connect(Label9, &QPushButton::clicked, this, &DocumentForm::Label9_Click);
+  connect(Image2, &QPushButton::clicked, this, &DocumentForm::Label9_Click);
+  connect(Label10, &QPushButton::clicked, this, &DocumentForm::Label10_Click);
+  connect(Image3, &QPushButton::clicked, this, &DocumentForm::Label10_Click);
+  connect(Label11, &QPushButton::clicked, this, &DocumentForm::Label11_Click);
+  connect(exportLabel, &QPushButton::clicked, this, &DocumentForm::ExportDocument);
+
+  Label1 = caption(this, QStringLiteral("Label1"), settings_.newTitle);
+  QFont big = Label1->font();
+  big.setPointSize(big.pointSize() + 8);
+  big.setBold(true);
+  Label1->setFont(big);
+  Label1->setAlignment(Qt::AlignCenter);
+  outer->addWidget(Label1);
+
+  auto* header = new QGridLayout;
+  header->setColumnStretch(1, 1);
+  header->setColumnStretch(3, 1);
+  // The partner: a list with a box in front of it that holds the choice.
+  header->addWidget(caption(this, QStringLiteral("Label2"), settings_.partnerLabel), 0, 0);
+  auto* partner = new QWidget(this);
+  auto* pl = new QGridLayout(partner);
+  pl->setContentsMargins(0, 0, 0, 0);
+  Combo1 = new QComboBox(partner);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setMinimumWidth(160);
+  Text3 = new QLineEdit(partner);
+  Text3->setObjectName(QStringLiteral("Text3"));
+  Text3->setReadOnly(true);
+  pl->addWidget(Combo1, 0, 0);
+  pl->addWidget(Text3, 0, 0);
+  pl->setColumnMinimumWidth(0, 160);
+  Text3->setContentsMargins(0, 0, 22, 0);   // the combo's drop-down button shows beside the box
+  Text3->raise();
+  header->addWidget(partner, 0, 1);
+  connect(Combo1, &QComboBox::activated, this, &DocumentForm::Combo1_Click);
+
+  header->addWidget(caption(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
+  DTPicker1 = new QDateEdit(this);
+  DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+  DTPicker1->setCalendarPopup(true);
+  DTPicker1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  header->addWidget(DTPicker1, 0, 3);
+  connect(DTPicker1, &QDateEdit::dateChanged, this, &DocumentForm::DTPicker1_Change);
+
+  header->addWidget(caption(this, QStringLiteral("Label5"), QStringLiteral("　　  　单　　号")), 1, 2);
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);   // numbers come from the index only
+  header->addWidget(Text1, 1, 3);
+
+  Combo3 = new QComboBox(this);
+  Combo3->setObjectName(QStringLiteral("Combo3"));
+  Combo3->setEditable(true);
+  unitCombo = new QComboBox(this);
+  unitCombo->setObjectName(settings_.unitComboName);
+  unitCombo->setEditable(true);
+  connect(unitCombo, &QComboBox::activated, this, &DocumentForm::UnitCombo_Click);
+
+  buildHeader(header);
+  const int row = header->rowCount();
+  header->addWidget(caption(this, QStringLiteral("Label7"), QStringLiteral("业务员:")), row, 0);
+  header->addWidget(Combo3, row, 1);
+  header->addWidget(caption(this, QStringLiteral("Label8"), QStringLiteral("单位")), row, 2);
+  header->addWidget(unitCombo, row, 3);
+  outer->addLayout(header);
+
+  MSHFlexGrid1 = new QTableWidget(this);
+  MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
+  MSHFlexGrid1->setColumnCount(settings_.grid.size());
+  MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  MSHFlexGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  MSHFlexGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  MSHFlexGrid1->setItemDelegate(new LineCellDelegate(this));
+  MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(22);
+  MSHFlexGrid1->setMinimumSize(620, 220);
+  for (int i = 0; i < settings_.grid.size(); ++i) MSHFlexGrid1->setColumnWidth(i, settings_.grid[i].width);
+  outer->addWidget(MSHFlexGrid1, 1);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(caption(this, QStringLiteral("Label6"), QStringLiteral("合 计:")));
+  C_jine = caption(this, QStringLiteral("C_jine"), QString());
+  C_jine->setMinimumWidth(120);
+  bottom->addWidget(C_jine);
+  ns1 = new QLineEdit(this);
+  ns1->setObjectName(QStringLiteral("ns1"));
+  ns1->hide();
+  bottom->addStretch(1);
+  auto button = [this, bottom](const QString& name, const QString& text) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    bottom->addWidget(b);
+    return b;
+  };
+  Command2 = button(QStringLiteral("Command2"), QStringLiteral("选　择"));
+  Command3 = button(QStringLiteral("Command3"), QStringLiteral("删　除"));
+  Command4 = button(QStringLiteral("Command4"), QStringLiteral("保存并新增"));
+  Command5 = button(QStringLiteral("Command5"), QStringLiteral("删除单据"));
+  Command5->hide();
+  Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存"));
+  outer->addLayout(bottom);
+  connect(Command1, &QPushButton::clicked, this, &DocumentForm::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &DocumentForm::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &DocumentForm::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &DocumentForm::Command4_Click);
+  connect(Command5, &QPushButton::clicked, this, &DocumentForm::Command5_Click);
+}
+
+QPushButton* DocumentForm::addLink(const QString& name, const QString& text) {
+  auto* b = linkButton(this, name, text);
+  links_->insertWidget(links_->count() - 2, b);   // before the export link
+  return b;
+}
+
+void DocumentForm::Form_Load() {
+  // Built here rather than in the constructor, so the document's own header fields join in.
+  if (!Label1) buildFrame();
+  move(130, 30);
+  buffer_ = std::make_unique<LineBuffer>(tempConn(), settings_.buffer);
+  {
+    const QSignalBlocker block(DTPicker1);
+    DTPicker1->setDate(Clock::today());
+  }
+  QString remembered;
+  try {
+    remembered = tempConn().scalar(QStringLiteral("select %1 from JiyiZL").arg(settings_.memoryColumn)).toString().trimmed();
+  } catch (const db::DbError&) {
+  }
+  try {
+    loadHeaderLists();
+    FillSalesmanCombo(Combo3);
+    Combo3->setCurrentIndex(-1);
+    fillPartnerCombo();
+    buffer_->prefill();
+    newDocumentNumber();
+    FillUnitCombo(unitCombo);
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  unitCombo->setEditText(remembered);
+  refreshGrid();
+  showDocumentTotal();
+}
+
+void DocumentForm::Form_Unload(bool&) {
+  // Remembering the unit and clearing the editor row may fail on a broken working database;
+  // closing goes on regardless.
+  if (!app::state().TempConn) return;
+  tempConn().tryExecute(QStringLiteral("update JiyiZL set %1 = ?").arg(settings_.memoryColumn), {unitText()});
+  blankEditorTable();
+}
+
+void DocumentForm::blankEditorTable() {
+  // The one-row line editor table is kept in the schema but only ever blanked; a failure is harmless.
+  if (settings_.editorTable.isEmpty() || !app::state().TempConn) return;
+  // The table name comes from the form's fixed settings, never from input.
+  tempConn().tryExecute(
+      QStringLiteral("update %1 set 货品编码 = '', 品名规格 = '', 单位 = '', 件数 = '', 数量 = '', 成本价格 = '', 金额 = '', 备注 = ''")
+          .arg(settings_.editorTable));
+}
+
+QString DocumentForm::unitText() const { return unitCombo->currentText().trimmed(); }
+QDate DocumentForm::documentDate() const { return DTPicker1->date(); }
+
+void DocumentForm::fillPartnerCombo() {
+  Combo1->clear();
+  if (settings_.partnerQuickAdd) Combo1->addItems({settings_.newPartner, kSeparator});
+  if (settings_.partnerQuery.isEmpty()) return;
+  QSqlQuery q = mainConn().select(settings_.partnerQuery);
+  while (q.next()) Combo1->addItem(q.value(0).toString().trimmed());
+  Combo1->setCurrentIndex(-1);
+}
+
+void DocumentForm::partnerAdded(const QString& name) {
+  try {
+    fillPartnerCombo();
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  Text3->setText(name);
+}
+
+void DocumentForm::Combo1_Click() {
+  const QString t = Combo1->currentText();
+  if (settings_.partnerQuickAdd && t == kSeparator) return;
+  if (settings_.partnerQuickAdd && t == settings_.newPartner) {
+    Text3->clear();
+    if (Forms::isRegistered(settings_.quickAddForm)) Forms::show(settings_.quickAddForm);
+    return;
+  }
+  Text3->setText(t);
+}
+
+void DocumentForm::UnitCombo_Click() { formatLineGrid(); }
+
+void DocumentForm::DTPicker1_Change() {
+  if (loadingStored_) return;
+  newDocumentNumber();
+}
+
+void DocumentForm::newDocumentNumber() {
+  try {
+    const auto n = nextNumber(mainConn(), *type_, DTPicker1->date());
+    // A full day leaves the box empty; the save then refuses with the message.
+    Text1->setText(n.value_or(QString()));
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+}
+
+int DocumentForm::columnOf(LineRole role) const {
+  const QString c = settings_.buffer.column(role);
+  for (int i = 0; i < settings_.grid.size(); ++i)
+    if (settings_.grid[i].column == c) return i;
+  return -1;
+}
+
+LineRole DocumentForm::roleOfColumn(int column) const {
+  if (column < 0 || column >= settings_.grid.size()) return LineRole::Source;
+  const QString c = settings_.grid[column].column;
+  for (auto it = settings_.buffer.roles.cbegin(); it != settings_.buffer.roles.cend(); ++it)
+    if (it.value() == c) return it.key();
+  return LineRole::Source;
+}
+
+qint64 DocumentForm::idOfRow(int row) const { return row >= 0 && row < shown_.size() ? shown_[row].id : 0; }
+
+bool DocumentForm::mayEditRow(int row) const {
+  // Lines are filled from the top: no line below a line without a goods code.
+  if (row < 0 || row >= shown_.size()) return false;
+  return row == 0 || shown_[row - 1].hasCode(settings_.buffer);
+}
+
+void DocumentForm::formatLineGrid() {
+  QStringList headers;
+  for (const GridColumn& g : settings_.grid) headers << (g.caption.isEmpty() ? unitCombo->currentText() : g.caption);
+  MSHFlexGrid1->setHorizontalHeaderLabels(headers);
+}
+
+void DocumentForm::refreshGrid() {
+  if (!buffer_) return;
+  try {
+    shown_ = buffer_->lines();
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+    return;
+  }
+  MSHFlexGrid1->setRowCount(shown_.size());
+  for (int r = 0; r < shown_.size(); ++r) {
+    for (int c = 0; c < settings_.grid.size(); ++c) {
+      QTableWidgetItem* item = MSHFlexGrid1->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        MSHFlexGrid1->setItem(r, c, item);
+      }
+      item->setText(shown_[r].get(settings_.grid[c].column));
+      item->setTextAlignment(settings_.grid[c].align | Qt::AlignVCenter);
+      if (c == 0) item->setData(Qt::UserRole, shown_[r].id);
+    }
+  }
+  formatLineGrid();
+}
+
+void DocumentForm::showDocumentTotal() {
+  QStringList amounts;
+  const QString amount = settings_.buffer.column(LineRole::Amount);
+  for (const Line& l : shown_) amounts << l.get(amount);
+  C_jine->setText(line::total(amounts));
+}
+
+void DocumentForm::moveToCell(int row, int column) {
+  if (column < 0 || row < 0 || row >= MSHFlexGrid1->rowCount()) return;
+  MSHFlexGrid1->setCurrentCell(row, column);
+  // Open the next cell once the editor that was just closed has gone.
+  QTimer::singleShot(0, this, [this, row, column] {
+    if (MSHFlexGrid1->currentRow() == row && MSHFlexGrid1->currentColumn() == column)
+      MSHFlexGrid1->editItem(MSHFlexGrid1->item(row, column));
+  });
+}
+
+void DocumentForm::enterCell(int row, int column, const QString& text) {
+  const qint64 id = idOfRow(row);
+  if (!id) return;
+  MSHFlexGrid1->setCurrentCell(row, column);
+  try {
+    const Line l = buffer_->line(id);
+    switch (roleOfColumn(column)) {
+      case LineRole::Code:
+        lookUpTypedGoods(id, text);
+        moveToCell(row, columnOf(LineRole::Count));
+        break;
+      case LineRole::Name:
+      case LineRole::Unit:
+        moveToCell(row, columnOf(LineRole::Count));
+        break;
+      case LineRole::Count:
+        countEntry(id, text);
+        break;
+      case LineRole::Quantity:
+        quantityEntry(row, id, text);
+        break;
+      case LineRole::Price:
+        priceEntry(row, id, text);
+        break;
+      case LineRole::Remark:
+        if (!l.hasCode(settings_.buffer)) {
+          ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
+          break;
+        }
+        buffer_->set(id, {{settings_.buffer.column(LineRole::Remark), text}});
+        break;
+      default:
+        break;
+    }
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  refreshGrid();
+  showDocumentTotal();
+}
+
+void DocumentForm::lookUpTypedGoods(qint64 id, const QString& code) {
+  QSqlQuery q = mainConn().select(
+      QStringLiteral("select 货品编码, 品名规格, 货品类别, 货品属性, 单位, 单价 from kuchun where rtrim(货品编码) = rtrim(?)"),
+      {code});
+  if (!q.next()) return;   // unknown goods: the line stays as it was
+  const BufferLayout& b = settings_.buffer;
+  buffer_->set(id, {{b.column(LineRole::Code), q.value(0).toString().trimmed()},
+                    {b.column(LineRole::Name), q.value(1).toString().trimmed()},
+                    {b.column(LineRole::Category), q.value(2).toString().trimmed()},
+                    {b.column(LineRole::Attribute), q.value(3).toString().trimmed()},
+                    {b.column(LineRole::Unit), q.value(4).toString().trimmed()},
+                    {b.column(LineRole::Price), fmt::money(q.value(5).toDouble())},
+                    {b.column(LineRole::Quantity), QStringLiteral("0")},
+                    {b.column(LineRole::Amount), QStringLiteral("0.00")}});
+}
+
+void DocumentForm::countEntry(qint64 id, const QString& text) {
+  const BufferLayout& b = settings_.buffer;
+  const Line l = buffer_->line(id);
+  const int row = MSHFlexGrid1->currentRow();
+  if (!l.hasCode(b)) {
+    ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
+    return;
+  }
+  if (text.trimmed().isEmpty()) {
+    buffer_->set(id, {{b.column(LineRole::Count), QString()}});
+    return;
+  }
+  const auto count = fmt::parse(text);
+  if (!count) {
+    ui::msgBox(QStringLiteral("请输入数字！"), QStringLiteral("输入"));
+    return;
+  }
+  const double rate = UnitFactor(l.get(b.column(LineRole::Code)).trimmed(), unitCombo->currentText(), QString());
+  const line::Figures f = line::fromCount(*count, rate, fmt::toNumber(l.get(b.column(LineRole::Price))));
+  buffer_->set(id, {{b.column(LineRole::Count), f.count},
+                    {b.column(LineRole::Quantity), f.quantity},
+                    {b.column(LineRole::Amount), f.amount}});
+  moveToCell(row, columnOf(LineRole::Quantity));
+}
+
+void DocumentForm::quantityEntry(int row, qint64 id, const QString& text) {
+  const BufferLayout& b = settings_.buffer;
+  const Line l = buffer_->line(id);
+  if (!l.hasGoods(b)) {
+    ui::msgBox(QStringLiteral("你没有选择货品！"), kTip);
+    return;
+  }
+  const auto q = fmt::parse(text);
+  if (!q) {
+    ui::msgBox(QStringLiteral("数量不是数字！"), kTip);
+    return;   // the cell shows the stored quantity again
+  }
+  const line::Figures f = line::fromQuantity(*q, fmt::toNumber(l.get(b.column(LineRole::Price))));
+  ns1->setText(f.amount);
+  buffer_->set(id, {{b.column(LineRole::Quantity), f.quantity}, {b.column(LineRole::Amount), f.amount}});
+  moveToCell(row, columnOf(LineRole::Price));
+}
+
+void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
+  const BufferLayout& b = settings_.buffer;
+  const Line l = buffer_->line(id);
+  if (!l.hasGoods(b)) {
+    ui::msgBox(QStringLiteral("你没有选择货品！"), kTip);
+    return;
+  }
+  const auto p = fmt::parse(text);
+  if (!p) {
+    ui::msgBox(settings_.priceNotNumber, kTip);
+    return;
+  }
+  const line::Figures f = line::fromPrice(*p, fmt::toNumber(l.get(b.column(LineRole::Quantity))));
+  ns1->setText(f.amount);
+  buffer_->set(id, {{b.column(LineRole::Price), f.price}, {b.column(LineRole::Amount), f.amount}});
+  moveToCell(row, columnOf(LineRole::Remark));
+}
+
+void DocumentForm::Addg() {
+  QWidget* picker = Forms::find(QStringLiteral("xianzehp"));
+  if (!picker || !buffer_) return;
+  const BufferLayout& b = settings_.buffer;
+  const line::Figures f = line::fromQuantity(fmt::toNumber(fieldText(picker, QStringLiteral("Text3"))),
+                                             fmt::toNumber(fieldText(picker, QStringLiteral("Text4"))));
+  fillFirstFreeLine({{b.column(LineRole::Code), fieldText(picker, QStringLiteral("Text1"))},
+                     {b.column(LineRole::Name), fieldText(picker, QStringLiteral("Text2"))},
+                     {b.column(LineRole::Category), fieldText(picker, QStringLiteral("Combo1"))},
+                     {b.column(LineRole::Attribute), fieldText(picker, QStringLiteral("Text7"))},
+                     {b.column(LineRole::Unit), fieldText(picker, QStringLiteral("Text5"))},
+                     {b.column(LineRole::Price), f.price},
+                     {b.column(LineRole::Quantity), f.quantity},
+                     {b.column(LineRole::Amount), f.amount}});
+}
+
+void DocumentForm::fillFirstFreeLine(const QHash<QString, QString>& values) {
+  if (!buffer_) return;
+  try {
+    qint64 target = 0;
+    for (const Line& l : buffer_->lines())
+      if (!l.hasGoods(settings_.buffer)) {
+        target = l.id;
+        break;
+      }
+    if (!target) target = buffer_->addBlank();   // a buffer full of goods grows by one line
+    buffer_->set(target, values);
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  refreshGrid();
+  showDocumentTotal();
+}
+
+void DocumentForm::Command2_Click() {
+  app::state().PickerCaller = settings_.pickerCaller;
+  if (QWidget* picker = Forms::show(QStringLiteral("xianzehp")))
+    if (auto* box = picker->findChild<QWidget*>(QStringLiteral("Text1"))) box->setFocus();
+}
+
+void DocumentForm::Command3_Click() {
+  if (ui::msgBox(QStringLiteral("你确认要删除吗？"), ui::appTitle(), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
+  QList<int> rows;
+  for (const QTableWidgetSelectionRange& range : MSHFlexGrid1->selectedRanges())
+    for (int r = range.topRow(); r <= range.bottomRow(); ++r) rows << r;
+  if (rows.isEmpty() && MSHFlexGrid1->currentRow() >= 0) rows << MSHFlexGrid1->currentRow();
+  std::sort(rows.begin(), rows.end());
+  QList<qint64> ids;
+  for (int r : rows) {
+    if (ids.size() >= 9) break;   // at most nine lines per press
+    if (const qint64 id = idOfRow(r)) ids << id;
+  }
+  try {
+    buffer_->remove(ids, true);   // as many blank lines come back at the end
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  refreshGrid();
+  MSHFlexGrid1->clearSelection();
+  if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
+  showDocumentTotal();
+}
+
+void DocumentForm::Command1_Click() {
+  if (ui::msgBox(QStringLiteral("你是否要保存"), kTip, ui::Buttons::YesNo) == ui::Answer::Yes) {
+    const QString incomplete = headerIncomplete(true);
+    if (!incomplete.isEmpty()) {
+      ui::msgBox(incomplete, kTip);
+      return;
+    }
+    Command4_Click();
+  }
+  // A save that failed or met a stock or unit error keeps the form open with its lines.
+  if (app::state().CheckStatus <= 0) {
+    Tuichu();
+  } else {
+    app::state().CheckStatus = 0;
+  }
+}
+
+void DocumentForm::Tuichu() {
+  leaving();
+  QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+  frame->close();
+}
+
+void DocumentForm::Command4_Click() {
+  if (browsing_ || viewOnly_) return;   // a shown saved document is never saved again
+  saveDocument();
+}
+
+void DocumentForm::saveDocument() {
+  app::state().CheckStatus = 0;
+  const QString incomplete = headerIncomplete(false);
+  if (!incomplete.isEmpty()) {
+    ui::msgBox(incomplete, kTip);
+    return;
+  }
+  QList<Line> lines;
+  try {
+    lines = buffer_->lines();
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("保存失败：") + e.text, QStringLiteral("保存"));
+    return;
+  }
+  const ui::Buttons buttons = settings_.renumberOkCancel ? ui::Buttons::OkCancel : ui::Buttons::YesNo;
+  const SaveOutcome out = saveNumbered(
+      mainConn(), *type_, DTPicker1->date(), Text1->text(),
+      [&](const QString& renewed) {
+        Text1->setText(renewed);
+        const ui::Answer a = ui::msgBox(renumberQuestion(), kTip, buttons);
+        return a == ui::Answer::Yes || a == ui::Answer::Ok;
+      },
+      [&](const QString& number) { writeDocument(mainConn(), number, lines); });
+  switch (out.status) {
+    case SaveOutcome::Saved:
+      setSaved(out.number);
+      break;
+    case SaveOutcome::Declined:
+      Text1->setText(out.number);
+      break;
+    case SaveOutcome::Refused:
+      if (!out.message.isEmpty()) ui::msgBox(out.message, out.title);
+      break;
+    case SaveOutcome::Failed:
+      app::state().CheckStatus = 1;   // nothing was stored: the form stays open with its lines
+      ui::msgBox(out.message, out.title);
+      break;
+  }
+}
+
+void DocumentForm::setSaved(const QString& number) {
+  try {
+    buffer_->prefill();
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  blankEditorTable();
+  refreshGrid();
+  if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
+  C_jine->clear();
+  // The next serial of the same day, without a look-up; the next save re-checks it.
+  Text1->setText(numberAfter(number).value_or(QString()));
+}
+
+void DocumentForm::enableSaving(bool enabled) {
+  for (QPushButton* b : {Command1, Command2, Command3, Command4}) b->setEnabled(enabled);
+}
+
+void DocumentForm::enterBrowsing() {
+  browsing_ = true;
+  enableSaving(false);
+  Command4->hide();
+  Command5->show();
+  Command5->setEnabled(!viewOnly_);
+  setBrowsingControls(true);
+  Label1->setText(settings_.browseTitle);
+}
+
+void DocumentForm::setViewOnly(bool viewOnly) {
+  if (!Label1) buildFrame();
+  viewOnly_ = viewOnly;
+  enableSaving(!viewOnly && !browsing_);
+  Command5->setEnabled(!viewOnly);
+}
+
+void DocumentForm::QianDan() {
+  enterBrowsing();
+  try {
+    QSqlQuery q = mainConn().select(QStringLiteral("select 单号 from SearchDG where 日期 <= ? and 单号 < ? and 业务类型 = ? "
+                                                   "order by 单号 desc limit 1"),
+                                    {Clock::dateText(DTPicker1->date()), Text1->text(), type_->kind});
+    if (!q.next()) {
+      ui::msgBox(QStringLiteral("已到最前单！"), kTip);
+      formatLineGrid();
+      return;
+    }
+    loadStored(q.value(0).toString().trimmed());
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+}
+
+void DocumentForm::BrowseNext() {
+  try {
+    QSqlQuery q = mainConn().select(QStringLiteral("select 单号 from SearchDG where 日期 >= ? and 单号 > ? and 业务类型 = ? "
+                                                   "order by 单号 limit 1"),
+                                    {Clock::dateText(DTPicker1->date()), Text1->text(), type_->kind});
+    if (q.next()) {
+      // A saved document shown is never saved again, however it was reached.
+      enterBrowsing();
+      loadStored(q.value(0).toString().trimmed());
+      return;
+    }
+    returnToNew();
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+}
+
+void DocumentForm::loadStored(const QString& number) {
+  // Every line column the buffer gives a meaning is copied, trimmed, except the source document
+  // number, which is kept as stored.
+  QStringList trimmed;
+  QStringList kept;
+  for (auto it = settings_.buffer.roles.cbegin(); it != settings_.buffer.roles.cend(); ++it)
+    (it.key() == LineRole::Source ? kept : trimmed) << it.value();
+  // The line table comes from the fixed list of document types, never from input.
+  QSqlQuery q = mainConn().select(QStringLiteral("select * from %1 where 单号 = ? order by ID").arg(type_->lineTable),
+                                  {number});
+  QList<QHash<QString, QString>> lines;
+  const QSqlRecord rec = q.record();
+  while (q.next()) {
+    QHash<QString, QString> values;
+    for (int i = 0; i < rec.count(); ++i) {
+      const QString name = rec.fieldName(i);
+      for (const QString& c : trimmed)
+        if (c.compare(name, Qt::CaseInsensitive) == 0) {
+          values.insert(c, storedText(settings_.buffer, c, q.value(i)));
+        }
+      for (const QString& c : kept)
+        if (c.compare(name, Qt::CaseInsensitive) == 0) values.insert(c, q.value(i).toString());
+    }
+    if (lines.isEmpty()) {
+      QHash<QString, QString> first;
+      for (int i = 0; i < rec.count(); ++i) first.insert(rec.fieldName(i).toLower(), q.value(i).toString());
+      loadingStored_ = true;
+      Text3->setText(first.value(settings_.partnerColumn.toLower()));
+      DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
+      Text1->setText(first.value(QStringLiteral("单号")).trimmed());
+      Combo3->setEditText(first.value(QStringLiteral("业务员")).trimmed());
+      unitCombo->setEditText(first.value(QStringLiteral("danwei")).trimmed());
+      showStoredHeader(first);
+      loadingStored_ = false;
+    }
+    lines << values;
+  }
+  buffer_->replace(lines, std::max<int>(0, LineBuffer::kBlankLines - lines.size()));
+  refreshGrid();
+  showDocumentTotal();
+}
+
+void DocumentForm::returnToNew() {
+  buffer_->prefill();
+  refreshGrid();
+  showDocumentTotal();
+  {
+    const QSignalBlocker block(DTPicker1);
+    DTPicker1->setDate(Clock::today());
+  }
+  newDocumentNumber();
+  Text3->clear();
+  Combo3->setEditText(QString());
+  clearHeaderForNew();
+  Label1->setText(settings_.newTitle);
+  browsing_ = false;
+  ui::msgBox(QStringLiteral("已到最后单！"), kTip);
+  enableSaving(!viewOnly_);
+  Command4->show();
+  Command5->hide();
+  setBrowsingControls(false);
+  formatLineGrid();
+}
+
+void DocumentForm::Command5_Click() {
+  if (!browsing_ || viewOnly_) return;
+  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
+  const QString incomplete = deleteIncomplete();
+  if (!incomplete.isEmpty()) {
+    ui::msgBox(incomplete, kTip);
+    return;
+  }
+  const QString number = Text1->text().trimmed();
+  try {
+    db::Transaction tx(mainConn());
+    eraseDocument(mainConn(), number);
+    tx.commit();
+  } catch (const Refusal& r) {
+    if (!r.message.isEmpty()) ui::msgBox(r.message, r.title);
+    return;
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("删除失败：") + e.text, QStringLiteral("删除"));
+    return;
+  }
+  try {
+    buffer_->prefill();
+  } catch (const db::DbError&) {
+  }
+  refreshGrid();
+  QianDan();
+}
+
+void DocumentForm::Label11_Click() { printDocument(); }
+
+QList<QPair<QString, QVariant>> DocumentForm::printHeader() const {
+  return {{QStringLiteral("单号"), Text1->text()},
+          {QStringLiteral("合计"), C_jine->text()},
+          {QStringLiteral("业务员"), Combo3->currentText()},
+          {QStringLiteral("货品类别"), QStringLiteral("A")},
+          {QStringLiteral("admin"), app::state().CurrentUser[1]},
+          {QStringLiteral("Gs"), app::state().CurrentUser[0]},
+          {QStringLiteral("Dw"), unitCombo->currentText()}};
+}
+
+void DocumentForm::printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName) {
+  try {
+    QStringList sets;
+    QVariantList binds;
+    for (const auto& [column, value] : headerColumns) {
+      sets << column + QStringLiteral(" = ?");
+      binds << value;
+    }
+    // Column names come from the document's own fixed list.
+    tempConn().execute(QStringLiteral("update prin set ") + sets.join(QStringLiteral(", ")), binds);
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+    return;
+  }
+  dataenv::show(layoutName);
+}
+
+void DocumentForm::ExportDocument() {
+  exportgrid::clearLines();
+  QString* lines = app::state().ExportLines;
+  lines[3] = QStringLiteral("单号:") + Text1->text();
+  exportHeaderLines(lines);
+  lines[10] = QStringLiteral("业务员:") + Combo3->currentText();
+  lines[12] = QStringLiteral("合 计:") + C_jine->text();
+  ExportGrid(settings_.exportTitle.isEmpty() ? Label1->text() : settings_.exportTitle, MSHFlexGrid1);
+}
+
+}  // namespace docs

@@ -1,0 +1,203 @@
+#pragma once
+// The window every numbered document repeats: title, number and date, partner, salesman and
+// counting unit, the line grid over the form's line buffer with in-cell entry, the total, the
+// buttons (choose goods, delete lines, save, save and new, delete the document) and the links
+// (previous, next, print, export). A document form configures it with DocumentSettings and adds
+// its own header fields and its save.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "platform/Report.h"
+#include "core/DocumentIndex.h"
+#include "widgets/Form.h"
+#include "widgets/LineBuffer.h"
+#include "core/Protocols.h"
+
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace db {
+class Connection;
+}
+
+namespace docs {
+
+struct GridColumn {
+  QString column;    // buffer column
+  QString caption;   // empty: the counting unit's name heads the column
+  int width = 80;    // pixels
+  Qt::Alignment align = Qt::AlignLeft;
+};
+
+struct DocumentSettings {
+  QString prefix;            // "SH": the document type of DocumentIndex
+  QString caption;           // window caption
+  QString newTitle;          // Label1 of a new document
+  QString browseTitle;       // Label1 while saved documents are shown
+  BufferLayout buffer;       // the line buffer in the working database
+  QString editorTable;       // the one-row line editor table, cleared when the form closes
+  QString memoryColumn;      // JiyiZL column remembering the counting unit
+  QString unitComboName = QStringLiteral("Combo4");
+  QString exportLabelName = QStringLiteral("Label13");
+  QString exportTitle;       // empty: the title shown in Label1
+  int pickerCaller = 0;      // PickerCaller code of this form
+  QList<GridColumn> grid;    // visible grid columns
+  QString priceNotNumber = QStringLiteral("成本价格不是数字！");
+  bool partnerQuickAdd = false;   // newPartner and the separator in the partner list
+  QString newPartner = QStringLiteral("<新供应商...>");   // the partner list's entry for a new partner
+  QString quickAddForm;           // the quick-add dialog opened by newPartner
+  QString partnerQuery;           // the partner list (first column listed)
+  QString partnerLabel = QStringLiteral("供应商:");
+  QString partnerColumn = QStringLiteral("供应商");   // the stored line's partner column
+  bool renumberOkCancel = false;  // the renumber question with OK/Cancel instead of Yes/No
+};
+
+class DocumentForm : public Form,
+                     public DocumentFormInterface,
+                     public GoodsPickerProtocol,
+                     public PartnerQuickAddTarget {
+  Q_OBJECT
+public:
+  explicit DocumentForm(DocumentSettings settings, QWidget* parent = nullptr);
+  ~DocumentForm() override;
+
+  void Form_Load() override;
+  void Form_Unload(bool& cancel) override;
+
+  // DocumentFormInterface
+  void QianDan() override;
+  void setViewOnly(bool viewOnly) override;
+  // GoodsPickerProtocol: the goods chosen in the picker become the first line without goods.
+  void Addg() override;
+  // PartnerQuickAddTarget: the partner list is refilled and the new partner chosen.
+  void partnerAdded(const QString& name) override;
+
+  // Enter pressed in a grid cell with `text` typed: the cell's meaning goes into the buffer line.
+  void enterCell(int row, int column, const QString& text);
+  void Tuichu();    // leave the form
+
+  // Handlers (named as the controls they serve).
+  void Combo1_Click();
+  void UnitCombo_Click();
+  void DTPicker1_Change();
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Label9_Click() { QianDan(); }
+  void Label10_Click() { BrowseNext(); }
+  void Label11_Click();
+  void ExportDocument();
+  void BrowseNext();
+
+  bool browsing() const { return browsing_; }
+  LineBuffer& buffer() { return *buffer_; }
+  QDate documentDate() const;
+  const DocumentSettings& settings() const { return settings_; }
+  const DocumentType& type() const { return *type_; }
+
+protected:
+  // Adds the form's own header fields; the frame has placed the partner field in row 0 column 0-1
+  // and the date and number in rows 0-1 columns 2-3.
+  virtual void buildHeader(QGridLayout* header) { (void)header; }
+  virtual void loadHeaderLists() {}
+  // The message shown when the header is not complete for a save, or an empty text.
+  virtual QString headerIncomplete(bool fromSaveButton) const = 0;
+  // Stores the document under `number` inside the save's transaction; throws Refusal or DbError.
+  virtual void writeDocument(db::Connection& business, const QString& number, const QList<Line>& lines) = 0;
+  // Deletes the shown saved document inside the delete's transaction; throws Refusal or DbError.
+  virtual void eraseDocument(db::Connection& business, const QString& number) = 0;
+  virtual QString deleteIncomplete() const { return {}; }
+  // The form's own header fields of a stored document from its first stored line (lower-case
+  // column names; the frame has shown partner, date, number, salesman and counting unit), and the
+  // header of a new document.
+  virtual void showStoredHeader(const QHash<QString, QString>& first) { (void)first; }
+  virtual void clearHeaderForNew() = 0;
+  virtual void setBrowsingControls(bool browsing) { (void)browsing; }
+  // Printing, and the form's own header lines of the export (number, salesman and total are the
+  // frame's lines 3, 10 and 12).
+  virtual void printDocument() {}
+  virtual void exportHeaderLines(QString* lines) { (void)lines; }
+  // Runs before the form is closed by its save button.
+  virtual void leaving() {}
+
+  // Frame services for the forms built on it.
+  void refreshGrid();
+  void showDocumentTotal();
+  void formatLineGrid();
+  void fillPartnerCombo();
+  void newDocumentNumber();
+  void enterBrowsing();
+  QString unitText() const;
+  void showLinesOf(const QString& number);   // loads a stored document into the buffer
+  // The shared print step: overwrites the given columns of the print header row `prin` and shows
+  // the layout, whose command reads that row above the buffer's lines. Nothing else is written.
+  void printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName);
+  // The print header columns every document writes: number, total, salesman, relation key "A",
+  // operator, company and counting unit.
+  QList<QPair<QString, QVariant>> printHeader() const;
+  void enableSaving(bool enabled);   // save, save and new, choose goods, delete lines
+  // Writes `values` into the first line without goods (a full buffer grows by one line), then
+  // shows the lines and the total again.
+  void fillFirstFreeLine(const QHash<QString, QString>& values);
+  QPushButton* addLink(const QString& name, const QString& caption);
+  void setSaved(const QString& number);       // after a save: empty buffer, next serial
+
+  DocumentSettings settings_;
+  const DocumentType* type_ = nullptr;
+  std::unique_ptr<LineBuffer> buffer_;
+  bool browsing_ = false;
+  bool viewOnly_ = false;
+  bool loadingStored_ = false;
+
+  QLabel* Label1 = nullptr;
+  QComboBox* Combo1 = nullptr;    // partner list
+  QLineEdit* Text3 = nullptr;     // the chosen partner
+  QComboBox* Combo3 = nullptr;    // salesman
+  QComboBox* unitCombo = nullptr; // counting unit
+  QDateEdit* DTPicker1 = nullptr;
+  QLineEdit* Text1 = nullptr;
+  QTableWidget* MSHFlexGrid1 = nullptr;
+  QLabel* C_jine = nullptr;
+  QLineEdit* ns1 = nullptr;
+  QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+              *Command5 = nullptr;
+  QPushButton *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *exportLabel = nullptr;
+
+private:
+  friend class LineCellDelegate;
+  void buildFrame();
+  int columnOf(LineRole role) const;     // grid column of a role, -1 when not shown
+  LineRole roleOfColumn(int column) const;
+  bool mayEditRow(int row) const;
+  void moveToCell(int row, int column);
+  qint64 idOfRow(int row) const;
+  void saveDocument();
+  void lookUpTypedGoods(qint64 id, const QString& code);
+  void countEntry(qint64 id, const QString& text);
+  void quantityEntry(int row, qint64 id, const QString& text);
+  void priceEntry(int row, qint64 id, const QString& text);
+  void loadStored(const QString& number);
+  void returnToNew();
+  void blankEditorTable();
+
+  QHBoxLayout* links_ = nullptr;
+  QList<Line> shown_;   // the lines the grid shows, row by row
+};
+
+// The counting unit of the last print (the print header's Dw), which heads the 件数 column.
+QString printedUnit();
+
+// Text of a named box of another form (a line edit, combo box or label), as the picker's boxes are read.
+QString fieldText(QWidget* form, const QString& name);
+
+}  // namespace docs

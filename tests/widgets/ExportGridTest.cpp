@@ -1,0 +1,108 @@
+// The grid export: where the title, the header and footer lines, the headings and the rows land
+// in the workbook, read back from the written .xlsx file.
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/Xlsx.h"
+#include "core/AppState.h"
+#include "widgets/ExportGrid.h"
+#include "support/ScriptedDriver.h"
+#include "support/XlsxCells.h"
+
+using testing::Cell;
+using testing::readCells;
+
+class ExportGridTest : public QObject {
+  Q_OBJECT
+private slots:
+  void init() {
+    exportgrid::setFolder(dir.path());
+    for (QString& l : app::state().ExportLines) l.clear();
+  }
+
+  void cellsLandWhereTheyBelong_data() {
+    QTest::addColumn<QStringList>("lines");   // "index=text"
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("expected");   // "address=text"; "address=" for an empty cell
+    QTest::newRow("document with three lines")
+        << QStringList{"3=单号:SH-1", "4=仓库:一号仓", "5=供应商:甲", "10=业务员:张", "12=合 计:6.00"} << 3
+        << QStringList{"D1=导出表", "E2=单号:SH-1", "A3=仓库:一号仓", "C3=供应商:甲", "A4=编码", "B4=数量", "C4=备注",
+                       "A5=G1", "B5=1", "C5==1+1", "A7=G3", "A8=", "A9=", "A10=业务员:张", "E10=合 计:6.00"};
+    QTest::newRow("line 2 alone goes under the title")
+        << QStringList{"2=二"} << 1 << QStringList{"C2=二", "A3=编码", "A4=G1"};
+    QTest::newRow("line 5 without line 4 goes to the row of lines 1 to 3")
+        << QStringList{"1=一", "2=二", "3=三", "5=五"} << 1 << QStringList{"A3=一", "C3=五", "E3=三", "A4=编码", "A5=G1"};
+    QTest::newRow("footer 12 alone") << QStringList{"12=合计"} << 2
+                                     << QStringList{"A3=编码", "A5=G2", "A6=", "E7=合计", "A7="};
+    QTest::newRow("empty grid: title and lines, no headings")
+        << QStringList{"1=一", "10=十"} << 0 << QStringList{"D1=导出表", "A3=一", "A4=", "A6=十"};
+  }
+
+  void cellsLandWhereTheyBelong() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, rows);
+    QFETCH(QStringList, expected);
+    for (const QString& l : lines) app::state().ExportLines[l.section('=', 0, 0).toInt()] = l.section('=', 1);
+
+    // Column 1 is hidden, so the columns after it close up.
+    QTableWidget grid(rows, 4);
+    grid.setHorizontalHeaderLabels({"编码", "隐藏", "数量", "备注"});
+    grid.setColumnHidden(1, true);
+    for (int r = 0; r < rows; ++r) {
+      grid.setItem(r, 0, new QTableWidgetItem(QStringLiteral("G%1").arg(r + 1)));
+      grid.setItem(r, 1, new QTableWidgetItem(QStringLiteral("secret")));
+      auto* n = new QTableWidgetItem;
+      n->setData(Qt::DisplayRole, double(r + 1));
+      grid.setItem(r, 2, n);
+      grid.setItem(r, 3, new QTableWidgetItem(QStringLiteral("=1+1")));
+    }
+    testing::ScriptedDriver driver;
+    ExportGrid(QStringLiteral("导出表"), &grid);
+    QCOMPARE(driver.opened.size(), 1);
+    QVERIFY(driver.messages.isEmpty());
+    const QMap<QString, Cell> cells = readCells(driver.opened.first().toLocalFile());
+    for (const QString& e : expected) {
+      const QString address = e.section('=', 0, 0), value = e.section('=', 1);
+      QVERIFY2(cells.value(address).value == value, qPrintable(e + " but found " + cells.value(address).value));
+    }
+    for (const Cell& c : cells) {
+      QVERIFY(c.value != QLatin1String("secret"));
+      QVERIFY(!c.formula);
+    }
+    // Numbers stay numbers, text stays text.
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+      if (it.value().value != QLatin1String("数量"))
+        QCOMPARE(it.value().number, it.key().startsWith('B') && it.value().value.toInt() > 0);
+    QVERIFY(!cells.contains(QStringLiteral("D4")) && !cells.contains(QStringLiteral("D5")));
+  }
+
+  void twoExportsAreTwoWorkbooks() {
+    QTableWidget grid(1, 1);
+    testing::ScriptedDriver driver;
+    ExportGrid(QStringLiteral("表/1"), &grid);
+    ExportGrid(QStringLiteral("表/1"), &grid);
+    QCOMPARE(driver.opened.size(), 2);
+    QVERIFY(driver.opened.at(0) != driver.opened.at(1));
+  }
+
+  void aWorkbookThatCannotBeWrittenIsReported() {
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    exportgrid::setFolder(dir.filePath(QStringLiteral("file/sub")));
+    QTableWidget grid(1, 1);
+    testing::ScriptedDriver driver;
+    ExportGrid(QStringLiteral("表"), &grid);
+    QVERIFY(driver.opened.isEmpty());
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY(driver.lastText().startsWith(QStringLiteral("导出Excel失败：")));
+  }
+
+private:
+  QTemporaryDir dir;
+};
+
+QTEST_MAIN(ExportGridTest)
+#include "ExportGridTest.moc"
