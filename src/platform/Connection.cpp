@@ -166,6 +166,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& binds) {
 }
 
 int Connection::execute(const QString& sql, const QVariantList& binds) {
+  injectFault(sql);
   if (binds.isEmpty()) return prepare(sql, binds).numRowsAffected();
   QSqlQuery& q = run(sql, binds);
   const int n = q.numRowsAffected();
@@ -174,10 +175,12 @@ int Connection::execute(const QString& sql, const QVariantList& binds) {
 }
 
 QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
+  injectFault(sql);
   return prepare(sql, binds);
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& binds) {
+  injectFault(sql);
   if (binds.isEmpty()) {
     QSqlQuery q = prepare(sql, binds);
     return q.next() ? q.value(0) : QVariant();

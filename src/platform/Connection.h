@@ -1,6 +1,7 @@
 #pragma once
 // One database connection (SQLite file or PostgreSQL database) with bound-value helpers.
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -55,11 +56,24 @@ public:
   // Non-throwing form of execute(): false on failure, the reason in lastError().
   bool tryExecute(const QString& sql, const QVariantList& binds = {}, int* rowsAffected = nullptr);
 
+  // Test-only fault injection, shared by every connection of the process and inert until a test
+  // arms it. The statement `n` statements from now (1: the next) fails with a DbError, or the first
+  // statement whose text matches `pattern`; either fires once. While armed, the statements run
+  // are counted and their texts kept, so a test can count an action's statements and aim at one.
+  static void failStatement(int n);
+  static void failMatching(const QRegularExpression& pattern);
+  static void countStatements();          // arm counting only
+  static void disarmFaults();             // inert again; the count and texts stay readable
+  static int statementCount();
+  static QStringList statementTexts();
+  static bool faultFired();
+
   // Transaction depth bookkeeping for Transaction (nested levels are savepoints).
   int transactionDepth() const { return depth_; }
   void setTransactionDepth(int depth) { depth_ = depth; }
 
 private:
+  static void injectFault(const QString& sql);   // throws DbError when the armed fault is due
   QSqlQuery prepare(const QString& sql, const QVariantList& binds);
   // Runs a statement with values through its kept prepared form; the caller reads it, then finishes it.
   QSqlQuery& run(const QString& sql, const QVariantList& binds);

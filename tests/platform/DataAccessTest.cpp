@@ -123,6 +123,27 @@ private slots:
     QCOMPARE(c().scalar(QStringLiteral("select count(*) from t")).toInt(), 1);
   }
 
+  // The injected fault hits exactly the aimed statement, once, whichever call runs it.
+  void injectedFaultFiresOnceWhereAimed() {
+    const QString insert = QStringLiteral("insert into t (ID) values (?)");
+    Connection::failStatement(3);
+    c().execute(insert, {1});
+    QVERIFY(c().scalar(QStringLiteral("select count(*) from t")).isValid());
+    QVERIFY_THROWS_EXCEPTION(DbError, c().select(QStringLiteral("select * from t")));
+    QVERIFY(Connection::faultFired());
+    c().execute(insert, {2});
+    QCOMPARE(Connection::statementCount(), 4);
+    Connection::failMatching(QRegularExpression(QStringLiteral("^update")));
+    QVERIFY(c().tryExecute(insert, {3}));
+    QVERIFY(!c().tryExecute(QStringLiteral("update t set 数量 = ?"), {1.0}));
+    QVERIFY(c().tryExecute(QStringLiteral("update t set 数量 = ?"), {2.0}));
+    Connection::disarmFaults();
+    QCOMPARE(Connection::statementTexts().size(), 3);
+    c().execute(insert, {4});
+    QCOMPARE(Connection::statementCount(), 3);
+    QCOMPARE(c().scalar(QStringLiteral("select sum(数量) from t")).toDouble(), 6.0);
+  }
+
   void recordsetMoves() {
     for (int i = 1; i <= 3; ++i)
       c().execute(QStringLiteral("insert into t (ID, 名称, 数量) values (?, ?, ?)"), {i, QStringLiteral("n%1").arg(i), i * 1.5});

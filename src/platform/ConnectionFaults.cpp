@@ -1,0 +1,72 @@
+// Test-only fault injection for Connection: one failing statement, aimed by position or by text.
+#include <QMutex>
+#include <QStringList>
+
+#include "platform/Connection.h"
+
+namespace db {
+
+namespace {
+QAtomicInt armed;   // the only thing the normal path reads
+QMutex lock;
+int countdown = 0;  // fails when it reaches zero; 0: no positional fault
+QRegularExpression pattern;
+bool fired = false;
+QStringList texts;
+}  // namespace
+
+void Connection::failStatement(int n) {
+  QMutexLocker guard(&lock);
+  countdown = n;
+  pattern = {};
+  fired = false;
+  texts.clear();
+  armed.storeRelease(1);
+}
+
+void Connection::failMatching(const QRegularExpression& p) {
+  QMutexLocker guard(&lock);
+  countdown = 0;
+  pattern = p;
+  fired = false;
+  texts.clear();
+  armed.storeRelease(1);
+}
+
+void Connection::countStatements() { failStatement(0); }
+
+void Connection::disarmFaults() {
+  QMutexLocker guard(&lock);
+  armed.storeRelease(0);
+  countdown = 0;
+  pattern = {};
+}
+
+int Connection::statementCount() {
+  QMutexLocker guard(&lock);
+  return int(texts.size());
+}
+
+QStringList Connection::statementTexts() {
+  QMutexLocker guard(&lock);
+  return texts;
+}
+
+bool Connection::faultFired() {
+  QMutexLocker guard(&lock);
+  return fired;
+}
+
+void Connection::injectFault(const QString& sql) {
+  if (!armed.loadRelaxed()) return;
+  QMutexLocker guard(&lock);
+  texts.append(sql);
+  if (fired) return;
+  const bool due = countdown > 0 ? --countdown == 0
+                                 : pattern.pattern().size() > 0 && pattern.match(sql).hasMatch();
+  if (!due) return;
+  fired = true;
+  throw DbError(QStringLiteral("模拟故障（第%1条语句）").arg(texts.size()));
+}
+
+}  // namespace db
