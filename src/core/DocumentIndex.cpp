@@ -118,7 +118,7 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
         return {SaveOutcome::Saved, current, {}, {}};
       }
     } catch (const Refusal& r) {
-      return {SaveOutcome::Refused, current, r.message, r.title};
+      return {SaveOutcome::Refused, current, r.message, r.title, r.keepForm};
     } catch (const db::DbError& e) {
       // Another workstation may have stored the same number between the re-check and the insert:
       // the unique index refused it. Anything else is a plain failure.

@@ -46,6 +46,7 @@ QString highestFrom(db::Connection& c, const DocumentType& type, const QDate& da
 struct Refusal {
   QString message;
   QString title;
+  bool keepForm = false;   // a stock or unit routine refused: the form that saved stays open with its lines
 };
 
 struct SaveOutcome {
@@ -53,6 +54,7 @@ struct SaveOutcome {
   QString number;    // the number saved, or the renewed number the user declined
   QString message;   // Refused / Failed: what to tell the user (may be empty when already told)
   QString title;
+  bool keepForm = false;   // Refused: by a stock or unit routine (see Refusal)
 };
 
 // Saves one numbered document: in one transaction re-checks `number` against the index, runs

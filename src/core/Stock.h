@@ -1,13 +1,15 @@
 #pragma once
 // The stock checks and the one stock posting that every document uses. They run inside the
 // caller's transaction on the business connection: a posting adds inside the database
-// (库存数量 = 库存数量 + ?), changes the goods row and the warehouse row together or neither, and a
-// shortage check locks the warehouse row it reads until the caller's transaction ends.
+// (库存数量 = 库存数量 + ?) and changes the goods row and the warehouse row together or neither;
+// a shortage check locks the warehouse row it reads until the caller's transaction ends.
 //
-// Verdicts (also left in app::state().CheckStatus): 0 ok, 1 an error (its message already shown,
-// except a posting refused for an unknown process, which is silent), 2 not enough stock (no message).
-// A database error is not a verdict: CheckStatus becomes 1 and the db::DbError reaches the caller,
-// whose transaction then rolls back.
+// The routines in namespace stock return their verdict and show nothing; services use them. The
+// public procedures below them show the verdict's messages and leave its status in
+// app::state().CheckStatus, for the forms that read it there.
+// Statuses: 0 ok, 1 an error (with its notices, none for a posting refused for an unknown
+// process), 2 not enough stock (no notice). A database error is not a verdict: the db::DbError
+// reaches the caller, whose transaction then rolls back.
 #include <QList>
 #include <QString>
 
@@ -33,7 +35,6 @@ struct Verdict {
 // The stock column of a process slot: "A1" to "A40"; empty for a slot outside 1 to 40.
 QString processColumn(int slot);
 
-// The same checks without showing anything or touching the module state.
 Verdict checkLineGoods(db::Connection& c, const QString& unit, const QString& code, const QString& warehouse);
 Verdict checkStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse);
 Verdict postStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse,

@@ -5,23 +5,15 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
-#include "core/AppState.h"
 #include "core/NumberFormat.h"
 #include "core/OperationLog.h"
-#include "core/Stock.h"
+#include "core/StockPass.h"
 
 namespace purchasing {
 
 namespace {
 const QString kKind = QStringLiteral("采购收货");
 
-
-// A stock routine's refusal: its first notice is what the user is told once the work is undone.
-[[noreturn]] void refuse(const stock::Verdict& v) {
-  app::state().CheckStatus = stock::Error;
-  if (v.notices.isEmpty()) throw docs::Refusal{};
-  throw docs::Refusal{v.notices.first().text, v.notices.first().title};
-}
 
 QVariant countValue(const std::optional<double>& count) {
   return count ? QVariant(fmt::roundQuantity(*count)) : QVariant();
@@ -44,13 +36,12 @@ void writeReceipt(db::Connection& c, const QString& number, const ReceiptHeader&
   if (counted.isEmpty()) throw docs::Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
   const QString warehouse = h.warehouse.trimmed();
 
-  // One pass: the posting makes the same checks as the stock check (goods and warehouse row exist,
-  // with its messages), and a posting that fails undoes the whole save, so nothing needs checking
-  // ahead. A short stock does not matter to a receipt.
-  for (const ReceiptLine& l : counted) {
-    const stock::Verdict v = stock::postStock(c, l.code.trimmed(), l.quantity, QString(), warehouse, +1);
-    if (v.status != stock::Ok) refuse(v);
-  }
+  // The posting makes the same checks as the stock check (goods and warehouse row exist, with its
+  // messages), and a refused posting undoes the whole save, so nothing needs checking ahead. A short
+  // stock does not matter to a receipt.
+  QList<stock::Move> moves;
+  for (const ReceiptLine& l : counted) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, {}};
+  stock::postLines(c, moves, +1);
 
   const QString date = Clock::dateText(h.date);
   double total = 0;
@@ -79,7 +70,6 @@ void writeReceipt(db::Connection& c, const QString& number, const ReceiptHeader&
 
 docs::SaveOutcome saveReceipt(db::Connection& c, const ReceiptHeader& h, const QString& number,
                               const QList<ReceiptLine>& lines, const std::function<bool(const QString&)>& confirm) {
-  app::state().CheckStatus = 0;
   return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("SH")), h.date, number, confirm,
                             [&](const QString& n) { writeReceipt(c, n, h, lines); });
 }
@@ -114,11 +104,10 @@ void eraseReceipt(db::Connection& c, const QString& number, const QString& opera
   // posting refuses a missing goods or warehouse row, and the caller's transaction then undoes
   // the lines already posted, so nothing needs checking ahead.
   WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
-  for (const Stored& s : stored) {
-    if (s.code.isEmpty()) continue;
-    const stock::Verdict v = stock::postStock(c, s.code, s.quantity, QString(), s.warehouse, -1);
-    if (v.status != stock::Ok) refuse(v);
-  }
+  QList<stock::Move> moves;
+  for (const Stored& s : stored)
+    if (!s.code.isEmpty()) moves << stock::Move{s.code, s.quantity, s.warehouse, {}};
+  stock::postLines(c, moves, -1);
   for (const Stored& s : stored)
     if (!s.name.isEmpty() && !s.order.trimmed().isEmpty()) addToOrderLine(c, s.order, s.code, -s.quantity);
   c.execute(QStringLiteral("delete from Csouhuo where 单号 = ?"), {number});

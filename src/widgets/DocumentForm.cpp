@@ -687,6 +687,7 @@ void DocumentForm::saveDocument() {
       Text1->setText(out.number);
       break;
     case SaveOutcome::Refused:
+      if (out.keepForm) app::state().CheckStatus = 1;
       if (!out.message.isEmpty()) ui::msgBox(out.message, out.title);
       break;
     case SaveOutcome::Failed:

@@ -8,7 +8,9 @@
 
 #include "platform/Transaction.h"
 #include "core/AppState.h"
+#include "core/DocumentIndex.h"
 #include "core/Stock.h"
+#include "core/StockPass.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 
@@ -255,6 +257,35 @@ private slots:
     QCOMPARE(snapshot(c()), before);   // the goods row's change was undone within the caller's work
     tx.commit();
     QCOMPARE(snapshot(c()), before);
+  }
+
+  // A document's pass: a shortage goes negative and goes on; a refused line stops the pass with its
+  // notice, and the caller's rollback takes back the lines posted before it.
+  void documentPass() {
+    testing::ScriptedDriver driver;
+    const QString before = snapshot(c());
+    const double held = stockOf(c(), "FCkuchun", "G1", "甲仓", "库存数量");
+    {
+      db::Transaction tx(c());
+      stock::postLines(c(), {{"G1", held + 2, "甲仓", {}}, {"G2", 1, "乙仓", "打磨"}}, -1);
+      QCOMPARE(stockOf(c(), "FCkuchun", "G1", "甲仓", "库存数量"), -2.0);
+      QCOMPARE(stockOf(c(), "FCkuchun", "G2", "乙仓", "A1"), -1.0);
+      QCOMPARE(balanceFault(c()), QString());
+    }
+    QCOMPARE(snapshot(c()), before);
+    {
+      db::Transaction tx(c());
+      try {
+        stock::postLines(c(), {{"G1", 1, "甲仓", {}}, {"N1", 1, "乙仓", {}}, {"G2", 1, "甲仓", {}}}, 1);
+        QFAIL("the pass went on past a refused line");
+      } catch (const docs::Refusal& r) {
+        QCOMPARE(r.message + '|' + r.title, QStringLiteral("该货品在分仓中没找到或错误！|提示"));
+        QVERIFY(r.keepForm);
+      }
+      QCOMPARE(stockOf(c(), "FCkuchun", "G2", "甲仓", "库存数量"), 0.0);
+    }
+    QCOMPARE(snapshot(c()), before);
+    QVERIFY(driver.messages.isEmpty());
   }
 
   // Two workstations posting to the same goods at the same time lose no update.

@@ -1,0 +1,24 @@
+#pragma once
+// One stock pass over a document's lines, inside the caller's transaction: each line's quantity
+// goes into (sign +1) or out of (sign -1) its warehouse. A refused posting aborts the pass by
+// throwing docs::Refusal with the routine's notice, so the caller's transaction undoes the lines
+// posted before it; a shortage never stops it (stock may go negative).
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace stock {
+
+struct Move {
+  QString code;
+  double quantity = 0;   // in the goods' base unit
+  QString warehouse;
+  QString process;       // empty: plain stock
+};
+
+void postLines(db::Connection& c, const QList<Move>& moves, int sign);
+
+}  // namespace stock
