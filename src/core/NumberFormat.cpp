@@ -1,20 +1,79 @@
 #include "core/NumberFormat.h"
 
-#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace fmt {
 
+namespace {
+
+// A value rounded half away from zero at a number of decimal places, as digits.
+struct Decimal {
+  bool negative = false;
+  std::string whole;      // at least one digit
+  std::string fraction;   // exactly the number of places asked for
+  bool isZero() const { return whole.find_first_not_of('0') == std::string::npos &&
+                               fraction.find_first_not_of('0') == std::string::npos; }
+};
+
+// Rounds the decimal the value stands for: the shortest text that reads back as the same double
+// (2.675, not 2.67499999...). Rounding that text digit by digit is exact at every magnitude.
+Decimal roundDecimal(double value, int decimals) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  std::string s(buf, res.ptr);
+  Decimal d;
+  if (!s.empty() && s.front() == '-') {
+    d.negative = true;
+    s.erase(0, 1);
+  }
+  const std::size_t e = s.find('e');
+  const int exponent = std::stoi(s.substr(e + 1));
+  std::string digits = s.substr(0, e);
+  if (digits.size() > 1) digits.erase(1, 1);   // the point after the first digit
+  // The value is 0.<digits> times 10^point.
+  int point = exponent + 1;
+  if (point < 0) {
+    digits.insert(0, static_cast<std::size_t>(-point), '0');
+    point = 0;
+  }
+  const std::size_t keep = static_cast<std::size_t>(point + decimals);
+  if (digits.size() < keep + 1) digits.append(keep + 1 - digits.size(), '0');
+  const bool up = digits[keep] >= '5';
+  digits.resize(keep);
+  if (up) {
+    int i = static_cast<int>(keep) - 1;
+    for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+    if (i >= 0) {
+      ++digits[static_cast<std::size_t>(i)];
+    } else {
+      digits.insert(0, 1, '1');
+      ++point;
+    }
+  }
+  d.whole = point > 0 ? digits.substr(0, static_cast<std::size_t>(point)) : std::string("0");
+  d.fraction = digits.substr(static_cast<std::size_t>(point));
+  const std::size_t lead = d.whole.find_first_not_of('0');
+  d.whole = lead == std::string::npos ? std::string("0") : d.whole.substr(lead);
+  if (d.isZero()) d.negative = false;
+  return d;
+}
+
+}  // namespace
+
 double round(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  // The nudge keeps values such as 2.675 (stored as 2.67499...) rounding the way they are written.
-  const double scaled = std::fabs(value) * scale;
-  double r = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
-  r /= scale;
-  return value < 0 ? -r : r;
+  if (!std::isfinite(value)) return value;
+  const Decimal d = roundDecimal(value, decimals);
+  std::string text = (d.negative ? "-" : "") + d.whole;
+  if (!d.fraction.empty()) text += '.' + d.fraction;
+  double r = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), r);
+  return r;
 }
 
 QString format(double value, const QString& pattern) {
+  if (!std::isfinite(value)) return QString::number(value);
   const int dot = pattern.indexOf('.');
   const QString intPart = dot < 0 ? pattern : pattern.left(dot);
   const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
@@ -23,11 +82,9 @@ QString format(double value, const QString& pattern) {
   const int minFrac = fracPart.count('0');
   const int maxFrac = fracPart.count('0') + fracPart.count('#');
 
-  const double r = round(value, maxFrac);
-  const bool negative = r < 0;
-  QString digits = QString::number(std::fabs(r), 'f', maxFrac);
-  QString ip = maxFrac > 0 ? digits.left(digits.indexOf('.')) : digits;
-  QString fp = maxFrac > 0 ? digits.mid(digits.indexOf('.') + 1) : QString();
+  const Decimal d = roundDecimal(value, maxFrac);
+  QString ip = QString::fromLatin1(d.whole.data(), static_cast<qsizetype>(d.whole.size()));
+  QString fp = QString::fromLatin1(d.fraction.data(), static_cast<qsizetype>(d.fraction.size()));
   while (fp.size() > minFrac && fp.endsWith('0')) fp.chop(1);
   if (ip == QLatin1String("0") && minInt == 0) ip.clear();
   while (ip.size() < minInt) ip.prepend('0');
@@ -36,7 +93,7 @@ QString format(double value, const QString& pattern) {
   }
   QString out = ip;
   if (dot >= 0) out += '.' + fp;   // an optional-only fraction keeps its point, as "12." shows
-  if (negative && (out.contains(QRegularExpression(QStringLiteral("[1-9]"))))) out.prepend('-');
+  if (d.negative) out.prepend('-');
   return out;
 }
 

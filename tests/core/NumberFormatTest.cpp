@@ -27,6 +27,11 @@ private slots:
     QTest::newRow("serial") << 7.0 << "0000" << "0007";
     QTest::newRow("serial wide") << 10000.0 << "0000" << "10000";
     QTest::newRow("negative rounds to zero") << -0.001 << "##0.00" << "0.00";
+    QTest::newRow("large half shown") << 987654321.5 << "#,##0.00" << "987,654,321.50";
+    QTest::newRow("large quantity") << 123456.7891 << "##0.####" << "123456.7891";
+    QTest::newRow("trillion money") << 999999999999.995 << "#,##0.00" << "1,000,000,000,000.00";
+    QTest::newRow("trillion quantity") << -123456789012.3456 << "##0.####" << "-123456789012.3456";
+    QTest::newRow("carry into new digit") << 9.99995 << "##0.####" << "10.";
   }
   void format() {
     QFETCH(double, value);
@@ -59,10 +64,44 @@ private slots:
     QCOMPARE(fmt::toNumber(text), value);
   }
 
-  void roundsStoredValues() {
-    QCOMPARE(fmt::roundMoney(0.125), 0.13);
-    QCOMPARE(fmt::roundMoney(-0.125), -0.13);
-    QCOMPARE(fmt::roundQuantity(1.00005), 1.0001);
+  // Half away from zero on the decimal value as written, at every magnitude the system stores.
+  void round_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("money half") << 0.125 << 2 << 0.13;
+    QTest::newRow("money half negative") << -0.125 << 2 << -0.13;
+    QTest::newRow("1.005") << 1.005 << 2 << 1.01;
+    QTest::newRow("2.675") << 2.675 << 2 << 2.68;
+    QTest::newRow("-2.675") << -2.675 << 2 << -2.68;
+    QTest::newRow("0.1+0.2") << 0.1 + 0.2 << 2 << 0.3;
+    QTest::newRow("0.1+0.2 quantity") << 0.1 + 0.2 << 4 << 0.3;
+    QTest::newRow("below half") << 0.12499 << 2 << 0.12;
+    QTest::newRow("1e-4 kept") << 0.0001 << 4 << 0.0001;
+    QTest::newRow("half of 1e-4") << 0.00005 << 4 << 0.0001;
+    QTest::newRow("half of 1e-4 negative") << -0.00005 << 4 << -0.0001;
+    QTest::newRow("below half of 1e-4") << 0.000049 << 4 << 0.0;
+    QTest::newRow("quantity half") << 1.00005 << 4 << 1.0001;
+    QTest::newRow("whole quantity") << 50000.0 << 4 << 50000.0;
+    QTest::newRow("whole price") << 5000000.0 << 2 << 5000000.0;
+    QTest::newRow("1e8 half") << 123456789.125 << 2 << 123456789.13;
+    QTest::newRow("1e8 half negative") << -123456789.125 << 2 << -123456789.13;
+    QTest::newRow("1e9 half to whole") << 987654321.5 << 0 << 987654322.0;
+    QTest::newRow("1e5 quantity") << 123456.7891 << 4 << 123456.7891;
+    QTest::newRow("1e5 quantity half") << 123456.78915 << 4 << 123456.7892;
+    QTest::newRow("1e11 quantity") << 123456789012.3456 << 4 << 123456789012.3456;
+    QTest::newRow("1e12 money") << 1000000000000.0 << 2 << 1000000000000.0;
+    QTest::newRow("1e12 money half") << 999999999999.995 << 2 << 1000000000000.0;
+    QTest::newRow("1e12 money half negative") << -999999999999.995 << 2 << -1000000000000.0;
+    QTest::newRow("1e12 below half") << 999999999999.994 << 2 << 999999999999.99;
+    QTest::newRow("product of large values") << 50000.0 * 5000000.0 << 2 << 250000000000.0;
+  }
+  void round() {
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(double, expected);
+    const double r = fmt::round(value, decimals);
+    QVERIFY2(r == expected, qPrintable(QString::number(r, 'g', 17)));
   }
 };
 

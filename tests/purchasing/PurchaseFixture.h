@@ -1,6 +1,8 @@
 #pragma once
 // Goods, warehouses, a supplier and a unit conversion for the purchase document tests, and full
 // table dumps to show that a failed action left every table as it was.
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -44,6 +46,29 @@ inline void seedPurchasing(db::Connection& c) {
   for (const char* u : {"个", "箱"}) c.execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QString::fromUtf8(u)});
   c.tryExecute(QStringLiteral("insert into gonyin (供应商) values (?)"), {QStringLiteral("华丰五金")});
 }
+
+// A stand-in goods picker with the boxes the document forms read.
+class FakePicker : public QWidget {
+public:
+  FakePicker() {
+    for (const char* n : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text7"}) {
+      auto* e = new QLineEdit(this);
+      e->setObjectName(QString::fromLatin1(n));
+    }
+    auto* c = new QComboBox(this);
+    c->setObjectName(QStringLiteral("Combo1"));
+    c->setEditable(true);
+  }
+  void pick(const QString& code, const QString& name, const QString& qty, const QString& price) {
+    findChild<QLineEdit*>("Text1")->setText(code);
+    findChild<QLineEdit*>("Text2")->setText(name);
+    findChild<QLineEdit*>("Text3")->setText(qty);
+    findChild<QLineEdit*>("Text4")->setText(price);
+    findChild<QLineEdit*>("Text5")->setText(QStringLiteral("个"));
+    findChild<QLineEdit*>("Text7")->setText(QStringLiteral("原材料"));
+    findChild<QComboBox*>("Combo1")->setEditText(QStringLiteral("五金"));
+  }
+};
 
 inline purchasing::ReceiptLine receiptLine(const QString& code, const QString& name, double qty, double price,
                                            const QString& order = {}) {

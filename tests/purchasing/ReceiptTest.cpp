@@ -30,28 +30,6 @@ QLineEdit* countEditor(QTableWidget* grid) {
   return nullptr;
 }
 
-// A stand-in goods picker with the boxes the document forms read.
-class FakePicker : public QWidget {
-public:
-  FakePicker() {
-    for (const char* n : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text7"}) {
-      auto* e = new QLineEdit(this);
-      e->setObjectName(QString::fromLatin1(n));
-    }
-    auto* c = new QComboBox(this);
-    c->setObjectName(QStringLiteral("Combo1"));
-    c->setEditable(true);
-  }
-  void pick(const QString& code, const QString& name, const QString& qty, const QString& price) {
-    findChild<QLineEdit*>("Text1")->setText(code);
-    findChild<QLineEdit*>("Text2")->setText(name);
-    findChild<QLineEdit*>("Text3")->setText(qty);
-    findChild<QLineEdit*>("Text4")->setText(price);
-    findChild<QLineEdit*>("Text5")->setText(QStringLiteral("个"));
-    findChild<QLineEdit*>("Text7")->setText(QStringLiteral("原材料"));
-    findChild<QComboBox*>("Combo1")->setEditText(QStringLiteral("五金"));
-  }
-};
 }  // namespace
 
 class ReceiptTest : public QObject {
@@ -211,7 +189,7 @@ private slots:
   }
 
   void picksFillTheFirstFreeLinesAndGrow() {
-    auto* picker = new FakePicker;
+    auto* picker = new fixture::FakePicker;
     Forms::registerForm("xianzehp", [picker] { return picker; }, Forms::Kind::Window);
     Forms::load("xianzehp");
     auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
