@@ -53,3 +53,12 @@ public:
   virtual ~PartnerQuickAddTarget() = default;
   virtual void partnerAdded(const QString& name) = 0;
 };
+
+// A quick-add dialog for a partner (gysaddnew, KeHuadd): the opener passes itself and gets the new
+// partner once it is stored. Opened without a caller it only stores.
+//   if (auto* d = dynamic_cast<PartnerQuickAdd*>(Forms::show(form))) d->openFor(this);
+class PartnerQuickAdd {
+public:
+  virtual ~PartnerQuickAdd() = default;
+  virtual void openFor(PartnerQuickAddTarget* caller) = 0;
+};

@@ -1,13 +1,12 @@
 #include "masterdata/FCkuchun.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "masterdata/Find_KC.h"
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
 #include "masterdata/StockGrid.h"
@@ -42,12 +41,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
   return b;
 }
 
-QString childText(QWidget* form, const char* name) {
-  const QString n = QString::fromLatin1(name);
-  if (auto* c = form->findChild<QComboBox*>(n)) return c->currentText();
-  if (auto* e = form->findChild<QLineEdit*>(n)) return e->text();
-  return {};
-}
 }  // namespace
 
 FCkuchun::FCkuchun() {
@@ -146,28 +139,17 @@ void FCkuchun::openResult(const QString& sql, const QVariantList& binds) {
 }
 
 void FCkuchun::Command1_Click() {
-  QWidget* find = Forms::show(QStringLiteral("Find_KC"));
-  if (!find) return;
-  find->setWindowTitle(QStringLiteral("查找分仓货品"));
-  auto* warehouses = find->findChild<QComboBox*>(QStringLiteral("Combo1"));
-  if (!warehouses) return;
-  warehouses->clear();
-  warehouses->addItem(AllWarehouses);
+  QStringList warehouses{AllWarehouses};
   try {
     const db::Recordset shops(*app::state().MainConn, QStringLiteral("select * from shop"));
-    for (int i = 0; i < shops.recordCount(); ++i) warehouses->addItem(shops.row(i).value(0).toString().trimmed());
+    for (int i = 0; i < shops.recordCount(); ++i) warehouses << shops.row(i).value(0).toString().trimmed();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
-  warehouses->setCurrentIndex(0);
+  Find_KC::openFor(this, QStringLiteral("查找分仓货品"), warehouses);
 }
 
-void FCkuchun::Findfc() {
-  QWidget* find = Forms::find(QStringLiteral("Find_KC"));
-  if (!find) return;
-  search(childText(find, "Combo1"), childText(find, "Combo2"), childText(find, "Text1"), childText(find, "Text2"),
-         childText(find, "Combo3"));
-}
+void FCkuchun::Findfc(const GoodsFindCriteria& c) { search(c.warehouse, c.category, c.code, c.name, c.attribute); }
 
 void FCkuchun::search(const QString& warehouse, const QString& category, const QString& code, const QString& name,
                       const QString& attribute) {

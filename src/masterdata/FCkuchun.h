@@ -13,15 +13,16 @@ class QStackedLayout;
 class QTableView;
 class StockGridModel;
 
-class FCkuchun : public Form, public WarehouseStockFind {
+class FCkuchun : public Form, public GoodsFindTarget {
   Q_OBJECT
 public:
   FCkuchun();
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  // Reads the find dialog's boxes and searches (called by the dialog).
-  void Findfc() override;
+  // The find dialog's criteria, searched as typed.
+  void Findfc(const GoodsFindCriteria& criteria);
+  void FindGoods(const GoodsFindCriteria& criteria) override { Findfc(criteria); }
   // The search itself: "<全部仓库>" and "<全部货品类别>" stand for no choice.
   void search(const QString& warehouse, const QString& category, const QString& code, const QString& name,
               const QString& attribute);

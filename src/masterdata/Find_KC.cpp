@@ -28,10 +28,6 @@ QComboBox* combo(QWidget* parent, const char* name, bool editable) {
   return c;
 }
 
-template <class T>
-T* opener(const char* form) {
-  return dynamic_cast<T*>(Forms::find(QString::fromLatin1(form)));
-}
 }  // namespace
 
 Find_KC::Find_KC() {
@@ -82,30 +78,22 @@ void Find_KC::Form_Load() {
   Combo2->setCurrentIndex(0);
 }
 
-void Find_KC::dispatch() {
-  const QString caption = windowTitle();
-  const QString code = Text1->text().trimmed(), name = Text2->text().trimmed();
-  const QString attribute = Combo3->currentText().trimmed(), category = Combo2->currentText().trimmed();
-  if (caption == QStringLiteral("查找货品")) {
-    if (auto* f = opener<QuotaGoodsFind>("YLde")) f->FindKC1();
-  } else if (caption == QStringLiteral("查找货品信息")) {
-    if (auto* f = opener<GoodsListFind>("kuchun_ziliao")) f->FindKC();
-  } else if (caption == QStringLiteral("查找分仓货品")) {
-    if (auto* f = opener<WarehouseStockFind>("FCkuchun")) f->Findfc();
-  } else if (caption == QStringLiteral("外协加工查找")) {
-    if (auto* f = opener<OutsourcedReportFind>("WxjgHz")) f->CaYclZm(code, name, attribute, category, Combo1->currentText().trimmed());
-  } else {
-    static const QList<QPair<QString, QString>> monthly{{QStringLiteral("原材料查找"), QStringLiteral("YclHz")},
-                                                        {QStringLiteral("产成品查找"), QStringLiteral("CcpszHz")},
-                                                        {QStringLiteral("辅助材料查找"), QStringLiteral("Fuliaohz")}};
-    for (const auto& [title, form] : monthly)
-      if (caption == title)
-        if (auto* f = dynamic_cast<MonthlyReportFind*>(Forms::find(form))) f->CaYclZm(code, name, attribute, category);
-  }
+Find_KC* Find_KC::openFor(GoodsFindTarget* opener, const QString& caption, const QStringList& warehouses) {
+  auto* find = qobject_cast<Find_KC*>(Forms::show(QStringLiteral("Find_KC")));
+  if (!find) return nullptr;
+  find->opener_ = opener;
+  find->openerAlive_ = dynamic_cast<QObject*>(opener);
+  find->setWindowTitle(caption);
+  find->Combo1->clear();
+  find->Combo1->addItems(warehouses);
+  find->Combo1->setCurrentIndex(warehouses.isEmpty() ? -1 : 0);
+  return find;
 }
 
 void Find_KC::Command1_Click() {
-  dispatch();
+  const GoodsFindCriteria criteria{Combo1->currentText(), Combo2->currentText(), Combo3->currentText(), Text1->text(),
+                                   Text2->text()};
+  if (opener_ && openerAlive_) opener_->FindGoods(criteria);
   Forms::unload(QStringLiteral("Find_KC"));
 }
 

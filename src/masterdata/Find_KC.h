@@ -1,10 +1,13 @@
 #pragma once
-// The goods find dialog: collects the criteria and hands them to the form named by its caption.
+// The goods find dialog: collects the criteria and hands them to the form that opened it.
+#include <QPointer>
+
 #include "widgets/Form.h"
 
 class QComboBox;
 class QLineEdit;
 class QLabel;
+class GoodsFindTarget;
 
 class Find_KC : public Form {
   Q_OBJECT
@@ -12,11 +15,16 @@ public:
   Find_KC();
   void Form_Load() override;
 
+  // Opens the dialog for `opener` (a form implementing GoodsFindTarget) under `caption`, with the
+  // warehouse choices given; the first is chosen.
+  static Find_KC* openFor(GoodsFindTarget* opener, const QString& caption, const QStringList& warehouses);
+
   void Command1_Click();   // 执行
   void Command2_Click();   // 取消
 
 private:
-  void dispatch();
+  GoodsFindTarget* opener_ = nullptr;
+  QPointer<QObject> openerAlive_;   // the opener as a form; the hand-over stops once it is gone
   QLabel* Label1;
   QComboBox *Combo1, *Combo2, *Combo3;
   QLineEdit *Text1, *Text2;

@@ -4,5 +4,4 @@
 
 LORVAN_FORM(KeHuadd, Forms::Kind::Window)
 
-KeHuadd::KeHuadd() : partners::PartnerEdit(partners::customer(), true) {}
-
+KeHuadd::KeHuadd() : partners::PartnerQuickAddDialog(partners::customer()) {}

@@ -1,9 +1,9 @@
 #pragma once
-// Quick add of a customer from the sales invoice (caller code 1 in Text16) or the cash sale (2);
-// that form gets the new customer through PartnerQuickAddTarget.
+// Quick add of a customer from the sales invoice or the cash sale, which pass themselves and get
+// the new customer.
 #include "masterdata/PartnerEdit.h"
 
-class KeHuadd : public partners::PartnerEdit {
+class KeHuadd : public partners::PartnerQuickAddDialog {
   Q_OBJECT
 public:
   KeHuadd();

@@ -91,13 +91,6 @@ PartnerEdit::PartnerEdit(const PartnerKind& kind, bool quickAdd)
   fields::limitLength(Text15, limits.value(QStringLiteral("Text15"), 0));
   addPair(o, 5, 0, QStringLiteral("备注:"), Text15);
 
-  if (!kind.callerCodeBox.isEmpty() && quickAdd) {
-    // The caller code a document form writes before the user confirms; never shown.
-    QLineEdit* caller = makeLine(kind.callerCodeBox, this);
-    caller->setText(QStringLiteral("0"));
-    caller->hide();
-  }
-
   auto makeButton = [this](const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
@@ -163,8 +156,7 @@ void PartnerEdit::setAddMode() {
   Command1->show();
   if (Command3) Command3->hide();
   editingId_ = -1;
-  for (auto it = lines_.cbegin(); it != lines_.cend(); ++it)
-    if (it.key() != kind_.callerCodeBox) it.value()->clear();
+  for (QLineEdit* e : std::as_const(lines_)) e->clear();
   Combo1->setEditText(QString());
   Text15->clear();
   line(balanceBox_)->setText(QStringLiteral("0.00"));
@@ -235,18 +227,16 @@ void PartnerEdit::Command1_Click() {
   }
   setBoxText(QStringLiteral("Text1(1)"), r.code);
   if (quickAdd_) {
-    handToCaller(boxText(QStringLiteral("Text1(0)")));
+    if (caller_ && callerAlive_) caller_->partnerAdded(boxText(QStringLiteral("Text1(0)")));
   } else if (auto* list = dynamic_cast<PartnerList*>(Forms::find(kind_.listForm))) {
     list->Loa();
   }
   close();
 }
 
-void PartnerEdit::handToCaller(const QString& name) {
-  const int code = kind_.callerCodeBox.isEmpty() ? 0 : boxText(kind_.callerCodeBox).trimmed().toInt();
-  const QString form = kind_.callers.value(code);
-  if (form.isEmpty()) return;
-  if (auto* target = dynamic_cast<PartnerQuickAddTarget*>(Forms::find(form))) target->partnerAdded(name);
+void PartnerQuickAddDialog::openFor(PartnerQuickAddTarget* caller) {
+  caller_ = caller;
+  callerAlive_ = dynamic_cast<QObject*>(caller);
 }
 
 void PartnerEdit::Command3_Click() {

@@ -2,8 +2,10 @@
 // The supplier or customer dialog: add and change for the list (gysedit, KeHuedit), or the
 // quick add of a document form (gysaddnew, KeHuadd), which hands the new partner to that form.
 #include <QHash>
+#include <QPointer>
 
 #include "masterdata/PartnerService.h"
+#include "core/Protocols.h"
 #include "widgets/Form.h"
 
 class QComboBox;
@@ -32,6 +34,9 @@ public:
 
 protected:
   const PartnerKind& kind_;
+  // Quick add: who gets the new partner (none: it is only stored).
+  PartnerQuickAddTarget* caller_ = nullptr;
+  QPointer<QObject> callerAlive_;
 
 private:
   QString boxText(const QString& box) const;
@@ -39,7 +44,6 @@ private:
   bool checkNameAndCode();
   void fillBlanks(bool trimRegion);
   void proposeCode();
-  void handToCaller(const QString& name);
   QLineEdit* line(const QString& name) const { return lines_.value(name); }
 
   bool quickAdd_;
@@ -49,6 +53,14 @@ private:
   QComboBox* Combo1 = nullptr;
   QPlainTextEdit* Text15 = nullptr;
   QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
+};
+
+// The quick-add dialogs gysaddnew and KeHuadd.
+class PartnerQuickAddDialog : public PartnerEdit, public PartnerQuickAdd {
+  Q_OBJECT
+public:
+  explicit PartnerQuickAddDialog(const PartnerKind& kind) : PartnerEdit(kind, true) {}
+  void openFor(PartnerQuickAddTarget* caller) override;
 };
 
 }  // namespace partners

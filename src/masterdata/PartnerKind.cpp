@@ -42,7 +42,6 @@ const PartnerKind& supplier() {
     s.newEntry = QStringLiteral("<新供应商...>");
     s.reportLayout = QStringLiteral("GyszlR");
     s.addBalanceBox = QStringLiteral("Text16");
-    s.callers = {{0, QStringLiteral("shouhuo")}};
     s.editLimits = limits({{"Text2", 48}, {"Text3", 30}, {"Text4", 30}, {"Text5", 30}, {"Text6", 30}, {"Text8", 30},
                            {"Text7", 10}, {"Text16", 10}, {"Text9", 48}, {"Text10", 48}, {"Text11", 30},
                            {"Text12(1)", 30}, {"Text13", 30}, {"Text14", 30}, {"Text15", 48}});
@@ -78,8 +77,6 @@ const PartnerKind& customer() {
     c.reportLayout = QStringLiteral("KhzlR");
     c.blankRegion = true;
     c.addBalanceBox = QStringLiteral("Text17");
-    c.callerCodeBox = QStringLiteral("Text16");
-    c.callers = {{1, QStringLiteral("XSkaidan")}, {2, QStringLiteral("XKXS")}};
     c.editLimits = limits({{"Text1(0)", 20}, {"Text2", 48}, {"Text3", 20}, {"Text4", 40}, {"Text5", 40},
                            {"Text8", 40}, {"Text7", 10}, {"Text16", 10}, {"Text9", 48}, {"Text10", 48},
                            {"Text11", 30}, {"Text12(1)", 30}, {"Text13", 30}, {"Text14", 30}, {"Text15", 48}});

@@ -21,8 +21,6 @@ struct PartnerKind {
   QString reportLayout;      // the printed list, a layout of the report data environment
   bool blankRegion = false;   // an empty region is stored as one blank instead of empty text
   QString addBalanceBox;      // the opening-balance box of the quick-add dialog
-  QString callerCodeBox;      // quick-add: box holding the caller code; empty: the caller is fixed
-  QHash<int, QString> callers;   // caller code -> document form (fixed caller under code 0)
   QHash<QString, int> editLimits, addLimits;   // box -> longest entry (absent: no limit)
 };
 

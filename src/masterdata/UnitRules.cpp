@@ -126,6 +126,7 @@ public:
   void fillUnits();
   void setRule(const Rule& r, qlonglong id);
   qlonglong openedId = -1;   // the rule a change writes into
+  bool changing = false;     // opened to change a rule, not to add one
   QPushButton* Command4;
 
 private:
@@ -265,7 +266,7 @@ void RuleFace::Command1_Click() {
     ui::msgBox(QStringLiteral("数量输入数字或添写完整！"), title);
     return;
   }
-  if (window()->windowTitle() == ChangeCaption) {
+  if (changing) {
     list_->Ad_dwhs(QStringLiteral("MODI"));
     Forms::unload(QStringLiteral("CydwE"));
   } else {
@@ -384,6 +385,7 @@ RuleFace* RuleList::openDialog(const QString& caption) {
   dialog->ruleFace()->show();
   dialog->setWindowTitle(caption);
   face->clear();
+  face->changing = caption == ChangeCaption;
   return face;
 }
 

@@ -4,5 +4,4 @@
 
 LORVAN_FORM(gysaddnew, Forms::Kind::Window)
 
-gysaddnew::gysaddnew() : partners::PartnerEdit(partners::supplier(), true) {}
-
+gysaddnew::gysaddnew() : partners::PartnerQuickAddDialog(partners::supplier()) {}

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "masterdata/Find_KC.h"
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
 #include "platform/Dialect.h"
@@ -165,14 +166,12 @@ void kuchun_ziliao::reopen() {
     list->setHeader(FixedColumns + i, processNames[i].isEmpty() ? QStringLiteral("A%1").arg(processSlots[i]) : processNames[i]);
 }
 
-void kuchun_ziliao::FindKC() {
-  QWidget* find = Forms::find(QStringLiteral("Find_KC"));
-  if (!find) return;
-  const QString warehouse = childCombo(find, "Combo1")->currentText();
-  const QString category = childCombo(find, "Combo2")->currentText();
-  const QString attribute = childCombo(find, "Combo3")->currentText();
-  const QString code = childBox(find, "Text1")->text();
-  const QString name = childBox(find, "Text2")->text();
+void kuchun_ziliao::FindKC(const GoodsFindCriteria& criteria) {
+  const QString& warehouse = criteria.warehouse;
+  const QString& category = criteria.category;
+  const QString& attribute = criteria.attribute;
+  const QString& code = criteria.code;
+  const QString& name = criteria.name;
   db::Connection* c = app::state().MainConn;
 
   QString newWhere;
@@ -282,13 +281,7 @@ void kuchun_ziliao::Command3_Click() {
 void kuchun_ziliao::Command4_Click() { Forms::unload(QStringLiteral("kuchun_ziliao")); }
 
 void kuchun_ziliao::Command5_Click() {
-  QWidget* find = Forms::show(QStringLiteral("Find_KC"));
-  if (!find) return;
-  find->setWindowTitle(QStringLiteral("查找货品信息"));
-  QComboBox* warehouses = childCombo(find, "Combo1");
-  warehouses->addItem(QStringLiteral("<全部仓库>"));
-  warehouses->setCurrentIndex(warehouses->count() - 1);
-  KeepOnTop(find);
+  if (Find_KC* find = Find_KC::openFor(this, QStringLiteral("查找货品信息"), {QStringLiteral("<全部仓库>")})) KeepOnTop(find);
 }
 
 // Prints exactly the rows the list shows, in its order and under its filter.

@@ -10,7 +10,7 @@ class QPushButton;
 class QTableView;
 class QueryModel;
 
-class kuchun_ziliao : public Form, public GoodsListFind {
+class kuchun_ziliao : public Form, public GoodsFindTarget {
   Q_OBJECT
 public:
   kuchun_ziliao();
@@ -18,7 +18,8 @@ public:
 
   // Called back by the edit and find dialogs.
   void Ahp3();
-  void FindKC() override;
+  void FindKC(const GoodsFindCriteria& criteria);
+  void FindGoods(const GoodsFindCriteria& criteria) override { FindKC(criteria); }
   void AhG();
 
   void Command1_Click();   // 新增

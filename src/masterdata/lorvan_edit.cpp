@@ -51,8 +51,9 @@ lorvan_edit::lorvan_edit() {
   layout->addLayout(buttons);
 }
 
-void lorvan_edit::setUp(const QString& caption, const QString& name, const QString& location, bool scrap) {
-  setWindowTitle(caption);
+void lorvan_edit::setUp(Mode mode, const QString& name, const QString& location, bool scrap) {
+  mode_ = mode;
+  setWindowTitle(mode == Mode::Add ? QStringLiteral("　仓库编辑－添加") : QStringLiteral("　仓库编辑－修改"));
   Text1->setText(name);
   Text2->setText(location);
   Check2->setChecked(scrap);
@@ -66,7 +67,7 @@ bool lorvan_edit::scrap() const { return Check2->isChecked(); }
 void lorvan_edit::Command1_Click() {
   auto* list = Forms::loaded<lorvan_ziliao>();
   if (list) {
-    if (windowTitle().right(2) == QStringLiteral("添加"))
+    if (mode_ == Mode::Add)
       list->AddC();
     else
       list->EditC();

@@ -1,5 +1,5 @@
 #pragma once
-// The warehouse dialog: name, location and scrap mark; its caption says whether it adds or changes.
+// The warehouse dialog: name, location and scrap mark, opened to add a warehouse or to change one.
 #include "widgets/Form.h"
 
 class QCheckBox;
@@ -9,7 +9,8 @@ class lorvan_edit : public Form {
   Q_OBJECT
 public:
   lorvan_edit();
-  void setUp(const QString& caption, const QString& name, const QString& location, bool scrap);
+  enum class Mode { Add, Change };
+  void setUp(Mode mode, const QString& name, const QString& location, bool scrap);
   QString name() const;
   QString location() const;
   bool scrap() const;
@@ -18,6 +19,7 @@ public:
   void Command2_Click();   // 取消
 
 private:
+  Mode mode_ = Mode::Add;
   QLineEdit* Text1;
   QLineEdit* Text2;
   QCheckBox* Check2;

@@ -79,7 +79,7 @@ void lorvan_ziliao::EditC() {
 
 void lorvan_ziliao::Command1_Click() {
   auto* dialog = static_cast<lorvan_edit*>(Forms::show(QStringLiteral("lorvan_edit")));
-  if (dialog) dialog->setUp(QStringLiteral("　仓库编辑－添加"), {}, {}, false);
+  if (dialog) dialog->setUp(lorvan_edit::Mode::Add, {}, {}, false);
 }
 
 void lorvan_ziliao::Command3_Click() {
@@ -98,7 +98,7 @@ void lorvan_ziliao::Command3_Click() {
   }
   auto* dialog = static_cast<lorvan_edit*>(Forms::show(QStringLiteral("lorvan_edit")));
   if (dialog)
-    dialog->setUp(QStringLiteral("　仓库编辑－修改"), name, list_.text(QStringLiteral("位置")),
+    dialog->setUp(lorvan_edit::Mode::Change, name, list_.text(QStringLiteral("位置")),
                   list_.text(QStringLiteral("仓库类型")).trimmed() == QStringLiteral("废品仓"));
 }
 

@@ -354,7 +354,8 @@ void DocumentForm::Combo1_Click() {
   if (settings_.partnerQuickAdd && t == kSeparator) return;
   if (settings_.partnerQuickAdd && t == settings_.newPartner) {
     Text3->clear();
-    if (Forms::isRegistered(settings_.quickAddForm)) Forms::show(settings_.quickAddForm);
+    if (Forms::isRegistered(settings_.quickAddForm))
+      if (auto* dialog = dynamic_cast<PartnerQuickAdd*>(Forms::show(settings_.quickAddForm))) dialog->openFor(this);
     return;
   }
   Text3->setText(t);

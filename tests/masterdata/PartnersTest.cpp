@@ -307,15 +307,13 @@ private slots:
   void quickAddHandsTheNewPartnerToItsCaller_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("caller");
-    QTest::addColumn<QString>("callerCode");
-    QTest::newRow("purchase receipt") << "supplier" << "shouhuo" << "";
-    QTest::newRow("sales invoice") << "customer" << "XSkaidan" << "1";
-    QTest::newRow("cash sale") << "customer" << "XKXS" << "2";
+    QTest::newRow("purchase receipt") << "supplier" << "shouhuo";
+    QTest::newRow("sales invoice") << "customer" << "XSkaidan";
+    QTest::newRow("cash sale") << "customer" << "XKXS";
   }
   void quickAddHandsTheNewPartnerToItsCaller() {
     QFETCH(QString, kind);
     QFETCH(QString, caller);
-    QFETCH(QString, callerCode);
     const PartnerKind& k = kindNamed(kind);
     Forms::registerForm(caller, [&k] { return new FakeDocument(k); }, Forms::Kind::Window);
     auto* doc = static_cast<FakeDocument*>(Forms::show(caller));
@@ -324,7 +322,7 @@ private slots:
     QWidget* dialog = Forms::show(k.addForm);
     QCOMPARE(dialog->windowTitle(), k.addCaption);
     QCOMPARE(control<QLineEdit>(dialog, "Text1(0)")->maxLength(), 20);
-    if (!callerCode.isEmpty()) control<QLineEdit>(dialog, "Text16")->setText(callerCode);
+    dynamic_cast<PartnerQuickAdd*>(dialog)->openFor(doc);
     type(dialog, "Text1(0)", "它's 100%");
     click(dialog, "Command1");
     QVERIFY(!Forms::find(k.addForm));
@@ -339,7 +337,6 @@ private slots:
     Forms::registerForm("XSkaidan", [] { return new FakeDocument(partners::customer()); }, Forms::Kind::Window);
     auto* doc = static_cast<FakeDocument*>(Forms::show("XSkaidan"));
     QWidget* dialog = Forms::show("KeHuadd");
-    QCOMPARE(control<QLineEdit>(dialog, "Text16")->text(), QString("0"));
     type(dialog, "Text1(0)", "散客");
     control<QLineEdit>(dialog, "Text17")->setText("");
     click(dialog, "Command1");
