@@ -2,7 +2,7 @@
 
 #include "widgets/Forms.h"
 
-LORVAN_FORM(FindKehu, Forms::Kind::Window)
+LORVAN_FORM(FindKehu, Forms::Kind::Dialog)
 
 FindKehu::FindKehu() : partners::PartnerFind(partners::customer()) {}
 

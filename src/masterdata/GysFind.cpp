@@ -2,7 +2,7 @@
 
 #include "widgets/Forms.h"
 
-LORVAN_FORM(GysFind, Forms::Kind::Window)
+LORVAN_FORM(GysFind, Forms::Kind::Dialog)
 
 GysFind::GysFind() : partners::PartnerFind(partners::supplier()) {}
 

@@ -2,6 +2,6 @@
 
 #include "widgets/Forms.h"
 
-LORVAN_FORM(KeHuadd, Forms::Kind::Window)
+LORVAN_FORM(KeHuadd, Forms::Kind::Dialog)
 
 KeHuadd::KeHuadd() : partners::PartnerQuickAddDialog(partners::customer()) {}

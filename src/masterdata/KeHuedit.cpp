@@ -2,7 +2,7 @@
 
 #include "widgets/Forms.h"
 
-LORVAN_FORM(KeHuedit, Forms::Kind::Window)
+LORVAN_FORM(KeHuedit, Forms::Kind::Dialog)
 
 KeHuedit::KeHuedit() : partners::PartnerEdit(partners::customer(), false) {}
 

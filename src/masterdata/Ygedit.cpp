@@ -23,7 +23,7 @@
 #include "widgets/Forms.h"
 #include "core/NumberFormat.h"
 
-LORVAN_FORM(Ygedit, Forms::Kind::Window)
+LORVAN_FORM(Ygedit, Forms::Kind::Dialog)
 
 namespace {
 db::Connection& conn() { return *app::state().MainConn; }

@@ -18,7 +18,7 @@
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 
-LORVAN_FORM(Ygfind, Forms::Kind::Window)
+LORVAN_FORM(Ygfind, Forms::Kind::Dialog)
 
 namespace {
 void refill(QComboBox* combo, const QString& sql) {

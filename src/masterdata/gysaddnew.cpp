@@ -2,6 +2,6 @@
 
 #include "widgets/Forms.h"
 
-LORVAN_FORM(gysaddnew, Forms::Kind::Window)
+LORVAN_FORM(gysaddnew, Forms::Kind::Dialog)
 
 gysaddnew::gysaddnew() : partners::PartnerQuickAddDialog(partners::supplier()) {}

@@ -2,7 +2,7 @@
 
 #include "widgets/Forms.h"
 
-LORVAN_FORM(gysedit, Forms::Kind::Window)
+LORVAN_FORM(gysedit, Forms::Kind::Dialog)
 
 gysedit::gysedit() : partners::PartnerEdit(partners::supplier(), false) {}
 

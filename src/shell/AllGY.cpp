@@ -7,7 +7,7 @@
 #include "widgets/Forms.h"
 #include "shell/Help.h"
 
-LORVAN_FORM(AllGY, Forms::Kind::Window)
+LORVAN_FORM(AllGY, Forms::Kind::Dialog)
 
 namespace {
 // A line of the box; a line whose value is missing is left out.

@@ -1,19 +1,24 @@
 #pragma once
 // The single default instance of every form, by the form's name.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
 class QMdiArea;
 
 namespace Forms {
-// How a form is shown: a child window of the main window, a window of its own, or a window of its
-// own that disables the main window while it is open.
+// How a form is shown: a child window of the main window, placed in its work area at its designed
+// size (cascading); a window of its own (the login, the main window); or a dialog, which belongs to
+// the window it was opened from (the waiting dialog, else the main window), is modal to it and opens
+// centred on it.
 enum class Kind { Child, Window, Dialog };
 using Factory = std::function<QWidget*()>;
 
 void registerForm(const QString& formName, Factory factory, Kind kind = Kind::Child);
 bool isRegistered(const QString& formName);
+QStringList registeredForms();            // every registered name, sorted
+Kind kindOf(const QString& formName);
 
 QWidget* show(const QString& formName);   // create and load on first use, show, activate
 QWidget* find(const QString& formName);   // the loaded instance, or nullptr
