@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <optional>
 
 namespace db {
 
@@ -16,6 +19,61 @@ QString errorText(const QSqlError& e) {
   if (text.isEmpty()) text = e.text().trimmed();
   return text;
 }
+
+// Rows a kept statement has read, handed to the caller so the statement can run again at once. A
+// result longer than the rows read ahead takes the statement along and goes on reading from it.
+class ReadResult final : public QSqlResult {
+public:
+  ReadResult(const QSqlDriver* driver, const QSqlRecord& record, QList<QVariantList> rows,
+             std::optional<QSqlQuery> rest = std::nullopt)
+      : QSqlResult(driver), record_(record), rows_(std::move(rows)), rest_(std::move(rest)) {
+    QSqlResult::setForwardOnly(true);
+    setSelect(true);
+    setActive(true);
+    setAt(QSql::BeforeFirstRow);
+  }
+
+protected:
+  QVariant data(int i) override { return current_.value(i); }
+  bool isNull(int i) override { return current_.value(i).isNull(); }
+  bool reset(const QString&) override { return false; }
+  bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+  bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+  bool fetchLast() override {
+    if (!fetchNext()) return false;
+    while (fetchNext()) {
+    }
+    return true;
+  }
+  bool fetchNext() override {
+    if (next_ < rows_.size()) {
+      current_ = std::move(rows_[next_++]);
+    } else if (rest_ && rest_->next()) {
+      current_.resize(record_.count());
+      for (int i = 0; i < current_.size(); ++i) current_[i] = rest_->value(i);
+    } else {
+      if (rest_) {
+        // A result cut short is an error, never the end of the rows.
+        if (rest_->lastError().isValid()) setLastError(rest_->lastError());
+        rest_.reset();
+      }
+      current_.clear();
+      return false;
+    }
+    setAt(at() + 1);
+    return true;
+  }
+  int size() override { return rest_ ? -1 : int(rows_.size()); }
+  int numRowsAffected() override { return -1; }
+  QSqlRecord record() const override { return record_; }
+
+private:
+  QSqlRecord record_;
+  QList<QVariantList> rows_;
+  qsizetype next_ = 0;
+  std::optional<QSqlQuery> rest_;   // the statement, while rows remain to read from it
+  QVariantList current_;
+};
 
 void applyPostgres(QSqlDatabase& d, const Target& t, const QString& dbName) {
   d.setHostName(t.location);
@@ -148,7 +206,9 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& binds) {
     // Searches build their text from the conditions chosen, so the kept set is bounded.
     if (statements_.size() >= 256) statements_.clear();
     QSqlQuery q(db_);
-    q.setForwardOnly(true);
+    // On PostgreSQL a forward-only result arrives row by row and is cut off by the next statement
+    // on the connection: there a result is read whole.
+    q.setForwardOnly(!isPostgres());
     if (!q.prepare(sql)) {
       lastError_ = errorText(q.lastError());
       throw DbError(lastError_);
@@ -176,7 +236,31 @@ int Connection::execute(const QString& sql, const QVariantList& binds) {
 
 QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
   injectFault(sql);
-  return prepare(sql, binds);
+  if (binds.isEmpty()) return prepare(sql, binds);
+  // The rows are read ahead, so the kept statement is free for the next call before the caller
+  // reads them; look-ups return a row or a few. A longer result keeps its statement to itself.
+  constexpr int readAhead = 64;
+  QSqlQuery& q = run(sql, binds);
+  const QSqlRecord record = q.record();
+  QList<QVariantList> rows;
+  while (rows.size() < readAhead) {
+    if (!q.next()) {
+      const QSqlError error = q.lastError();
+      q.finish();
+      if (error.isValid()) {
+        lastError_ = errorText(error);
+        statements_.remove(sql);
+        throw DbError(lastError_);
+      }
+      return QSqlQuery(new ReadResult(db_.driver(), record, std::move(rows)));
+    }
+    QVariantList row(record.count());
+    for (int i = 0; i < row.size(); ++i) row[i] = q.value(i);
+    rows << row;
+  }
+  QSqlQuery rest = std::move(q);
+  statements_.remove(sql);
+  return QSqlQuery(new ReadResult(db_.driver(), record, std::move(rows), std::move(rest)));
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& binds) {

@@ -49,7 +49,8 @@ public:
 
   // Runs a statement with bound values; throws DbError on failure. Returns the rows affected.
   int execute(const QString& sql, const QVariantList& binds = {});
-  // Runs a query with bound values; throws DbError on failure. The query is positioned before the first row.
+  // Runs a query with bound values; throws DbError on failure. The query is positioned before the
+  // first row and reads forward only. With values, the statement is kept for the next call.
   QSqlQuery select(const QString& sql, const QVariantList& binds = {});
   // The first column of the first row, or an invalid QVariant when there is no row.
   QVariant scalar(const QString& sql, const QVariantList& binds = {});
@@ -78,8 +79,8 @@ private:
   // Runs a statement with values through its kept prepared form; the caller reads it, then finishes it.
   QSqlQuery& run(const QString& sql, const QVariantList& binds);
   QSqlDatabase db_;
-  // Prepared statements kept for execute() and scalar(), by their text: a save runs the same few
-  // statements for every line, and on PostgreSQL each preparation is a round trip of its own.
+  // Prepared statements kept for the statements with values, by their text: a save runs the same
+  // few statements for every line, and on PostgreSQL each preparation is a round trip of its own.
   QHash<QString, QSqlQuery> statements_;
   QString name_;
   Target target_;

@@ -1,6 +1,8 @@
 // LORVAN_DB_TEST
 // Connection, Recordset and Transaction on the business database of the run (SQLite or PostgreSQL).
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include "platform/Recordset.h"
@@ -76,6 +78,41 @@ private slots:
     while (grid.canFetchMore()) grid.fetchMore();
     QCOMPARE(grid.rowCount(), 300);
     QCOMPARE(grid.value(299, QStringLiteral("ID")).toInt(), 300);
+  }
+
+  // A query with values runs through its kept statement; a caller still reading one result of a
+  // text, short or long, keeps its rows while the same text runs again with other values.
+  void keptQueriesServeNestedReads_data() {
+    QTest::addColumn<int>("from");
+    QTest::newRow("short result") << 295;
+    QTest::newRow("result longer than the rows read ahead") << 0;
+  }
+  void keptQueriesServeNestedReads() {
+    QFETCH(int, from);
+    {
+      Transaction tx(c());
+      for (int i = 1; i <= 300; ++i) c().execute(QStringLiteral("insert into t (ID, 名称) values (?, ?)"), {i, QString::number(i)});
+      tx.commit();
+    }
+    const QString sql = QStringLiteral("select ID, 名称 from t where ID > ? order by ID");
+    QSqlQuery outer = c().select(sql, {from});
+    int seen = 0;
+    while (outer.next()) {
+      QSqlQuery inner = c().select(sql, {298});
+      QVERIFY(inner.next() && inner.next());
+      QCOMPARE(inner.value(QStringLiteral("ID")).toInt(), 300);
+      ++seen;
+      QCOMPARE(outer.value(QStringLiteral("名称")).toString(), QString::number(from + seen));
+    }
+    QCOMPARE(seen, 300 - from);
+    QVERIFY(!outer.lastError().isValid());
+    const QString all = QStringLiteral("select * from t where ID = ?");
+    QCOMPARE(c().select(all, {1}).record().count(), 3);
+    c().execute(QStringLiteral("alter table t add column 备注 text"));
+    QSqlQuery widened = c().select(all, {1});
+    QVERIFY(widened.next());
+    QCOMPARE(widened.record().count(), 4);
+    QCOMPARE(widened.value(QStringLiteral("名称")).toString(), QStringLiteral("1"));
   }
 
   void transactionRollsBackUnlessCommitted() {
