@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/RegisterForms.h"
 #include "widgets/Forms.h"
@@ -7,6 +9,10 @@ int main(int argc, char** argv) {
   QApplication a(argc, argv);
   QApplication::setApplicationName(QStringLiteral("lorvan"));
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own texts (message box buttons, file dialogs) in Chinese, as the rest of the program.
+  QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
   registerAllForms();
   if (!Forms::show(QStringLiteral("ALogin"))) return 1;
   return QApplication::exec();

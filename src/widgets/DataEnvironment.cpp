@@ -358,10 +358,12 @@ QString showData(const QString& layoutName, const report::Data& data) {
     return why;
   }
   const report::Layout l = layout(layoutName);
-  report::show(l, data, [&l](int done, int total) {
+  const auto document = report::render(l, data, [&l](int done, int total) {
     status::setText(QStringLiteral("正在生成报表:%1,第%2/%3页,请稍后...").arg(l.caption).arg(done).arg(total));
   });
+  // The preview waits for the user; the progress text is over once the pages are made.
   status::done();
+  ui::showReport(l.caption, *document);
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -138,6 +139,27 @@ DocumentForm::DocumentForm(DocumentSettings settings, QWidget* parent)
   Q_ASSERT(type_);
 }
 
+namespace {
+
+// The print link's picture, drawn here: no font has to carry a printer sign.
+QIcon printerIcon(int size) {
+  QPixmap p(size, size);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  const qreal u = size / 16.0;
+  g.setPen(QPen(QColor(0x40, 0x40, 0x00), u));
+  g.setBrush(Qt::white);
+  g.drawRect(QRectF(4 * u, 1.5 * u, 8 * u, 4.5 * u));              // paper going in
+  g.setBrush(QColor(0x80, 0x80, 0x60));
+  g.drawRoundedRect(QRectF(1.5 * u, 6 * u, 13 * u, 6 * u), u, u);   // body
+  g.setBrush(Qt::white);
+  g.drawRect(QRectF(4 * u, 10 * u, 8 * u, 4.5 * u));               // printed sheet
+  return QIcon(p);
+}
+
+}  // namespace
+
 DocumentForm::~DocumentForm() = default;
 
 void DocumentForm::buildFrame() {
@@ -153,7 +175,8 @@ void DocumentForm::buildFrame() {
   Label9 = linkButton(this, QStringLiteral("Label9"), QStringLiteral("     前单"));
   Label10 = linkButton(this, QStringLiteral("Label10"), QStringLiteral("后单"));
   QPushButton* Image3 = icon(QStringLiteral("Image3"), QStringLiteral("▶"));
-  QPushButton* Image1 = icon(QStringLiteral("Image1"), QStringLiteral("⎙"));
+  QPushButton* Image1 = icon(QStringLiteral("Image1"), QString());
+  Image1->setIcon(printerIcon(Image1->fontMetrics().height()));
   Label11 = linkButton(this, QStringLiteral("Label11"), QStringLiteral("    打印"));
   exportLabel = linkButton(this, settings_.exportLabelName, QStringLiteral("导出Excel"));
   links_->addWidget(Image2);

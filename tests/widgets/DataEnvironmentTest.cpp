@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Recordset.h"
 #include "core/AppState.h"
+#include "core/StatusPanel.h"
 #include "widgets/DataEnvironment.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
@@ -46,9 +47,17 @@ private slots:
       l.totalCaption = QStringLiteral("合计:");
       return l;
     });
-    testing::ScriptedDriver driver;
+    struct : testing::ScriptedDriver {
+      QString statusShown;
+      void showReport(const QString& title, const QTextDocument& document) override {
+        statusShown = status::text();
+        ScriptedDriver::showReport(title, document);
+      }
+    } driver;
     QCOMPARE(show(QStringLiteral("TdocR")), QString());
     QCOMPARE(driver.reportTitles, QStringList{QStringLiteral("采购收货报表")});
+    // The progress text is gone by the time the preview waits for the user.
+    QCOMPARE(driver.statusShown, QStringLiteral("完成"));
     const QString text = driver.lastReportText;
     for (const QString& s : {QStringLiteral("洛文机械"), QStringLiteral("供应商:甲公司"), QStringLiteral("单号:SH-2024/03/05-0001")})
       QVERIFY2(text.contains(s), qPrintable(s));
