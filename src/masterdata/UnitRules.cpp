@@ -144,7 +144,7 @@ public:
   void ChaDW();
 
 private:
-  RuleFace* openDialog(const QString& caption);
+  RuleFace* openDialog(const QString& caption, bool changing = false);
   void bind();
   int currentRow() const;
   QTableView *MSHFlexGrid1, *MSHFlexGrid2;
@@ -326,7 +326,7 @@ RuleList::RuleList(QWidget* parent, QWidget* window, QHBoxLayout* buttons) : QWi
   connect(Command6, &QPushButton::clicked, this, [this] {
     const int row = currentRow();
     if (row < 0) return;
-    RuleFace* face = openDialog(ChangeCaption);
+    RuleFace* face = openDialog(ChangeCaption, true);
     if (!face) return;
     face->fillUnits();
     auto t = [&](const char* column) { return rules->value(row, QString::fromUtf8(column)).toString(); };
@@ -370,7 +370,7 @@ void RuleList::bind() {
   }
 }
 
-RuleFace* RuleList::openDialog(const QString& caption) {
+RuleFace* RuleList::openDialog(const QString& caption, bool changing) {
   auto* dialog = static_cast<CydwE*>(Forms::show(QStringLiteral("CydwE")));
   if (!dialog) return nullptr;
   auto* face = dialog->findChild<RuleFace*>(QStringLiteral("UnitRuleFace"));
@@ -385,7 +385,7 @@ RuleFace* RuleList::openDialog(const QString& caption) {
   dialog->ruleFace()->show();
   dialog->setWindowTitle(caption);
   face->clear();
-  face->changing = caption == ChangeCaption;
+  face->changing = changing;
   return face;
 }
 
