@@ -137,10 +137,12 @@ report::Layout orderLayout() {
 }
 }  // namespace
 
+LORVAN_REPORTS(CgDinDan) {
+  dataenv::addCommand(dataenv::documentCommand(QStringLiteral("CgddP"), QStringLiteral("cgddba")));
+  dataenv::addLayout(QStringLiteral("DdR"), QStringLiteral("CgddP"), orderLayout);
+}
+
 void CgDinDan::printDocument() {
-  // The command CgddP is built in; its layout joins once, at the first print.
-  static const bool registered = (dataenv::addLayout(QStringLiteral("DdR"), QStringLiteral("CgddP"), orderLayout), true);
-  (void)registered;
   auto header = printHeader();
   header << qMakePair(QStringLiteral("交货日期"), QVariant(Clock::dateText(DTPicker2->date())))
          << qMakePair(QStringLiteral("合同号"), QVariant(Text2->text()))

@@ -177,15 +177,12 @@ report::Layout receiptLayout() {
 }
 }  // namespace
 
-void shouhuo::registerReport() {
-  // The command Cshp is built in; only the layout joins, once.
-  static const bool registered =
-      (dataenv::addLayout(QStringLiteral("DataReport1"), QStringLiteral("Cshp"), receiptLayout), true);
-  (void)registered;
+LORVAN_REPORTS(shouhuo) {
+  dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Cshp"), QStringLiteral("CsouhuoA")));
+  dataenv::addLayout(QStringLiteral("DataReport1"), QStringLiteral("Cshp"), receiptLayout);
 }
 
 void shouhuo::printDocument() {
-  registerReport();
   auto header = printHeader();
   header << qMakePair(QStringLiteral("进货仓"), QVariant(Text4->text()))
          << qMakePair(QStringLiteral("供应商"), QVariant(Text3->text()));

@@ -7,7 +7,6 @@ class shouhuo : public docs::DocumentForm, public SourceDocumentChooser {
 public:
   shouhuo();
   static docs::DocumentSettings receiptSettings();
-  static void registerReport();   // the receipt's print layout over the built-in command Cshp
 
   void Combo2_Click();
   void Label12_Click();   // choose a purchase order to copy

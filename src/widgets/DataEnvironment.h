@@ -1,7 +1,8 @@
 #pragma once
 // The report data environment: named commands, each a bound query on the business database
 // (MainConn) or on the workstation's working database (TempConn), and the report layouts bound to
-// them. Printing reads; it never changes data.
+// them. Each area registers its own commands and layouts (LORVAN_REPORTS). Printing reads; it
+// never changes data.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -33,8 +34,21 @@ struct Command {
 void addCommand(const Command& command);
 const Command* command(const QString& name);   // nullptr when unknown
 
+// Shapes of command the areas use.
+Command plainCommand(const QString& name, Source source, const QString& sql);
+// A document print over the working database: the one print header row (`prin`, or `headerTable`)
+// over the document's line buffer `linesTable`, in its order.
+Command documentCommand(const QString& name, const QString& linesTable, const QString& headerTable = QStringLiteral("prin"));
+
 // A layout bound to a command. Adding a layout again replaces it.
 void addLayout(const QString& layoutName, const QString& commandName, std::function<report::Layout()> design);
+// A list layout: a title over a ruled table, with the print date and page numbers at the foot.
+void addList(const QString& name, const QString& command, const QString& caption, const QString& title,
+             const QList<report::Column>& columns);
+// A card layout: one ruled card per row under a title. Each string list is a card line of
+// label/column pairs; a label "[]" prints its column in brackets after the previous value.
+void addCards(const QString& name, const QString& command, const QString& caption, const QString& title,
+              const QList<QStringList>& lines);
 bool hasLayout(const QString& layoutName);
 report::Layout layout(const QString& layoutName);
 QString commandOf(const QString& layoutName);
@@ -59,3 +73,8 @@ report::Table toTable(const db::Recordset& rows);
 void prepareEngine();
 
 }  // namespace dataenv
+
+// Put once at file scope in an area's .cpp, followed by the body that adds the area's commands and
+// layouts; the build calls it when the area registers its forms:
+//   LORVAN_REPORTS(Stock) { dataenv::addCommand(...); dataenv::addList(...); }
+#define LORVAN_REPORTS(Name) void lorvan_register_reports_##Name()

@@ -4,6 +4,7 @@
 // printing changes nothing.
 #include <QtTest>
 
+#include "app/RegisterForms.h"
 #include "platform/Clock.h"
 #include "platform/Recordset.h"
 #include "core/AppState.h"
@@ -17,6 +18,7 @@ using namespace dataenv;
 class DataEnvironmentTest : public QObject {
   Q_OBJECT
 private slots:
+  void initTestCase() { registerAllForms(); }   // the areas' own reports
   void init() {
     dbs = new testing::TestDatabases;
     dbs->installAsAppState();
