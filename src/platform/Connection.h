@@ -67,6 +67,12 @@ public:
   static void disarmFaults();             // inert again; the count and texts stay readable
   static int statementCount();
   static QStringList statementTexts();
+  struct TracedStatement {
+    const Connection* connection;
+    int depth;   // transaction depth when it ran: 0 outside a transaction
+    QString sql;
+  };
+  static QList<TracedStatement> statementTrace();
   static bool faultFired();
 
   // Transaction depth bookkeeping for Transaction (nested levels are savepoints).
@@ -74,7 +80,7 @@ public:
   void setTransactionDepth(int depth) { depth_ = depth; }
 
 private:
-  static void injectFault(const QString& sql);   // throws DbError when the armed fault is due
+  void injectFault(const QString& sql) const;   // throws DbError when the armed fault is due
   QSqlQuery prepare(const QString& sql, const QVariantList& binds);
   // Runs a statement with values through its kept prepared form; the caller reads it, then finishes it.
   QSqlQuery& run(const QString& sql, const QVariantList& binds);

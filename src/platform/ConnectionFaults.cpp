@@ -12,7 +12,7 @@ QMutex lock;
 int countdown = 0;  // fails when it reaches zero; 0: no positional fault
 QRegularExpression pattern;
 bool fired = false;
-QStringList texts;
+QList<Connection::TracedStatement> trace;
 }  // namespace
 
 void Connection::failStatement(int n) {
@@ -20,7 +20,7 @@ void Connection::failStatement(int n) {
   countdown = n;
   pattern = {};
   fired = false;
-  texts.clear();
+  trace.clear();
   armed.storeRelease(1);
 }
 
@@ -29,7 +29,7 @@ void Connection::failMatching(const QRegularExpression& p) {
   countdown = 0;
   pattern = p;
   fired = false;
-  texts.clear();
+  trace.clear();
   armed.storeRelease(1);
 }
 
@@ -44,12 +44,19 @@ void Connection::disarmFaults() {
 
 int Connection::statementCount() {
   QMutexLocker guard(&lock);
-  return int(texts.size());
+  return int(trace.size());
 }
 
 QStringList Connection::statementTexts() {
   QMutexLocker guard(&lock);
+  QStringList texts;
+  for (const TracedStatement& t : trace) texts << t.sql;
   return texts;
+}
+
+QList<Connection::TracedStatement> Connection::statementTrace() {
+  QMutexLocker guard(&lock);
+  return trace;
 }
 
 bool Connection::faultFired() {
@@ -57,16 +64,16 @@ bool Connection::faultFired() {
   return fired;
 }
 
-void Connection::injectFault(const QString& sql) {
+void Connection::injectFault(const QString& sql) const {
   if (!armed.loadRelaxed()) return;
   QMutexLocker guard(&lock);
-  texts.append(sql);
+  trace.append({this, depth_, sql});
   if (fired) return;
   const bool due = countdown > 0 ? --countdown == 0
                                  : pattern.pattern().size() > 0 && pattern.match(sql).hasMatch();
   if (!due) return;
   fired = true;
-  throw DbError(QStringLiteral("模拟故障（第%1条语句）").arg(texts.size()));
+  throw DbError(QStringLiteral("模拟故障（第%1条语句）").arg(trace.size()));
 }
 
 }  // namespace db

@@ -1,0 +1,80 @@
+// LORVAN_DB_TEST
+// Every registered action with each of its statements failing once, and with the first statement
+// after its commit failing: nothing half-stored, the window keeps what was entered, one message.
+#include <QtTest>
+
+#include "app/RegisterForms.h"
+#include "harness/Harness.h"
+#include "support/TestDatabases.h"
+
+using namespace harness;
+
+namespace {
+// Faults the harness has found that are not mended yet: the check runs, and its failure is
+// expected while it happens (a mended one simply passes).
+const QHash<QString, QString>& knownFaults() {
+  static const QHash<QString, QString> known{
+      {QStringLiteral("every lorvan_edit 新增"), QStringLiteral("the warehouse dialog closes when its save fails")},
+      {QStringLiteral("every lorvan_edit 修改"), QStringLiteral("the warehouse dialog closes when its save fails")},
+      {QStringLiteral("every GonxuEdit 新增"), QStringLiteral("the process dialog empties its name when the save fails")},
+      {QStringLiteral("every GonxuEdit 修改"), QStringLiteral("the process dialog closes when its save fails")},
+      {QStringLiteral("every HPlbEd 新增"), QStringLiteral("the category dialog closes when its save fails")},
+      {QStringLiteral("every HPlbEd 修改"), QStringLiteral("the category dialog closes when its save fails")},
+      {QStringLiteral("after CydwE 新增"), QStringLiteral("a unit stored before its list refresh failed can be added again")},
+      {QStringLiteral("after shouhuo 保存并新增"), QStringLiteral("a receipt whose refresh failed can be saved again")},
+      {QStringLiteral("after CgDinDan 保存并新增"), QStringLiteral("an order whose refresh failed can be saved again")},
+      {QStringLiteral("after CgDinDan 删除"), QStringLiteral("a deleted order stays on screen and its delete can be pressed again")},
+  };
+  return known;
+}
+
+void expectIfKnown(const QString& key, bool failing) {
+  const auto it = knownFaults().find(key);
+  if (failing && it != knownFaults().end()) QEXPECT_FAIL(QTest::currentDataTag(), qPrintable(it.value()), Continue);
+}
+
+void actions_data() {
+  QTest::addColumn<QString>("action");
+  for (const Action& a : Registry::instance().actions()) QTest::newRow(qPrintable(a.name)) << a.name;
+}
+}  // namespace
+
+class FaultsTest : public QObject {
+  Q_OBJECT
+  int actions = 0, failed = 0, afterCommit = 0;
+
+private slots:
+  void initTestCase() { registerAllForms(); }
+  void cleanupTestCase() {
+    const QString engine = testing::onPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    printFigure(engine + QStringLiteral(" actions"), actions);
+    printFigure(engine + QStringLiteral(" statements failed"), failed);
+    printFigure(engine + QStringLiteral(" failures after the commit"), afterCommit);
+  }
+
+  void everyStatementFailsOnce_data() { actions_data(); }
+  void everyStatementFailsOnce() {
+    QFETCH(QString, action);
+    const FaultReport rep = failEveryStatement(*Registry::instance().find(action));
+    ++actions;
+    qInfo("%s: %d statements up to the commit", qPrintable(action), rep.statements);
+    failed += rep.failed;
+    QVERIFY2(rep.cleanChanged, qPrintable(QStringLiteral("the clean run stored nothing: ") + rep.cleanMessages.join(" / ")));
+    QCOMPARE(rep.failed, rep.statements);
+    expectIfKnown(QStringLiteral("every ") + action, !rep.faults.isEmpty());
+    QVERIFY2(rep.faults.isEmpty(), qPrintable(rep.faults.join(QLatin1Char('\n'))));
+  }
+
+  void failureAfterTheCommit_data() { actions_data(); }
+  void failureAfterTheCommit() {
+    QFETCH(QString, action);
+    const AfterCommitReport rep = failAfterCommit(*Registry::instance().find(action));
+    if (!rep.applicable) QSKIP("no statement runs after the commit");
+    ++afterCommit;
+    expectIfKnown(QStringLiteral("after ") + action, !rep.faults.isEmpty());
+    QVERIFY2(rep.faults.isEmpty(), qPrintable(rep.statement + QLatin1Char('\n') + rep.faults.join(QLatin1Char('\n'))));
+  }
+};
+
+QTEST_MAIN(FaultsTest)
+#include "FaultsTest.moc"

@@ -1,0 +1,169 @@
+#pragma once
+// The reliability harness: every document type and master window registers its actions here
+// (a save, a delete, an add, a change) as a short script a person would follow, and the harness
+// tests run them all: every statement failing once, a failure right after the commit, hostile
+// input in every box, eight workstations at once and a killed process.
+//
+// Joining takes one block in the area's tests/<area>/<Name>Actions.cpp:
+//
+//   LORVAN_ACTIONS(receipt) {
+//     r.add({"shouhuo 保存", "shouhuo", seedNothing, openAndType, clickSave});
+//   }
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/Connection.h"
+#include "support/ScriptedDriver.h"
+
+namespace testing {
+class TestDatabases;
+}
+
+namespace harness {
+
+// A scripted dialog driver that also notes whether each message came after the injected fault.
+class Driver : public testing::ScriptedDriver {
+public:
+  QList<bool> afterFault;
+  ui::Answer message(const QString& text, const QString& title, ui::Buttons buttons) override;
+  int messagesAfterFault() const { return int(afterFault.count(true)); }
+  void reset() {
+    messages.clear();
+    afterFault.clear();
+    answers.clear();
+  }
+};
+
+// One fresh pair of databases with the shared fixture (goods, warehouses, units, categories,
+// processes, a supplier, a customer, an employee), the shared lists, a pinned day and the driver.
+class Session {
+public:
+  Session();
+  ~Session();
+  db::Connection& business();
+  db::Connection& work();
+  testing::TestDatabases& dbs() { return *dbs_; }
+  Driver& driver() { return *driver_; }
+  QPointer<QWidget> form;   // the window the action types into and clicks (a list or its dialog)
+  QString note;             // carried from an action's prepare to its act (a number, a name)
+  void closeForms();        // every form unloaded, as the close boxes would
+
+private:
+  std::unique_ptr<testing::TestDatabases> dbs_;
+  std::unique_ptr<Driver> driver_;
+};
+
+using Step = std::function<void(Session&)>;
+
+struct Action {
+  QString name;      // "shouhuo 保存": the form and what the step does
+  QString form;      // the registered form it works in; empty for a service-level toy
+  Step seed;         // rows beyond the shared fixture (may be empty)
+  Step prepare;      // opens the window and enters what a person enters; sets Session::form
+  Step act;          // the step under test: a click, as a person makes it
+  bool takesInput = true;   // the bad-input run types into its window (saves, adds, changes)
+};
+
+// A document type's service steps for the concurrent and the killed-process runs.
+struct Outcome {
+  bool ok = false;
+  QString number;    // the document's number
+  QString message;   // why it was refused or failed
+};
+struct Shared {   // the rows every workstation draws from
+  QStringList goods, warehouses, suppliers;
+};
+struct ConcurrentDocument {
+  QString kind;            // SearchDG.业务类型
+  QString lineTable;       // its stored lines
+  QString tokenColumn;     // a line column that carries the token of the action that saved it
+  // Saves one document of random lines whose token column holds `token`.
+  std::function<Outcome(db::Connection&, const Shared&, QRandomGenerator&, const QString& token)> save;
+  std::function<Outcome(db::Connection&, const QString& number)> erase;
+  // Stock each stored document posted, per warehouse and goods (a receipt raises, an issue lowers).
+  std::function<QMap<QPair<QString, QString>, double>(db::Connection&)> posted;
+};
+
+class Registry {
+public:
+  static Registry& instance();
+  void add(Action action) { actions_ << std::move(action); }
+  void add(ConcurrentDocument document) { documents_ << std::move(document); }
+  const QList<Action>& actions() const { return actions_; }
+  const QList<ConcurrentDocument>& documents() const { return documents_; }
+  const Action* find(const QString& name) const;
+
+private:
+  QList<Action> actions_;
+  QList<ConcurrentDocument> documents_;
+};
+
+struct Registration {
+  explicit Registration(void (*fn)(Registry&)) { fn(Registry::instance()); }
+};
+
+#define LORVAN_ACTIONS(name)                                                        \
+  static void lorvan_actions_##name(harness::Registry& r);                          \
+  static const harness::Registration lorvan_actions_reg_##name(lorvan_actions_##name); \
+  static void lorvan_actions_##name(harness::Registry& r)
+
+// ---- what the checks look at
+
+// Every row of every table of one database (the tables the schema defines), sorted, as text.
+QStringList dumpAll(db::Connection& c, bool business);
+// The lines of `after` missing from `before` and the other way round, for a short report.
+QString difference(const QStringList& before, const QStringList& after);
+// What a window shows a person: every box, list, check, date and grid cell, by name.
+QStringList snapshot(QWidget* form);
+// Empty when consistent, else what is wrong: stock equals its warehouse rows (plain and every
+// process column), SearchDG numbers unique, every index row has its lines and all lines their
+// index row, for every registered document type.
+QString consistencyFault(db::Connection& business);
+
+// ---- how a person uses a window
+
+void typeInto(QWidget* form, const QString& name, const QString& text);   // a box or an editable list
+void chooseIn(QWidget* form, const QString& name, const QString& item);   // an entry of a list
+void clickIn(QWidget* form, const QString& name);                          // nothing when it is gone
+void selectRow(QWidget* form, const QString& grid, int row);
+// Types into a grid cell through its editor and presses Enter, as a person does.
+void typeCell(QWidget* form, const QString& grid, int row, int column, const QString& text);
+void pressEnterIn(QWidget* form, const QString& name);
+
+// ---- the checks
+
+struct FaultReport {
+  int statements = 0;    // K: statements up to and including the commit
+  int failed = 0;        // runs with one statement failed
+  QStringList faults;    // what went wrong, one entry per failed statement that broke a promise
+  int firstFault = 0;    // the first statement whose failure broke a promise, 0 when none
+  QStringList trace;     // the clean run's statements
+  bool cleanChanged = false;   // the clean run stored something (the script reached its window)
+  QStringList cleanMessages;
+};
+// Runs the action clean to count its statements, then once per statement with that one failing.
+FaultReport failEveryStatement(const Action& action);
+
+struct AfterCommitReport {
+  bool applicable = false;   // the action runs a statement after its commit
+  QString statement;         // the statement that failed
+  QStringList faults;
+};
+// Fails the first statement after the commit: the work is stored once, the user told once, and
+// the same click again stores nothing more.
+AfterCommitReport failAfterCommit(const Action& action);
+
+// Figures of the run, printed at the end of a harness test.
+void printFigure(const QString& what, qint64 count);
+
+// The hostile corpus every box and cell receives.
+QStringList corpus();
+
+}  // namespace harness
