@@ -62,3 +62,42 @@ public:
   virtual ~PartnerQuickAdd() = default;
   virtual void openFor(PartnerQuickAddTarget* caller) = 0;
 };
+
+// The tools dialog `gonguJH` hands its values to the list that owns its mode (the five modes of
+// the tools dialog): the tool-stock list lends and searches, the loan list settles and searches,
+// the movement journal searches. Texts are as typed; the callee trims them.
+struct ToolsDialogValues {
+  QString department, employee, warehouse, code, name;
+  QString quantity, unit;
+  QString loanTime;             // the loan being settled (借出时间)
+  bool issue = false;           // "领用" chosen rather than "借出"
+  bool scrap = false;           // "报废" chosen rather than "还入"
+  bool allLoans = false;        // loan search: "全部" ticked, no condition on 属性 or 未还
+  bool openOnly = true;         // loan search: "未还" ticked
+  QString kind;                 // journal search: "借出", "领用", "报废" or "还入"; empty for "全部"
+  bool dateRange = false;       // journal search: "日期" ticked
+  QDate from, to;
+};
+
+// "工具借出" and "工具查找": the tool-stock list `GonguJC`.
+class ToolStockList {
+public:
+  virtual ~ToolStockList() = default;
+  virtual void GgJC(const ToolsDialogValues& values) = 0;     // lend or issue
+  virtual void Caggkc(const ToolsDialogValues& values) = 0;   // search
+};
+
+// "工具还入" and "工具还入查找": the loan list `GonguHL`.
+class ToolLoanList {
+public:
+  virtual ~ToolLoanList() = default;
+  virtual void Gghlbf(const ToolsDialogValues& values) = 0;   // return or scrap
+  virtual void Cagghl(const ToolsDialogValues& values) = 0;   // search
+};
+
+// "工具借出还入查找": the movement journal `gonguZL`.
+class ToolJournal {
+public:
+  virtual ~ToolJournal() = default;
+  virtual void Cajchl(const ToolsDialogValues& values) = 0;
+};

@@ -1,5 +1,6 @@
 #include "core/Stock.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -155,6 +156,39 @@ Verdict postStock(db::Connection& c, const QString& code, double qty, const QStr
                 {amount, row.warehouse, row.code});
   if (rowChanged != 1) return refused(WarehouseRowMissing, TitleHint);
   tx.commit();
+  return {};
+}
+
+Verdict lendStock(db::Connection& c, const QString& code, double qty, const QString& warehouse) {
+  const QString title = QStringLiteral("工具借出");
+  const double amount = fmt::roundQuantity(qty);
+  const Keys row = warehouseRows(c, code, warehouse, QStringLiteral("库存数量"), true);
+  if (row.count != 1) return refused(QStringLiteral("分仓库没有[") + code.trimmed() + QStringLiteral("]"), title);
+  if (fmt::roundQuantity(row.value) < amount)
+    return Verdict{Short, {Notice{QStringLiteral("[") + row.warehouse.trimmed() + QStringLiteral("] 库存不够,数量只有 [") +
+                                      QString::number(row.value, 'f', QLocale::FloatingPointShortest) + QStringLiteral("]"),
+                                  title}}};
+  c.execute(QStringLiteral("update FCkuchun set 库存数量 = coalesce(库存数量, 0) - ?, 借出 = coalesce(借出, 0) + ? "
+                           "where 分仓库名 = ? and 货品编码 = ?"),
+            {amount, amount, row.warehouse, row.code});
+  return {};
+}
+
+Verdict settleStock(db::Connection& c, const QString& code, double qty, const QString& warehouse, Settle how) {
+  const double amount = fmt::roundQuantity(qty);
+  const Keys row = warehouseRows(c, code, warehouse, QStringLiteral("借出"), true);
+  if (row.count != 1) return refused(QStringLiteral("货品编码有多个或不存在！"), QStringLiteral("工具还入"));
+  if (how == Settle::Return) {
+    c.execute(QStringLiteral("update FCkuchun set 借出 = coalesce(借出, 0) - ?, 库存数量 = coalesce(库存数量, 0) + ? "
+                             "where 分仓库名 = ? and 货品编码 = ?"),
+              {amount, amount, row.warehouse, row.code});
+    return {};
+  }
+  const Keys goods = goodsRows(c, row.code);
+  if (goods.count != 1) return refused(GoodsMissing, QStringLiteral("工具还入"));
+  c.execute(QStringLiteral("update FCkuchun set 借出 = coalesce(借出, 0) - ? where 分仓库名 = ? and 货品编码 = ?"),
+            {amount, row.warehouse, row.code});
+  c.execute(QStringLiteral("update kuchun set 库存数量 = coalesce(库存数量, 0) - ? where 货品编码 = ?"), {amount, goods.code});
   return {};
 }
 

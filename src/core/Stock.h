@@ -40,6 +40,18 @@ Verdict checkStock(db::Connection& c, const QString& code, double qty, const QSt
 Verdict postStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse,
                   int sign);
 
+// Tool loans move stock inside one warehouse row, in the caller's transaction (which must be open:
+// the row stays locked until it ends). Lending or issuing takes qty from 库存数量 into 借出; the
+// goods total still counts the lent tools. Refused with its message: no single warehouse row for the
+// code (Error), or less than qty on hand (Short, the stock on hand in the message).
+Verdict lendStock(db::Connection& c, const QString& code, double qty, const QString& warehouse);
+
+// Settles qty of a loan: 借出 goes down; a return puts it back into 库存数量, a scrap takes it out of
+// the goods total too, so the total stays the sum of 库存数量 + 借出 over the warehouses. Refused
+// (Error) when the warehouse has no single row for the code, or a scrapped goods no single total.
+enum class Settle { Return, Scrap };
+Verdict settleStock(db::Connection& c, const QString& code, double qty, const QString& warehouse, Settle how);
+
 }  // namespace stock
 
 // Checks one line before it is posted: the goods exists once, a unit other than the base unit has a

@@ -51,6 +51,8 @@ private slots:
     row("CsouhuoB", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注"));
     row("CgddBA", false, QStringLiteral("ID 交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 供应商 日期 单号 备用1 备注 备用2 备用3"));
     row("CgddBB", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注"));
+    row("gongumx", true, QStringLiteral("ID 部门 姓名 借出时间 仓库 货品编码 工具名 数量 单位 属性 未还"));
+    row("GgMX_M", true, QStringLiteral("ID 部门 姓名 时间 仓库 货品编码 工具名 数量 单位 属性 借出时间"));
   }
   void columnsInOrder() {
     QFETCH(QString, table);

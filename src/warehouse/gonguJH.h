@@ -1,0 +1,60 @@
+#pragma once
+// The tools dialog: one small window for lending or issuing a tool, returning or scrapping a loan,
+// and the searches of the three tool lists. Its mode is shown in its caption; OK hands the values
+// to the list that owns the mode.
+#include "core/Protocols.h"
+#include "widgets/Form.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class gonguJH : public Form, public GoodsPickerProtocol {
+  Q_OBJECT
+public:
+  enum class Mode { None, Lend, StockSearch, Return, LoanSearch, JournalSearch };
+
+  gonguJH();
+  void Form_Load() override;
+  void Form_Unload(bool& cancel) override;
+
+  // Shows the dialog, loading it when needed, and puts it into `mode`.
+  static gonguJH* open(Mode mode);
+  Mode mode() const { return mode_; }
+  // Lend mode: the tool of the list's current row.
+  void setTool(const QString& warehouse, const QString& code, const QString& name, const QString& unit);
+  // Return mode: the loan of the list's current row (its quantity proposed).
+  void setLoan(const ToolsDialogValues& loan);
+  ToolsDialogValues values() const;
+
+  void Addg() override;   // a goods chosen in the goods picker
+
+  void Combo1_Click();
+  void Check3_Click();
+  void Option1_Click();
+  void Option2_Click();
+  void Option3_Click();
+  void Option4_Click();
+  void Command1_Click();   // OK, captioned after the mode
+  void Command2_Click();   // 关闭
+  void Command3_Click();   // ..: the goods picker
+
+private:
+  bool complete();
+  void unloadSelf();
+
+  Mode mode_ = Mode::None;
+  QComboBox *Combo1, *Combo2, *Combo3;
+  QLineEdit *Text1, *Text2, *Text3, *Text4;
+  QLabel* Label4;
+  QGroupBox *Frame1, *Frame2, *Frame3, *Frame4;
+  QRadioButton *Option1, *Option2, *Option3, *Option4, *Option5, *Option6, *Option7, *Option8, *Option9;
+  QCheckBox *Check1, *Check2, *Check3;
+  QDateEdit *DTPicker1, *DTPicker2;
+  QPushButton *Command1, *Command2, *Command3;
+};
