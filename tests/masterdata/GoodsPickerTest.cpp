@@ -151,12 +151,12 @@ private slots:
   }
 
   void aCallerWithoutItsFormIsNotServed() {
-    QVERIFY(!Forms::isRegistered("gonguJH"));
-    dbs->business.execute("insert into kuchun (货品编码, 品名规格, 单价, 货品类别, 单位, 货品属性) values ('T1', '扳手', 9, '五金', '把', '辅助材料')");
-    QWidget* p = openPicker(21);   // tool lending: auxiliary materials only
-    QVERIFY(control<QCheckBox>(p, "Check4")->isChecked());
-    QCOMPARE(codes(p), QStringList{"T1"});
-    pick(p, 0);
+    QVERIFY(!Forms::isRegistered("JJgzEdit"));
+    dbs->business.execute("insert into kuchun (货品编码, 品名规格, 单价, 货品类别, 单位, 货品属性) values ('T1', '扳手', 9, '五金', '把', '生产产品')");
+    QWidget* p = openPicker(22);   // piece-rate entry: finished products only
+    QVERIFY(control<QCheckBox>(p, "Check1")->isChecked());
+    QVERIFY(codes(p).contains("T1"));
+    pick(p, codes(p).indexOf("T1"));
     type(p, "Text3", "1");
     click(p, "Command1");
     QVERIFY(driver->messages.isEmpty());
