@@ -27,13 +27,23 @@ void Writer::text(int row, int column, const QString& value) {
   note(worksheet_write_string(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), utf8.constData(), nullptr));
 }
 
-void Writer::number(int row, int column, double value) {
+lxw_format* Writer::format(const QString& pattern) {
+  if (pattern.isEmpty() || !book_) return nullptr;
+  auto it = formats_.constFind(pattern);
+  if (it != formats_.constEnd()) return *it;
+  lxw_format* f = workbook_add_format(book_);
+  if (f) format_set_num_format(f, pattern.toUtf8().constData());
+  formats_.insert(pattern, f);
+  return f;
+}
+
+void Writer::number(int row, int column, double value, const QString& pattern) {
   if (!sheet_ || row < 1 || column < 1) return;
   if (!std::isfinite(value)) {
     text(row, column, QString::number(value));
     return;
   }
-  note(worksheet_write_number(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), value, nullptr));
+  note(worksheet_write_number(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), value, format(pattern)));
 }
 
 bool isNumber(const QVariant& v) {
@@ -68,6 +78,7 @@ QString Writer::close() {
   const lxw_error closing = workbook_close(book_);
   book_ = nullptr;
   sheet_ = nullptr;
+  formats_.clear();
   if (closing != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(closing)) + QStringLiteral("：") + path_;
   if (firstError_ != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(lxw_error(firstError_)));
   return {};

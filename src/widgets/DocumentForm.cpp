@@ -61,17 +61,22 @@ QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
   l->setObjectName(name);
   return l;
 }
-// A stored value as the buffer shows it: prices "##0.00", amounts "#,##0.00", quantities "##0.####".
+// The pattern a buffer column shows its numbers in: prices "##0.00", amounts "#,##0.00", counts
+// and quantities "##0.####"; empty for the text columns.
+QString patternOf(const BufferLayout& b, const QString& column) {
+  if (column.isEmpty()) return {};
+  if (column == b.column(LineRole::Price)) return QStringLiteral("##0.00");
+  if (column == b.column(LineRole::Amount)) return QStringLiteral("#,##0.00");
+  if (column == b.column(LineRole::Quantity) || column == b.column(LineRole::Count)) return QStringLiteral("##0.####");
+  return {};
+}
+// A stored value as the buffer shows it.
 QString storedText(const BufferLayout& b, const QString& column, const QVariant& v) {
   if (v.isNull()) return {};
   const bool numeric = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
                        v.typeId() == QMetaType::LongLong;
-  if (numeric) {
-    const double d = v.toDouble();
-    if (column == b.column(LineRole::Price)) return fmt::money(d);
-    if (column == b.column(LineRole::Amount)) return fmt::moneyShown(d);
-    if (column == b.column(LineRole::Quantity) || column == b.column(LineRole::Count)) return fmt::quantity(d);
-  }
+  const QString pattern = patternOf(b, column);
+  if (numeric && !pattern.isEmpty()) return fmt::format(v.toDouble(), pattern);
   return v.toString().trimmed();
 }
 }  // namespace
@@ -446,7 +451,13 @@ void DocumentForm::refreshGrid() {
         item = new QTableWidgetItem;
         MSHFlexGrid1->setItem(r, c, item);
       }
-      item->setText(shown_[r].get(settings_.grid[c].column));
+      const QString text = shown_[r].get(settings_.grid[c].column);
+      item->setText(text);
+      // The export writes a number as a number, in the pattern it is shown in.
+      const QString pattern = patternOf(settings_.buffer, settings_.grid[c].column);
+      const std::optional<double> number = pattern.isEmpty() ? std::nullopt : fmt::parse(text);
+      item->setData(exportgrid::ValueRole, number ? QVariant(*number) : QVariant());
+      item->setData(exportgrid::PatternRole, number ? QVariant(pattern) : QVariant());
       item->setTextAlignment(settings_.grid[c].align | Qt::AlignVCenter);
       if (c == 0) item->setData(Qt::UserRole, shown_[r].id);
     }

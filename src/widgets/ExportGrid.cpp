@@ -115,10 +115,12 @@ void ExportGrid(const QString& title, QAbstractItemView* grid) {
       int c = 1;
       for (int j : columns) {
         const QModelIndex idx = model->index(r, j, grid->rootIndex());
-        // A cell that holds a number is written as one; anything else as the text the grid shows.
-        const QVariant raw = model->data(idx, Qt::EditRole);
-        if (xlsx::isNumber(raw))
-          sheet.number(row, c++, raw.toDouble());
+        // A cell that holds a number is written as one, in the pattern the grid shows it in;
+        // anything else as the text the grid shows.
+        QVariant value = model->data(idx, exportgrid::ValueRole);
+        if (!xlsx::isNumber(value)) value = model->data(idx, Qt::EditRole);
+        if (xlsx::isNumber(value))
+          sheet.number(row, c++, value.toDouble(), model->data(idx, exportgrid::PatternRole).toString());
         else
           sheet.text(row, c++, model->data(idx, Qt::DisplayRole).toString());
         last = idx;
@@ -140,5 +142,6 @@ void ExportGrid(const QString& title, QAbstractItemView* grid) {
     ui::msgBox(QStringLiteral("导出Excel失败：") + error, QStringLiteral("导出Excel"));
     return;
   }
+  ui::msgBox(QStringLiteral("已导出到：") + QDir::toNativeSeparators(path), QStringLiteral("导出Excel"));
   ui::openExternal(QUrl::fromLocalFile(path));
 }

@@ -8,15 +8,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "app/RegisterForms.h"
 #include "platform/Clock.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/ReceiptService.h"
 #include "purchasing/shouhuo.h"
+#include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
+#include "support/XlsxCells.h"
 #include "support/Widgets.h"
 
 using purchasing::ReceiptLine;
@@ -216,6 +219,48 @@ private slots:
     QCOMPARE(grid->rowCount(), 8);
     QCOMPARE(QStringList({grid->item(0, 0)->text(), grid->item(1, 0)->text(), grid->item(2, 0)->text()}),
              QStringList({"G1", "G4", ""}));
+  }
+
+  // The export writes quantities, prices and amounts as numbers in their display patterns, so the
+  // workbook sums to the document's total.
+  void exportWritesNumbersThatSumToTheTotal() {
+    QTemporaryDir dir;
+    exportgrid::setFolder(dir.path());
+    auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
+    f->enterCell(0, 0, "G1");
+    f->enterCell(0, 4, "480");
+    f->enterCell(1, 0, "G3");
+    f->enterCell(1, 4, "34.4");
+    f->enterCell(2, 0, "G4");
+    f->enterCell(2, 4, "10");
+    f->enterCell(2, 5, "12.346");
+    QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), QStringLiteral("4,971.50"));
+    testing::click(f, "Label13");
+    exportgrid::setFolder(QString());
+    QCOMPARE(driver->opened.size(), 1);
+    QCOMPARE(driver->lastText(), "已导出到：" + QDir::toNativeSeparators(driver->opened.first().toLocalFile()));
+
+    const QMap<QString, testing::Cell> cells = testing::readCells(driver->opened.first().toLocalFile());
+    QHash<QString, QString> columnOf;   // heading -> column letter
+    int headingRow = 0;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+      if (QStringList{"数量", "单价", "金额"}.contains(it.value().value)) {
+        columnOf.insert(it.value().value, it.key().left(1));
+        headingRow = it.key().mid(1).toInt();
+      }
+    QCOMPARE(columnOf.size(), 3);
+    const QHash<QString, QString> patterns{{"数量", "##0.####"}, {"单价", "##0.00"}, {"金额", "#,##0.00"}};
+    double sum = 0;
+    for (int row = headingRow + 1; row <= headingRow + 3; ++row) {
+      for (const QString& heading : patterns.keys()) {
+        const testing::Cell c = cells.value(columnOf.value(heading) + QString::number(row));
+        QVERIFY2(c.number && !c.value.isEmpty(), qPrintable(heading + " " + c.value));
+        QCOMPARE(c.format, patterns.value(heading));
+      }
+      sum += cells.value(columnOf.value("金额") + QString::number(row)).value.toDouble();
+    }
+    QCOMPARE(cells.value(columnOf.value("数量") + QString::number(headingRow + 1)).value, QStringLiteral("480"));
+    QCOMPARE(sum, 4971.5);
   }
 
   void saveButton_data() {

@@ -9,6 +9,7 @@ struct Cell {
   QString value;
   bool number = false;
   bool formula = false;
+  QString format;   // the number format's code, empty for the general one
 };
 
 // Every written cell of the first worksheet by its address ("D1").

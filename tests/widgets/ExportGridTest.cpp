@@ -61,7 +61,7 @@ private slots:
     testing::ScriptedDriver driver;
     ExportGrid(QStringLiteral("导出表"), &grid);
     QCOMPARE(driver.opened.size(), 1);
-    QVERIFY(driver.messages.isEmpty());
+    QCOMPARE(driver.texts(), QStringList{"已导出到：" + QDir::toNativeSeparators(driver.opened.first().toLocalFile())});
     const QMap<QString, Cell> cells = readCells(driver.opened.first().toLocalFile());
     for (const QString& e : expected) {
       const QString address = e.section('=', 0, 0), value = e.section('=', 1);
