@@ -87,13 +87,20 @@ void createTable(Connection& c, const TableDef& t) {
   if (t.singleRow) {
     const int n = c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt();
     if (n == 0) {
-      // The first text column takes an empty value so the row exists; the rest stay null.
-      for (const ColumnDef& col : t.columns) {
-        if (col.type == Type::Serial) continue;
-        c.execute(QStringLiteral("insert into %1 (%2) values (?)").arg(t.name, col.name),
-                  {col.type == Type::Text ? QVariant(QString()) : QVariant(0)});
-        break;
-      }
+      // The row starts with every text column empty and every other column at its default.
+      QStringList cols;
+      QVariantList binds;
+      for (const ColumnDef& col : t.columns)
+        if (col.type == Type::Text) {
+          cols << col.name;
+          binds << QString();
+        }
+      if (cols.isEmpty())
+        c.execute(QStringLiteral("insert into %1 default values").arg(t.name));
+      else
+        c.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(t.name, cols.join(QStringLiteral(", ")), QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                  binds);
     }
   }
 }

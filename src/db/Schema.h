@@ -39,7 +39,8 @@ QString createDatabase(Connection& connection, Store store);
 QStringList existingColumns(Connection& connection, const QString& table);
 
 // Column helpers for the table lists.
-inline ColumnDef text(const QString& n) { return {n, Type::Text, {}}; }
+inline ColumnDef text(const QString& n, const QString& def = {}) { return {n, Type::Text, def}; }
+inline ColumnDef emptyText(const QString& n) { return text(n, QStringLiteral("''")); }
 inline ColumnDef integer(const QString& n, const QString& def = {}) { return {n, Type::Integer, def}; }
 inline ColumnDef number(const QString& n, const QString& def = QStringLiteral("0")) { return {n, Type::Number, def}; }
 inline ColumnDef serial(const QString& n = QStringLiteral("ID")) { return {n, Type::Serial, {}}; }

@@ -16,7 +16,7 @@ void addStockTables(QList<TableDef>& out) {
     t.columns << text(QStringLiteral("货品编码")) << text(QStringLiteral("品名规格")) << number(QStringLiteral("单价"))
               << text(QStringLiteral("货品类别")) << text(QStringLiteral("单位")) << text(QStringLiteral("货品属性"))
               << number(QStringLiteral("库存上限")) << number(QStringLiteral("库存下限"))
-              << number(QStringLiteral("库存数量")) << number(QStringLiteral("合计数量")) << text(QStringLiteral("选择"));
+              << number(QStringLiteral("库存数量")) << number(QStringLiteral("合计数量")) << emptyText(QStringLiteral("选择"));
     addProcessColumns(t);
     out << t;
   }

@@ -75,6 +75,14 @@ private:
   QVariantList current_;
 };
 
+// Text the system writes as empty is stored as "", never NULL: a null QString would bind as NULL and
+// a later "= ''" would miss the row. "No value" is a null QVariant (QVariant(), or one made from a type
+// alone), which stays NULL.
+QVariant bindable(const QVariant& v) {
+  if (!v.isNull() && v.typeId() == QMetaType::QString && v.toString().isNull()) return QVariant(QStringLiteral(""));
+  return v;
+}
+
 void applyPostgres(QSqlDatabase& d, const Target& t, const QString& dbName) {
   d.setHostName(t.location);
   d.setDatabaseName(dbName);
@@ -191,7 +199,7 @@ QSqlQuery Connection::prepare(const QString& sql, const QVariantList& binds) {
     lastError_ = errorText(q.lastError());
     throw DbError(lastError_);
   }
-  for (const QVariant& v : binds) q.addBindValue(v);
+  for (const QVariant& v : binds) q.addBindValue(bindable(v));
   if (!q.exec()) {
     lastError_ = errorText(q.lastError());
     throw DbError(lastError_);
@@ -216,7 +224,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& binds) {
     it = statements_.insert(sql, q);
   }
   QSqlQuery& q = it.value();
-  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, bindable(binds.at(i)));
   if (!q.exec()) {
     lastError_ = errorText(q.lastError());
     statements_.erase(it);

@@ -27,6 +27,16 @@ private slots:
     QCOMPARE(c().scalar(QStringLiteral("select 名称 from t where ID = ?"), {1}).toString(), evil);
   }
 
+  // Empty text is stored as "", whether or not the string is null; only a value-less QVariant is NULL.
+  void emptyTextIsNeverNull() {
+    const QString insert = QStringLiteral("insert into t (ID, 名称, 数量) values (?, ?, ?)");
+    c().execute(insert, {1, QString(), QVariant()});
+    c().execute(QStringLiteral("insert into t (ID, 名称) values (2, ?)"), {QString()});   // not through the kept statements
+    c().execute(insert, {3, QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<double>())});
+    QCOMPARE(c().scalar(QStringLiteral("select count(*) from t where 名称 = ''")).toInt(), 2);
+    QCOMPARE(c().scalar(QStringLiteral("select count(*) from t where 数量 is null")).toInt(), 3);
+  }
+
   void failedStatementThrows() {
     QVERIFY_THROWS_EXCEPTION(DbError, c().execute(QStringLiteral("insert into nosuch values (?)"), {1}));
     QVERIFY(!c().tryExecute(QStringLiteral("select * from nosuch")));
