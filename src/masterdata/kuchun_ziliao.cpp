@@ -28,7 +28,6 @@ namespace {
 using db::dialect::rtrimEquals;
 constexpr int FixedColumns = 10;   // columns before the first process column
 const int Widths[FixedColumns] = {1400, 1800, 800, 1000, 500, 800, 400, 400, 800, 800};
-const QString OrderBy = QStringLiteral(" order by 品名规格, 货品编码");
 
 QLineEdit* childBox(QWidget* form, const char* name) { return form->findChild<QLineEdit*>(QString::fromLatin1(name)); }
 QComboBox* childCombo(QWidget* form, const char* name) { return form->findChild<QComboBox*>(QString::fromLatin1(name)); }
@@ -91,8 +90,8 @@ void kuchun_ziliao::Form_Load() {
     }
   } catch (const db::DbError&) {
   }
-  baseSelect = QStringLiteral("select 货品编码,品名规格,单价,货品类别,单位,货品属性,库存上限,库存下限,") + total +
-               QStringLiteral(" as 合计数量,库存数量") + processList + QStringLiteral(" from kuchun");
+  columns = QStringLiteral("货品编码,品名规格,单价,货品类别,单位,货品属性,库存上限,库存下限,") + total +
+            QStringLiteral(" as 合计数量,库存数量") + processList;
   haveQuery = false;
   reopen();
   setCaption();
@@ -106,7 +105,7 @@ int kuchun_ziliao::rowCountOfQuery() {
   if (!haveQuery) return 0;
   db::Connection* c = app::state().MainConn;
   try {
-    return c->scalar(QStringLiteral("select count(*) from kuchun") + where, binds).toInt();
+    return c->scalar(QStringLiteral("select count(*) from kuchun") + whereClause(), binds).toInt();
   } catch (const db::DbError&) {
     return list->rowCount();
   }
@@ -129,7 +128,7 @@ void kuchun_ziliao::ShowProcessColumns() {
   QVariantList held;
   try {
     QSqlQuery q = app::state().MainConn->select(QStringLiteral("select ") + probes.join(QLatin1Char(',')) +
-                                                    QStringLiteral(" from kuchun") + where,
+                                                    QStringLiteral(" from kuchun") + whereClause(),
                                                 binds);
     if (q.next())
       for (int i = 0; i < probes.size(); ++i) held << q.value(i);
@@ -150,15 +149,16 @@ int kuchun_ziliao::currentRecord() const {
 }
 
 // The list's query: every goods under the last find's conditions, none before a find.
-QString kuchun_ziliao::currentSql() const {
-  return haveQuery ? baseSelect + where + OrderBy : baseSelect + QStringLiteral(" where 1=0");
+ListQuery kuchun_ziliao::currentList() const {
+  return {columns, QStringLiteral("kuchun"), haveQuery ? where : QStringLiteral("1=0"), haveQuery ? binds : QVariantList{},
+          {QStringLiteral("品名规格"), QStringLiteral("货品编码")}};
 }
 
-QVariantList kuchun_ziliao::currentBinds() const { return haveQuery ? binds : QVariantList{}; }
+QString kuchun_ziliao::whereClause() const { return where.isEmpty() ? QString() : QStringLiteral(" where ") + where; }
 
 void kuchun_ziliao::reopen() {
   try {
-    list->setQuery(*app::state().MainConn, currentSql(), currentBinds());
+    list->setList(*app::state().MainConn, currentList());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
@@ -179,7 +179,7 @@ void kuchun_ziliao::FindKC(const GoodsFindCriteria& criteria) {
   if (warehouse != QStringLiteral("<全部仓库>") || category != QStringLiteral("<全部货品类别>") || !code.trimmed().isEmpty() ||
       !name.trimmed().isEmpty() || !attribute.trimmed().isEmpty()) {
     // The warehouse is no filter of this list; any choice only makes the query carry a where.
-    newWhere = QStringLiteral(" where 1=1");
+    newWhere = QStringLiteral("1=1");
     if (category != QStringLiteral("<全部货品类别>")) {
       try {
         const QString subtree = goods::categorySubtreeCondition(*c, category, newBinds);
@@ -288,7 +288,8 @@ void kuchun_ziliao::Command5_Click() {
 void kuchun_ziliao::Command6_Click() {
   db::Connection* c = app::state().MainConn;
   if (!c) return;
-  dataenv::showQuery(QStringLiteral("KCr"), *c, currentSql(), currentBinds());
+  const ListQuery shown = currentList();
+  dataenv::showQuery(QStringLiteral("KCr"), *c, shown.sql(), shown.binds);
 }
 
 void kuchun_ziliao::Command7_Click() {

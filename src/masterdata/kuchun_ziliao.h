@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QueryModel;
+struct ListQuery;
 
 class kuchun_ziliao : public Form, public GoodsFindTarget {
   Q_OBJECT
@@ -34,8 +35,8 @@ private:
   void ShowListGrid(int count);
   void ShowProcessColumns();
   void setCaption();
-  QString currentSql() const;
-  QVariantList currentBinds() const;
+  ListQuery currentList() const;
+  QString whereClause() const;   // " where " and the find's conditions, or nothing
   void reopen();
   int rowCountOfQuery();
   int currentRecord() const;
@@ -43,7 +44,7 @@ private:
   QTableView *MSHFlexGrid1, *MSHFlexGrid2;
   QLineEdit* Text1;
   QueryModel* list;
-  QString baseSelect;          // column list and " from kuchun"
+  QString columns;             // the select list
   QList<int> processSlots;     // slot numbers 1..m in grid order
   QStringList processNames;    // name per slot, empty for a slot without a process
   bool haveQuery = false;      // a find has run

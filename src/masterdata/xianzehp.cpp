@@ -28,7 +28,7 @@ LORVAN_FORM(xianzehp, Forms::Kind::Dialog)
 namespace {
 
 const QString All = QStringLiteral("－－全部－－");
-const QString Columns = QStringLiteral("select 货品编码,品名规格,库存数量,货品类别,单价,单位,货品属性 from kuchun where ");
+const QString Columns = QStringLiteral("货品编码,品名规格,库存数量,货品类别,单价,单位,货品属性");
 const QString Numeric = QStringLiteral("-0123456789.");
 
 struct Caller {
@@ -229,10 +229,10 @@ void xianzehp::showResult(const QString& where, const QVariantList& binds, const
   QVariantList all = binds;
   for (const QString& a : AttributeFilter) all << a;
   try {
-    goodsResult->setQuery(*c,
-                          Columns + where + QStringLiteral("货品属性 in (?, ?, ?, ?) order by ") + order +
-                              QStringLiteral(", 货品编码"),
-                          all);
+    // Read a page at a time in the order shown; the code decides between equal values.
+    QStringList keys{QStringLiteral("货品编码")};
+    if (!order.isEmpty()) keys.prepend(order);
+    goodsResult->setList(*c, {Columns, QStringLiteral("kuchun"), where + QStringLiteral("货品属性 in (?, ?, ?, ?)"), all, keys});
   } catch (const db::DbError& e) {
     goodsResult->clear();
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
@@ -274,7 +274,7 @@ void xianzehp::FilterByCode() {
   Text3->setText(QStringLiteral("0"));
   for (QLineEdit* e : {Text2, Text4, Text5}) e->clear();
   Combo1->setEditText(QString());
-  showResult(QStringLiteral("货品编码 >= ? and "), {Text1->text()}, QStringLiteral("货品编码"));
+  showResult(QStringLiteral("货品编码 >= ? and "), {Text1->text()}, {});
 }
 
 void xianzehp::FilterByName() {

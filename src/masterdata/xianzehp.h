@@ -41,6 +41,7 @@ private:
   void FillGoodsList();
   void FilterByCode();
   void FilterByName();
+  // The goods under `where` (conditions ending in " and "), ordered by `order` and then the code.
   void showResult(const QString& where, const QVariantList& binds, const QString& order);
   void pickRow(int row);
   bool handOver();

@@ -1,7 +1,12 @@
 #pragma once
-// A read-only grid model over one bound query that fetches its rows as the grid scrolls to them,
-// so a list over a large table shows at once and holds only what has been looked at.
+// The read-only grid model of every list: rows of one bound query, fetched as the grid scrolls to
+// them, so a list over a large table shows at once and holds only what has been looked at.
+//
+// A list query (setList) reads a page at a time in the order of its sort key: each page is a query
+// of its own that starts after the last row read, so opening and filtering cost what is shown on
+// both engines, whatever the size of the table, and scrolling on still reaches the last row.
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QStringList>
@@ -11,13 +16,32 @@ namespace db {
 class Connection;
 }
 
+// A list read page by page, in the order of `orderBy`. The last column of the order must be unique
+// (a code or ID), so the order is the same on every read and on both engines; rows whose key is
+// NULL come first.
+struct ListQuery {
+  QString columns;      // the select list, e.g. "货品编码,品名规格"
+  QString from;         // the table
+  QString where;        // the condition with ? for each bound value; empty for every row
+  QVariantList binds;
+  QStringList orderBy;  // plain column names, ascending
+  // The same rows as one plain statement (for a report over exactly what the list shows).
+  QString sql() const;
+};
+
 class QueryModel : public QAbstractTableModel {
   Q_OBJECT
 public:
+  // How numbers show: as the grid's default shows the value, in their shortest exact form, or
+  // as money ("##0.00").
+  enum class Numbers { Plain, Shortest, Money };
+
   explicit QueryModel(QObject* parent = nullptr);
 
   // Runs the query and fetches its first rows; throws db::DbError (the model is then empty).
   void setQuery(db::Connection& connection, const QString& sql, const QVariantList& binds = {});
+  // A list read a page at a time; throws db::DbError (the model is then empty).
+  void setList(db::Connection& connection, const ListQuery& list);
   void requery();          // the same query again
   void clear();            // no rows, no columns, no query
 
@@ -27,22 +51,45 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   bool canFetchMore(const QModelIndex& parent = {}) const override;
   void fetchMore(const QModelIndex& parent = {}) override;
+  void fetchAll();
 
   const QStringList& columns() const { return columns_; }
   int columnIndex(const QString& name) const;   // case-insensitive, -1 when absent
   // The value of a fetched row by column name; invalid when out of range.
   QVariant value(int row, const QString& column) const;
+  QVariant cell(int row, int column) const;
+  // Changes what one fetched cell shows (the table is the caller's to change; the list reads on
+  // after the stored key).
+  void setCell(int row, int column, const QVariant& value);
   bool hasRows() const { return !rows_.isEmpty(); }
+
+  // Presentation, kept across queries.
   void setHeader(int column, const QString& caption);
+  void setHeaders(const QStringList& captions);   // an empty caption keeps the column's name
+  void setAlignment(int column, Qt::Alignment alignment) { alignments_[column] = alignment; }
+  void setNumbers(Numbers numbers) { numbers_ = numbers; }
 
 private:
-  QString fetch(int count);   // empty, or why the rows stopped short
+  void reset(db::Connection& connection);
+  void start();
+  QString fetch(int count);       // empty, or why the rows stopped short
+  QString fetchPage(int count);
+  QString readRows(QSqlQuery& query, int count);
+  QString pageSql(QVariantList& binds) const;
+
   db::Connection* conn_ = nullptr;
   QString sql_;
   QVariantList binds_;
+  bool paged_ = false;
+  ListQuery list_;
+  QVariantList lastKey_;          // the sort key of the last row read
+  int pageSize_ = 0;
   QSqlQuery query_;
   bool more_ = false;
+  int shownColumns_ = 0;          // rows may carry sort keys the list does not show after these
   QStringList columns_;
-  QStringList headers_;
+  QStringList captions_;
   QList<QVariantList> rows_;
+  QHash<int, Qt::Alignment> alignments_;
+  Numbers numbers_ = Numbers::Plain;
 };
