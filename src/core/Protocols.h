@@ -65,7 +65,8 @@ public:
 
 // The tools dialog `gonguJH` hands its values to the list that owns its mode (the five modes of
 // the tools dialog): the tool-stock list lends and searches, the loan list settles and searches,
-// the movement journal searches. Texts are as typed; the callee trims them.
+// the movement journal searches. The list passes itself when it opens the dialog. Texts are as
+// typed; the callee trims them.
 struct ToolsDialogValues {
   QString department, employee, warehouse, code, name;
   QString quantity, unit;

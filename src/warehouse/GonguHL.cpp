@@ -70,10 +70,10 @@ void GonguHL::Command9_Click() {
   loan.code = text(row, QStringLiteral("货品编码"));
   loan.loanTime = text(row, QStringLiteral("借出时间"));
   loan.unit = text(row, QStringLiteral("单位"));
-  if (gonguJH* d = gonguJH::open(gonguJH::Mode::Return)) d->setLoan(loan);
+  if (gonguJH* d = gonguJH::open(gonguJH::Mode::Return, this)) d->setLoan(loan);
 }
 
-void GonguHL::Command6_Click() { gonguJH::open(gonguJH::Mode::LoanSearch); }
+void GonguHL::Command6_Click() { gonguJH::open(gonguJH::Mode::LoanSearch, this); }
 
 void GonguHL::Command1_Click() { Forms::show(QStringLiteral("gonguZL")); }
 

@@ -54,12 +54,12 @@ void GonguJC::Caggkc(const ToolsDialogValues& values) {
 void GonguJC::Command10_Click() {
   const int row = currentRow();
   if (row < 0) return;
-  if (gonguJH* d = gonguJH::open(gonguJH::Mode::Lend))
+  if (gonguJH* d = gonguJH::open(gonguJH::Mode::Lend, this))
     d->setTool(text(row, QStringLiteral("分仓库名")), text(row, QStringLiteral("货品编码")),
                text(row, QStringLiteral("品名规格")), text(row, QStringLiteral("单位")));
 }
 
-void GonguJC::Command6_Click() { gonguJH::open(gonguJH::Mode::StockSearch); }
+void GonguJC::Command6_Click() { gonguJH::open(gonguJH::Mode::StockSearch, this); }
 
 void GonguJC::Command9_Click() { Forms::show(QStringLiteral("GonguHL")); }
 

@@ -52,11 +52,6 @@ void lock(QComboBox* c, const QString& value) {
 // Chooses the entry with that text, or none.
 void chooseText(QComboBox* c, const QString& value) { c->setCurrentIndex(c->findText(value)); }
 
-template <class T>
-T* opener(const char* form) {
-  return dynamic_cast<T*>(Forms::find(QString::fromLatin1(form)));
-}
-
 QString pickerText(QWidget* picker, const char* name) {
   const QString n = QString::fromLatin1(name);
   if (auto* e = picker->findChild<QLineEdit*>(n)) return e->text().trimmed();
@@ -204,13 +199,14 @@ void gonguJH::Form_Unload(bool& cancel) {
   if (QWidget* picker = Forms::find(Picker); picker && picker->parentWidget() == this) Forms::unload(Picker);
 }
 
-gonguJH* gonguJH::open(Mode mode) {
+gonguJH* gonguJH::open(Mode mode, QWidget* opener) {
   auto* d = static_cast<gonguJH*>(Forms::show(Self));
   if (!d) return nullptr;
   static const QString captions[] = {QStringLiteral("0"), QStringLiteral("工具借出"), QStringLiteral("工具查找"),
                                      QStringLiteral("工具还入"), QStringLiteral("工具还入查找"),
                                      QStringLiteral("工具借出还入查找")};
   d->mode_ = mode;
+  d->opener_ = opener;
   d->setWindowTitle(captions[int(mode)]);
   // Department and warehouse are chosen from their lists when a loan is written, typed in a search.
   const bool search = mode == Mode::StockSearch || mode == Mode::LoanSearch || mode == Mode::JournalSearch;
@@ -330,11 +326,11 @@ void gonguJH::Command1_Click() {
       return;
     case Mode::Lend:
       if (!complete()) return;
-      if (auto* list = opener<ToolStockList>("GonguJC")) list->GgJC(values());
+      if (auto* list = opener<ToolStockList>()) list->GgJC(values());
       Combo2->setCurrentIndex(-1);   // the next loan goes to another person
       return;
     case Mode::StockSearch:
-      if (auto* list = opener<ToolStockList>("GonguJC")) list->Caggkc(values());
+      if (auto* list = opener<ToolStockList>()) list->Caggkc(values());
       break;
     case Mode::Return:
       if (!complete()) return;
@@ -342,13 +338,13 @@ void gonguJH::Command1_Click() {
         ui::msgBox(QStringLiteral("请输入大于0的值"), QStringLiteral("工具"));
         return;
       }
-      if (auto* list = opener<ToolLoanList>("GonguHL")) list->Gghlbf(values());
+      if (auto* list = opener<ToolLoanList>()) list->Gghlbf(values());
       break;
     case Mode::LoanSearch:
-      if (auto* list = opener<ToolLoanList>("GonguHL")) list->Cagghl(values());
+      if (auto* list = opener<ToolLoanList>()) list->Cagghl(values());
       break;
     case Mode::JournalSearch:
-      if (auto* list = opener<ToolJournal>("gonguZL")) list->Cajchl(values());
+      if (auto* list = opener<ToolJournal>()) list->Cajchl(values());
       break;
   }
   unloadSelf();

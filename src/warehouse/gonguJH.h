@@ -2,6 +2,8 @@
 // The tools dialog: one small window for lending or issuing a tool, returning or scrapping a loan,
 // and the searches of the three tool lists. Its mode is shown in its caption; OK hands the values
 // to the list that owns the mode.
+#include <QPointer>
+
 #include "core/Protocols.h"
 #include "widgets/Form.h"
 
@@ -23,8 +25,9 @@ public:
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  // Shows the dialog, loading it when needed, and puts it into `mode`.
-  static gonguJH* open(Mode mode);
+  // Shows the dialog, loading it when needed, and puts it into `mode` for `opener`, the list that
+  // owns the mode (a ToolStockList, ToolLoanList or ToolJournal) and gets the values at OK.
+  static gonguJH* open(Mode mode, QWidget* opener);
   Mode mode() const { return mode_; }
   // Lend mode: the tool of the list's current row.
   void setTool(const QString& warehouse, const QString& code, const QString& name, const QString& unit);
@@ -48,7 +51,13 @@ private:
   bool complete();
   void unloadSelf();
 
+  template <class T>
+  T* opener() const {
+    return dynamic_cast<T*>(opener_.data());
+  }
+
   Mode mode_ = Mode::None;
+  QPointer<QWidget> opener_;
   QComboBox *Combo1, *Combo2, *Combo3;
   QLineEdit *Text1, *Text2, *Text3, *Text4;
   QLabel* Label4;

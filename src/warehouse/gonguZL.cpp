@@ -25,7 +25,7 @@ void gonguZL::Cajchl(const ToolsDialogValues& values) {
   showQuery(tools::journalSearch(values), QStringLiteral("查找失败！"), QStringLiteral("查找"));
 }
 
-void gonguZL::Command6_Click() { gonguJH::open(gonguJH::Mode::JournalSearch); }
+void gonguZL::Command6_Click() { gonguJH::open(gonguJH::Mode::JournalSearch, this); }
 
 void gonguZL::Command7_Click() { exportAs(QStringLiteral("工具借出还入明细")); }
 

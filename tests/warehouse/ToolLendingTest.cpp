@@ -424,6 +424,92 @@ private slots:
     QCOMPARE(control<QComboBox>(d, QStringLiteral("Combo3"))->currentText(), QStringLiteral("一号仓"));
   }
 
+  void failureMidwayWritesNothing_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("failing");   // the statement that fails
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("lend, journal row") << "lend" << "insert into GgMX_M" << "保存失败：" << "工具借出";
+    QTest::newRow("return, journal row") << "return" << "insert into GgMX_M" << "还入失败！" << "工具还入";
+    QTest::newRow("return, loan row") << "return" << "update gongumx" << "还入失败！" << "工具还入";
+    QTest::newRow("journal search") << "search" << "from GgMX_M where 部门" << "查找失败！" << "查找";
+  }
+  void failureMidwayWritesNothing() {
+    QFETCH(QString, action);
+    QFETCH(QString, failing);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QVERIFY(tools::lend(c(), loan("一号仓", "T1", "5")).done);
+    QWidget* d = nullptr;
+    QWidget* journal = nullptr;
+    if (action == QStringLiteral("lend")) {
+      d = openLend(QStringLiteral("一号仓"), QStringLiteral("T1"));
+      type(d, QStringLiteral("Text2"), QStringLiteral("2"));
+    } else if (action == QStringLiteral("return")) {
+      d = openReturn(QStringLiteral("2024/03/05 09:00:00"));
+      type(d, QStringLiteral("Text2"), QStringLiteral("2"));
+    } else {
+      QWidget* loans = Forms::show(QStringLiteral("GonguHL"));
+      clickRow(loans, 0);
+      click(loans, QStringLiteral("Command1"));
+      journal = Forms::find(QStringLiteral("gonguZL"));
+      click(journal, QStringLiteral("Command6"));
+      d = dialog();
+    }
+    const QStringList before = fixture::dump(c(), Tables);
+    db::Connection::failMatching(QRegularExpression(QRegularExpression::escape(failing)));
+    click(d, QStringLiteral("Command1"));
+    const bool fired = db::Connection::faultFired();
+    db::Connection::disarmFaults();
+    QVERIFY(fired);
+    QVERIFY2(driver->lastText().startsWith(message), qPrintable(driver->lastText()));
+    QCOMPARE(driver->messages.last().title, title);
+    QCOMPARE(fixture::dump(c(), Tables), before);
+    if (journal) QCOMPARE(shown(journal, {"属性"}), QStringList{"借出"});   // the grid keeps its rows
+    checkBalance();
+  }
+
+  // Another workstation lends while this one's loan is not yet committed.
+  void twoWorkstationsAtOnce_data() {
+    QTest::addColumn<QString>("otherWarehouse");
+    QTest::addColumn<QString>("otherQuantity");
+    QTest::addColumn<QString>("otherMessage");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("the last tools of one row") << "一号仓" << "1" << "[一号仓] 库存不够,数量只有 [0]"
+                                               << QStringList{"2024/03/05 09:00:00"};
+    QTest::newRow("the same second") << "二号仓" << "2" << "借出成功!"
+                                     << QStringList{"2024/03/05 09:00:00", "2024/03/05 09:00:01"};
+  }
+  void twoWorkstationsAtOnce() {
+    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
+    QFETCH(QString, otherWarehouse);
+    QFETCH(QString, otherQuantity);
+    QFETCH(QString, otherMessage);
+    QFETCH(QStringList, keys);
+    c().execute(QStringLiteral("update FCkuchun set 库存数量 = 5 where 分仓库名 = '一号仓' and 货品编码 = 'T1'"));
+    c().execute(QStringLiteral("update kuchun set 库存数量 = 7 where 货品编码 = 'T1'"));
+    tools::Outcome other;
+    {
+      db::Transaction mine(c());
+      QVERIFY(tools::lend(c(), loan("一号仓", "T1", "5")).done);
+      std::thread workstation([&] {
+        db::Connection second;
+        if (!second.open(dbs->businessTarget, false)) return;
+        other = tools::lend(second, loan(otherWarehouse, "T1", otherQuantity));
+        second.close();
+      });
+      QThread::msleep(300);   // the other lend now waits for this transaction
+      mine.commit();
+      workstation.join();
+    }
+    QCOMPARE(other.text, otherMessage);
+    QSqlQuery q = c().select(QStringLiteral("select 借出时间 from gongumx order by 借出时间"));
+    QStringList stored;
+    while (q.next()) stored << q.value(0).toString();
+    QCOMPARE(stored, keys);
+    checkBalance();
+  }
+
   void optionsOfTheLoanSearch() {
     QWidget* loans = Forms::show(QStringLiteral("GonguHL"));
     click(loans, QStringLiteral("Command6"));
