@@ -102,3 +102,11 @@ public:
   virtual ~ToolJournal() = default;
   virtual void Cajchl(const ToolsDialogValues& values) = 0;
 };
+
+// A partner's detail ledger, opened from its book with the chosen partner (as the book shows
+// the name), the partner's recorded opening balance and the book's period.
+class LedgerDetailProtocol {
+public:
+  virtual ~LedgerDetailProtocol() = default;
+  virtual void showPartner(const QString& partner, double opening, const QDate& from, const QDate& to) = 0;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// Partner ledgers (payables to suppliers, receivables from customers) read back as reports: the
+// book of every partner's balances over a period, one partner's detail with running balances, and
+// the running account of a period. A LedgerKind names the tables, columns and texts of one side;
+// each build refills its work table in the working database in one transaction and throws
+// db::DbError when it cannot, leaving the work table (and the ledger) as they were.
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+struct LedgerKind {
+  // Business database: the partner master and its ledger.
+  QString partnerTable;    // gonyin
+  QString partner;         // 供应商: master, ledger and work tables name the partner by it
+  QString ledgerTable;     // YFKminxi
+  QString increase;        // 应付金额: raises the balance owed
+  QString advance;         // 预付金额: lowers it
+  QString settled;         // 已付金额: lowers it
+
+  // The book: work table, its three movement columns, window and print.
+  QString bookTable;       // YfzbT
+  QString bookIncrease;    // 本期增加应付款
+  QString bookSettled;     // 本期承付应付款
+  QString bookClosing;     // 期末应付款
+  QString bookForm, bookCaption, bookTitle, bookFormat, bookLayout, bookCommand;
+
+  // The detail and the running account share one work table.
+  QString detailTable;     // yfkmx_temp
+  QString detailForm, detailCaption, detailFooter, detailFormat, detailLayout, detailCommand, detailReportCaption,
+      detailProgress;
+  QString runningForm, runningCaption, runningFooter, runningFormat, runningLayout, runningCommand;
+  QString runningTotal;    // 合计应付: the running account's last row
+};
+
+namespace ledger {
+
+// The book's total row names itself so.
+QString totalName();
+// The number a text begins with ("12.5元" 12.5); 0 when it begins with none.
+double leadingNumber(const QString& text);
+// A number as plain decimal text, rounded to cents: "1234.5", "-3", "0".
+QString plainNumber(double value);
+
+// One row of the book per partner of the master (in master order), rows of their own for ledger
+// names no partner matches, then the total row. Names match after trimming blanks.
+void buildBook(db::Connection& business, db::Connection& work, const LedgerKind& kind, const QDate& from,
+               const QDate& to);
+
+// Recomputes and stores the running balance of every posting of the partner (opening plus the
+// postings up to it, in ID order), then writes the opening row and the postings of the period.
+// An empty period gives an empty detail.
+void buildDetail(db::Connection& business, db::Connection& work, const LedgerKind& kind, const QString& partner,
+                 double opening, const QDate& from, const QDate& to);
+
+// The postings of the period, for every partner (empty filter) or one, partner by partner in
+// descending name order: a heading row, the postings with the balance from 0 within the period,
+// a blank row between partners and after the last, then the grand total.
+void buildRunningAccount(db::Connection& business, db::Connection& work, const LedgerKind& kind,
+                         const QString& partnerFilter, const QDate& from, const QDate& to);
+
+}  // namespace ledger

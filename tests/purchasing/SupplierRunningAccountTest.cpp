@@ -1,0 +1,100 @@
+// LORVAN_DB_TEST
+// The supplier running account: the row kinds for all suppliers and for one, IDs without gaps,
+// balances from 0 within the period, the grand total, the print and the export.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QTableView>
+
+#include "platform/Clock.h"
+#include "purchasing/LedgerFixture.h"
+#include "purchasing/YFliusui1.h"
+#include "support/FormTest.h"
+#include "support/ScriptedDriver.h"
+#include "support/TestDatabases.h"
+#include "support/Widgets.h"
+#include "support/XlsxCells.h"
+#include "widgets/ExportGrid.h"
+#include "widgets/Forms.h"
+
+using namespace ledgerfixture;
+
+class SupplierRunningAccountTest : public testing::FormTest {
+  Q_OBJECT
+  QTemporaryDir exports;
+
+  QStringList account() {
+    return rows(dbs->work, "select ID, 供应商, 记帐日期, 业务类别, 单号, 预付金额, 应付金额, 已付金额, 期末结存金额 "
+                           "from yfkmx_temp order by ID");
+  }
+
+private slots:
+  void init() {
+    startForms();
+    start(dbs->business);
+    exportgrid::setFolder(exports.path());
+  }
+
+  void accountForSuppliers_data() {
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("all, descending by name") << QString() << QStringList{
+        "1|无名商||无名商|||||",
+        "2|无名商|2024/05/15|采购收货|SH-2024/05/15-0002||40||40",
+        "3|大成钢材|||||||",
+        "4|大成钢材||大成钢材|||||",
+        "5|大成钢材|2024/05/10|采购付款|FK-2024/05/10-0001|80|||-80",
+        "6|华丰五金|||||||",
+        "7|华丰五金||华丰五金|||||",
+        "8|华丰五金|2024/05/01|采购收货|SH-2024/05/01-0001||300||300",   // from 0, not from April
+        "9|华丰五金|2024/05/31|采购付款|FK-2024/05/31-0001|||200|100",
+        "10|O'Brien|||||||",
+        "11|O'Brien||O'Brien|||||",
+        "12|O'Brien|2024/05/12|采购退货|TH-2024/05/12-0001||-30||-30",
+        "13|O'Brien|||||||",
+        "14|O'Brien|||合计应付||||30"};
+    QTest::newRow("one, with a quote in its name") << "O'Brien" << QStringList{
+        "1|O'Brien||O'Brien|||||", "2|O'Brien|2024/05/12|采购退货|TH-2024/05/12-0001||-30||-30", "3|O'Brien|||||||",
+        "4|O'Brien|||合计应付||||-30"};
+    QTest::newRow("none in the period") << "东方" << QStringList{"1||||||||", "2||||合计应付||||0"};
+  }
+  void accountForSuppliers() {
+    QFETCH(QString, supplier);
+    QFETCH(QStringList, expected);
+    auto* f = Forms::get<YFliusui1>();
+    testing::type(f, "Combo1", supplier);
+    testing::click(f, "Command4");
+    QCOMPARE(account(), expected);
+    QCOMPARE(f->grid()->model()->rowCount(), expected.size());
+  }
+
+  void listsEverySupplier() {
+    auto* combo = testing::control<QComboBox>(Forms::get<YFliusui1>(), "Combo1");
+    QCOMPARE(combo->count(), 5);
+    QCOMPARE(combo->itemText(0), QString());
+    QCOMPARE(combo->itemText(3), "O'Brien");
+  }
+
+  // The grid shows the balance unsigned in red; the print and the export keep the sign.
+  void signsOnScreenInPrintAndExport() {
+    auto* f = Forms::get<YFliusui1>();
+    QAbstractItemModel* m = f->grid()->model();
+    QCOMPARE(m->data(m->index(4, 7)).toString(), "80");
+    QCOMPARE(m->data(m->index(4, 7), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "记账日期");
+
+    testing::click(f, "Command1");
+    QVERIFY(driver->lastReportText.contains("-80.00"));
+
+    testing::click(f, "Command2");
+    const auto cells = testing::readCells(driver->opened.last().toLocalFile());
+    QCOMPARE(cells.value("D1").value, "供应商流水帐");
+    QCOMPARE(cells.value("E2").value, "日期从：2024/05/01 到 2024/05/31");
+    // Hidden columns (供应商, ID, tim1, tim2) are left out: the date comes first.
+    QCOMPARE(cells.value("A3").value, "记账日期");
+    QCOMPARE(cells.value("G8").value.toDouble(), -80.0);
+  }
+};
+
+QTEST_MAIN(SupplierRunningAccountTest)
+#include "SupplierRunningAccountTest.moc"
