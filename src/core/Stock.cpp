@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <cmath>
+#include <optional>
 
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
@@ -26,51 +27,39 @@ QString rtrimmed(QString s) {
   return s.isNull() ? QStringLiteral("") : s;
 }
 
-// Codes are matched with trailing blanks ignored. The range keeps the key index in use: every text
-// equal to t up to trailing blanks lies in [t, t + "!") in byte order.
-const QString CodeMatch = QStringLiteral("货品编码 >= ? and 货品编码 < ? and rtrim(货品编码) = ?");
-QVariantList codeBinds(const QString& code) {
-  const QString t = rtrimmed(code);
-  return {t, t + '!', t};
+// Codes and warehouse names match with trailing blanks ignored, through the indexes on the trimmed
+// columns; the values bound are trimmed alike.
+const QString GoodsMatch = QStringLiteral("rtrim(货品编码) = ?");
+const QString RowMatch = QStringLiteral("rtrim(货品编码) = ? and rtrim(分仓库名) = ?");
+
+int goodsCount(db::Connection& c, const QString& code) {
+  return c.scalar(QStringLiteral("select count(*) from kuchun where ") + GoodsMatch, {rtrimmed(code)}).toInt();
 }
 
-struct Keys {
-  int count = 0;
-  QString warehouse, code;   // the stored key of the first row
-  double value = 0;          // the first row's stock column, where one was asked for
+int rowCount(db::Connection& c, const QString& code, const QString& warehouse) {
+  return c.scalar(QStringLiteral("select count(*) from FCkuchun where ") + RowMatch, {rtrimmed(code), rtrimmed(warehouse)})
+      .toInt();
+}
+
+struct Held {
+  int count = 0;       // warehouse rows of the goods
+  double value = 0;    // the first row's stock column
+  QString warehouse;   // its stored warehouse name
 };
 
-Keys goodsRows(db::Connection& c, const QString& code, QString* unit = nullptr) {
-  QSqlQuery q = c.select(QStringLiteral("select 货品编码, 单位 from kuchun where ") + CodeMatch, codeBinds(code));
-  Keys k;
+// The goods' row(s) in the warehouse with one stock column, locked until the caller's transaction ends.
+Held heldRow(db::Connection& c, const QString& code, const QString& warehouse, const QString& column) {
+  QSqlQuery q = c.select(QStringLiteral("select coalesce(%1, 0), 分仓库名 from FCkuchun where %2%3")
+                             .arg(column, RowMatch, db::dialect::forUpdate(c)),
+                         {rtrimmed(code), rtrimmed(warehouse)});
+  Held h;
   while (q.next()) {
-    if (k.count++ == 0) {
-      k.code = q.value(0).toString();
-      if (unit) *unit = q.value(1).toString();
+    if (h.count++ == 0) {
+      h.value = q.value(0).toDouble();
+      h.warehouse = q.value(1).toString();
     }
   }
-  return k;
-}
-
-// The goods' row(s) in the warehouse with the given stock column; `lock` holds them until the
-// caller's transaction ends, so the stock read cannot change before the posting that relies on it.
-Keys warehouseRows(db::Connection& c, const QString& code, const QString& warehouse, const QString& column,
-                   bool lock) {
-  QVariantList binds = codeBinds(code);
-  binds << warehouse;
-  QSqlQuery q = c.select(QStringLiteral("select 分仓库名, 货品编码, coalesce(%1, 0) from FCkuchun where %2 and %3%4")
-                             .arg(column, CodeMatch, db::dialect::rtrimEquals(QStringLiteral("分仓库名")),
-                                  lock ? db::dialect::forUpdate(c) : QString()),
-                         binds);
-  Keys k;
-  while (q.next()) {
-    if (k.count++ == 0) {
-      k.warehouse = q.value(0).toString();
-      k.code = q.value(1).toString();
-      k.value = q.value(2).toDouble();
-    }
-  }
-  return k;
+  return h;
 }
 
 // The slot of a process known exactly once with a slot of 1 to 40; 0 otherwise.
@@ -97,6 +86,14 @@ Verdict refused(const QString& text, const QString& title) { return Verdict{Erro
 
 bool hasProcess(const QString& process) { return !process.trimmed().isEmpty(); }
 
+// Why a posting was refused, in the order of its checks: the goods row, the warehouse row, then
+// `otherwise` (an unknown process, which is silent, or a warehouse row that did not change).
+Verdict postingRefused(db::Connection& c, const QString& code, const QString& warehouse, const Verdict& otherwise) {
+  if (goodsCount(c, code) != 1) return refused(GoodsMissing, TitleSave);
+  if (rowCount(c, code, warehouse) != 1) return refused(WarehouseRowMissing, TitleHint);
+  return otherwise;
+}
+
 }  // namespace
 
 QString processColumn(int slot) {
@@ -105,15 +102,18 @@ QString processColumn(int slot) {
 
 Verdict checkLineGoods(db::Connection& c, const QString& unit, const QString& code, const QString& warehouse) {
   Verdict v;
+  QSqlQuery goods = c.select(QStringLiteral("select 单位 from kuchun where ") + GoodsMatch, {rtrimmed(code)});
+  int count = 0;
   QString baseUnit;
-  if (goodsRows(c, code, &baseUnit).count != 1) return refused(GoodsMissing, {});
-  baseUnit = baseUnit.trimmed();
+  while (goods.next())
+    if (count++ == 0) baseUnit = goods.value(0).toString().trimmed();
+  if (count != 1) return refused(GoodsMissing, {});
   // A goods with rules at two processes has two rows of its own and falls back to the rule for all goods.
   if (unit != baseUnit && countRules(c, baseUnit, unit, code) != 1 && countRules(c, baseUnit, unit, {}) != 1) {
     v.status = Error;
     v.notices << Notice{code + QStringLiteral("单位换算不成立！"), {}};
   }
-  if (warehouseRows(c, code, warehouse, QStringLiteral("库存数量"), false).count != 1) {
+  if (rowCount(c, code, warehouse) != 1) {
     v.status = Error;
     v.notices << Notice{WarehouseRowMissing, TitleHint};
   }
@@ -121,74 +121,92 @@ Verdict checkLineGoods(db::Connection& c, const QString& unit, const QString& co
 }
 
 Verdict checkStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse) {
-  if (goodsRows(c, code).count != 1) return refused(GoodsMissing, TitleSave);
   const int slot = hasProcess(process) ? processSlot(c, process) : 0;
   const QString column = slot ? processColumn(slot) : QStringLiteral("库存数量");
-  const Keys row = warehouseRows(c, code, warehouse, column, true);
-  if (row.count != 1) return refused(WarehouseRowMissing, TitleHint);
+  // The warehouse row is locked until the caller's transaction ends, so the stock read cannot
+  // change before the posting that relies on it. The goods' rows are counted in the same read.
+  QSqlQuery q = c.select(QStringLiteral("select coalesce(%1, 0), (select count(*) from kuchun where %2) from FCkuchun where %3%4")
+                             .arg(column, GoodsMatch, RowMatch, db::dialect::forUpdate(c)),
+                         {rtrimmed(code), rtrimmed(code), rtrimmed(warehouse)});
+  int rows = 0, goods = 0;
+  double held = 0;
+  while (q.next()) {
+    if (rows++ == 0) {
+      held = q.value(0).toDouble();
+      goods = q.value(1).toInt();
+    }
+  }
+  if (rows == 0) goods = goodsCount(c, code);
+  if (goods != 1) return refused(GoodsMissing, TitleSave);
+  if (rows != 1) return refused(WarehouseRowMissing, TitleHint);
   if (hasProcess(process) && !slot)
     return refused(QStringLiteral("工序[") + process + QStringLiteral("]]没找到或多个!"), TitleSave);
   // Compared as the quantities are stored, so sums of fractions do not fall a hair short.
-  return Verdict{fmt::roundQuantity(row.value) < fmt::roundQuantity(qty) ? Short : Ok, {}};
+  return Verdict{fmt::roundQuantity(held) < fmt::roundQuantity(qty) ? Short : Ok, {}};
 }
 
 Verdict postStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse,
                   int sign) {
   const double amount = fmt::roundQuantity(sign * qty);
   if (!std::isfinite(amount)) return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
-  const Keys goods = goodsRows(c, code);
-  if (goods.count != 1) return refused(GoodsMissing, TitleSave);
-  const Keys row = warehouseRows(c, code, warehouse, QStringLiteral("库存数量"), false);
-  if (row.count != 1) return refused(WarehouseRowMissing, TitleHint);
   QString column = QStringLiteral("库存数量");
   if (hasProcess(process)) {
     column = processColumn(processSlot(c, process));
-    if (column.isEmpty()) return Verdict{Error, {}};   // an unknown process is refused silently
+    if (column.isEmpty()) return postingRefused(c, code, warehouse, Verdict{Error, {}});
   }
+  const QString trimmedCode = rtrimmed(code), trimmedWarehouse = rtrimmed(warehouse);
 
-  // Both rows change or neither, also when the caller runs no transaction of its own.
-  db::Transaction tx(c);
-  const int goodsChanged = c.execute(QStringLiteral("update kuchun set %1 = coalesce(%1, 0) + ? where 货品编码 = ?").arg(column),
-                                     {amount, goods.code});
-  if (goodsChanged != 1) return refused(GoodsMissing, TitleSave);
-  const int rowChanged =
-      c.execute(QStringLiteral("update FCkuchun set %1 = coalesce(%1, 0) + ? where 分仓库名 = ? and 货品编码 = ?").arg(column),
-                {amount, row.warehouse, row.code});
-  if (rowChanged != 1) return refused(WarehouseRowMissing, TitleHint);
-  tx.commit();
+  // Inside the caller's transaction nothing more is needed: a refusal changes nothing, and any
+  // failure undoes the caller's whole work. Alone, both rows still change together or not at all.
+  std::optional<db::Transaction> own;
+  if (c.transactionDepth() == 0) own.emplace(c);
+  // The warehouse row changes only when it and the goods row are each found exactly once, so the
+  // update's row count is the whole check.
+  const int rowChanged = c.execute(QStringLiteral("update FCkuchun set %1 = coalesce(%1, 0) + ? where %2 and "
+                                                  "(select count(*) from kuchun where %3) = 1 and "
+                                                  "(select count(*) from FCkuchun where %2) = 1")
+                                       .arg(column, RowMatch, GoodsMatch),
+                                   {amount, trimmedCode, trimmedWarehouse, trimmedCode, trimmedCode, trimmedWarehouse});
+  if (rowChanged != 1) return postingRefused(c, code, warehouse, refused(WarehouseRowMissing, TitleHint));
+  const int goodsChanged =
+      c.execute(QStringLiteral("update kuchun set %1 = coalesce(%1, 0) + ? where %2").arg(column, GoodsMatch),
+                {amount, trimmedCode});
+  // Only a goods row added or removed meanwhile gets here: the warehouse row has changed already,
+  // so the caller's work must be undone as after any failed statement.
+  if (goodsChanged != 1) throw db::DbError(GoodsMissing);
+  if (own) own->commit();
   return {};
 }
 
 Verdict lendStock(db::Connection& c, const QString& code, double qty, const QString& warehouse) {
   const QString title = QStringLiteral("工具借出");
   const double amount = fmt::roundQuantity(qty);
-  const Keys row = warehouseRows(c, code, warehouse, QStringLiteral("库存数量"), true);
+  const Held row = heldRow(c, code, warehouse, QStringLiteral("库存数量"));
   if (row.count != 1) return refused(QStringLiteral("分仓库没有[") + code.trimmed() + QStringLiteral("]"), title);
   if (fmt::roundQuantity(row.value) < amount)
     return Verdict{Short, {Notice{QStringLiteral("[") + row.warehouse.trimmed() + QStringLiteral("] 库存不够,数量只有 [") +
                                       QString::number(row.value, 'f', QLocale::FloatingPointShortest) + QStringLiteral("]"),
                                   title}}};
-  c.execute(QStringLiteral("update FCkuchun set 库存数量 = coalesce(库存数量, 0) - ?, 借出 = coalesce(借出, 0) + ? "
-                           "where 分仓库名 = ? and 货品编码 = ?"),
-            {amount, amount, row.warehouse, row.code});
+  c.execute(QStringLiteral("update FCkuchun set 库存数量 = coalesce(库存数量, 0) - ?, 借出 = coalesce(借出, 0) + ? where ") +
+                RowMatch,
+            {amount, amount, rtrimmed(code), rtrimmed(warehouse)});
   return {};
 }
 
 Verdict settleStock(db::Connection& c, const QString& code, double qty, const QString& warehouse, Settle how) {
   const double amount = fmt::roundQuantity(qty);
-  const Keys row = warehouseRows(c, code, warehouse, QStringLiteral("借出"), true);
+  const Held row = heldRow(c, code, warehouse, QStringLiteral("借出"));
   if (row.count != 1) return refused(QStringLiteral("货品编码有多个或不存在！"), QStringLiteral("工具还入"));
+  const QVariantList match{rtrimmed(code), rtrimmed(warehouse)};
   if (how == Settle::Return) {
-    c.execute(QStringLiteral("update FCkuchun set 借出 = coalesce(借出, 0) - ?, 库存数量 = coalesce(库存数量, 0) + ? "
-                             "where 分仓库名 = ? and 货品编码 = ?"),
-              {amount, amount, row.warehouse, row.code});
+    c.execute(QStringLiteral("update FCkuchun set 借出 = coalesce(借出, 0) - ?, 库存数量 = coalesce(库存数量, 0) + ? where ") +
+                  RowMatch,
+              QVariantList{amount, amount} + match);
     return {};
   }
-  const Keys goods = goodsRows(c, row.code);
-  if (goods.count != 1) return refused(GoodsMissing, QStringLiteral("工具还入"));
-  c.execute(QStringLiteral("update FCkuchun set 借出 = coalesce(借出, 0) - ? where 分仓库名 = ? and 货品编码 = ?"),
-            {amount, row.warehouse, row.code});
-  c.execute(QStringLiteral("update kuchun set 库存数量 = coalesce(库存数量, 0) - ? where 货品编码 = ?"), {amount, goods.code});
+  if (goodsCount(c, code) != 1) return refused(GoodsMissing, QStringLiteral("工具还入"));
+  c.execute(QStringLiteral("update FCkuchun set 借出 = coalesce(借出, 0) - ? where ") + RowMatch, QVariantList{amount} + match);
+  c.execute(QStringLiteral("update kuchun set 库存数量 = coalesce(库存数量, 0) - ? where ") + GoodsMatch, {amount, rtrimmed(code)});
   return {};
 }
 

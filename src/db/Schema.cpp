@@ -84,6 +84,12 @@ void createTable(Connection& c, const TableDef& t) {
   for (const QStringList& key : t.indexes)
     c.execute(QStringLiteral("create index if not exists %1 on %2 (%3)")
                   .arg(indexName(t, key, false), t.name, key.join(',')));
+  for (const QStringList& key : t.trimmedIndexes) {
+    QStringList exprs;
+    for (const QString& col : key) exprs << QStringLiteral("rtrim(%1)").arg(col);
+    c.execute(QStringLiteral("create index if not exists %1 on %2 (%3)")
+                  .arg(indexName(t, QStringList{QStringLiteral("rtrim")} + key, false), t.name, exprs.join(',')));
+  }
   if (t.singleRow) {
     const int n = c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt();
     if (n == 0) {

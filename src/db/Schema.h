@@ -25,6 +25,9 @@ struct TableDef {
   QList<QStringList> uniqueKeys;   // each a list of column names
   QList<QStringList> indexes;      // plain indexes
   bool singleRow = false;          // the table must carry exactly one row from the start
+  // Indexes on rtrim() of the columns, for the look-ups that ignore trailing blanks
+  // (rtrim(column) = ?); the stored values keep their blanks.
+  QList<QStringList> trimmedIndexes = {};
 };
 
 const QList<TableDef>& allTables();

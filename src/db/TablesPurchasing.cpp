@@ -59,6 +59,7 @@ void addPurchasingTables(QList<TableDef>& out) {
               << number(QStringLiteral("完成数量")) << number(QStringLiteral("金额")) << text(QStringLiteral("供应商"))
               << text(QStringLiteral("日期")) << text(QStringLiteral("单号")) << text(QStringLiteral("备注"))
               << text(QStringLiteral("业务员")) << text(QStringLiteral("danwei"));
+    t.trimmedIndexes = {{QStringLiteral("单号"), QStringLiteral("货品编码")}};   // the received quantity's line
     out << t;
   }
 

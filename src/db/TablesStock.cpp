@@ -18,6 +18,7 @@ void addStockTables(QList<TableDef>& out) {
               << number(QStringLiteral("库存上限")) << number(QStringLiteral("库存下限"))
               << number(QStringLiteral("库存数量")) << number(QStringLiteral("合计数量")) << emptyText(QStringLiteral("选择"));
     addProcessColumns(t);
+    t.trimmedIndexes = {{QStringLiteral("货品编码")}};
     out << t;
   }
   {
@@ -28,6 +29,7 @@ void addStockTables(QList<TableDef>& out) {
               << text(QStringLiteral("货品属性")) << number(QStringLiteral("库存数量"))
               << number(QStringLiteral("合计数量")) << number(QStringLiteral("借出"));
     addProcessColumns(t);
+    t.trimmedIndexes = {{QStringLiteral("货品编码"), QStringLiteral("分仓库名")}};
     out << t;
   }
   out << TableDef{QStringLiteral("gxset"), Store::Business,

@@ -166,22 +166,25 @@ private slots:
     QTest::addColumn<int>("sign");
     QTest::addColumn<QString>("column");
     QTest::addColumn<double>("change");
-    QTest::newRow("out of plain stock") << "" << -1 << "库存数量" << -5.0;
-    QTest::newRow("into plain stock") << "" << 1 << "库存数量" << 5.0;
-    QTest::newRow("process in slot 1") << "打磨" << 1 << "A1" << 5.0;
-    QTest::newRow("process in slot 40, the last column") << "抛光" << -1 << "A40" << -5.0;
+    QTest::addColumn<QString>("typed");   // goods code and warehouse as typed
+    QTest::newRow("out of plain stock") << "" << -1 << "库存数量" << -5.0 << "G1|甲仓";
+    QTest::newRow("into plain stock") << "" << 1 << "库存数量" << 5.0 << "G1|甲仓";
+    QTest::newRow("typed with trailing blanks") << "" << 1 << "库存数量" << 5.0 << "G1  |甲仓 ";
+    QTest::newRow("process in slot 1") << "打磨" << 1 << "A1" << 5.0 << "G1|甲仓";
+    QTest::newRow("process in slot 40, the last column") << "抛光" << -1 << "A40" << -5.0 << "G1 |甲仓";
   }
   void postingMovesBothRows() {
     QFETCH(QString, process);
     QFETCH(int, sign);
     QFETCH(QString, column);
     QFETCH(double, change);
+    QFETCH(QString, typed);
     testing::ScriptedDriver driver;
     db::Transaction scratch(c());
     const QString g = QStringLiteral("G1"), w = QStringLiteral("甲仓");
     const double total = stockOf(c(), "kuchun", g, w, column), here = stockOf(c(), "FCkuchun", g, w, column);
     const double plain = stockOf(c(), "kuchun", g, w, "库存数量");
-    QCOMPARE(PostStock(c(), g, 5, process, w, sign), 0);
+    QCOMPARE(PostStock(c(), typed.section('|', 0, 0), 5, process, typed.section('|', 1), sign), 0);
     QCOMPARE(int(app::state().CheckStatus), 0);
     QCOMPARE(stockOf(c(), "kuchun", g, w, column), total + change);
     QCOMPARE(stockOf(c(), "FCkuchun", g, w, column), here + change);
@@ -246,16 +249,19 @@ private slots:
       c().execute(QStringLiteral("create trigger block_fck before update on FCkuchun for each row execute function block_fck()"));
     }
     const QString before = snapshot(c());
-    db::Transaction tx(c());
-    if (statementFails) {
-      QVERIFY_THROWS_EXCEPTION(db::DbError, PostStock(c(), "G1", 2, "", "甲仓", 1));
-    } else {
-      QCOMPARE(PostStock(c(), "G1", 2, "", "甲仓", 1), 1);
-      QCOMPARE(driver.lastText(), QStringLiteral("该货品在分仓中没找到或错误！"));
+    {
+      db::Transaction tx(c());
+      if (statementFails) {
+        // A failed statement ends the caller's work, which then rolls back as a whole.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, PostStock(c(), "G1", 2, "", "甲仓", 1));
+      } else {
+        QCOMPARE(PostStock(c(), "G1", 2, "", "甲仓", 1), 1);
+        QCOMPARE(driver.lastText(), QStringLiteral("该货品在分仓中没找到或错误！"));
+        QCOMPARE(snapshot(c()), before);   // a refused posting changed nothing within the caller's work
+        tx.commit();
+      }
     }
     QCOMPARE(int(app::state().CheckStatus), 1);
-    QCOMPARE(snapshot(c()), before);   // the goods row's change was undone within the caller's work
-    tx.commit();
     QCOMPARE(snapshot(c()), before);
   }
 
