@@ -9,6 +9,7 @@
 #include "masterdata/CYdanwei.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
+#include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(CydwE, Forms::Kind::Dialog)
@@ -36,6 +37,7 @@ CydwE::CydwE() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ruleFace_);
   layout->addWidget(Frame1);
+  confirmOnEnter(this, {save});
 }
 
 void CydwE::showUnitFace() {

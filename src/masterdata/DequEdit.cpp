@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "masterdata/DiQuzl.h"
+#include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(DequEdit, Forms::Kind::Dialog)
@@ -45,6 +46,7 @@ DequEdit::DequEdit() {
   connect(Command1, &QPushButton::clicked, this, &DequEdit::Command1_Click);
   connect(Command4, &QPushButton::clicked, this, &DequEdit::Command4_Click);
   connect(Command2, &QPushButton::clicked, this, &DequEdit::Command2_Click);
+  confirmOnEnter(this, {Command3, Command1, Command4});
   resize(320, 130);
 }
 

@@ -8,6 +8,7 @@
 
 #include "masterdata/Categories.h"
 #include "masterdata/HPleibie.h"
+#include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(HPlbEd, Forms::Kind::Dialog)
@@ -37,6 +38,7 @@ HPlbEd::HPlbEd() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Frame1);
   layout->addLayout(buttons);
+  confirmOnEnter(this, {Command1, Command3, Command4});
   resize(320, 120);
 }
 

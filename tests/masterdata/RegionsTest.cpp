@@ -90,7 +90,10 @@ private slots:
     QCOMPARE(dbs->business.scalar("select count(*) from dequ").toInt(), 0);
 
     addThroughDialog(tree, "Command1", "Command3", "  华北 ");
-    addThroughDialog(tree, "Command1", "Command3", "华中");
+    // Enter in the name box confirms as the dialog's visible OK button does.
+    click(tree, "Command1");
+    type(Forms::find("DequEdit"), "Text1", "华中");
+    pressEnter(Forms::find("DequEdit"), "Text1");
     QCOMPARE(view->topLevelItemCount(), 2);
     view->setCurrentItem(view->topLevelItem(0));
     addThroughDialog(tree, "Command2", "Command1", "北京");
