@@ -50,6 +50,10 @@ void lockRows(db::Connection& c, const QString& name) {
 
 }  // namespace
 
+bool holdsPlainStock(db::Connection& c, const QString& name) {
+  return c.scalar(QStringLiteral("select count(*) from FCkuchun where 分仓库名 = ? and 库存数量 <> 0"), {name}).toInt() > 0;
+}
+
 bool holdsStock(db::Connection& c, const QString& name) {
   return c.scalar(QStringLiteral("select count(*) from FCkuchun where 分仓库名 = ? and (%1)").arg(stockCondition()), {name})
              .toInt() > 0;
@@ -80,7 +84,7 @@ Outcome change(db::Connection& c, const QString& oldName, const QString& entered
   try {
     db::Transaction tx(c);
     lockRows(c, oldName);
-    if (holdsStock(c, oldName)) return Outcome::refused(QStringLiteral("分仓库已用，不能更改！"), QStringLiteral("提示"));
+    if (holdsPlainStock(c, oldName)) return Outcome::refused(QStringLiteral("分仓库已用，不能更改！"), QStringLiteral("提示"));
     // Keeping the name while changing the location or the scrap mark is no clash with itself.
     if (nameTaken(c, name, oldName)) return Outcome::refused(QStringLiteral("仓库名重复！"), TitleAdd);
     if (c.execute(QStringLiteral("update shop set 仓库名 = ?, 位置 = ?, 仓库类型 = ? where 仓库名 = ?"),

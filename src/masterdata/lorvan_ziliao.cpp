@@ -88,7 +88,7 @@ void lorvan_ziliao::Command3_Click() {
   list_.moveTo(row);
   const QString name = list_.text(QStringLiteral("仓库名"));
   try {
-    if (warehouses::holdsStock(*app::state().MainConn, name)) {
+    if (warehouses::holdsPlainStock(*app::state().MainConn, name)) {
       ui::msgBox(QStringLiteral("分仓库已用，不能更改！"), QStringLiteral("提示"));
       return;
     }

@@ -78,30 +78,36 @@ private slots:
     QCOMPARE(count("FCkuchun"), 1);
   }
 
-  // Plain stock, process stock and lent tools all count: deleting such a warehouse would lose them
-  // and leave the goods' totals above the sums of their rows.
+  // Plain stock, process stock and lent tools all keep a warehouse from deletion, which would lose
+  // them and leave the goods' totals above the sums of their rows. Only plain stock stops a change:
+  // the rest moves with the renamed rows.
   void warehouseHoldingStockIsKept_data() {
     QTest::addColumn<QString>("column");
-    QTest::newRow("plain stock") << "库存数量";
-    QTest::newRow("process stock") << "A7";
-    QTest::newRow("lent tools") << "借出";
-    QTest::newRow("negative stock") << "A40";
+    QTest::addColumn<bool>("changeable");
+    QTest::newRow("plain stock") << "库存数量" << false;
+    QTest::newRow("process stock") << "A7" << true;
+    QTest::newRow("lent tools") << "借出" << true;
+    QTest::newRow("negative stock") << "A40" << true;
   }
   void warehouseHoldingStockIsKept() {
     QFETCH(QString, column);
+    QFETCH(bool, changeable);
     addGoods("G1");
     addGoods("G2");
     QVERIFY(warehouses::add(c(), QStringLiteral("甲仓"), QStringLiteral("北"), false).done);
     c().execute(QStringLiteral("update FCkuchun set %1 = ? where 货品编码 = 'G2'").arg(column),
                 {column == QLatin1String("A40") ? -1 : 3});
-    const auto changed = warehouses::change(c(), QStringLiteral("甲仓"), QStringLiteral("丙仓"), {}, false);
-    QCOMPARE(changed.text, QStringLiteral("分仓库已用，不能更改！"));
-    const auto removed = warehouses::remove(c(), QStringLiteral("甲仓"));
+    const auto changed = warehouses::change(c(), QStringLiteral("甲仓"), QStringLiteral("丙仓"), QStringLiteral("南"), false);
+    QCOMPARE(changed.text, changeable ? QString() : QStringLiteral("分仓库已用，不能更改！"));
+    const QString name = changeable ? QStringLiteral("丙仓") : QStringLiteral("甲仓");
+    const auto removed = warehouses::remove(c(), name);
     QCOMPARE(removed.text, QStringLiteral("分仓库已有库存！"));
     QCOMPARE(removed.title, QStringLiteral("不能删除"));
-    QCOMPARE(list("select 仓库名, 位置 from shop"), QStringList{"甲仓|北"});
-    QCOMPARE(list("select distinct 分仓库名 from FCkuchun"), QStringList{"甲仓"});
+    QCOMPARE(list("select 仓库名, 位置 from shop"), QStringList{name + (changeable ? "|南" : "|北")});
+    QCOMPARE(list("select distinct 分仓库名 from FCkuchun"), QStringList{name});
     QCOMPARE(count("FCkuchun"), 2);
+    QCOMPARE(c().scalar(QStringLiteral("select %1 from FCkuchun where 货品编码 = 'G2'").arg(column)).toInt(),
+             column == QLatin1String("A40") ? -1 : 3);
   }
 
   // The list window: add through the dialog, change the location alone, rename into the stock
