@@ -1,9 +1,12 @@
 #pragma once
 // The public procedures one form offers another. A form implements the interface it serves and
 // the caller reaches it through the form registry, so no library needs a later one to link:
-//   if (auto* f = dynamic_cast<GoodsPickerProtocol*>(Forms::find(name))) f->Addg();
+//   if (auto* f = dynamic_cast<DocumentFormInterface*>(Forms::find(name))) f->QianDan();
+// Openers pass themselves as the interface they serve; data travels as typed values.
 #include <QDate>
 #include <QString>
+
+#include "core/DocumentLine.h"
 
 // A numbered document form (all seventeen document types).
 class DocumentFormInterface {
@@ -17,13 +20,26 @@ public:
   virtual void setViewOnly(bool viewOnly) = 0;
 };
 
-// A form that receives goods from the goods picker `xianzehp`; Addg reads the picker's boxes
-// itself (Text1 code, Text2 name, Combo1 category, Text7 attribute, Text5 unit, Text4 price,
-// Text3 quantity).
+// One goods taken in the goods picker: what it hands to the form that opened it.
+struct PickedGoods {
+  QString code, name, category, attribute, unit;
+  double price = 0;
+  double quantity = 0;
+};
+
+// A form that receives goods from the goods picker `xianzehp`.
 class GoodsPickerProtocol {
 public:
   virtual ~GoodsPickerProtocol() = default;
-  virtual void Addg() = 0;
+  virtual void Addg(const PickedGoods& goods) = 0;
+};
+
+// The goods picker as its openers reach it through the registry: `caller` receives each goods
+// taken (nullptr: nobody), `callerCode` (1 to 22) chooses the goods attributes listed at first.
+class GoodsPicker {
+public:
+  virtual ~GoodsPicker() = default;
+  virtual void pickFor(GoodsPickerProtocol* caller, int callerCode) = 0;
 };
 
 // A document that receives the process chosen in the process picker `SellGx`.
@@ -33,11 +49,36 @@ public:
   virtual void GxS(const QString& process) = 0;
 };
 
+// The process picker as its openers reach it: lists the processes of `goods` at left, top (twips)
+// and hands the chosen one to `caller`.
+class ProcessPicker {
+public:
+  virtual ~ProcessPicker() = default;
+  virtual void Gxload(ProcessPickerProtocol* caller, int left, int top, const QString& goods) = 0;
+};
+
+// One line of an earlier document, handed to the document that copies it. `line.source` holds
+// the earlier document's number, `line.sourceLine` its line's ID.
+struct SourceLine {
+  docs::DocumentLine line;
+  QString salesman;   // the earlier document's salesman
+};
+
 // A document that copies lines from an earlier document chosen in a source-document chooser.
 class SourceDocumentChooser {
 public:
   virtual ~SourceDocumentChooser() = default;
-  virtual void AddG_O() = 0;
+  virtual void AddG_O(const SourceLine& line) = 0;
+  // The partner whose documents the chooser lists.
+  virtual QString chooserPartner() const = 0;
+};
+
+// A source-document chooser as its opener reaches it: lists the caller's partner's documents
+// and hands the chosen lines to the caller.
+class SourceChooserDialog {
+public:
+  virtual ~SourceChooserDialog() = default;
+  virtual void chooseFor(SourceDocumentChooser* caller) = 0;
 };
 
 // A document whose lines are filled from a production plan by a plan chooser.

@@ -8,7 +8,6 @@
 #include "platform/Dialogs.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
-#include "core/Protocols.h"
 
 LORVAN_FORM(SellGx, Forms::Kind::Dialog)
 
@@ -24,13 +23,10 @@ SellGx::SellGx() {
   connect(List1, &QListWidget::itemClicked, this, &SellGx::List1_Click);
 }
 
-QString SellGx::callerForm(int code) {
-  static const char* const forms[] = {"SCcpwgD", "linliao", "ChanPinJC", "tuiliao", "CKdiaobo", "CcPandian"};
-  return code >= 1 && code <= 6 ? QString::fromLatin1(forms[code - 1]) : QString();
-}
-
-void SellGx::Gxload(int caller, int left, int top, const QString& goodsCode) {
+void SellGx::Gxload(ProcessPickerProtocol* caller, int left, int top, const QString& goodsCode) {
   caller_ = caller;
+  callerObject_ = dynamic_cast<QObject*>(caller);
+  callerIsObject_ = callerObject_ != nullptr;
   move(goods::px(left), goods::px(top));
   List1->clear();
   db::Connection* c = app::state().MainConn;
@@ -43,8 +39,7 @@ void SellGx::Gxload(int caller, int left, int top, const QString& goodsCode) {
 }
 
 void SellGx::List1_Click(QListWidgetItem* item) {
-  const QString form = callerForm(caller_);
-  if (item && List1->count() > 0 && !form.isEmpty())
-    if (auto* target = dynamic_cast<ProcessPickerProtocol*>(Forms::load(form))) target->GxS(item->text());
+  const bool callerGone = callerIsObject_ && !callerObject_;
+  if (item && List1->count() > 0 && caller_ && !callerGone) caller_->GxS(item->text());
   Forms::unload(QStringLiteral("SellGx"));
 }

@@ -21,6 +21,7 @@
 #include "core/AppState.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
+#include "widgets/Pickers.h"
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
 #include "widgets/QueryModel.h"
@@ -117,7 +118,7 @@ class RuleList;
 class RuleFace : public QWidget, public GoodsPickerProtocol {
 public:
   RuleFace(QWidget* parent, RuleList* list);
-  void Addg() override;
+  void Addg(const PickedGoods& goods) override;
   Rule rule() const {
     return {Text1->text(), Combo1->currentText(), Text2->text(), Text3->text(), Combo3->currentText(), Text4->text(),
             Combo2->currentText()};
@@ -214,11 +215,7 @@ RuleFace::RuleFace(QWidget* parent, RuleList* list) : QWidget(parent), list_(lis
     list_->ChaDW();
     Forms::unload(QStringLiteral("CydwE"));
   });
-  connect(Command3, &QPushButton::clicked, this, [] {
-    app::state().PickerCaller = 20;
-    if (QWidget* picker = Forms::show(QStringLiteral("xianzehp")))
-      if (auto* code = picker->findChild<QLineEdit*>(QStringLiteral("Text1"))) code->setFocus();
-  });
+  connect(Command3, &QPushButton::clicked, this, [this] { openGoodsPicker(this, 20); });
 }
 
 void RuleFace::clear() {
@@ -274,17 +271,11 @@ void RuleFace::Command1_Click() {
   }
 }
 
-void RuleFace::Addg() {
-  QWidget* picker = Forms::find(QStringLiteral("xianzehp"));
-  if (!picker) return;
-  auto text = [picker](const char* name) {
-    auto* e = picker->findChild<QLineEdit*>(QString::fromLatin1(name));
-    return e ? e->text().trimmed() : QString();
-  };
-  const QString code = text("Text1");
+void RuleFace::Addg(const PickedGoods& goods) {
+  const QString code = goods.code.trimmed();
   Text2->setText(code);
-  Text3->setText(text("Text2"));
-  Combo1->setEditText(text("Text5"));   // the goods' base unit is the rule's default unit
+  Text3->setText(goods.name.trimmed());
+  Combo1->setEditText(goods.unit.trimmed());   // the goods' base unit is the rule's default unit
   Combo3->clear();
   Combo3->setEditText(QString());
   try {

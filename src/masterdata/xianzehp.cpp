@@ -31,20 +31,16 @@ const QString All = QStringLiteral("－－全部－－");
 const QString Columns = QStringLiteral("货品编码,品名规格,库存数量,货品类别,单价,单位,货品属性");
 const QString Numeric = QStringLiteral("-0123456789.");
 
-struct Caller {
-  const char* form;
-  const char* attributes;   // blank-separated
-};
-// Caller codes 1 to 22.
-const Caller Callers[22] = {
-    {"shouhuo", "原材料"},           {"tuihuo", "原材料"},           {"linliao", "生产产品 原材料 半成品"},
-    {"tuiliao", "原材料 半成品"},    {"CKdiaobo", "生产产品 原材料 半成品"}, {"XSkaidan", "生产产品"},
-    {"XSth", "生产产品"},            {"XKXS", "生产产品"},           {"ChanPinJC", "生产产品"},
-    {"CcPandian", "生产产品 原材料 半成品"}, {"YLde", "原材料 半成品"}, {"SenchanJH", "生产产品"},
-    {"SCYLjh", "原材料"},            {"SCcpwgD", "生产产品"},        {"CgDinDan", "原材料"},
-    {"Khbaojia", "生产产品"},        {"Gysbaojia", "原材料"},        {"XsDD", "生产产品"},
-    {"BaojiaD", "生产产品"},         {"CydwE", "生产产品 原材料 半成品"}, {"gonguJH", "辅助材料"},
-    {"JJgzEdit", "生产产品"}};
+// The goods attributes each caller code 1 to 22 lists at first (blank-separated): receipt,
+// purchase return, requisition, material return, transfer, sales invoice, sales return, cash
+// sale, goods-in, stocktake, material quota, production plan, material plan, completion,
+// purchase order, customer quote, supplier quote, sales order, quote, unit rules, tool plan,
+// piece-rate entry.
+const char* const Callers[22] = {
+    "原材料",   "原材料",   "生产产品 原材料 半成品", "原材料 半成品", "生产产品 原材料 半成品", "生产产品",
+    "生产产品", "生产产品", "生产产品", "生产产品 原材料 半成品", "原材料 半成品", "生产产品",
+    "原材料",   "生产产品", "原材料",   "生产产品", "原材料", "生产产品", "生产产品", "生产产品 原材料 半成品",
+    "辅助材料", "生产产品"};
 
 QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
   auto* e = new QLineEdit(parent);
@@ -61,13 +57,16 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-QString xianzehp::callerForm(int code) {
-  return code >= 1 && code <= 22 ? QString::fromLatin1(Callers[code - 1].form) : QString();
-}
-
 QStringList xianzehp::callerAttributes(int code) {
   if (code < 1 || code > 22) return {};
-  return QString::fromUtf8(Callers[code - 1].attributes).split(QLatin1Char(' '));
+  return QString::fromUtf8(Callers[code - 1]).split(QLatin1Char(' '));
+}
+
+void xianzehp::pickFor(GoodsPickerProtocol* caller, int callerCode) {
+  app::state().PickerCaller = callerCode;
+  caller_ = caller;
+  callerObject_ = dynamic_cast<QObject*>(caller);
+  callerIsObject_ = callerObject_ != nullptr;
 }
 
 xianzehp::xianzehp() {
@@ -304,16 +303,10 @@ bool xianzehp::handOver() {
     return false;
   }
   Combo1->setEditText(Combo1->currentText().trimmed());
-  // A caller whose form is not part of this program yet is simply not served.
-  const QString form = callerForm(app::state().PickerCaller);
-  if (form.isEmpty() || !Forms::isRegistered(form)) return true;
-  QWidget* caller = Forms::load(form);
-  // The form itself, or the part of it that takes goods.
-  auto* target = dynamic_cast<GoodsPickerProtocol*>(caller);
-  if (!target && caller)
-    for (QWidget* part : caller->findChildren<QWidget*>())
-      if ((target = dynamic_cast<GoodsPickerProtocol*>(part))) break;
-  if (target) target->Addg();
+  // A caller that has closed meanwhile, or none, is simply not served.
+  if (!caller_ || (callerIsObject_ && !callerObject_)) return true;
+  caller_->Addg({Text1->text(), Text2->text(), Combo1->currentText(), Text7->text(), Text5->text(),
+                 fmt::toNumber(Text4->text()), fmt::toNumber(Text3->text())});
   return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The goods picker: narrows the goods by category, attribute, code or name and hands the chosen
-// goods with quantity and price to the form that opened it (the caller code in PickerCaller).
+// goods with quantity and price to the form that opened it.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include "core/Protocols.h"
 #include "widgets/Form.h"
 
 class QCheckBox;
@@ -13,18 +15,18 @@ class QLineEdit;
 class QTableView;
 class QueryModel;
 
-class xianzehp : public Form {
+class xianzehp : public Form, public GoodsPicker {
   Q_OBJECT
 public:
   xianzehp();
   void Form_Load() override;
+  // GoodsPicker: `caller` takes the goods from now on.
+  void pickFor(GoodsPickerProtocol* caller, int callerCode) override;
   void Form_Unload(bool& cancel) override;
 
   void UpZ();   // a goods was added through the edit dialog
 
-  // The form a caller code hands picks to, and the attributes it lists at first; empty for
-  // a code outside 1 to 22.
-  static QString callerForm(int code);
+  // The attributes a caller code lists at first; empty for a code outside 1 to 22.
   static QStringList callerAttributes(int code);
 
   void Command1_Click();    // 确定
@@ -58,4 +60,7 @@ private:
   bool RefreshInProgress = false;
   bool TypingFilterSuspended = false;
   QString keptPrice;
+  GoodsPickerProtocol* caller_ = nullptr;
+  QPointer<QObject> callerObject_;   // set when the caller is a window, which may close first
+  bool callerIsObject_ = false;
 };

@@ -20,35 +20,13 @@ LORVAN_FORM(CgDinDan, Forms::Kind::Child)
 using docs::LineRole;
 
 docs::DocumentSettings CgDinDan::orderSettings() {
-  docs::DocumentSettings s;
-  s.prefix = QStringLiteral("CD");
-  s.caption = QStringLiteral("采购订单");
-  s.newTitle = QStringLiteral("采购订单");
+  docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("CD"));
+  s.caption = s.newTitle = QStringLiteral("采购订单");
   s.browseTitle = QStringLiteral("已往采购订单");
-  s.buffer.table = QStringLiteral("CgddBA");
-  s.buffer.columns = QStringLiteral("交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 供应商 日期 单号 "
-                                    "备用1 备注 备用2 备用3")
-                         .split(' ');
-  s.buffer.roles = {{LineRole::Code, QStringLiteral("货品编码")},   {LineRole::Name, QStringLiteral("品名规格")},
-                    {LineRole::Category, QStringLiteral("货品类别")}, {LineRole::Attribute, QStringLiteral("货品属性")},
-                    {LineRole::Unit, QStringLiteral("单位")},       {LineRole::Count, QStringLiteral("件数")},
-                    {LineRole::Quantity, QStringLiteral("数量")},   {LineRole::Price, QStringLiteral("单价")},
-                    {LineRole::Amount, QStringLiteral("金额")},     {LineRole::Remark, QStringLiteral("备注")}};
-  s.editorTable = QStringLiteral("CgddBB");
   s.memoryColumn = QStringLiteral("CD");
-  s.unitComboName = QStringLiteral("Combo2");
+  s.header[2] = docs::unitField(QStringLiteral("Combo2"));
   s.exportLabelName = QStringLiteral("Label12");
   s.pickerCaller = 15;
-  s.grid = {{QStringLiteral("货品编码"), QStringLiteral("货品编码"), 70, Qt::AlignLeft},
-            {QStringLiteral("品名规格"), QStringLiteral("品名规格"), 140, Qt::AlignLeft},
-            {QStringLiteral("单位"), QStringLiteral("单位"), 48, Qt::AlignHCenter},
-            {QStringLiteral("件数"), QString(), 54, Qt::AlignRight},
-            {QStringLiteral("数量"), QStringLiteral("数量"), 60, Qt::AlignRight},
-            {QStringLiteral("单价"), QStringLiteral("单价"), 60, Qt::AlignRight},
-            {QStringLiteral("金额"), QStringLiteral("金额"), 74, Qt::AlignRight},
-            {QStringLiteral("备注"), QStringLiteral("备注"), 86, Qt::AlignLeft}};
-  s.priceNotNumber = QStringLiteral("单价不是数字！");
-  s.partnerQuery = QStringLiteral("select 供应商 from gonyin");
   s.renumberOkCancel = true;
   return s;
 }
@@ -77,17 +55,13 @@ void CgDinDan::Form_Load() {
   DTPicker2->setDate(Clock::today());
 }
 
-QString CgDinDan::headerIncomplete(bool fromSaveButton) const {
-  if (!Text3->text().isEmpty()) return {};
-  return fromSaveButton ? QStringLiteral("请填写完整！") : QStringLiteral("请添写完整!");
-}
-
-void CgDinDan::writeDocument(db::Connection& business, const QString& number, const QList<docs::Line>& lines) {
-  const purchasing::OrderHeader h{documentDate(), DTPicker2->date(), Text3->text(),    Text2->text(),
-                                  Combo3->currentText(), unitCombo->currentText(), app::state().CurrentUser[1]};
-  QList<purchasing::OrderLine> out;
-  for (const docs::Line& l : lines) out << purchasing::goodsLine(l, QStringLiteral("单价"));
-  purchasing::writeOrder(business, number, h, out);
+void CgDinDan::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
+                             const QList<docs::DocumentLine>& lines) {
+  purchasing::OrderHeader h;
+  static_cast<docs::DocumentHeader&>(h) = header;
+  h.delivery = DTPicker2->date();
+  h.contract = Text2->text();
+  purchasing::writeOrder(business, h, lines);
 }
 
 void CgDinDan::eraseDocument(db::Connection& business, const QString& number) {
@@ -146,12 +120,12 @@ void CgDinDan::printDocument() {
   auto header = printHeader();
   header << qMakePair(QStringLiteral("交货日期"), QVariant(Clock::dateText(DTPicker2->date())))
          << qMakePair(QStringLiteral("合同号"), QVariant(Text2->text()))
-         << qMakePair(QStringLiteral("供应商"), QVariant(Text3->text()));
+         << qMakePair(QStringLiteral("供应商"), QVariant(fieldText(docs::FieldKind::Partner)));
   printThrough(header, QStringLiteral("DdR"));
 }
 
 void CgDinDan::exportHeaderLines(QString* lines) {
-  lines[4] = settings_.partnerLabel + Text3->text();
+  lines[4] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);
   lines[5] = QStringLiteral("交货日期:") + Clock::dateText(DTPicker2->date());
   lines[6] = QStringLiteral("合同号:") + Text2->text();
 }

@@ -13,8 +13,8 @@ public:
 
 protected:
   void buildHeader(QGridLayout* header) override;
-  QString headerIncomplete(bool fromSaveButton) const override;
-  void writeDocument(db::Connection& business, const QString& number, const QList<docs::Line>& lines) override;
+  void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
+                     const QList<docs::DocumentLine>& lines) override;
   void eraseDocument(db::Connection& business, const QString& number) override;
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void clearHeaderForNew() override;

@@ -6,6 +6,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
+#include "core/DocumentSteps.h"
 #include "core/NumberFormat.h"
 #include "core/OperationLog.h"
 
@@ -18,7 +19,7 @@ const QString kKind = QStringLiteral("采购订单");
 
 QString orderReceivedMessage() { return QStringLiteral("订单已有采购！除非先删除收货单！"); }
 
-void writeOrder(db::Connection& c, const QString& number, const OrderHeader& h, const QList<OrderLine>& lines) {
+void writeOrder(db::Connection& c, const OrderHeader& h, const QList<OrderLine>& lines) {
   QList<OrderLine> counted;
   for (const OrderLine& l : lines)
     if (l.counts()) counted << l;
@@ -34,13 +35,13 @@ void writeOrder(db::Connection& c, const QString& number, const OrderHeader& h, 
               {delivery, h.contract, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
                l.unit.trimmed(), fmt::roundMoney(l.price),
                l.count ? QVariant(fmt::roundQuantity(*l.count)) : QVariant(),
-               fmt::roundQuantity(l.quantity), amount, h.supplier, date, number, l.remark, h.salesman, h.unit});
+               fmt::roundQuantity(l.quantity), amount, h.partner, date, h.number, l.remark, h.salesman, h.unit});
   }
-  c.execute(QStringLiteral("insert into SearchDG (日期, 业务类型, 单号, 名称, 金额, 备注, 表, 业务员, 合同号, 收款期限, 执行完毕) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {date, kKind, number, h.supplier.trimmed(), fmt::roundMoney(total), QString(), QStringLiteral("CgddB"),
-             h.salesman.trimmed(), h.contract, delivery, QStringLiteral("否")});
-  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), number);
+  docs::IndexRow idx = docs::indexRow(h, kKind, QStringLiteral("CgddB"), total);
+  idx.contract = h.contract;
+  idx.deadline = delivery;
+  docs::writeIndexRow(c, idx);
+  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
 }
 
 void eraseOrder(db::Connection& c, const QString& number, const QString& operatorName) {
@@ -52,7 +53,7 @@ void eraseOrder(db::Connection& c, const QString& number, const QString& operato
   if (q.next()) throw docs::Refusal{orderReceivedMessage(), QStringLiteral("不能删除")};
   WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
   c.execute(QStringLiteral("delete from CgddB where 单号 = ?"), {number});
-  c.execute(QStringLiteral("delete from SearchDG where 单号 = ? and 业务类型 = ?"), {number, kKind});
+  docs::eraseIndexRow(c, number, kKind);
 }
 
 QList<OpenOrder> openOrders(db::Connection& c, const QString& supplier, const QDate& from, const QDate& to) {

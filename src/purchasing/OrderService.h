@@ -6,8 +6,8 @@
 #include <QString>
 #include <optional>
 
-#include "purchasing/GoodsLine.h"
 #include "core/DocumentIndex.h"
+#include "core/DocumentLine.h"
 #include "core/NumberFormat.h"
 
 namespace db {
@@ -16,19 +16,15 @@ class Connection;
 
 namespace purchasing {
 
-struct OrderHeader {
-  QDate date;
+struct OrderHeader : docs::DocumentHeader {
   QDate delivery;      // 交货日期
-  QString supplier;    // as shown, untrimmed
   QString contract;    // 合同号
-  QString salesman;
-  QString unit;        // the counting unit of 件数 (danwei)
-  QString operatorName;
 };
 
-using OrderLine = GoodsLine;
+using OrderLine = docs::DocumentLine;
 
-void writeOrder(db::Connection& c, const QString& number, const OrderHeader& h, const QList<OrderLine>& lines);
+// Stores the order under `h.number` inside the caller's transaction; throws docs::Refusal or db::DbError.
+void writeOrder(db::Connection& c, const OrderHeader& h, const QList<OrderLine>& lines);
 // Removes a saved order inside the caller's transaction; refused while any line has received goods.
 void eraseOrder(db::Connection& c, const QString& number, const QString& operatorName);
 QString orderReceivedMessage();   // "订单已有采购！除非先删除收货单！"

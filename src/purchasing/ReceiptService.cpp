@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
+#include "core/DocumentSteps.h"
 #include "core/NumberFormat.h"
 #include "core/OperationLog.h"
 #include "core/StockPass.h"
@@ -19,17 +20,13 @@ QVariant countValue(const std::optional<double>& count) {
   return count ? QVariant(fmt::roundQuantity(*count)) : QVariant();
 }
 
-// The first order line of that order and goods takes the received quantity (or gives it back).
-void addToOrderLine(db::Connection& c, const QString& order, const QString& code, double quantity) {
-  c.execute(QStringLiteral("update CgddB set 完成数量 = coalesce(完成数量, 0) + ? where ID = "
-                           "(select min(ID) from CgddB where rtrim(单号) = rtrim(?) and rtrim(货品编码) = rtrim(?))"),
-            {fmt::roundQuantity(quantity), order, code});
-}
+// The order lines a receipt line received into.
+const docs::SourceColumn kOrderReceived{QStringLiteral("CgddB"), QStringLiteral("完成数量")};
 }  // namespace
 
 QString receiptSettledMessage() { return QStringLiteral("单据已有付款或退货，除非先删除付款或退货单！"); }
 
-void writeReceipt(db::Connection& c, const QString& number, const ReceiptHeader& h, const QList<ReceiptLine>& lines) {
+void writeReceipt(db::Connection& c, const ReceiptHeader& h, const QList<ReceiptLine>& lines) {
   QList<ReceiptLine> counted;
   for (const ReceiptLine& l : lines)
     if (l.counts()) counted << l;
@@ -53,25 +50,27 @@ void writeReceipt(db::Connection& c, const QString& number, const ReceiptHeader&
                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {h.warehouse, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
                l.unit.trimmed(), fmt::roundMoney(l.price), countValue(l.count), fmt::roundQuantity(l.quantity), amount,
-               h.supplier, date, number, l.remark.trimmed(), h.unit.trimmed(), h.salesman, 0.0, l.order});
-    if (!l.order.trimmed().isEmpty()) addToOrderLine(c, l.order, l.code.trimmed(), l.quantity);
+               h.partner, date, h.number, l.remark.trimmed(), h.unit.trimmed(), h.salesman, 0.0, l.source});
+    if (!l.source.trimmed().isEmpty()) docs::addToFirstSourceLine(c, kOrderReceived, l.source, l.code.trimmed(), l.quantity);
   }
   total = fmt::roundMoney(total);
 
-  c.execute(QStringLiteral("insert into SearchDG (日期, 业务类型, 单号, 名称, 金额, 备注, 表, 业务员, 仓库, 已付金额, 已退金额, 未付款, "
-                           "执行完毕) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {date, kKind, number, h.supplier.trimmed(), total, QString(), QStringLiteral("Csouhuo"), h.salesman.trimmed(),
-             warehouse, QStringLiteral("0"), QStringLiteral("0"), fmt::moneyShown(total), QStringLiteral("否")});
-  c.execute(QStringLiteral("insert into YFKminxi (供应商, 记账日期, 单号, 业务类别, 应付金额, 预付金额, 已付金额, 期末结存金额) "
-                           "values (?, ?, ?, ?, ?, 0, 0, 0)"),
-            {h.supplier, date, number, kKind, total});
-  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), number);
+  docs::IndexRow idx = docs::indexRow(h, kKind, QStringLiteral("Csouhuo"), total);
+  idx.warehouse = warehouse;
+  idx.paid = idx.returned = QStringLiteral("0");
+  idx.unpaid = fmt::moneyShown(total);
+  docs::writeIndexRow(c, idx);
+  docs::postLedger(c, docs::Ledger::Payables, {h.partner, date, h.number, kKind, total});
+  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
 }
 
 docs::SaveOutcome saveReceipt(db::Connection& c, const ReceiptHeader& h, const QString& number,
                               const QList<ReceiptLine>& lines, const std::function<bool(const QString&)>& confirm) {
-  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("SH")), h.date, number, confirm,
-                            [&](const QString& n) { writeReceipt(c, n, h, lines); });
+  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("SH")), h.date, number, confirm, [&](const QString& n) {
+    ReceiptHeader numbered = h;
+    numbered.number = n;
+    writeReceipt(c, numbered, lines);
+  });
 }
 
 void eraseReceipt(db::Connection& c, const QString& number, const QString& operatorName) {
@@ -86,6 +85,9 @@ void eraseReceipt(db::Connection& c, const QString& number, const QString& opera
     ++rows;
     settled = settled || idx.value(0).toString() != QLatin1String("0") || idx.value(1).toString() != QLatin1String("0");
   }
+  // A receipt without its index row is not paid: it says what is wrong instead.
+  if (rows == 0)
+    throw docs::Refusal{QStringLiteral("单据索引中没有") + number + QStringLiteral("，不能删除！"), QStringLiteral("不能删除")};
   if (rows != 1 || settled) throw docs::Refusal{receiptSettledMessage(), QStringLiteral("不能删除")};
 
   struct Stored {
@@ -98,7 +100,8 @@ void eraseReceipt(db::Connection& c, const QString& number, const QString& opera
   while (q.next())
     stored << Stored{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                      q.value(3).toString(), q.value(4).toDouble()};
-  if (stored.isEmpty()) throw docs::Refusal{};
+  if (stored.isEmpty())
+    throw docs::Refusal{QStringLiteral("单据") + number + QStringLiteral("没有货品明细，不能删除！"), QStringLiteral("不能删除")};
 
   // Each line comes out of the warehouse it was stored with; a short stock may go negative. The
   // posting refuses a missing goods or warehouse row, and the caller's transaction then undoes
@@ -109,10 +112,11 @@ void eraseReceipt(db::Connection& c, const QString& number, const QString& opera
     if (!s.code.isEmpty()) moves << stock::Move{s.code, s.quantity, s.warehouse, {}};
   stock::postLines(c, moves, -1);
   for (const Stored& s : stored)
-    if (!s.name.isEmpty() && !s.order.trimmed().isEmpty()) addToOrderLine(c, s.order, s.code, -s.quantity);
+    if (!s.name.isEmpty() && !s.order.trimmed().isEmpty())
+      docs::addToFirstSourceLine(c, kOrderReceived, s.order, s.code, -s.quantity);
   c.execute(QStringLiteral("delete from Csouhuo where 单号 = ?"), {number});
-  c.execute(QStringLiteral("delete from SearchDG where 单号 = ?"), {number});
-  c.execute(QStringLiteral("delete from YFKminxi where 单号 = ?"), {number});
+  docs::eraseIndexRow(c, number, kKind);
+  docs::erasePostings(c, docs::Ledger::Payables, number);
 }
 
 }  // namespace purchasing

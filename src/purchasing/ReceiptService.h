@@ -2,13 +2,12 @@
 // Saving and deleting a purchase receipt: stock raised in the receiving warehouse, the lines, the
 // purchase-order lines' received quantity, the index row, the payable and the log, all in one
 // transaction.
-#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
 
-#include "purchasing/GoodsLine.h"
 #include "core/DocumentIndex.h"
+#include "core/DocumentLine.h"
 
 namespace db {
 class Connection;
@@ -16,22 +15,13 @@ class Connection;
 
 namespace purchasing {
 
-struct ReceiptHeader {
-  QDate date;
-  QString supplier;    // as shown, untrimmed
-  QString warehouse;   // 进货仓, untrimmed
-  QString salesman;    // 业务员
-  QString unit;        // the counting unit of 件数 (danwei)
-  QString operatorName;
-};
+// The receipt's warehouse is the header's; a line's `source` is the purchase order it came from.
+using ReceiptHeader = docs::DocumentHeader;
+using ReceiptLine = docs::DocumentLine;
 
-struct ReceiptLine : GoodsLine {
-  QString order;   // 采购订单号 the line came from, or empty
-};
-
-// Stores the receipt under `number` inside the caller's transaction; throws docs::Refusal (with
-// the message to show, or empty when a stock routine has shown it) or db::DbError.
-void writeReceipt(db::Connection& c, const QString& number, const ReceiptHeader& h, const QList<ReceiptLine>& lines);
+// Stores the receipt under `h.number` inside the caller's transaction; throws docs::Refusal (with
+// the message to show) or db::DbError.
+void writeReceipt(db::Connection& c, const ReceiptHeader& h, const QList<ReceiptLine>& lines);
 
 // The whole save: number re-check, write, commit; `confirmRenumber` answers the renumber question.
 docs::SaveOutcome saveReceipt(db::Connection& c, const ReceiptHeader& h, const QString& number,

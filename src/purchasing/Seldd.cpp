@@ -15,7 +15,6 @@
 #include "masterdata/ListOutput.h"
 #include "purchasing/OrderService.h"
 #include "core/AppState.h"
-#include "widgets/DocumentForm.h"
 #include "widgets/Forms.h"
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
@@ -89,22 +88,6 @@ Seldd::Seldd() {
   MSHFlexGrid2->hide();   // collapsed until an order is looked at
   outer->addWidget(MSHFlexGrid2);
 
-  // The line handed over to the receipt's AddG_O.
-  for (const char* n : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text10", "Text11"}) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(n));
-    e->hide();
-  }
-  Text1 = findChild<QLineEdit*>(QStringLiteral("Text1"));
-  Text2 = findChild<QLineEdit*>(QStringLiteral("Text2"));
-  Text3 = findChild<QLineEdit*>(QStringLiteral("Text3"));
-  Text4 = findChild<QLineEdit*>(QStringLiteral("Text4"));
-  Text5 = findChild<QLineEdit*>(QStringLiteral("Text5"));
-  Text6 = findChild<QLineEdit*>(QStringLiteral("Text6"));
-  Text7 = findChild<QLineEdit*>(QStringLiteral("Text7"));
-  Text10 = findChild<QLineEdit*>(QStringLiteral("Text10"));
-  Text11 = findChild<QLineEdit*>(QStringLiteral("Text11"));
-
   connect(Command1, &QPushButton::clicked, this, &Seldd::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Seldd::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &Seldd::Command3_Click);
@@ -116,10 +99,18 @@ Seldd::Seldd() {
 
 void Seldd::Form_Load() {
   DTPicker2->setDate(Clock::today());
+  if (caller()) fillList();   // otherwise the list waits for its caller
+}
+
+void Seldd::chooseFor(SourceDocumentChooser* caller) {
+  caller_ = caller;
+  callerObject_ = dynamic_cast<QObject*>(caller);
   fillList();
 }
 
-QString Seldd::supplier() const { return docs::fieldText(Forms::find(QStringLiteral("shouhuo")), QStringLiteral("Text3")); }
+SourceDocumentChooser* Seldd::caller() const { return callerObject_ ? caller_ : nullptr; }
+
+QString Seldd::supplier() const { return caller() ? caller()->chooserPartner() : QString(); }
 
 QString Seldd::currentNumber() const {
   const int r = MSHFlexGrid1->currentRow() >= 0 ? MSHFlexGrid1->currentRow() : 0;
@@ -156,7 +147,7 @@ void Seldd::Command4_Click() {
   if (MSHFlexGrid1->rowCount() == 0) return;
   MSHFlexGrid2->show();
   const QString number = currentNumber();
-  Text10->setText(number);
+  shownOrder_ = number;
   try {
     const QList<purchasing::StoredOrderLine> lines = purchasing::orderLines(*app::state().MainConn, number);
     MSHFlexGrid2->setRowCount(lines.size());
@@ -176,24 +167,28 @@ void Seldd::Command4_Click() {
 void Seldd::Command2_Click() {
   if (MSHFlexGrid1->rowCount() > 0) {
     Command4_Click();
-    auto* receipt = dynamic_cast<SourceDocumentChooser*>(Forms::find(QStringLiteral("shouhuo")));
     try {
-      const QList<purchasing::StoredOrderLine> lines = purchasing::orderLines(*app::state().MainConn, Text10->text());
-      if (!lines.isEmpty() && receipt) {
-        Text7->setText(lines.first().salesman);
+      const QList<purchasing::StoredOrderLine> lines = purchasing::orderLines(*app::state().MainConn, shownOrder_);
+      if (!lines.isEmpty() && caller()) {
+        const QString salesman = lines.first().salesman;
         for (const auto& l : lines) {
-          Text1->setText(l.code);
-          Text2->setText(l.name);
-          Text3->setText(l.category);
-          Text11->setText(l.attribute);
-          Text4->setText(fmt::money(l.price));
-          Text5->setText(l.unit);
-          Text6->setText(fmt::quantity(l.outstanding()));
-          if (fmt::toNumber(Text6->text()) > 0) receipt->AddG_O();
+          if (l.outstanding() <= 0) continue;
+          SourceLine s;
+          s.salesman = salesman;
+          s.line.code = l.code;
+          s.line.name = l.name;
+          s.line.category = l.category;
+          s.line.attribute = l.attribute;
+          s.line.unit = l.unit;
+          s.line.price = fmt::roundMoney(l.price);
+          s.line.quantity = l.outstanding();
+          s.line.source = shownOrder_;
+          s.line.sourceLine = l.id;
+          caller()->AddG_O(s);
         }
       }
     } catch (const db::DbError& e) {
-      ui::msgBox(e.text, QStringLiteral("提示"));
+      ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
     }
   }
   Forms::unload(QStringLiteral("Seldd"));

@@ -1,6 +1,9 @@
 #pragma once
 // The purchase-order chooser: the receipt's supplier's open orders, the lines of one of them, and
 // the outstanding lines copied into the receipt.
+#include <QPointer>
+
+#include "core/Protocols.h"
 #include "widgets/Form.h"
 
 class QDateEdit;
@@ -8,11 +11,13 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class Seldd : public Form {
+class Seldd : public Form, public SourceChooserDialog {
   Q_OBJECT
 public:
   Seldd();
   void Form_Load() override;
+  // SourceChooserDialog: lists the caller's supplier's open orders and hands the chosen lines to it.
+  void chooseFor(SourceDocumentChooser* caller) override;
   void Command1_Click();   // 刷新
   void Command2_Click();   // 确定
   void Command3_Click();   // 取消
@@ -21,6 +26,7 @@ public:
   void MSHFlexGrid1_Click(int row);
 
 private:
+  SourceDocumentChooser* caller() const;   // nullptr once the caller has closed
   QString supplier() const;
   void fillList();
   QString currentNumber() const;
@@ -28,6 +34,7 @@ private:
   QDateEdit *DTPicker1 = nullptr, *DTPicker2 = nullptr;
   QTableWidget *MSHFlexGrid1 = nullptr, *MSHFlexGrid2 = nullptr;
   QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command5 = nullptr;
-  QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr, *Text6 = nullptr,
-            *Text7 = nullptr, *Text10 = nullptr, *Text11 = nullptr;
+  SourceDocumentChooser* caller_ = nullptr;
+  QPointer<QObject> callerObject_;
+  QString shownOrder_;   // the order last looked at
 };

@@ -8,25 +8,18 @@ public:
   shouhuo();
   static docs::DocumentSettings receiptSettings();
 
-  void Combo2_Click();
   void Label12_Click();   // choose a purchase order to copy
-  // SourceDocumentChooser: copies the outstanding lines of the order chosen in `Seldd`.
-  void AddG_O() override;
+  // SourceDocumentChooser: one outstanding line of the order chosen in `Seldd`.
+  void AddG_O(const SourceLine& line) override;
+  QString chooserPartner() const override;
 
 protected:
   void buildHeader(QGridLayout* header) override;
-  void loadHeaderLists() override;
-  QString headerIncomplete(bool fromSaveButton) const override;
-  void writeDocument(db::Connection& business, const QString& number, const QList<docs::Line>& lines) override;
+  void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
+                     const QList<docs::DocumentLine>& lines) override;
   void eraseDocument(db::Connection& business, const QString& number) override;
   QString deleteIncomplete() const override;
-  void showStoredHeader(const QHash<QString, QString>& first) override;
-  void clearHeaderForNew() override;
   void setBrowsingControls(bool browsing) override;
   void printDocument() override;
   void exportHeaderLines(QString* lines) override;
-
-private:
-  QComboBox* Combo2 = nullptr;   // receiving warehouse list
-  QLineEdit* Text4 = nullptr;    // the chosen warehouse
 };

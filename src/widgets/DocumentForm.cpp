@@ -23,10 +23,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "core/AppState.h"
+#include "widgets/ChoiceField.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
+#include "widgets/Pickers.h"
 #include "core/NumberFormat.h"
 #include "core/UnitFactor.h"
 
@@ -90,13 +92,67 @@ QString printedUnit() {
   }
 }
 
-QString fieldText(QWidget* form, const QString& name) {
-  if (!form) return {};
-  QWidget* w = form->findChild<QWidget*>(name);
-  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-  return {};
+namespace {
+HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
+                        const QString& boxName, int row, int column, const QString& storedColumn, bool required) {
+  HeaderField f{};
+  f.kind = kind;
+  f.label = label;
+  f.labelName = labelName;
+  f.comboName = comboName;
+  f.boxName = boxName;
+  f.row = row;
+  f.column = column;
+  f.storedColumn = storedColumn;
+  f.required = required;
+  return f;
+}
+}  // namespace
+
+HeaderField supplierField(bool quickAdd) {
+  HeaderField f = headerField(FieldKind::Partner, QStringLiteral("供应商:"), QStringLiteral("Label2"), QStringLiteral("Combo1"),
+                              QStringLiteral("Text3"), 0, 0, QStringLiteral("供应商"), true);
+  f.query = QStringLiteral("select 供应商 from gonyin");
+  if (quickAdd) {
+    f.quickAddForm = QStringLiteral("gysaddnew");
+    f.newEntry = QStringLiteral("<新供应商...>");
+  }
+  return f;
+}
+
+HeaderField warehouseField(const QString& label, const QString& storedColumn) {
+  return headerField(FieldKind::Warehouse, label, QStringLiteral("Label3"), QStringLiteral("Combo2"), QStringLiteral("Text4"),
+                     1, 0, storedColumn, true);
+}
+
+HeaderField salesmanField() {
+  return headerField(FieldKind::Salesman, QStringLiteral("业务员:"), QStringLiteral("Label7"), QStringLiteral("Combo3"),
+                     QString(), kLastRow, 0, QStringLiteral("业务员"), false);
+}
+
+HeaderField unitField(const QString& comboName) {
+  return headerField(FieldKind::Unit, QStringLiteral("单位"), QStringLiteral("Label8"), comboName, QString(), kLastRow, 2,
+                     QStringLiteral("danwei"), false);
+}
+
+DocumentSettings goodsDocument(const QString& prefix) {
+  DocumentSettings s;
+  s.prefix = prefix;
+  const DocumentType* t = typeByPrefix(prefix);
+  Q_ASSERT(t);
+  s.buffer.table = t->lineTable + QLatin1Char('A');
+  s.editorTable = t->lineTable + QLatin1Char('B');
+  s.buffer.roles = goodsLineRoles();
+  s.grid = {{LineRole::Code, QStringLiteral("货品编码"), 70, Qt::AlignLeft},
+            {LineRole::Name, QStringLiteral("品名规格"), 140, Qt::AlignLeft},
+            {LineRole::Unit, QStringLiteral("单位"), 48, Qt::AlignHCenter},
+            {LineRole::Count, QString(), 54, Qt::AlignRight},
+            {LineRole::Quantity, QStringLiteral("数量"), 60, Qt::AlignRight},
+            {LineRole::Price, QStringLiteral("单价"), 60, Qt::AlignRight},
+            {LineRole::Amount, QStringLiteral("金额"), 74, Qt::AlignRight},
+            {LineRole::Remark, QStringLiteral("备注"), 86, Qt::AlignLeft}};
+  s.header = {supplierField(false), salesmanField(), unitField(QStringLiteral("Combo4"))};
+  return s;
 }
 
 // In-cell entry: a typed cell is handed to the form on Enter, never written directly; leaving a
@@ -212,25 +268,6 @@ void DocumentForm::buildFrame() {
   auto* header = new QGridLayout;
   header->setColumnStretch(1, 1);
   header->setColumnStretch(3, 1);
-  // The partner: a list with a box in front of it that holds the choice.
-  header->addWidget(caption(this, QStringLiteral("Label2"), settings_.partnerLabel), 0, 0);
-  auto* partner = new QWidget(this);
-  auto* pl = new QGridLayout(partner);
-  pl->setContentsMargins(0, 0, 0, 0);
-  Combo1 = new QComboBox(partner);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-  Combo1->setMinimumWidth(160);
-  Text3 = new QLineEdit(partner);
-  Text3->setObjectName(QStringLiteral("Text3"));
-  Text3->setReadOnly(true);
-  pl->addWidget(Combo1, 0, 0);
-  pl->addWidget(Text3, 0, 0);
-  pl->setColumnMinimumWidth(0, 160);
-  Text3->setContentsMargins(0, 0, 22, 0);   // the combo's drop-down button shows beside the box
-  Text3->raise();
-  header->addWidget(partner, 0, 1);
-  connect(Combo1, &QComboBox::activated, this, &DocumentForm::Combo1_Click);
-
   header->addWidget(caption(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
   DTPicker1 = new QDateEdit(this);
   DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
@@ -245,21 +282,37 @@ void DocumentForm::buildFrame() {
   Text1->setReadOnly(true);   // numbers come from the index only
   header->addWidget(Text1, 1, 3);
 
-  Combo3 = new QComboBox(this);
-  Combo3->setObjectName(QStringLiteral("Combo3"));
-  Combo3->setEditable(true);
-  unitCombo = new QComboBox(this);
-  unitCombo->setObjectName(settings_.unitComboName);
-  unitCombo->setEditable(true);
-  connect(unitCombo, &QComboBox::activated, this, &DocumentForm::UnitCombo_Click);
-
+  // The header fields of the settings; those of the last row wait for the document's own fields.
+  QList<QPair<const HeaderField*, ChoiceField*>> lastRow;
+  for (const HeaderField& f : settings_.header) {
+    auto* choice = new ChoiceField(this, f.comboName, f.boxName);
+    fields_.insert(f.kind, choice);
+    if (f.row == kLastRow) {
+      lastRow << qMakePair(&f, choice);
+    } else {
+      header->addWidget(caption(this, f.labelName, f.label), f.row, f.column);
+      header->addWidget(choice, f.row, f.column + 1);
+    }
+  }
   buildHeader(header);
   const int row = header->rowCount();
-  header->addWidget(caption(this, QStringLiteral("Label7"), QStringLiteral("业务员:")), row, 0);
-  header->addWidget(Combo3, row, 1);
-  header->addWidget(caption(this, QStringLiteral("Label8"), QStringLiteral("单位")), row, 2);
-  header->addWidget(unitCombo, row, 3);
+  for (const auto& [f, choice] : lastRow) {
+    header->addWidget(caption(this, f->labelName, f->label), row, f->column);
+    header->addWidget(choice, row, f->column + 1);
+  }
   outer->addLayout(header);
+  if (ChoiceField* partner = field(FieldKind::Partner)) {
+    Combo1 = partner->combo();
+    Text3 = partner->box();
+    connect(Combo1, &QComboBox::activated, this, &DocumentForm::Combo1_Click);
+  }
+  if (ChoiceField* warehouse = field(FieldKind::Warehouse))
+    connect(warehouse->combo(), &QComboBox::activated, this, &DocumentForm::Combo2_Click);
+  if (ChoiceField* salesman = field(FieldKind::Salesman)) Combo3 = salesman->combo();
+  if (ChoiceField* unit = field(FieldKind::Unit)) {
+    unitCombo = unit->combo();
+    connect(unitCombo, &QComboBox::activated, this, &DocumentForm::UnitCombo_Click);
+  }
 
   MSHFlexGrid1 = new QTableWidget(this);
   MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
@@ -313,28 +366,31 @@ void DocumentForm::Form_Load() {
   // Built here rather than in the constructor, so the document's own header fields join in.
   if (!Label1) buildFrame();
   move(130, 30);
-  buffer_ = std::make_unique<LineBuffer>(tempConn(), settings_.buffer);
   {
     const QSignalBlocker block(DTPicker1);
     DTPicker1->setDate(Clock::today());
   }
   QString remembered;
   try {
+    buffer_ = std::make_unique<LineBuffer>(tempConn(), settings_.buffer);
     remembered = tempConn().scalar(QStringLiteral("select %1 from JiyiZL").arg(settings_.memoryColumn)).toString().trimmed();
-  } catch (const db::DbError&) {
-  }
-  try {
-    loadHeaderLists();
-    FillSalesmanCombo(Combo3);
-    Combo3->setCurrentIndex(-1);
+    if (ChoiceField* w = field(FieldKind::Warehouse)) {
+      FillWarehouseCombo(w->combo());
+      w->combo()->setCurrentIndex(-1);
+    }
+    if (Combo3) {
+      FillSalesmanCombo(Combo3);
+      Combo3->setCurrentIndex(-1);
+    }
     fillPartnerCombo();
     buffer_->prefill();
     newDocumentNumber();
-    FillUnitCombo(unitCombo);
+    if (unitCombo) FillUnitCombo(unitCombo);
   } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
   }
-  unitCombo->setEditText(remembered);
+  if (unitCombo) unitCombo->setEditText(remembered);
+  if (!buffer_) enableSaving(false);   // without its buffer the form can only be closed
   refreshGrid();
   showDocumentTotal();
 }
@@ -343,7 +399,8 @@ void DocumentForm::Form_Unload(bool&) {
   // Remembering the unit and clearing the editor row may fail on a broken working database;
   // closing goes on regardless.
   if (!app::state().TempConn) return;
-  tempConn().tryExecute(QStringLiteral("update JiyiZL set %1 = ?").arg(settings_.memoryColumn), {unitText()});
+  if (!settings_.memoryColumn.isEmpty())
+    tempConn().tryExecute(QStringLiteral("update JiyiZL set %1 = ?").arg(settings_.memoryColumn), {unitText()});
   blankEditorTable();
 }
 
@@ -356,14 +413,45 @@ void DocumentForm::blankEditorTable() {
           .arg(settings_.editorTable));
 }
 
-QString DocumentForm::unitText() const { return unitCombo->currentText().trimmed(); }
+QString DocumentForm::unitText() const { return unitCombo ? unitCombo->currentText().trimmed() : QString(); }
 QDate DocumentForm::documentDate() const { return DTPicker1->date(); }
 
+const HeaderField* DocumentForm::fieldSettings(FieldKind kind) const {
+  for (const HeaderField& f : settings_.header)
+    if (f.kind == kind) return &f;
+  return nullptr;
+}
+
+QString DocumentForm::fieldText(FieldKind kind) const {
+  const ChoiceField* f = field(kind);
+  return f ? f->text() : QString();
+}
+
+void DocumentForm::setFieldText(FieldKind kind, const QString& text) {
+  if (ChoiceField* f = field(kind)) f->setText(text);
+}
+
+DocumentHeader DocumentForm::header() const {
+  return {DTPicker1->date(),           fieldText(FieldKind::Partner), fieldText(FieldKind::Warehouse),
+          fieldText(FieldKind::Salesman), unitText(),                  app::state().CurrentUser[1],
+          Text1->text()};
+}
+
+QString DocumentForm::headerIncomplete(bool fromSaveButton) const {
+  for (const HeaderField& f : settings_.header)
+    if (f.required && fieldText(f.kind).isEmpty())
+      return fromSaveButton ? QStringLiteral("请填写完整！") : QStringLiteral("请添写完整!");
+  return {};
+}
+
 void DocumentForm::fillPartnerCombo() {
+  const HeaderField* f = fieldSettings(FieldKind::Partner);
+  if (!f) return;
   Combo1->clear();
-  if (settings_.partnerQuickAdd) Combo1->addItems({settings_.newPartner, kSeparator});
-  if (settings_.partnerQuery.isEmpty()) return;
-  QSqlQuery q = mainConn().select(settings_.partnerQuery);
+  if (!f->newEntry.isEmpty()) Combo1->addItems({f->newEntry, kSeparator});
+  if (f->query.isEmpty()) return;
+  // The list's query is the form's own fixed text.
+  QSqlQuery q = mainConn().select(f->query);
   while (q.next()) Combo1->addItem(q.value(0).toString().trimmed());
   Combo1->setCurrentIndex(-1);
 }
@@ -372,21 +460,27 @@ void DocumentForm::partnerAdded(const QString& name) {
   try {
     fillPartnerCombo();
   } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
   }
-  Text3->setText(name);
+  if (Text3) Text3->setText(name);
 }
 
 void DocumentForm::Combo1_Click() {
+  const HeaderField* f = fieldSettings(FieldKind::Partner);
   const QString t = Combo1->currentText();
-  if (settings_.partnerQuickAdd && t == kSeparator) return;
-  if (settings_.partnerQuickAdd && t == settings_.newPartner) {
-    Text3->clear();
-    if (Forms::isRegistered(settings_.quickAddForm))
-      if (auto* dialog = dynamic_cast<PartnerQuickAdd*>(Forms::show(settings_.quickAddForm))) dialog->openFor(this);
+  if (!f->newEntry.isEmpty() && t == kSeparator) return;
+  if (!f->newEntry.isEmpty() && t == f->newEntry) {
+    field(FieldKind::Partner)->setText(QString());
+    if (Forms::isRegistered(f->quickAddForm))
+      if (auto* dialog = dynamic_cast<PartnerQuickAdd*>(Forms::show(f->quickAddForm))) dialog->openFor(this);
     return;
   }
-  Text3->setText(t);
+  field(FieldKind::Partner)->setText(t);
+}
+
+void DocumentForm::Combo2_Click() {
+  ChoiceField* w = field(FieldKind::Warehouse);
+  w->setText(w->combo()->currentText());
 }
 
 void DocumentForm::UnitCombo_Click() { formatLineGrid(); }
@@ -407,18 +501,13 @@ void DocumentForm::newDocumentNumber() {
 }
 
 int DocumentForm::columnOf(LineRole role) const {
-  const QString c = settings_.buffer.column(role);
   for (int i = 0; i < settings_.grid.size(); ++i)
-    if (settings_.grid[i].column == c) return i;
+    if (settings_.grid[i].role == role) return i;
   return -1;
 }
 
 LineRole DocumentForm::roleOfColumn(int column) const {
-  if (column < 0 || column >= settings_.grid.size()) return LineRole::Source;
-  const QString c = settings_.grid[column].column;
-  for (auto it = settings_.buffer.roles.cbegin(); it != settings_.buffer.roles.cend(); ++it)
-    if (it.value() == c) return it.key();
-  return LineRole::Source;
+  return column >= 0 && column < settings_.grid.size() ? settings_.grid[column].role : LineRole::Source;
 }
 
 qint64 DocumentForm::idOfRow(int row) const { return row >= 0 && row < shown_.size() ? shown_[row].id : 0; }
@@ -431,7 +520,7 @@ bool DocumentForm::mayEditRow(int row) const {
 
 void DocumentForm::formatLineGrid() {
   QStringList headers;
-  for (const GridColumn& g : settings_.grid) headers << (g.caption.isEmpty() ? unitCombo->currentText() : g.caption);
+  for (const GridColumn& g : settings_.grid) headers << (g.caption.isEmpty() ? unitText() : g.caption);
   MSHFlexGrid1->setHorizontalHeaderLabels(headers);
 }
 
@@ -451,10 +540,11 @@ void DocumentForm::refreshGrid() {
         item = new QTableWidgetItem;
         MSHFlexGrid1->setItem(r, c, item);
       }
-      const QString text = shown_[r].get(settings_.grid[c].column);
+      const QString column = settings_.buffer.column(settings_.grid[c].role);
+      const QString text = shown_[r].get(column);
       item->setText(text);
       // The export writes a number as a number, in the pattern it is shown in.
-      const QString pattern = patternOf(settings_.buffer, settings_.grid[c].column);
+      const QString pattern = patternOf(settings_.buffer, column);
       const std::optional<double> number = pattern.isEmpty() ? std::nullopt : fmt::parse(text);
       item->setData(exportgrid::ValueRole, number ? QVariant(*number) : QVariant());
       item->setData(exportgrid::PatternRole, number ? QVariant(pattern) : QVariant());
@@ -591,7 +681,9 @@ void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
   }
   const auto p = fmt::parse(text);
   if (!p) {
-    ui::msgBox(settings_.priceNotNumber, kTip);
+    ui::msgBox(settings_.priceNotNumber.isEmpty() ? b.column(LineRole::Price) + QStringLiteral("不是数字！")
+                                                  : settings_.priceNotNumber,
+               kTip);
     return;
   }
   const line::Figures f = line::fromPrice(*p, fmt::toNumber(l.get(b.column(LineRole::Quantity))));
@@ -600,28 +692,32 @@ void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
   moveToCell(row, columnOf(LineRole::Remark));
 }
 
-void DocumentForm::Addg() {
-  QWidget* picker = Forms::find(QStringLiteral("xianzehp"));
-  if (!picker || !buffer_) return;
-  const BufferLayout& b = settings_.buffer;
-  const line::Figures f = line::fromQuantity(fmt::toNumber(fieldText(picker, QStringLiteral("Text3"))),
-                                             fmt::toNumber(fieldText(picker, QStringLiteral("Text4"))));
-  fillFirstFreeLine({{b.column(LineRole::Code), fieldText(picker, QStringLiteral("Text1"))},
-                     {b.column(LineRole::Name), fieldText(picker, QStringLiteral("Text2"))},
-                     {b.column(LineRole::Category), fieldText(picker, QStringLiteral("Combo1"))},
-                     {b.column(LineRole::Attribute), fieldText(picker, QStringLiteral("Text7"))},
-                     {b.column(LineRole::Unit), fieldText(picker, QStringLiteral("Text5"))},
-                     {b.column(LineRole::Price), f.price},
-                     {b.column(LineRole::Quantity), f.quantity},
-                     {b.column(LineRole::Amount), f.amount}});
+void DocumentForm::Addg(const PickedGoods& g) {
+  DocumentLine l;
+  l.code = g.code;
+  l.name = g.name;
+  l.category = g.category;
+  l.attribute = g.attribute;
+  l.unit = g.unit;
+  const line::Figures f = line::fromQuantity(g.quantity, g.price);
+  l.price = g.price;
+  l.quantity = g.quantity;
+  l.amount = fmt::toNumber(f.amount);
+  // The quantity shows as it was typed in the picker.
+  fillFirstFreeLine(l, plainNumber(g.quantity));
 }
 
-void DocumentForm::fillFirstFreeLine(const QHash<QString, QString>& values) {
+void DocumentForm::fillFirstFreeLine(const DocumentLine& line, const QString& quantityText) {
   if (!buffer_) return;
+  const BufferLayout& b = settings_.buffer;
+  QHash<QString, QString> values = bufferTexts(line, b);
+  values.remove(b.column(LineRole::Count));
+  values.remove(b.column(LineRole::Remark));
+  if (!quantityText.isEmpty() && b.roles.contains(LineRole::Quantity)) values.insert(b.column(LineRole::Quantity), quantityText);
   try {
     qint64 target = 0;
     for (const Line& l : buffer_->lines())
-      if (!l.hasGoods(settings_.buffer)) {
+      if (!l.hasGoods(b)) {
         target = l.id;
         break;
       }
@@ -634,11 +730,7 @@ void DocumentForm::fillFirstFreeLine(const QHash<QString, QString>& values) {
   showDocumentTotal();
 }
 
-void DocumentForm::Command2_Click() {
-  app::state().PickerCaller = settings_.pickerCaller;
-  if (QWidget* picker = Forms::show(QStringLiteral("xianzehp")))
-    if (auto* box = picker->findChild<QWidget*>(QStringLiteral("Text1"))) box->setFocus();
-}
+void DocumentForm::Command2_Click() { openGoodsPicker(this, settings_.pickerCaller); }
 
 void DocumentForm::Command3_Click() {
   if (ui::msgBox(QStringLiteral("你确认要删除吗？"), ui::appTitle(), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
@@ -698,9 +790,9 @@ void DocumentForm::saveDocument() {
     ui::msgBox(incomplete, kTip);
     return;
   }
-  QList<Line> lines;
+  QList<DocumentLine> lines;
   try {
-    lines = buffer_->lines();
+    lines = buffer_->documentLines();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, QStringLiteral("保存"));
     return;
@@ -713,7 +805,11 @@ void DocumentForm::saveDocument() {
         const ui::Answer a = ui::msgBox(renumberQuestion(), kTip, buttons);
         return a == ui::Answer::Yes || a == ui::Answer::Ok;
       },
-      [&](const QString& number) { writeDocument(mainConn(), number, lines); });
+      [&](const QString& number) {
+        DocumentHeader h = header();
+        h.number = number;
+        writeDocument(mainConn(), h, lines);
+      });
   switch (out.status) {
     case SaveOutcome::Saved:
       setSaved(out.number);
@@ -828,11 +924,14 @@ void DocumentForm::loadStored(const QString& number) {
       QHash<QString, QString> first;
       for (int i = 0; i < rec.count(); ++i) first.insert(rec.fieldName(i).toLower(), q.value(i).toString());
       loadingStored_ = true;
-      Text3->setText(first.value(settings_.partnerColumn.toLower()));
+      for (const HeaderField& f : settings_.header) {
+        if (f.storedColumn.isEmpty()) continue;
+        const QString v = first.value(f.storedColumn.toLower());
+        // A box shows the choice as stored; a list shows it trimmed.
+        field(f.kind)->setText(f.boxName.isEmpty() ? v.trimmed() : v);
+      }
       DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
       Text1->setText(first.value(QStringLiteral("单号")).trimmed());
-      Combo3->setEditText(first.value(QStringLiteral("业务员")).trimmed());
-      unitCombo->setEditText(first.value(QStringLiteral("danwei")).trimmed());
       showStoredHeader(first);
       loadingStored_ = false;
     }
@@ -852,8 +951,8 @@ void DocumentForm::returnToNew() {
     DTPicker1->setDate(Clock::today());
   }
   newDocumentNumber();
-  Text3->clear();
-  Combo3->setEditText(QString());
+  for (const HeaderField& f : settings_.header)
+    if (f.kind != FieldKind::Unit) field(f.kind)->setText(QString());
   clearHeaderForNew();
   Label1->setText(settings_.newTitle);
   browsing_ = false;
@@ -898,11 +997,11 @@ void DocumentForm::Label11_Click() { printDocument(); }
 QList<QPair<QString, QVariant>> DocumentForm::printHeader() const {
   return {{QStringLiteral("单号"), Text1->text()},
           {QStringLiteral("合计"), C_jine->text()},
-          {QStringLiteral("业务员"), Combo3->currentText()},
+          {QStringLiteral("业务员"), fieldText(FieldKind::Salesman)},
           {QStringLiteral("货品类别"), QStringLiteral("A")},
           {QStringLiteral("admin"), app::state().CurrentUser[1]},
           {QStringLiteral("Gs"), app::state().CurrentUser[0]},
-          {QStringLiteral("Dw"), unitCombo->currentText()}};
+          {QStringLiteral("Dw"), fieldText(FieldKind::Unit)}};
 }
 
 void DocumentForm::printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName) {
@@ -927,7 +1026,7 @@ void DocumentForm::ExportDocument() {
   QString* lines = app::state().ExportLines;
   lines[3] = QStringLiteral("单号:") + Text1->text();
   exportHeaderLines(lines);
-  lines[10] = QStringLiteral("业务员:") + Combo3->currentText();
+  lines[10] = QStringLiteral("业务员:") + fieldText(FieldKind::Salesman);
   lines[12] = QStringLiteral("合 计:") + C_jine->text();
   ExportGrid(settings_.exportTitle.isEmpty() ? Label1->text() : settings_.exportTitle, MSHFlexGrid1);
 }

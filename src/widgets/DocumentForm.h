@@ -15,6 +15,7 @@
 #include "widgets/LineBuffer.h"
 #include "core/Protocols.h"
 
+class ChoiceField;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
@@ -31,11 +32,34 @@ class Connection;
 namespace docs {
 
 struct GridColumn {
-  QString column;    // buffer column
+  LineRole role;     // the buffer column shown is the role's column
   QString caption;   // empty: the counting unit's name heads the column
   int width = 80;    // pixels
   Qt::Alignment align = Qt::AlignLeft;
 };
+
+// A header field built by the frame: a list with the box that shows the choice.
+enum class FieldKind { Partner, Warehouse, Salesman, Unit };
+struct HeaderField {
+  FieldKind kind;
+  QString label;          // "供应商:"
+  QString labelName;      // "Label2"
+  QString comboName;      // "Combo1"
+  QString boxName;        // "Text3": a read-only box holds the choice; empty: the list is editable
+  int row = 0;            // header grid row; kLastRow: the row under the document's own fields
+  int column = 0;         // 0 left pair, 2 right pair (label, then field)
+  QString storedColumn;   // the stored line's column that shows the field of a saved document
+  bool required = false;  // a save needs it
+  QString query;          // partner: the list (first column listed)
+  QString quickAddForm;   // partner: the dialog opened by the list's first entry
+  QString newEntry;       // partner: that first entry, followed by a separator
+};
+constexpr int kLastRow = -1;
+
+HeaderField supplierField(bool quickAdd);
+HeaderField warehouseField(const QString& label, const QString& storedColumn);
+HeaderField salesmanField();
+HeaderField unitField(const QString& comboName);
 
 struct DocumentSettings {
   QString prefix;            // "SH": the document type of DocumentIndex
@@ -45,20 +69,20 @@ struct DocumentSettings {
   BufferLayout buffer;       // the line buffer in the working database
   QString editorTable;       // the one-row line editor table, cleared when the form closes
   QString memoryColumn;      // JiyiZL column remembering the counting unit
-  QString unitComboName = QStringLiteral("Combo4");
+  QList<HeaderField> header; // built by the frame, in this order
   QString exportLabelName = QStringLiteral("Label13");
   QString exportTitle;       // empty: the title shown in Label1
-  int pickerCaller = 0;      // PickerCaller code of this form
+  int pickerCaller = 0;      // the goods picker's caller code: which goods it lists at first
   QList<GridColumn> grid;    // visible grid columns
-  QString priceNotNumber = QStringLiteral("成本价格不是数字！");
-  bool partnerQuickAdd = false;   // newPartner and the separator in the partner list
-  QString newPartner = QStringLiteral("<新供应商...>");   // the partner list's entry for a new partner
-  QString quickAddForm;           // the quick-add dialog opened by newPartner
-  QString partnerQuery;           // the partner list (first column listed)
-  QString partnerLabel = QStringLiteral("供应商:");
-  QString partnerColumn = QStringLiteral("供应商");   // the stored line's partner column
+  QString priceNotNumber;    // empty: the price column's name and "不是数字！"
   bool renumberOkCancel = false;  // the renumber question with OK/Cancel instead of Yes/No
 };
+
+// The settings of a document with the standard goods line: its buffer and editor table named after
+// the line table of its type ("Csouhuo" + "A" / "B"), the goods-line roles, the grid of code,
+// name, unit, count, quantity, price, amount and remark, and the supplier, salesman and counting
+// unit fields. A document type overrides only what differs.
+DocumentSettings goodsDocument(const QString& prefix);
 
 class DocumentForm : public Form,
                      public DocumentFormInterface,
@@ -76,7 +100,7 @@ public:
   void QianDan() override;
   void setViewOnly(bool viewOnly) override;
   // GoodsPickerProtocol: the goods chosen in the picker become the first line without goods.
-  void Addg() override;
+  void Addg(const PickedGoods& goods) override;
   // PartnerQuickAddTarget: the partner list is refilled and the new partner chosen.
   void partnerAdded(const QString& name) override;
 
@@ -86,6 +110,7 @@ public:
 
   // Handlers (named as the controls they serve).
   void Combo1_Click();
+  void Combo2_Click();   // the warehouse list (the order's counting unit goes to UnitCombo_Click)
   void UnitCombo_Click();
   void DTPicker1_Change();
   void Command1_Click();
@@ -104,24 +129,24 @@ public:
   QDate documentDate() const;
   const DocumentSettings& settings() const { return settings_; }
   const DocumentType& type() const { return *type_; }
+  // The header as shown (number and date included).
+  DocumentHeader header() const;
 
 protected:
-  // Adds the form's own header fields; the frame has placed the partner field in row 0 column 0-1
-  // and the date and number in rows 0-1 columns 2-3.
+  // Adds the form's own header fields; the frame has placed its header fields, the date in row 0
+  // and the number in row 1 (columns 2-3); salesman and counting unit follow on the last row.
   virtual void buildHeader(QGridLayout* header) { (void)header; }
-  virtual void loadHeaderLists() {}
-  // The message shown when the header is not complete for a save, or an empty text.
-  virtual QString headerIncomplete(bool fromSaveButton) const = 0;
-  // Stores the document under `number` inside the save's transaction; throws Refusal or DbError.
-  virtual void writeDocument(db::Connection& business, const QString& number, const QList<Line>& lines) = 0;
+  // Stores the document (its number in `header.number`) inside the save's transaction; throws
+  // Refusal or DbError.
+  virtual void writeDocument(db::Connection& business, const DocumentHeader& header,
+                             const QList<DocumentLine>& lines) = 0;
   // Deletes the shown saved document inside the delete's transaction; throws Refusal or DbError.
   virtual void eraseDocument(db::Connection& business, const QString& number) = 0;
   virtual QString deleteIncomplete() const { return {}; }
   // The form's own header fields of a stored document from its first stored line (lower-case
-  // column names; the frame has shown partner, date, number, salesman and counting unit), and the
-  // header of a new document.
+  // column names; the frame has shown its fields, date and number), and of a new document.
   virtual void showStoredHeader(const QHash<QString, QString>& first) { (void)first; }
-  virtual void clearHeaderForNew() = 0;
+  virtual void clearHeaderForNew() {}
   virtual void setBrowsingControls(bool browsing) { (void)browsing; }
   // Printing, and the form's own header lines of the export (number, salesman and total are the
   // frame's lines 3, 10 and 12).
@@ -131,6 +156,10 @@ protected:
   virtual void leaving() {}
 
   // Frame services for the forms built on it.
+  ChoiceField* field(FieldKind kind) const { return fields_.value(kind); }
+  QString fieldText(FieldKind kind) const;   // the choice as shown, empty without that field
+  void setFieldText(FieldKind kind, const QString& text);
+  const HeaderField* fieldSettings(FieldKind kind) const;
   void refreshGrid();
   void showDocumentTotal();
   void formatLineGrid();
@@ -138,7 +167,6 @@ protected:
   void newDocumentNumber();
   void enterBrowsing();
   QString unitText() const;
-  void showLinesOf(const QString& number);   // loads a stored document into the buffer
   // The shared print step: overwrites the given columns of the print header row `prin` and shows
   // the layout, whose command reads that row above the buffer's lines. Nothing else is written.
   void printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName);
@@ -146,9 +174,10 @@ protected:
   // operator, company and counting unit.
   QList<QPair<QString, QVariant>> printHeader() const;
   void enableSaving(bool enabled);   // save, save and new, choose goods, delete lines
-  // Writes `values` into the first line without goods (a full buffer grows by one line), then
-  // shows the lines and the total again.
-  void fillFirstFreeLine(const QHash<QString, QString>& values);
+  // Writes the line into the first line without goods (a full buffer grows by one line), then
+  // shows the lines and the total again. Its count and remark are left as the line held them;
+  // `quantityText`, when given, is the quantity as shown.
+  void fillFirstFreeLine(const DocumentLine& line, const QString& quantityText = {});
   QPushButton* addLink(const QString& name, const QString& caption);
   void setSaved(const QString& number);       // after a save: empty buffer, next serial
 
@@ -159,6 +188,7 @@ protected:
   bool viewOnly_ = false;
   bool loadingStored_ = false;
 
+  QHash<FieldKind, ChoiceField*> fields_;
   QLabel* Label1 = nullptr;
   QComboBox* Combo1 = nullptr;    // partner list
   QLineEdit* Text3 = nullptr;     // the chosen partner
@@ -182,6 +212,8 @@ private:
   void moveToCell(int row, int column);
   qint64 idOfRow(int row) const;
   void saveDocument();
+  // The message shown when the header lacks a required field for a save, or an empty text.
+  QString headerIncomplete(bool fromSaveButton) const;
   void lookUpTypedGoods(qint64 id, const QString& code);
   void countEntry(qint64 id, const QString& text);
   void quantityEntry(int row, qint64 id, const QString& text);
@@ -197,7 +229,5 @@ private:
 // The counting unit of the last print (the print header's Dw), which heads the 件数 column.
 QString printedUnit();
 
-// Text of a named box of another form (a line edit, combo box or label), as the picker's boxes are read.
-QString fieldText(QWidget* form, const QString& name);
 
 }  // namespace docs

@@ -12,6 +12,72 @@ namespace docs {
 
 // Table and column names below come from the form's own fixed layout, never from input.
 
+QHash<LineRole, QString> goodsLineRoles() {
+  return {{LineRole::Code, QStringLiteral("货品编码")},   {LineRole::Name, QStringLiteral("品名规格")},
+          {LineRole::Category, QStringLiteral("货品类别")}, {LineRole::Attribute, QStringLiteral("货品属性")},
+          {LineRole::Unit, QStringLiteral("单位")},       {LineRole::Count, QStringLiteral("件数")},
+          {LineRole::Quantity, QStringLiteral("数量")},   {LineRole::Price, QStringLiteral("单价")},
+          {LineRole::Amount, QStringLiteral("金额")},     {LineRole::Remark, QStringLiteral("备注")}};
+}
+
+QString plainNumber(double value) {
+  QString t = QString::number(value, 'f', 10);
+  while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+  if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+  return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
+DocumentLine toDocumentLine(const Line& l, const BufferLayout& b) {
+  auto text = [&](LineRole r) { return b.roles.contains(r) ? l.get(b.column(r)) : QString(); };
+  DocumentLine d;
+  d.id = l.id;
+  d.code = text(LineRole::Code);
+  d.name = text(LineRole::Name);
+  d.category = text(LineRole::Category);
+  d.attribute = text(LineRole::Attribute);
+  d.unit = text(LineRole::Unit);
+  d.count = fmt::parse(text(LineRole::Count));
+  d.quantity = fmt::toNumber(text(LineRole::Quantity));
+  d.price = fmt::toNumber(text(LineRole::Price));
+  d.amount = fmt::toNumber(text(LineRole::Amount));
+  d.process = text(LineRole::Process);
+  d.warehouse = text(LineRole::Warehouse);
+  d.source = text(LineRole::Source);
+  d.sourceLine = text(LineRole::SourceLine).toLongLong();
+  d.remark = text(LineRole::Remark);
+  return d;
+}
+
+QHash<QString, QString> bufferTexts(const DocumentLine& d, const BufferLayout& b) {
+  const QList<QPair<LineRole, QString>> texts{
+      {LineRole::Code, d.code},
+      {LineRole::Name, d.name},
+      {LineRole::Category, d.category},
+      {LineRole::Attribute, d.attribute},
+      {LineRole::Unit, d.unit},
+      {LineRole::Count, d.count ? fmt::quantity(*d.count) : QStringLiteral("")},
+      {LineRole::Quantity, fmt::quantity(d.quantity)},
+      {LineRole::Price, fmt::money(d.price)},
+      {LineRole::Amount, fmt::moneyShown(d.amount)},
+      {LineRole::Process, d.process},
+      {LineRole::Warehouse, d.warehouse},
+      {LineRole::Source, d.source},
+      {LineRole::SourceLine, d.sourceLine ? QString::number(d.sourceLine) : QStringLiteral("")},
+      {LineRole::Remark, d.remark}};
+  QHash<QString, QString> out;
+  for (const auto& [role, text] : texts)
+    if (b.roles.contains(role)) out.insert(b.column(role), text.isNull() ? QStringLiteral("") : text);
+  return out;
+}
+
+LineBuffer::LineBuffer(db::Connection& work, BufferLayout layout) : work_(work), layout_(std::move(layout)) {
+  if (!layout_.columns.isEmpty()) return;
+  const QSqlRecord rec = work_.database().record(layout_.table);
+  for (int i = 0; i < rec.count(); ++i)
+    if (rec.fieldName(i).compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0) layout_.columns << rec.fieldName(i);
+  if (layout_.columns.isEmpty()) throw db::DbError(QStringLiteral("缺少表 ") + layout_.table);
+}
+
 void LineBuffer::clear() { work_.execute(QStringLiteral("delete from %1").arg(layout_.table)); }
 
 // Each change of several lines is one transaction: it is all there or not at all, and the working
@@ -40,7 +106,7 @@ qint64 LineBuffer::addLine(const QHash<QString, QString>& values) {
   QVariantList binds{id};
   for (const QString& c : layout_.columns) {
     marks << QStringLiteral("?");
-    binds << (values.contains(c) ? values.value(c) : layout_.blanks.value(c, QString()));
+    binds << (values.contains(c) ? values.value(c) : layout_.blanks.value(c, QStringLiteral("")));
   }
   work_.execute(QStringLiteral("insert into %1 (ID, %2) values (%3)")
                     .arg(layout_.table, layout_.columns.join(QStringLiteral(", ")), marks.join(',')),
@@ -68,6 +134,12 @@ QList<Line> LineBuffer::lines() const {
     for (const auto& [i, c] : cols) l.values.insert(c, q.value(i).toString());
     out << l;
   }
+  return out;
+}
+
+QList<DocumentLine> LineBuffer::documentLines() const {
+  QList<DocumentLine> out;
+  for (const Line& l : lines()) out << toDocumentLine(l, layout_);
   return out;
 }
 

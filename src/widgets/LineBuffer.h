@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/DocumentLine.h"
+
 namespace db {
 class Connection;
 }
@@ -14,15 +16,21 @@ class Connection;
 namespace docs {
 
 // What a buffer column means to the line routines.
-enum class LineRole { Code, Name, Category, Attribute, Unit, Count, Quantity, Price, Amount, Remark, Source };
+enum class LineRole {
+  Code, Name, Category, Attribute, Unit, Count, Quantity, Price, Amount, Remark, Source, SourceLine, Process, Warehouse
+};
 
 struct BufferLayout {
   QString table;                      // "CsouhuoA"
-  QStringList columns;                // text columns after ID, in table order
+  QStringList columns;                // text columns after ID; empty: every column the table has
   QHash<LineRole, QString> roles;     // role -> column name
   QHash<QString, QString> blanks;     // column -> the text a blank line starts with (default empty)
   QString column(LineRole r) const { return roles.value(r); }
 };
+
+// The roles of the standard goods line: 货品编码, 品名规格, 货品类别, 货品属性, 单位, 件数, 数量,
+// 单价, 金额, 备注. A document type changes only the roles its buffer names otherwise.
+QHash<LineRole, QString> goodsLineRoles();
 
 // One buffer line as read: its ID and every text column by name.
 struct Line {
@@ -37,9 +45,19 @@ struct Line {
   bool hasCode(const BufferLayout& l) const { return !get(l.column(LineRole::Code)).trimmed().isEmpty(); }
 };
 
+// A number as a person types it, without a trailing point or zeros ("10", "2.5").
+QString plainNumber(double value);
+
+// A buffer line as a value: numbers parsed from the texts the buffer keeps.
+DocumentLine toDocumentLine(const Line& line, const BufferLayout& layout);
+// The texts a value line is kept as, for every role the layout names: prices "##0.00", amounts
+// "#,##0.00", quantities and counts "##0.####" (an empty count stays empty).
+QHash<QString, QString> bufferTexts(const DocumentLine& line, const BufferLayout& layout);
+
 class LineBuffer {
 public:
-  LineBuffer(db::Connection& work, BufferLayout layout) : work_(work), layout_(std::move(layout)) {}
+  // Without columns in the layout, the buffer takes the table's own columns.
+  LineBuffer(db::Connection& work, BufferLayout layout);
   const BufferLayout& layout() const { return layout_; }
 
   void clear();                        // every line goes
@@ -50,6 +68,7 @@ public:
   qint64 addBlank();                   // one blank line with the next ID
   qint64 addLine(const QHash<QString, QString>& values);   // a filled line with the next ID
   QList<Line> lines() const;           // in ID order
+  QList<DocumentLine> documentLines() const;
   Line line(qint64 id) const;
   void set(qint64 id, const QHash<QString, QString>& values);
   // Removes these lines (with `refill`, as many blank ones come back at the end); returns how many went.

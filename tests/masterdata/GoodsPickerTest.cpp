@@ -1,5 +1,5 @@
 // LORVAN_DB_TEST
-// The goods picker hands picks to the form of its caller code; the process picker hands back a
+// The goods picker hands picks to the form that opened it; the process picker hands back a
 // process; and how fast the goods picker answers over a large goods table.
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +16,7 @@
 #include "core/AppState.h"
 #include "widgets/Form.h"
 #include "widgets/Forms.h"
+#include "widgets/Pickers.h"
 #include "core/Protocols.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
@@ -30,13 +31,9 @@ class FakeDocument : public Form, public GoodsPickerProtocol, public ProcessPick
 public:
   static inline QStringList picks;
   static inline QStringList processes;
-  void Addg() override {
-    QWidget* p = Forms::find("xianzehp");
-    QStringList v;
-    for (const char* name : {"Text1", "Text2", "Text7", "Text5", "Text4", "Text3"})
-      v << control<QLineEdit>(p, QString::fromLatin1(name))->text();
-    v << control<QComboBox>(p, "Combo1")->currentText();
-    picks << v.join('|');
+  void Addg(const PickedGoods& g) override {
+    picks << QStringList{g.code, g.name, g.attribute, g.unit, QString::number(g.price), QString::number(g.quantity), g.category}
+                 .join('|');
   }
   void GxS(const QString& process) override { processes << process; }
 };
@@ -44,17 +41,13 @@ public:
 class GoodsPickerTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    registerAllForms();
-    // Code 1 of the goods picker and code 2 of the process picker.
-    Forms::registerForm("shouhuo", [] { return static_cast<QWidget*>(new FakeDocument); });
-    Forms::registerForm("linliao", [] { return static_cast<QWidget*>(new FakeDocument); });
-  }
+  void initTestCase() { registerAllForms(); }
 
   void init() {
     dbs = new testing::TestDatabases;
     dbs->installAsAppState();
     driver = new testing::ScriptedDriver;
+    document = new FakeDocument;
     FakeDocument::picks.clear();
     FakeDocument::processes.clear();
     auto& c = dbs->business;
@@ -73,6 +66,7 @@ private slots:
   void cleanup() {
     Forms::unloadAll();
     QCoreApplication::processEvents();
+    delete document;
     delete driver;
     delete dbs;
   }
@@ -250,7 +244,7 @@ private slots:
     c.execute(op, {"抛光", "B1"});
     c.execute(op, {"切割", "C1"});
     auto* picker = static_cast<SellGx*>(Forms::show("SellGx"));
-    picker->Gxload(2, 3000, 2000, "B1 ");
+    picker->Gxload(document, 3000, 2000, "B1 ");
     auto* list = control<QListWidget>(picker, "List1");
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(0)->text(), QString("打磨  "));   // handed back as stored
@@ -260,7 +254,7 @@ private slots:
     QVERIFY(!Forms::find("SellGx"));
 
     picker = static_cast<SellGx*>(Forms::show("SellGx"));
-    picker->Gxload(9, 0, 0, "B1");   // no form behind this code
+    picker->Gxload(nullptr, 0, 0, "B1");   // nobody to take it
     picker->List1_Click(control<QListWidget>(picker, "List1")->item(1));
     QCOMPARE(FakeDocument::processes.size(), 1);
     QCoreApplication::processEvents();
@@ -293,9 +287,10 @@ private slots:
   }
 
 private:
+  // The fake document opens the picker; code 21 (tool lending) has no document yet.
   QWidget* openPicker(int caller) {
-    app::state().PickerCaller = caller;
-    QWidget* p = Forms::show("xianzehp");
+    openGoodsPicker(caller == 21 ? nullptr : document, caller);
+    QWidget* p = Forms::find("xianzehp");
     if (!p) qFatal("xianzehp is not registered");
     return p;
   }
@@ -314,6 +309,7 @@ private:
 
   testing::TestDatabases* dbs = nullptr;
   testing::ScriptedDriver* driver = nullptr;
+  FakeDocument* document = nullptr;
 };
 
 QTEST_MAIN(GoodsPickerTest)

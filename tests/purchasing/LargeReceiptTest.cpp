@@ -19,17 +19,10 @@ private slots:
   void cleanup() { fixture::finish(dbs, driver); }
 
   void twoHundredLargeLines() {
-    auto* picker = new fixture::FakePicker;
-    Forms::registerForm("xianzehp", [picker] { return picker; }, Forms::Kind::Window);
-    Forms::load("xianzehp");
     auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
     testing::choose(f, "Combo2", "成品仓");
     testing::control<QLineEdit>(f, "Text3")->setText("华丰五金");
-    for (int i = 0; i < 200; ++i) {
-      picker->pick(QStringLiteral("G%1").arg(i % 4 + 1), "货品", "50000", "5000000");
-      f->Addg();
-    }
-    Forms::unload("xianzehp");
+    for (int i = 0; i < 200; ++i) f->Addg(fixture::picked(QStringLiteral("G%1").arg(i % 4 + 1), "货品", 50000, 5000000));
     const QString total = QStringLiteral("50,000,000,000,000.00");
     QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), total);
     testing::click(f, "Command4");

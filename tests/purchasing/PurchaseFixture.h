@@ -11,6 +11,7 @@
 #include "purchasing/ReceiptService.h"
 #include "platform/Connection.h"
 #include "core/AppState.h"
+#include "core/Protocols.h"
 #include "widgets/Forms.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
@@ -47,28 +48,10 @@ inline void seedPurchasing(db::Connection& c) {
   c.tryExecute(QStringLiteral("insert into gonyin (供应商) values (?)"), {QStringLiteral("华丰五金")});
 }
 
-// A stand-in goods picker with the boxes the document forms read.
-class FakePicker : public QWidget {
-public:
-  FakePicker() {
-    for (const char* n : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text7"}) {
-      auto* e = new QLineEdit(this);
-      e->setObjectName(QString::fromLatin1(n));
-    }
-    auto* c = new QComboBox(this);
-    c->setObjectName(QStringLiteral("Combo1"));
-    c->setEditable(true);
-  }
-  void pick(const QString& code, const QString& name, const QString& qty, const QString& price) {
-    findChild<QLineEdit*>("Text1")->setText(code);
-    findChild<QLineEdit*>("Text2")->setText(name);
-    findChild<QLineEdit*>("Text3")->setText(qty);
-    findChild<QLineEdit*>("Text4")->setText(price);
-    findChild<QLineEdit*>("Text5")->setText(QStringLiteral("个"));
-    findChild<QLineEdit*>("Text7")->setText(QStringLiteral("原材料"));
-    findChild<QComboBox*>("Combo1")->setEditText(QStringLiteral("五金"));
-  }
-};
+// Goods as the goods picker hands them over.
+inline PickedGoods picked(const QString& code, const QString& name, double qty, double price) {
+  return {code, name, QStringLiteral("五金"), QStringLiteral("原材料"), QStringLiteral("个"), price, qty};
+}
 
 inline purchasing::ReceiptLine receiptLine(const QString& code, const QString& name, double qty, double price,
                                            const QString& order = {}) {
@@ -81,7 +64,7 @@ inline purchasing::ReceiptLine receiptLine(const QString& code, const QString& n
   l.quantity = qty;
   l.price = price;
   l.amount = qty * price;
-  l.order = order;
+  l.source = order;
   return l;
 }
 

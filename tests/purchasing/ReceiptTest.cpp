@@ -192,21 +192,15 @@ private slots:
   }
 
   void picksFillTheFirstFreeLinesAndGrow() {
-    auto* picker = new fixture::FakePicker;
-    Forms::registerForm("xianzehp", [picker] { return picker; }, Forms::Kind::Window);
-    Forms::load("xianzehp");
     auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
-    for (int i = 1; i <= 9; ++i) {
-      picker->pick(QStringLiteral("G%1").arg(i % 4 + 1), QStringLiteral("货品%1").arg(i), "3", "1.005");
-      f->Addg();
-    }
+    for (int i = 1; i <= 9; ++i)
+      f->Addg(fixture::picked(QStringLiteral("G%1").arg(i % 4 + 1), QStringLiteral("货品%1").arg(i), 3, 1.005));
     auto* grid = testing::control<QTableWidget>(f, "MSHFlexGrid1");
     QCOMPARE(grid->rowCount(), 9);
     QCOMPARE(grid->item(8, 1)->text(), QStringLiteral("货品9"));
     QCOMPARE(QStringList({grid->item(0, 4)->text(), grid->item(0, 5)->text(), grid->item(0, 6)->text()}),
-             QStringList({"3.", "1.01", "3.03"}));
+             QStringList({"3", "1.01", "3.03"}));   // the quantity as typed in the picker
     QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), QStringLiteral("27.27"));
-    Forms::unload("xianzehp");
   }
 
   void deletingLinesKeepsTheLineCount() {
