@@ -52,13 +52,6 @@ void lock(QComboBox* c, const QString& value) {
 // Chooses the entry with that text, or none.
 void chooseText(QComboBox* c, const QString& value) { c->setCurrentIndex(c->findText(value)); }
 
-QString pickerText(QWidget* picker, const char* name) {
-  const QString n = QString::fromLatin1(name);
-  if (auto* e = picker->findChild<QLineEdit*>(n)) return e->text().trimmed();
-  if (auto* c = picker->findChild<QComboBox*>(n)) return c->currentText().trimmed();
-  return {};
-}
-
 }  // namespace
 
 gonguJH::gonguJH() {
@@ -356,6 +349,7 @@ void gonguJH::Command3_Click() {
   app::state().PickerCaller = ToolsPickerCaller;
   QWidget* picker = Forms::load(Picker);
   if (!picker) return;
+  if (auto* p = dynamic_cast<GoodsPicker*>(picker)) p->pickFor(this, ToolsPickerCaller);
   // The picker belongs to this dialog, so it stays usable while the dialog holds the main window.
   if (picker->parentWidget() != this) {
     picker->setParent(this, Qt::Dialog | Qt::WindowCloseButtonHint);
@@ -365,12 +359,10 @@ void gonguJH::Command3_Click() {
   if (auto* code = picker->findChild<QLineEdit*>(QStringLiteral("Text1"))) code->setFocus();
 }
 
-void gonguJH::Addg() {
-  QWidget* picker = Forms::find(Picker);
-  if (!picker) return;
+void gonguJH::Addg(const PickedGoods& goods) {
   std::optional<bool> tool;
   try {
-    tool = tools::isToolCategory(*app::state().MainConn, pickerText(picker, "Combo1"));
+    tool = tools::isToolCategory(*app::state().MainConn, goods.category.trimmed());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
     return;
@@ -380,7 +372,7 @@ void gonguJH::Addg() {
     ui::msgBox(QStringLiteral("请选择工具类！"), QStringLiteral("选择"));
     return;
   }
-  Text3->setText(pickerText(picker, "Text1"));
-  Text1->setText(pickerText(picker, "Text2"));
-  Label4->setText(pickerText(picker, "Text5"));
+  Text3->setText(goods.code.trimmed());
+  Text1->setText(goods.name.trimmed());
+  Label4->setText(goods.unit.trimmed());
 }

@@ -35,7 +35,7 @@ public:
   void setLoan(const ToolsDialogValues& loan);
   ToolsDialogValues values() const;
 
-  void Addg() override;   // a goods chosen in the goods picker
+  void Addg(const PickedGoods& goods) override;   // a goods chosen in the goods picker
 
   void Combo1_Click();
   void Check3_Click();

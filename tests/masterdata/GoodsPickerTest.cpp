@@ -145,9 +145,9 @@ private slots:
   }
 
   void aCallerWithoutItsFormIsNotServed() {
-    QVERIFY(!Forms::isRegistered("JJgzEdit"));
+    // Opened with nobody to take the goods.
     dbs->business.execute("insert into kuchun (货品编码, 品名规格, 单价, 货品类别, 单位, 货品属性) values ('T1', '扳手', 9, '五金', '把', '生产产品')");
-    QWidget* p = openPicker(22);   // piece-rate entry: finished products only
+    QWidget* p = openPicker(22, false);   // piece-rate entry: finished products only
     QVERIFY(control<QCheckBox>(p, "Check1")->isChecked());
     QVERIFY(codes(p).contains("T1"));
     pick(p, codes(p).indexOf("T1"));
@@ -287,9 +287,9 @@ private slots:
   }
 
 private:
-  // The fake document opens the picker; code 21 (tool lending) has no document yet.
-  QWidget* openPicker(int caller) {
-    openGoodsPicker(caller == 21 ? nullptr : document, caller);
+  // The fake document opens the picker, or nobody takes the goods.
+  QWidget* openPicker(int caller, bool withDocument = true) {
+    openGoodsPicker(withDocument ? document : nullptr, caller);
     QWidget* p = Forms::find("xianzehp");
     if (!p) qFatal("xianzehp is not registered");
     return p;

@@ -52,8 +52,8 @@ void addDocumentActions(Registry& r, const QString& form) {
 
 // ---- services for the workstations
 
-purchasing::GoodsLine randomLine(const Shared& shared, QRandomGenerator& rng, const QString& token) {
-  purchasing::GoodsLine l;
+docs::DocumentLine randomLine(const Shared& shared, QRandomGenerator& rng, const QString& token) {
+  docs::DocumentLine l;
   l.code = shared.goods[rng.bounded(int(shared.goods.size()))];
   l.name = QStringLiteral("品名") + l.code;
   l.unit = QStringLiteral("个");
@@ -125,9 +125,8 @@ LORVAN_ACTIONS(purchasing) {
     }
     QList<purchasing::ReceiptLine> lines;
     for (int i = 0, n = 1 + rng.bounded(4); i < n; ++i) {
-      purchasing::ReceiptLine l;
-      static_cast<purchasing::GoodsLine&>(l) = randomLine(shared, rng, token);
-      l.order = order;
+      purchasing::ReceiptLine l = randomLine(shared, rng, token);
+      l.source = order;
       lines << l;
     }
     return fromSave(purchasing::saveReceipt(c, h, proposed(c, QStringLiteral("SH")), lines,
@@ -146,13 +145,19 @@ LORVAN_ACTIONS(purchasing) {
   order.lineTable = QStringLiteral("CgddB");
   order.tokenColumn = QStringLiteral("备注");
   order.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
-    const purchasing::OrderHeader h{Clock::today(), Clock::today(), pick(shared.suppliers, rng), QString(), QString(),
-                                    QStringLiteral("个"), QStringLiteral("张三")};
+    purchasing::OrderHeader h;
+    h.date = h.delivery = Clock::today();
+    h.partner = pick(shared.suppliers, rng);
+    h.unit = QStringLiteral("个");
+    h.operatorName = QStringLiteral("张三");
     QList<purchasing::OrderLine> lines;
     for (int i = 0, n = 1 + rng.bounded(4); i < n; ++i) lines << randomLine(shared, rng, token);
     return fromSave(docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("CD")), h.date, proposed(c, QStringLiteral("CD")),
                                        [](const QString&) { return true; },
-                                       [&](const QString& n) { purchasing::writeOrder(c, n, h, lines); }));
+                                       [&](const QString& n) {
+                                         h.number = n;
+                                         purchasing::writeOrder(c, h, lines);
+                                       }));
   };
   order.erase = [](db::Connection& c, const QString& number) {
     return eraseWith(c, number, [&] { purchasing::eraseOrder(c, number, QStringLiteral("张三")); });
