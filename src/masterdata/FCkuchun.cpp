@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStackedLayout>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -9,28 +10,28 @@
 #include "masterdata/Find_KC.h"
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
-#include "masterdata/StockGrid.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "core/AppState.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
+#include "widgets/QueryModel.h"
 
 LORVAN_FORM(FCkuchun, Forms::Kind::Child)
 
 namespace {
 const QString AllWarehouses = QStringLiteral("<全部仓库>");
 const QString AllCategories = QStringLiteral("<全部货品类别>");
-const QString OrderBy = QStringLiteral(" order by 品名规格,货品编码,分仓库名");
 constexpr int FixedColumns = 9;   // 分仓库名 … 库存数量; process slot k is column k + 8
 const int FixedWidths[FixedColumns] = {1000, 1400, 1800, 800, 800, 500, 800, 800, 800};   // twips
 constexpr int ProcessWidth = 800;
 
 using goods::px;
 
-QTableView* makeGrid(QWidget* parent, const QString& name, StockGridModel* model) {
+QTableView* makeGrid(QWidget* parent, const QString& name, QueryModel* model) {
   QTableView* g = goods::makeListGrid(parent, name);
+  model->setNumbers(QueryModel::Numbers::Shortest);
   g->setModel(model);
   return g;
 }
@@ -44,8 +45,9 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 }  // namespace
 
 FCkuchun::FCkuchun() {
-  model1_ = new StockGridModel(this);
-  model2_ = new StockGridModel(this);
+  model1_ = new QueryModel(this);
+  model2_ = new QueryModel(this);
+  shown_ = model1_;
   MSHFlexGrid1 = makeGrid(this, QStringLiteral("MSHFlexGrid1"), model1_);
   MSHFlexGrid2 = makeGrid(this, QStringLiteral("MSHFlexGrid2"), model2_);
   Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("查找"));
@@ -100,16 +102,16 @@ void FCkuchun::Form_Load() {
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
-  BaseSelect = QStringLiteral("select 分仓库名,货品编码,品名规格,单价,货品类别,单位,货品属性,") + total +
-               QStringLiteral(" as 合计数量,库存数量") + processColumns + QStringLiteral(" from fckuchun");
+  Columns = QStringLiteral("分仓库名,货品编码,品名规格,单价,货品类别,单位,货品属性,") + total +
+            QStringLiteral(" as 合计数量,库存数量") + processColumns;
   QStringList headings{QStringLiteral("分仓库名"), QStringLiteral("货品编码"), QStringLiteral("品名规格"), QStringLiteral("单价"),
                        QStringLiteral("货品类别"), QStringLiteral("单位"), QStringLiteral("货品属性"), QStringLiteral("合计数量"),
                        QStringLiteral("库存数量")};
   for (const Slot& s : slots_) headings << (s.process.isEmpty() ? QStringLiteral("A%1").arg(s.number) : s.process);
-  model1_->setHeadings(headings);
-  model2_->setHeadings(headings);
-  CurrentQuery.clear();
-  openResult(BaseSelect + QStringLiteral(" where 1=0"), {});
+  model1_->setHeaders(headings);
+  model2_->setHeaders(headings);
+  searched_ = false;
+  openResult(QStringLiteral("1=0"), {});
   for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2})
     for (int i = 0; i < FixedColumns; ++i) g->setColumnWidth(i, px(FixedWidths[i]));
   ShowProcessColumns();
@@ -117,25 +119,29 @@ void FCkuchun::Form_Load() {
 
 void FCkuchun::Form_Unload(bool& cancel) {
   (void)cancel;
-  result_.close();
+  model1_->clear();
+  model2_->clear();
 }
 
-void FCkuchun::openResult(const QString& sql, const QVariantList& binds) {
+// Rows in the order 品名规格, 货品编码, 分仓库名 (a warehouse holds a code once), read a page at a time.
+bool FCkuchun::openResult(const QString& where, const QVariantList& binds) {
+  const ListQuery list{Columns, QStringLiteral("fckuchun"), where, binds,
+                       {QStringLiteral("品名规格"), QStringLiteral("货品编码"), QStringLiteral("分仓库名")}};
+  int count = 0;
   try {
-    result_.open(*app::state().MainConn, sql + OrderBy, binds);
+    db::Connection& c = *app::state().MainConn;
+    count = c.scalar(QStringLiteral("select count(*) from fckuchun where ") + where, binds).toInt();
+    // An empty result shows the second grid with the headings only; the first keeps its rows.
+    shown_ = count == 0 ? model2_ : model1_;
+    shown_->setList(c, list);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("查找失败：") + e.text, QStringLiteral("提示"));
-    return;
+    return false;
   }
-  setWindowTitle(QStringLiteral(" 分仓库－库存信息 －* 共: %1 条产品记录 *－").arg(result_.recordCount()));
-  // An empty result shows the second grid with the headings only; the first keeps its rows.
-  if (result_.recordCount() == 0) {
-    model2_->setRows(result_);
-    grids_->setCurrentWidget(MSHFlexGrid2);
-  } else {
-    model1_->setRows(result_);
-    grids_->setCurrentWidget(MSHFlexGrid1);
-  }
+  current_ = list;
+  setWindowTitle(QStringLiteral(" 分仓库－库存信息 －* 共: %1 条产品记录 *－").arg(count));
+  grids_->setCurrentWidget(count == 0 ? MSHFlexGrid2 : MSHFlexGrid1);
+  return true;
 }
 
 void FCkuchun::Command1_Click() {
@@ -179,22 +185,32 @@ void FCkuchun::search(const QString& warehouse, const QString& category, const Q
       conditions << rtrimEquals(column);
       binds << value;
     }
-  CurrentQuery =
-      BaseSelect + (conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
-  openResult(CurrentQuery, binds);
+  if (!openResult(conditions.isEmpty() ? QStringLiteral("1=1") : conditions.join(QStringLiteral(" and ")), binds)) return;
+  searched_ = true;
   ShowProcessColumns();
 }
 
 // A process column shows after a search exactly when some row of the result holds a non-zero
 // quantity in it; slots without a process stay hidden.
 void FCkuchun::ShowProcessColumns() {
-  if (CurrentQuery.isEmpty()) return;
-  for (const Slot& s : slots_) {
-    bool used = false;
-    if (!s.process.isEmpty()) {
-      const int field = result_.fieldIndex(QStringLiteral("A%1").arg(s.number));
-      for (int r = 0; r < result_.recordCount() && !used; ++r) used = result_.row(r).value(field).toDouble() != 0;
-    }
+  if (!searched_ || slots_.isEmpty()) return;
+  // One pass over the whole result tells which processes hold stock in it.
+  QStringList probes;
+  for (const Slot& s : slots_) probes << QStringLiteral("max(case when A%1<>0 then 1 else 0 end)").arg(s.number);
+  QVariantList held;
+  try {
+    QSqlQuery q = app::state().MainConn->select(QStringLiteral("select ") + probes.join(QLatin1Char(',')) +
+                                                    QStringLiteral(" from fckuchun where ") + current_.where,
+                                                current_.binds);
+    if (q.next())
+      for (int i = 0; i < probes.size(); ++i) held << q.value(i);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("查找失败：") + e.text, QStringLiteral("提示"));
+    return;
+  }
+  for (int i = 0; i < slots_.size(); ++i) {
+    const Slot& s = slots_.at(i);
+    const bool used = !s.process.isEmpty() && held.value(i).toInt() == 1;
     const int column = s.number + FixedColumns - 1;
     MSHFlexGrid1->setColumnHidden(column, !used);
     if (used) MSHFlexGrid1->setColumnWidth(column, px(ProcessWidth));
@@ -203,9 +219,14 @@ void FCkuchun::ShowProcessColumns() {
 
 QTableView* FCkuchun::shownGrid() const { return qobject_cast<QTableView*>(grids_->currentWidget()); }
 
-void FCkuchun::Command3_Click() { dataenv::showRows(QStringLiteral("FckP"), result_); }
+// The prints hold exactly the rows of the last search, in its order.
+void FCkuchun::Command3_Click() {
+  dataenv::showQuery(QStringLiteral("FckP"), *app::state().MainConn, current_.sql(), current_.binds);
+}
 
-void FCkuchun::Command4_Click() { dataenv::showRows(QStringLiteral("Pdzbb"), result_); }
+void FCkuchun::Command4_Click() {
+  dataenv::showQuery(QStringLiteral("Pdzbb"), *app::state().MainConn, current_.sql(), current_.binds);
+}
 
 // Exports what the window shows: after a search without rows, the empty result.
 void FCkuchun::Command5_Click() {

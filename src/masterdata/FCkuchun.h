@@ -4,14 +4,13 @@
 #include <QList>
 #include <QVariant>
 
-#include "platform/Recordset.h"
 #include "widgets/Form.h"
+#include "widgets/QueryModel.h"
 #include "core/GoodsFind.h"
 
 class QPushButton;
 class QStackedLayout;
 class QTableView;
-class StockGridModel;
 
 class FCkuchun : public Form, public GoodsFindTarget {
   Q_OBJECT
@@ -33,10 +32,11 @@ public:
   void Command5_Click();   // 导出Excel
   void Command2_Click();   // 关闭
 
-  const db::Recordset& result() const { return result_; }
+  // The rows of the last search as the window shows them.
+  const QueryModel& result() const { return *shown_; }
 
 private:
-  void openResult(const QString& sql, const QVariantList& binds);
+  bool openResult(const QString& where, const QVariantList& binds);
   void ShowProcessColumns();
   QTableView* shownGrid() const;
 
@@ -45,11 +45,13 @@ private:
     QString process;   // empty: no process holds the slot
   };
   QList<Slot> slots_;
-  QString BaseSelect, CurrentQuery;
-  db::Recordset result_;
+  QString Columns;        // the select list
+  ListQuery current_;     // the last search
+  bool searched_ = false;
 
   QTableView *MSHFlexGrid1, *MSHFlexGrid2;
-  StockGridModel *model1_, *model2_;
+  QueryModel *model1_, *model2_;
+  QueryModel* shown_;
   QStackedLayout* grids_;
   QPushButton *Command1, *Command2, *Command3, *Command4, *Command5;
 };

@@ -6,15 +6,14 @@
 #include <QVBoxLayout>
 
 #include "masterdata/GoodsCommon.h"
-#include "masterdata/StockGrid.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
-#include "platform/Recordset.h"
 #include "platform/Transaction.h"
 #include "core/AppState.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
+#include "widgets/QueryModel.h"
 
 LORVAN_FORM(KcBaoJin, Forms::Kind::Child)
 
@@ -39,8 +38,13 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 KcBaoJin::KcBaoJin() {
   setWindowTitle(QStringLiteral("库存报警报表"));
-  model_ = new StockGridModel(this);
-  model_->setHeadings({QStringLiteral("货品编码"), QStringLiteral("品名规格"), QStringLiteral(" 单位"), QStringLiteral(" 货品属性"),
+  model_ = new QueryModel(this);
+  model_->setNumbers(QueryModel::Numbers::Shortest);
+  // No upper limit (0) shows as a blank.
+  model_->setDisplay(UpperColumn, [](const QVariant& v) {
+    return v.toDouble() == 0 ? QStringLiteral(" ") : QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+  });
+  model_->setHeaders({QStringLiteral("货品编码"), QStringLiteral("品名规格"), QStringLiteral(" 单位"), QStringLiteral(" 货品属性"),
                        QStringLiteral(" 价格"), QStringLiteral(" 库存数量"), QStringLiteral(" 库存下限"), QStringLiteral("库存上限"),
                        QStringLiteral("选择")});
   MSHFlexGrid1 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid1"));
@@ -68,17 +72,13 @@ KcBaoJin::KcBaoJin() {
 void KcBaoJin::Form_Load() {
   move(goods::px(2200), 0);
   try {
-    const db::Recordset alarms(*app::state().MainConn,
-                               QStringLiteral("select 货品编码,品名规格,单位,货品属性,单价,库存数量,库存下限,库存上限,选择 from kuchun "
-                                              "where 库存数量 - 库存下限 < 0 or (库存上限 - 库存数量 < 0 and 库存上限 <> 0) "
-                                              "order by 货品编码"));
-    model_->setRows(alarms);
+    model_->setList(*app::state().MainConn,
+                    {QStringLiteral("货品编码,品名规格,单位,货品属性,单价,库存数量,库存下限,库存上限,选择"), QStringLiteral("kuchun"),
+                     QStringLiteral("库存数量 - 库存下限 < 0 or (库存上限 - 库存数量 < 0 and 库存上限 <> 0)"), {},
+                     {QStringLiteral("货品编码")}});
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
-  // No upper limit (0) shows as a blank.
-  for (int r = 0; r < model_->rowCount(); ++r)
-    if (model_->cell(r, UpperColumn).toDouble() == 0) model_->setCell(r, UpperColumn, QStringLiteral(" "));
   for (int c = 0; c < model_->columnCount(); ++c) {
     const Qt::Alignment a = c == MarkColumn ? Qt::AlignCenter : c >= 4 ? Qt::AlignRight : Qt::AlignLeft;
     model_->setAlignment(c, a | Qt::AlignVCenter);
@@ -113,9 +113,16 @@ void KcBaoJin::storeMarks(const QList<int>& rows, const QString& mark) {
   for (int r : rows) model_->setCell(r, MarkColumn, mark);
 }
 
-void KcBaoJin::Command2_Click() { storeMarks(allRows(model_->rowCount()), Mark); }
+// All and none mean every goods the list holds, read to its end first.
+void KcBaoJin::Command2_Click() {
+  model_->fetchAll();
+  storeMarks(allRows(model_->rowCount()), Mark);
+}
 
-void KcBaoJin::Command3_Click() { storeMarks(allRows(model_->rowCount()), QString()); }
+void KcBaoJin::Command3_Click() {
+  model_->fetchAll();
+  storeMarks(allRows(model_->rowCount()), QString());
+}
 
 // The report reads the marks as they stand in the goods master now.
 void KcBaoJin::Command1_Click() { dataenv::show(QStringLiteral("KcbjR")); }

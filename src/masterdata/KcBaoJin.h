@@ -5,7 +5,7 @@
 
 class QPushButton;
 class QTableView;
-class StockGridModel;
+class QueryModel;
 
 class KcBaoJin : public Form {
   Q_OBJECT
@@ -27,6 +27,6 @@ private:
   void storeMarks(const QList<int>& rows, const QString& mark);
 
   QTableView* MSHFlexGrid1;
-  StockGridModel* model_;
+  QueryModel* model_;
   QPushButton *Command1, *Command2, *Command3, *Command4;
 };

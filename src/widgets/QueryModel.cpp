@@ -196,6 +196,7 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
     return QVariant::fromValue(alignments_.value(index.column()));
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   const QVariant v = cell(index.row(), index.column());
+  if (role == Qt::DisplayRole && displays_.contains(index.column())) return displays_.value(index.column())(v);
   if (role == Qt::DisplayRole && v.typeId() == QMetaType::Double) {
     if (numbers_ == Numbers::Shortest) return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
     if (numbers_ == Numbers::Money) return fmt::money(v.toDouble());

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -68,6 +69,8 @@ public:
   void setHeaders(const QStringList& captions);   // an empty caption keeps the column's name
   void setAlignment(int column, Qt::Alignment alignment) { alignments_[column] = alignment; }
   void setNumbers(Numbers numbers) { numbers_ = numbers; }
+  // What one column shows for a value, in place of the rule above.
+  void setDisplay(int column, std::function<QString(const QVariant&)> shown) { displays_[column] = std::move(shown); }
 
 private:
   void reset(db::Connection& connection);
@@ -92,4 +95,5 @@ private:
   QList<QVariantList> rows_;
   QHash<int, Qt::Alignment> alignments_;
   Numbers numbers_ = Numbers::Plain;
+  QHash<int, std::function<QString(const QVariant&)>> displays_;
 };

@@ -17,11 +17,10 @@
 
 namespace {
 
-QStringList rowsOf(const db::Recordset& rs) {
+QStringList rowsOf(const QueryModel& rs) {
   QStringList out;
-  for (int i = 0; i < rs.recordCount(); ++i)
-    out << rs.row(i).value(rs.fieldIndex(QStringLiteral("分仓库名"))).toString() + QLatin1Char('/') +
-               rs.row(i).value(rs.fieldIndex(QStringLiteral("货品编码"))).toString();
+  for (int i = 0; i < rs.rowCount(); ++i)
+    out << rs.value(i, QStringLiteral("分仓库名")).toString() + QLatin1Char('/') + rs.value(i, QStringLiteral("货品编码")).toString();
   return out;
 }
 
@@ -89,9 +88,9 @@ private slots:
     QVERIFY(grid->isColumnHidden(10));   // no process holds slot 2, stock or not
     QVERIFY(grid->isColumnHidden(11));   // a process with no stock anywhere in the result
     // The total adds the processes' stock, never the lent quantity or an empty slot.
-    const db::Recordset& rs = view->result();
-    QCOMPARE(rs.row(2).value(rs.fieldIndex(QStringLiteral("合计数量"))).toDouble(), 12.0);
-    QCOMPARE(rs.row(0).value(rs.fieldIndex(QStringLiteral("合计数量"))).toDouble(), 0.0);
+    const QueryModel& rs = view->result();
+    QCOMPARE(rs.value(2, QStringLiteral("合计数量")).toDouble(), 12.0);
+    QCOMPARE(rs.value(0, QStringLiteral("合计数量")).toDouble(), 0.0);
     view->search(QStringLiteral("二号仓"), QStringLiteral("<全部货品类别>"), {}, {}, {});
     QVERIFY(grid->isColumnHidden(9));
   }
