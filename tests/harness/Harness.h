@@ -11,6 +11,7 @@
 //   }
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QString>
@@ -39,6 +40,25 @@ public:
     afterFault.clear();
     answers.clear();
   }
+};
+
+// Messages from any thread are recorded, never shown (the concurrent and killed-process runs).
+class QuietDriver : public ui::Driver {
+public:
+  QuietDriver() { ui::setDriver(this); }
+  ~QuietDriver() override { ui::setDriver(nullptr); }
+  ui::Answer message(const QString& text, const QString&, ui::Buttons) override {
+    QMutexLocker g(&lock);
+    texts << text;
+    return ui::Answer::Yes;
+  }
+  std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  QString chooseFolder(const QString&, const QString&) override { return {}; }
+  QString chooseFile(const QString&, const QString&, bool) override { return {}; }
+  void showReport(const QString&, const QTextDocument&) override {}
+  void openExternal(const QUrl&) override {}
+  QMutex lock;
+  QStringList texts;
 };
 
 // One fresh pair of databases with the shared fixture (goods, warehouses, units, categories,

@@ -17,25 +17,6 @@ using namespace harness;
 
 namespace {
 
-// Messages from any thread are recorded, never shown.
-class QuietDriver : public ui::Driver {
-public:
-  QuietDriver() { ui::setDriver(this); }
-  ~QuietDriver() override { ui::setDriver(nullptr); }
-  ui::Answer message(const QString& text, const QString&, ui::Buttons) override {
-    QMutexLocker g(&lock);
-    texts << text;
-    return ui::Answer::Yes;
-  }
-  std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  QString chooseFolder(const QString&, const QString&) override { return {}; }
-  QString chooseFile(const QString&, const QString&, bool) override { return {}; }
-  void showReport(const QString&, const QTextDocument&) override {}
-  void openExternal(const QUrl&) override {}
-  QMutex lock;
-  QStringList texts;
-};
-
 struct Entry {
   int document;   // index into the registry's documents
   bool save;
