@@ -21,13 +21,13 @@
 #include "warehouse/ToolLending.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
+#include "widgets/Pickers.h"
 
 LORVAN_FORM(gonguJH, Forms::Kind::Dialog)
 
 namespace {
 
 const QString Self = QStringLiteral("gonguJH");
-const QString Picker = QStringLiteral("xianzehp");
 constexpr int ToolsPickerCaller = 21;
 
 template <class T>
@@ -186,12 +186,6 @@ void gonguJH::Form_Load() {
   for (QComboBox* c : {Combo1, Combo2, Combo3}) c->setCurrentIndex(-1);
 }
 
-void gonguJH::Form_Unload(bool& cancel) {
-  (void)cancel;
-  // The goods picker opened from here goes with the dialog.
-  if (QWidget* picker = Forms::find(Picker); picker && picker->parentWidget() == this) Forms::unload(Picker);
-}
-
 gonguJH* gonguJH::open(Mode mode, QWidget* opener) {
   auto* d = static_cast<gonguJH*>(Forms::show(Self));
   if (!d) return nullptr;
@@ -345,19 +339,8 @@ void gonguJH::Command1_Click() {
 
 void gonguJH::Command2_Click() { unloadSelf(); }
 
-void gonguJH::Command3_Click() {
-  app::state().PickerCaller = ToolsPickerCaller;
-  QWidget* picker = Forms::load(Picker);
-  if (!picker) return;
-  if (auto* p = dynamic_cast<GoodsPicker*>(picker)) p->pickFor(this, ToolsPickerCaller);
-  // The picker belongs to this dialog, so it stays usable while the dialog holds the main window.
-  if (picker->parentWidget() != this) {
-    picker->setParent(this, Qt::Dialog | Qt::WindowCloseButtonHint);
-    picker->setWindowModality(Qt::WindowModal);
-  }
-  Forms::show(Picker);
-  if (auto* code = picker->findChild<QLineEdit*>(QStringLiteral("Text1"))) code->setFocus();
-}
+// The picker is modal as well and opens last, so it is the one window that takes input.
+void gonguJH::Command3_Click() { openGoodsPicker(this, ToolsPickerCaller); }
 
 void gonguJH::Addg(const PickedGoods& goods) {
   std::optional<bool> tool;

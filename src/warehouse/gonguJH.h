@@ -23,7 +23,6 @@ public:
 
   gonguJH();
   void Form_Load() override;
-  void Form_Unload(bool& cancel) override;
 
   // Shows the dialog, loading it when needed, and puts it into `mode` for `opener`, the list that
   // owns the mode (a ToolStockList, ToolLoanList or ToolJournal) and gets the values at OK.

@@ -9,6 +9,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QRadioButton>
 #include <QTableView>
 #include <thread>
@@ -50,6 +52,12 @@ QStringList shown(QWidget* list, const QStringList& columns) {
     out << cells.join('/');
   }
   return out;
+}
+
+// A click as the window system delivers it, so a window held by a modal one does not get it.
+void systemClick(QWidget* button) {
+  QWidget* top = button->window();
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
 }
 
 void clickRow(QWidget* list, int row) {
@@ -508,6 +516,38 @@ private slots:
     while (q.next()) stored << q.value(0).toString();
     QCOMPARE(stored, keys);
     checkBalance();
+  }
+
+  // The dialog holds the main window and its lists, but not the goods picker it opens.
+  void dialogHoldsTheMainWindowButNotItsPicker() {
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.setGeometry(0, 0, 1366, 768);
+    main.show();
+    Forms::setMainWindow(&main, area);
+    QWidget* list = Forms::show(QStringLiteral("GonguJC"));
+    clickRow(list, 0);
+    click(list, QStringLiteral("Command10"));
+    QWidget* d = dialog();
+    QCOMPARE(d->windowModality(), Qt::WindowModal);
+    QVERIFY(main.geometry().contains(d->frameGeometry()));
+    systemClick(control<QWidget>(list, QStringLiteral("Command2")));   // held by the dialog
+    QVERIFY(Forms::find(QStringLiteral("GonguJC")));
+    systemClick(control<QWidget>(d, QStringLiteral("Command3")));
+    QWidget* picker = Forms::find(QStringLiteral("xianzehp"));
+    QVERIFY(picker && picker->isVisible());
+    systemClick(control<QWidget>(d, QStringLiteral("Command1")));      // held by the picker
+    systemClick(control<QWidget>(picker, QStringLiteral("Command2")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Forms::find(QStringLiteral("xianzehp")));
+    QVERIFY(driver->messages.isEmpty());
+    systemClick(control<QWidget>(d, QStringLiteral("Command2")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog());
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Forms::setMainWindow(nullptr, nullptr);
   }
 
   void optionsOfTheLoanSearch() {
