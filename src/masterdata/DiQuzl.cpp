@@ -69,7 +69,8 @@ void DiQuzl::Form_Load() {
     item->setData(0, CodeRole, r.code);
     byCode.insert(r.code, item);
   }
-  // Keep each row's node position as the tree shows it; a failure here only costs that number.
+  // Keep each row's node position as the tree shows it; a failure costs only that number, and the
+  // tree is shown regardless.
   try {
     db::Transaction tx(conn());
     int position = 0;
@@ -77,7 +78,8 @@ void DiQuzl::Form_Load() {
       conn().execute(QStringLiteral("update dequ set node = ? where rtrim(tree) = ? and (node is null or node <> ?)"),
                      {++position, (*it)->data(0, CodeRole).toString(), position});
     tx.commit();
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("保存失败：") + e.text, QStringLiteral("地区资料"));
   }
   tree_->expandAll();
   tree_->setCurrentItem(nullptr);

@@ -18,7 +18,8 @@ using db::dialect::rtrimEquals;
 const QString Title = QStringLiteral("货品编辑");
 
 Verdict refuse(const QString& message, const QString& focus = {}) { return {message, Title, focus}; }
-Verdict failed() { return {QStringLiteral("编辑失败！"), QStringLiteral("编辑货品"), {}}; }
+// The database's reason follows the dialog's own message.
+Verdict failed(const db::DbError& e) { return {QStringLiteral("编辑失败！") + e.text, QStringLiteral("编辑货品"), {}}; }
 
 // Codes found for the typed code, trailing blanks ignored.
 QStringList codesLike(db::Connection& c, const QString& code) {
@@ -72,8 +73,8 @@ Verdict checkGoods(db::Connection& c, const GoodsFields& f, EditMode mode, const
     } else if (!found.isEmpty()) {
       return refuse(QStringLiteral("货品编码重复！"));
     }
-  } catch (const db::DbError&) {
-    return failed();
+  } catch (const db::DbError& e) {
+    return failed(e);
   }
   for (const QString& l : {f.lower, f.upper})
     if (!l.trimmed().isEmpty() && !fmt::isNumeric(l)) return refuse(QStringLiteral("请输入数字!"), QStringLiteral("Text5"));
@@ -96,12 +97,14 @@ Verdict addGoods(db::Connection& c, const GoodsFields& f) {
                              "select trim(仓库名), ?, ?, ?, 0, ?, ?, ? from shop"),
               {f.code, f.name, category, price, f.unit, f.attribute});
     tx.commit();
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    // A unique index refuses a code that another workstation added meanwhile: say so.
     try {
       if (!codesLike(c, f.code).isEmpty()) return refuse(QStringLiteral("货品编码重复！"));
     } catch (const db::DbError&) {
+      return failed(e);   // the first failure is the one to tell
     }
-    return failed();
+    return failed(e);
   }
   return {};
 }
@@ -120,8 +123,8 @@ Verdict editGoods(db::Connection& c, const GoodsFields& f) {
     c.execute(QStringLiteral("update FCkuchun set 品名规格 = ?, 货品类别 = ?, 单价 = ?, 单位 = ?, 货品属性 = ?") + where,
               {f.name, category, price, f.unit, f.attribute, code});
     tx.commit();
-  } catch (const db::DbError&) {
-    return failed();
+  } catch (const db::DbError& e) {
+    return failed(e);
   }
   return {};
 }

@@ -55,8 +55,8 @@ QString add(db::Connection& c, const Rule& r) {
                              "values (?, ?, ?, ?, ?, ?, ?)"),
               values(r));
     tx.commit();
-  } catch (const db::DbError&) {
-    return Failed;
+  } catch (const db::DbError& e) {
+    return Failed + e.text;
   }
   return {};
 }
@@ -69,19 +69,20 @@ QString change(db::Connection& c, qlonglong id, const Rule& r) {
                                            "换算数量 = ?, 换算单位 = ? where ID = ?"),
                             v);
     if (n != 1) return Failed;   // the rule is gone: nothing else is written in its place
-  } catch (const db::DbError&) {
-    return Failed;
+  } catch (const db::DbError& e) {
+    return Failed + e.text;
   }
   return {};
 }
 
 QString remove(db::Connection& c, qlonglong id) {
+  const QString failed = QStringLiteral("删除失败您可能没有选择记录！");
   try {
-    if (c.execute(QStringLiteral("delete from DwHS where ID = ?"), {id}) == 1) return {};
-  } catch (const db::DbError&) {
+    // No row deleted: the rule was gone already (another workstation deleted it).
+    return c.execute(QStringLiteral("delete from DwHS where ID = ?"), {id}) == 1 ? QString() : failed;
+  } catch (const db::DbError& e) {
+    return failed + e.text;
   }
-  // A failure, or the rule was gone already (another workstation deleted it).
-  return QStringLiteral("删除失败您可能没有选择记录！");
 }
 
 QString searchCondition(const Rule& r, QVariantList& binds) {
@@ -141,7 +142,7 @@ private:
 class RuleList : public QWidget {
 public:
   RuleList(QWidget* parent, QWidget* window, QHBoxLayout* buttons);
-  void Ad_dwhs(const QString& mode);
+  bool Ad_dwhs(const QString& mode);   // whether the rule was written
   void ChaDW();
 
 private:
@@ -235,7 +236,8 @@ void RuleFace::fillUnits() {
       Combo1->addItem(q.value(0).toString());
       Combo2->addItem(q.value(0).toString());
     }
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("单位换算"));
   }
   Combo1->setEditText(QString());
   Combo2->setEditText(QString());
@@ -264,8 +266,8 @@ void RuleFace::Command1_Click() {
     return;
   }
   if (changing) {
-    list_->Ad_dwhs(QStringLiteral("MODI"));
-    Forms::unload(QStringLiteral("CydwE"));
+    // A change that failed keeps the dialog with what was typed.
+    if (list_->Ad_dwhs(QStringLiteral("MODI"))) Forms::unload(QStringLiteral("CydwE"));
   } else {
     list_->Ad_dwhs(QStringLiteral("ADD"));
   }
@@ -280,7 +282,8 @@ void RuleFace::Addg(const PickedGoods& goods) {
   Combo3->setEditText(QString());
   try {
     Combo3->addItems(goods::processesOf(*app::state().MainConn, code));
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("单位换算"));
   }
   Combo3->setEditText(QString());
 }
@@ -380,22 +383,23 @@ RuleFace* RuleList::openDialog(const QString& caption, bool changing) {
   return face;
 }
 
-void RuleList::Ad_dwhs(const QString& mode) {
+bool RuleList::Ad_dwhs(const QString& mode) {
   auto* face = Forms::find(QStringLiteral("CydwE")) ? Forms::find(QStringLiteral("CydwE"))->findChild<RuleFace*>(QStringLiteral("UnitRuleFace"))
                                                      : nullptr;
-  if (!face) return;
+  if (!face) return false;
   QString verdict;
   if (mode == QLatin1String("ADD"))
     verdict = add(*app::state().MainConn, face->rule());
   else if (mode == QLatin1String("MODI"))
     verdict = face->openedId < 0 ? Failed : change(*app::state().MainConn, face->openedId, face->rule());
   else
-    return;
+    return false;
   if (!verdict.isEmpty()) {
     ui::msgBox(verdict, QStringLiteral("单位换算"));
-    return;
+    return false;
   }
   bind();
+  return true;
 }
 
 void RuleList::ChaDW() {

@@ -88,7 +88,9 @@ void kuchun_ziliao::Form_Load() {
       processNames << named.value(s);
       if (named.contains(s)) total += QLatin1Char('+') + column;
     }
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    // The list still opens, without process columns.
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
   columns = QStringLiteral("货品编码,品名规格,单价,货品类别,单位,货品属性,库存上限,库存下限,") + total +
             QStringLiteral(" as 合计数量,库存数量") + processList;
@@ -132,7 +134,8 @@ void kuchun_ziliao::ShowProcessColumns() {
                                                 binds);
     if (q.next())
       for (int i = 0; i < probes.size(); ++i) held << q.value(i);
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
     return;
   }
   for (int i = 0; i < processSlots.size(); ++i) {

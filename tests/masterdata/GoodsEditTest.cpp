@@ -113,7 +113,9 @@ private slots:
     QWidget* d = openAdd(2);
     fill(d, "G1", "甲", "3", "木材");
     click(d, "Command3");
-    QCOMPARE(driver->texts(), QStringList{"编辑失败！"});
+    QCOMPARE(driver->texts().size(), 1);
+    QVERIFY2(driver->lastText().startsWith("编辑失败！") && driver->lastText().size() > 5, qPrintable(driver->lastText()));
+    QVERIFY(Forms::find("AddHP"));   // the dialog keeps what was typed
     QCOMPARE(dbs->business.scalar("select count(*) from kuchun").toInt(), 0);
     QCOMPARE(dbs->business.scalar("select count(*) from FCkuchun").toInt(), 0);
   }
@@ -231,7 +233,59 @@ private slots:
     QVERIFY(control(list, "MSHFlexGrid2")->isVisibleTo(list));   // the empty list, not an empty grid of rows
   }
 
+  // A database error in any action of the list or its dialog is shown with its reason; the window
+  // (and the dialog with what was typed) stays, and nothing is half-written.
+  void aForcedFailureIsShown_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("open") << "open" << "from gxset" << "读取失败：";
+    QTest::newRow("find") << "find" << "from kuchun" << "读取失败：";
+    QTest::newRow("process columns") << "find" << "max\\(case" << "读取失败：";
+    QTest::newRow("add") << "add" << "insert into FCkuchun" << "编辑失败！";
+    QTest::newRow("edit") << "edit" << "update FCkuchun" << "编辑失败！";
+    QTest::newRow("delete") << "delete" << "delete from FCkuchun" << "删除失败：";
+    QTest::newRow("print") << "print" << "from kuchun" << "打印失败：";
+  }
+  void aForcedFailureIsShown() {
+    QFETCH(QString, action);
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    dbs->business.execute("insert into gxset (eef, 工序名称, mincen) values (1, '打磨', 'A1')");
+    addGoodsRow("G1", 0);
+    QWidget* list = action == "open" ? nullptr : findAll();
+    if (list) selectRow(list, 0);
+    const QStringList before = tableRows();
+    db::Connection::failMatching(QRegularExpression(statement));
+    if (action == "open" || action == "find") {
+      list = findAll();
+    } else if (action == "add") {
+      fill(openAdd(2), "G2", "新", "1", "木材");
+      click(Forms::find("AddHP"), "Command3");
+    } else if (action == "edit") {
+      click(list, "Command2");
+      type(Forms::find("AddHP"), "Text2", "新名");
+      click(Forms::find("AddHP"), "Command3");
+    } else if (action == "delete") {
+      click(list, "Command3");
+    } else {
+      click(list, "Command6");
+    }
+    QVERIFY2(faultShown(message), qPrintable(driver->lastText()));
+    QVERIFY(Forms::find("kuchun_ziliao"));
+    if (action == "add" || action == "edit") QVERIFY(Forms::find("AddHP"));
+    QCOMPARE(tableRows(), before);
+  }
+
 private:
+  QStringList tableRows() {
+    QStringList rows;
+    for (const char* t : {"kuchun", "FCkuchun"}) {
+      QSqlQuery q = dbs->business.select(QStringLiteral("select 货品编码, 品名规格 from %1 order by 货品编码").arg(t));
+      while (q.next()) rows << q.value(0).toString() + '|' + q.value(1).toString();
+    }
+    return rows;
+  }
   QWidget* openAdd(int mode) {
     app::state().GoodsEditMode = mode;
     QWidget* d = Forms::show("AddHP");

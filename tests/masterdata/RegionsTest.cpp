@@ -143,7 +143,55 @@ private slots:
     QCOMPARE(view->topLevelItem(1)->text(0), QString("华中"));
   }
 
+  // A database error in any action of the tree window is shown with its reason; the window stays
+  // with the tree it showed, and the table is as it was.
+  void aForcedFailureIsShown_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("open") << "open" << "from dequ" << "读取地区资料失败：";
+    QTest::newRow("node positions") << "open" << "update dequ set node" << "保存失败：";
+    QTest::newRow("add") << "add" << "insert into dequ" << "保存失败：";
+    QTest::newRow("add below") << "child" << "insert into dequ" << "保存失败：";
+    QTest::newRow("rename") << "rename" << "update dequ set 地区名称" << "保存失败：";
+    QTest::newRow("delete") << "delete" << "delete from dequ" << "删除失败：";
+  }
+  void aForcedFailureIsShown() {
+    QFETCH(QString, action);
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    auto& c = dbs->business;
+    regions::addTop(c, "华东");
+    regions::addChild(c, "1001", "上海");
+    // Node positions out of step, so opening the window writes them.
+    c.execute("update dequ set node = 0");
+    QWidget* tree = action == "open" ? nullptr : Forms::show("DiQuzl");
+    if (tree) control<QTreeWidget>(tree, "TreeView1")->setCurrentItem(control<QTreeWidget>(tree, "TreeView1")->topLevelItem(0)->child(0));
+    const QString before = rows();
+    db::Connection::failMatching(QRegularExpression(statement));
+    if (action == "open") tree = Forms::show("DiQuzl");
+    if (action == "add") addThroughDialog(tree, "Command1", "Command3", "华南");
+    if (action == "child") addThroughDialog(tree, "Command2", "Command1", "浦东");
+    if (action == "rename") addThroughDialog(tree, "Command4", "Command4", "沪");
+    if (action == "delete") click(tree, "Command3");
+    QVERIFY2(faultShown(message), qPrintable(driver->lastText()));
+    QVERIFY(Forms::find("DiQuzl"));
+    if (action != "open") {
+      QCOMPARE(rows(), before);
+      auto* view = control<QTreeWidget>(tree, "TreeView1");
+      QCOMPARE(view->topLevelItemCount(), 1);
+      QCOMPARE(view->topLevelItem(0)->child(0)->text(0), QString("上海"));
+      QCOMPARE(view->topLevelItem(0)->childCount(), 1);
+    }
+  }
+
 private:
+  QString rows() {
+    QStringList out;
+    QSqlQuery q = dbs->business.select("select 地区名称, tree from dequ order by tree");
+    while (q.next()) out << q.value(0).toString() + '|' + q.value(1).toString();
+    return out.join(';');
+  }
   static QString deep() { return "1002" + QString("1001").repeated(11); }   // on the twelfth level
   void addThroughDialog(QWidget* tree, const char* button, const char* ok, const QString& name) {
     click(tree, button);

@@ -173,7 +173,69 @@ private slots:
     QCOMPARE(rows(w), 2);
   }
 
+  // A database error in any rule action is shown with its reason; the windows stay (a failed
+  // change keeps its dialog with what was typed) and no rule is half-written.
+  void aForcedFailureIsShown_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("open") << "open" << "from DwHS" << "读取失败：";
+    QTest::newRow("dialog units") << "dialog" << "from danwei" << "读取失败：";
+    QTest::newRow("goods processes") << "pick" << "from Gjjgx" << "读取失败：";
+    QTest::newRow("add") << "add" << "insert into DwHS" << "单位设置失败！";
+    QTest::newRow("change") << "change" << "update DwHS" << "单位设置失败！";
+    QTest::newRow("delete") << "delete" << "delete from DwHS" << "删除失败您可能没有选择记录！";
+    QTest::newRow("find") << "find" << "from DwHS" << "读取失败：";
+  }
+  void aForcedFailureIsShown() {
+    QFETCH(QString, action);
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    addRule(12, "箱");
+    QWidget* w = action == "open" ? nullptr : Forms::show("CYdanwei");
+    if (w) selectRow(w, 0);
+    const QString before = dump();
+    db::Connection::failMatching(QRegularExpression(statement));
+    if (action == "open") {
+      w = Forms::show("CYdanwei");
+    } else if (action == "dialog") {
+      click(w, "Command5");
+    } else if (action == "pick") {
+      click(w, "Command5");
+      QWidget* d = Forms::find("CydwE");
+      click(d, "Command3");
+      QWidget* p = Forms::find("xianzehp");
+      auto* grid = control<QTableView>(p, "MSHFlexGrid1");
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+      type(p, "Text3", "1");
+      click(p, "Command1");
+    } else if (action == "add" || action == "change") {
+      click(w, action == "add" ? "Command5" : "Command6");
+      QWidget* d = Forms::find("CydwE");
+      type(d, "Text1", "6");
+      control<QComboBox>(d, "Combo1")->setEditText("个");
+      control<QComboBox>(d, "Combo2")->setEditText("包");
+      type(d, "Text4", "1");
+      click(d, "Command1");
+    } else if (action == "delete") {
+      click(w, "Command4");
+    } else {
+      click(w, "Command7");
+      click(Forms::find("CydwE"), "Command4");
+    }
+    QVERIFY2(faultShown(message), qPrintable(driver->lastText()));
+    QVERIFY(Forms::find("CYdanwei"));
+    if (action == "change") QCOMPARE(control<QLineEdit>(Forms::find("CydwE"), "Text1")->text(), QString("6"));
+    QCOMPARE(dump(), before);
+  }
+
 private:
+  QString dump() {
+    QStringList rows;
+    QSqlQuery q = dbs->business.select("select 默认数量, 换算单位 from DwHS order by ID");
+    while (q.next()) rows << q.value(0).toString() + '|' + q.value(1).toString();
+    return rows.join(';');
+  }
   void addRule(double base, const QString& unit) {
     dbs->business.execute("insert into DwHS (默认数量, 默认单位, 货品编码, 货品名称, 换算工序, 换算数量, 换算单位) "
                           "values (?, '个', 'G1', '螺丝', '', 1, ?)",

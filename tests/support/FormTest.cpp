@@ -28,4 +28,10 @@ void FormTest::endForms() {
   dbs = nullptr;
 }
 
+bool FormTest::faultShown(const QString& prefix) const {
+  db::Connection::disarmFaults();
+  const QString text = driver->lastText();
+  return db::Connection::faultFired() && text.startsWith(prefix) && text.contains(QStringLiteral("模拟故障"));
+}
+
 }  // namespace testing

@@ -3,6 +3,7 @@
 // fresh databases and a scripted dialog driver, with every form unloaded after it. A test that
 // seeds rows has its own init() that calls startForms() first.
 #include <QObject>
+#include <QString>
 
 namespace testing {
 
@@ -14,6 +15,9 @@ class FormTest : public QObject {
 protected:
   void startForms();
   void endForms();
+  // Disarms the injected fault; true when it fired and the last message shown starts with `prefix`
+  // followed by the fault's text.
+  bool faultShown(const QString& prefix) const;
   TestDatabases* dbs = nullptr;
   ScriptedDriver* driver = nullptr;
 
