@@ -23,16 +23,17 @@ std::optional<std::pair<QVariant, QVariant>> firstRule(db::Connection& c, const 
 
 }  // namespace
 
-double UnitFactor(db::Connection& c, const QString& codeText, const QString& unit, const QString& processText) {
-  auto& st = app::state();
+namespace unit {
+
+Verdict factor(db::Connection& c, const QString& codeText, const QString& unit, const QString& processText) {
   // A null text would bind as NULL and match no rule.
   const QString code = codeText.isNull() ? QStringLiteral("") : codeText;
   const QString process = processText.isNull() ? QStringLiteral("") : processText;
-  st.UnitRate = 1;
+  Verdict v;
   QSqlQuery goods = c.select(QStringLiteral("select 单位 from kuchun where ") + rtrimEquals(QStringLiteral("货品编码")), {code});
-  if (!goods.next()) return st.UnitRate;   // an unknown code is the stock check's to report
+  if (!goods.next()) return v;   // an unknown code is the stock check's to report
   const QString base = goods.value(0).toString().trimmed();
-  if (base == unit) return st.UnitRate;
+  if (base == unit) return v;
 
   const QString units = rtrimEquals(QStringLiteral("默认单位")) + QStringLiteral(" and ") + rtrimEquals(QStringLiteral("换算单位"));
   // A rule for every goods or every process may hold NULL there as well as blanks.
@@ -42,15 +43,25 @@ double UnitFactor(db::Connection& c, const QString& codeText, const QString& uni
   auto rule = firstRule(c, units + goodsCode + proc, {base, unit, code, process});
   if (!rule) rule = firstRule(c, units + goodsCode + proc, {base, unit, code, QStringLiteral("")});
   if (!rule) rule = firstRule(c, units + goodsCode, {base, unit, QStringLiteral("")});
-  if (!rule) {
-    ui::msgBox(code + QStringLiteral("单位换算不成立！"), QStringLiteral("单位换算"));
-    st.CheckStatus = 1;
-    return st.UnitRate;
-  }
+  if (!rule) return {1, false, code + QStringLiteral("单位换算不成立！")};
   const double perUnit = rule->second.toDouble();
-  if (perUnit == 0) return st.UnitRate;   // a rule without its quantity converts nothing
+  if (perUnit == 0) return v;   // a rule without its quantity converts nothing
   const double rate = fmt::round(rule->first.toDouble() / perUnit, 4);
-  st.UnitRate = rate == 0 ? 1 : rate;
+  v.rate = rate == 0 ? 1 : rate;
+  return v;
+}
+
+}  // namespace unit
+
+double UnitFactor(db::Connection& c, const QString& code, const QString& unit, const QString& process) {
+  auto& st = app::state();
+  st.UnitRate = 1;
+  const unit::Verdict v = unit::factor(c, code, unit, process);
+  if (!v.converts) {
+    ui::msgBox(v.message, QStringLiteral("单位换算"));
+    st.CheckStatus = 1;
+  }
+  st.UnitRate = v.rate;
   return st.UnitRate;
 }
 

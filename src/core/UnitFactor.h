@@ -7,6 +7,17 @@ namespace db {
 class Connection;
 }
 
+namespace unit {
+// The factor's verdict: `converts` is false when no rule exists, with the message to show.
+struct Verdict {
+  double rate = 1;
+  bool converts = true;
+  QString message;   // code + "单位换算不成立！" when it does not convert
+};
+// The factor as below, without showing anything or touching the module state.
+Verdict factor(db::Connection& business, const QString& code, const QString& unit, const QString& process);
+}  // namespace unit
+
 // Sets app::state().UnitRate and returns it: 1 when the unit is the goods' base unit or the goods
 // is unknown, else 默认数量 / 换算数量 of the first rule for the goods and the line's process, then
 // for the goods and every process, then for every goods; rounded to four decimals, never 0.

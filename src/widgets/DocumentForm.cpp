@@ -395,7 +395,15 @@ void DocumentForm::Form_Load() {
   showDocumentTotal();
 }
 
-void DocumentForm::Form_Unload(bool&) {
+void DocumentForm::Form_Unload(bool& cancel) {
+  // A new document with lines entered is not dropped without a word.
+  const bool unsaved = !browsing_ && std::any_of(shown_.cbegin(), shown_.cend(),
+                                                 [this](const Line& l) { return l.hasGoods(settings_.buffer); });
+  if (unsaved && !closingAsked_ &&
+      ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo) != ui::Answer::Yes) {
+    cancel = true;
+    return;
+  }
   // Remembering the unit and clearing the editor row may fail on a broken working database;
   // closing goes on regardless.
   if (!app::state().TempConn) return;
@@ -524,13 +532,19 @@ void DocumentForm::formatLineGrid() {
   MSHFlexGrid1->setHorizontalHeaderLabels(headers);
 }
 
-void DocumentForm::refreshGrid() {
-  if (!buffer_) return;
+bool DocumentForm::refreshGrid(QString* failure) {
+  if (!buffer_) return false;
+  bool read = true;
   try {
     shown_ = buffer_->lines();
   } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
-    return;
+    // Lines that cannot be read back are not shown as if they were still there.
+    shown_.clear();
+    read = false;
+    if (failure)
+      *failure = e.text;
+    else
+      ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
   }
   MSHFlexGrid1->setRowCount(shown_.size());
   for (int r = 0; r < shown_.size(); ++r) {
@@ -553,6 +567,7 @@ void DocumentForm::refreshGrid() {
     }
   }
   formatLineGrid();
+  return read;
 }
 
 void DocumentForm::showDocumentTotal() {
@@ -646,8 +661,13 @@ void DocumentForm::countEntry(qint64 id, const QString& text) {
     ui::msgBox(QStringLiteral("请输入数字！"), QStringLiteral("输入"));
     return;
   }
-  const double rate = UnitFactor(l.get(b.column(LineRole::Code)).trimmed(), unitCombo->currentText(), QString());
-  const line::Figures f = line::fromCount(*count, rate, fmt::toNumber(l.get(b.column(LineRole::Price))));
+  const unit::Verdict rate = unit::factor(mainConn(), l.get(b.column(LineRole::Code)).trimmed(), unitText(), QString());
+  if (!rate.converts) {
+    // A count that does not convert is refused: the line keeps its quantity and amount.
+    ui::msgBox(rate.message, QStringLiteral("单位换算"));
+    return;
+  }
+  const line::Figures f = line::fromCount(*count, rate.rate, fmt::toNumber(l.get(b.column(LineRole::Price))));
   buffer_->set(id, {{b.column(LineRole::Count), f.count},
                     {b.column(LineRole::Quantity), f.quantity},
                     {b.column(LineRole::Amount), f.amount}});
@@ -762,17 +782,14 @@ void DocumentForm::Command1_Click() {
       ui::msgBox(incomplete, kTip);
       return;
     }
-    Command4_Click();
+    // A save that failed or was refused keeps the form open with its lines.
+    if (!browsing_ && !viewOnly_ && saveDocument() == SaveEnd::KeepOpen) return;
   }
-  // A save that failed or met a stock or unit error keeps the form open with its lines.
-  if (app::state().CheckStatus <= 0) {
-    Tuichu();
-  } else {
-    app::state().CheckStatus = 0;
-  }
+  Tuichu();
 }
 
 void DocumentForm::Tuichu() {
+  closingAsked_ = true;   // the user chose to leave; no question about unsaved lines
   leaving();
   QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
   frame->close();
@@ -783,23 +800,28 @@ void DocumentForm::Command4_Click() {
   saveDocument();
 }
 
-void DocumentForm::saveDocument() {
-  app::state().CheckStatus = 0;
+DocumentForm::SaveEnd DocumentForm::saveDocument() {
   const QString incomplete = headerIncomplete(false);
   if (!incomplete.isEmpty()) {
     ui::msgBox(incomplete, kTip);
-    return;
+    return SaveEnd::Closable;
   }
   QList<DocumentLine> lines;
   try {
+    if (!buffer_) throw db::DbError(QStringLiteral("单据明细不可用"));
     lines = buffer_->documentLines();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, QStringLiteral("保存"));
-    return;
+    return SaveEnd::KeepOpen;
+  }
+  db::Connection* business = app::state().MainConn;
+  if (!business) {
+    ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
+    return SaveEnd::KeepOpen;
   }
   const ui::Buttons buttons = settings_.renumberOkCancel ? ui::Buttons::OkCancel : ui::Buttons::YesNo;
   const SaveOutcome out = saveNumbered(
-      mainConn(), *type_, DTPicker1->date(), Text1->text(),
+      *business, *type_, DTPicker1->date(), Text1->text(),
       [&](const QString& renewed) {
         Text1->setText(renewed);
         const ui::Answer a = ui::msgBox(renumberQuestion(), kTip, buttons);
@@ -808,38 +830,61 @@ void DocumentForm::saveDocument() {
       [&](const QString& number) {
         DocumentHeader h = header();
         h.number = number;
-        writeDocument(mainConn(), h, lines);
+        writeDocument(*business, h, lines);
       });
   switch (out.status) {
     case SaveOutcome::Saved:
       setSaved(out.number);
-      break;
+      return SaveEnd::Closable;
     case SaveOutcome::Declined:
       Text1->setText(out.number);
-      break;
+      return SaveEnd::Closable;
     case SaveOutcome::Refused:
-      if (out.keepForm) app::state().CheckStatus = 1;
       if (!out.message.isEmpty()) ui::msgBox(out.message, out.title);
-      break;
+      return out.keepForm ? SaveEnd::KeepOpen : SaveEnd::Closable;
     case SaveOutcome::Failed:
-      app::state().CheckStatus = 1;   // nothing was stored: the form stays open with its lines
-      ui::msgBox(out.message, out.title);
-      break;
+      ui::msgBox(out.message, out.title);   // nothing was stored: the form stays open with its lines
+      return SaveEnd::KeepOpen;
   }
+  return SaveEnd::KeepOpen;
 }
 
 void DocumentForm::setSaved(const QString& number) {
+  // The document is stored: from here on its lines are never offered for another save, whatever
+  // the refresh below meets.
+  QString failure;
   try {
     buffer_->prefill();
   } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
+    failure = e.text;
   }
-  blankEditorTable();
-  refreshGrid();
-  if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
+  if (failure.isEmpty() && refreshGrid(&failure)) {
+    blankEditorTable();
+    if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
+    C_jine->clear();
+    // The next serial of the same day, without a look-up; the next save re-checks it.
+    Text1->setText(numberAfter(number).value_or(QString()));
+    return;
+  }
+  ui::msgBox(QStringLiteral("单据已保存为 ") + number + QStringLiteral("，但刷新单据失败：") + failure, QStringLiteral("保存"));
+  Text1->setText(number);
+  enterBrowsing();
+  showStoredOrCloseLines(number);
+}
+
+void DocumentForm::showStoredOrCloseLines(const QString& number) {
+  QString failure;
+  try {
+    loadStored(number, &failure);
+  } catch (const db::DbError& e) {
+    failure = e.text;
+  }
+  if (failure.isEmpty()) return;
+  // Not even readable: the form keeps no lines and offers nothing more to do with them.
+  shown_.clear();
+  MSHFlexGrid1->setRowCount(0);
   C_jine->clear();
-  // The next serial of the same day, without a look-up; the next save re-checks it.
-  Text1->setText(numberAfter(number).value_or(QString()));
+  Command5->setEnabled(false);
 }
 
 void DocumentForm::enableSaving(bool enabled) {
@@ -897,7 +942,7 @@ void DocumentForm::BrowseNext() {
   }
 }
 
-void DocumentForm::loadStored(const QString& number) {
+void DocumentForm::loadStored(const QString& number, QString* failure) {
   // Every line column the buffer gives a meaning is copied, trimmed, except the source document
   // number, which is kept as stored.
   QStringList trimmed;
@@ -938,7 +983,7 @@ void DocumentForm::loadStored(const QString& number) {
     lines << values;
   }
   buffer_->replace(lines, std::max<int>(0, LineBuffer::kBlankLines - lines.size()));
-  refreshGrid();
+  refreshGrid(failure);
   showDocumentTotal();
 }
 
@@ -965,7 +1010,7 @@ void DocumentForm::returnToNew() {
 }
 
 void DocumentForm::Command5_Click() {
-  if (!browsing_ || viewOnly_) return;
+  if (!browsing_ || viewOnly_ || !Command5->isEnabled()) return;
   if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
   const QString incomplete = deleteIncomplete();
   if (!incomplete.isEmpty()) {
@@ -974,8 +1019,9 @@ void DocumentForm::Command5_Click() {
   }
   const QString number = Text1->text().trimmed();
   try {
-    db::Transaction tx(mainConn());
-    eraseDocument(mainConn(), number);
+    db::Connection& business = mainConn();
+    db::Transaction tx(business);
+    eraseDocument(business, number);
     tx.commit();
   } catch (const Refusal& r) {
     if (!r.message.isEmpty()) ui::msgBox(r.message, r.title);
@@ -984,12 +1030,22 @@ void DocumentForm::Command5_Click() {
     ui::msgBox(QStringLiteral("删除失败：") + e.text, QStringLiteral("删除"));
     return;
   }
+  QString failure;
   try {
     buffer_->prefill();
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    failure = e.text;
   }
-  refreshGrid();
-  QianDan();
+  if (failure.isEmpty() && refreshGrid(&failure)) {
+    QianDan();
+    return;
+  }
+  // The document is gone: it never stays on screen as something to delete or save again.
+  ui::msgBox(QStringLiteral("单据") + number + QStringLiteral("已删除，但刷新单据失败：") + failure, QStringLiteral("删除"));
+  shown_.clear();
+  MSHFlexGrid1->setRowCount(0);
+  C_jine->clear();
+  Command5->setEnabled(false);
 }
 
 void DocumentForm::Label11_Click() { printDocument(); }

@@ -160,7 +160,9 @@ protected:
   QString fieldText(FieldKind kind) const;   // the choice as shown, empty without that field
   void setFieldText(FieldKind kind, const QString& text);
   const HeaderField* fieldSettings(FieldKind kind) const;
-  void refreshGrid();
+  // Shows the buffer's lines again; a failed read shows no lines, tells the user (or, with
+  // `failure`, leaves the reason there) and returns false.
+  bool refreshGrid(QString* failure = nullptr);
   void showDocumentTotal();
   void formatLineGrid();
   void fillPartnerCombo();
@@ -187,6 +189,7 @@ protected:
   bool browsing_ = false;
   bool viewOnly_ = false;
   bool loadingStored_ = false;
+  bool closingAsked_ = false;   // leaving was chosen: no question about unsaved lines
 
   QHash<FieldKind, ChoiceField*> fields_;
   QLabel* Label1 = nullptr;
@@ -211,14 +214,16 @@ private:
   bool mayEditRow(int row) const;
   void moveToCell(int row, int column);
   qint64 idOfRow(int row) const;
-  void saveDocument();
+  enum class SaveEnd { Closable, KeepOpen };   // what "保 存" does after the save
+  SaveEnd saveDocument();
+  void showStoredOrCloseLines(const QString& number);   // after a saved document's refresh failed
   // The message shown when the header lacks a required field for a save, or an empty text.
   QString headerIncomplete(bool fromSaveButton) const;
   void lookUpTypedGoods(qint64 id, const QString& code);
   void countEntry(qint64 id, const QString& text);
   void quantityEntry(int row, qint64 id, const QString& text);
   void priceEntry(int row, qint64 id, const QString& text);
-  void loadStored(const QString& number);
+  void loadStored(const QString& number, QString* failure = nullptr);
   void returnToNew();
   void blankEditorTable();
 

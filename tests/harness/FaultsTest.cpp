@@ -21,9 +21,6 @@ const QHash<QString, QString>& knownFaults() {
       {QStringLiteral("every HPlbEd 新增"), QStringLiteral("the category dialog closes when its save fails")},
       {QStringLiteral("every HPlbEd 修改"), QStringLiteral("the category dialog closes when its save fails")},
       {QStringLiteral("after CydwE 新增"), QStringLiteral("a unit stored before its list refresh failed can be added again")},
-      {QStringLiteral("after shouhuo 保存并新增"), QStringLiteral("a receipt whose refresh failed can be saved again")},
-      {QStringLiteral("after CgDinDan 保存并新增"), QStringLiteral("an order whose refresh failed can be saved again")},
-      {QStringLiteral("after CgDinDan 删除"), QStringLiteral("a deleted order stays on screen and its delete can be pressed again")},
   };
   return known;
 }
