@@ -1,13 +1,20 @@
-// Saving a 200-line purchase receipt against 10000 goods in 10 warehouses, next to the floor: the
-// same reads, inserts and updates by bare prepared statements in one transaction.
+// Saving a 200-line purchase receipt against 10000 goods in 10 and in 100 warehouses, next to the
+// floor: the same reads, inserts and updates by bare prepared statements in one transaction. For
+// each it prints the statements (SQLite) or round trips (PostgreSQL) of one save and the median
+// times of both.
 //   receipt_bench                 SQLite in a temporary folder
-//   receipt_bench 127.0.0.1:5432  a new database on that PostgreSQL server (role from PGUSER)
+//   receipt_bench 127.0.0.1:5432  SQLite, then new databases on that PostgreSQL server (role from PGUSER)
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include "db/Schema.h"
 #include "platform/Clock.h"
@@ -17,18 +24,17 @@
 #include "core/AppState.h"
 
 namespace {
-const int kGoods = 10000, kWarehouses = 10, kLines = 200, kRuns = 7;
+const int kGoods = 10000, kLines = 200, kRuns = 7;
 
 QString code(int i) { return QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')); }
 QString warehouse(int i) { return QStringLiteral("仓库%1").arg(i); }
 
-void generate(db::Connection& c) {
+void generate(db::Connection& c, int warehouses) {
   db::Transaction tx(c);
-  QSqlQuery shop(c.database()), goods(c.database()), row(c.database());
+  QSqlQuery shop(c.database()), goods(c.database());
   shop.prepare(QStringLiteral("insert into shop (仓库名) values (?)"));
   goods.prepare(QStringLiteral("insert into kuchun (货品编码, 品名规格, 单价, 货品类别, 单位, 货品属性, 库存数量) values (?, ?, ?, ?, ?, ?, 0)"));
-  row.prepare(QStringLiteral("insert into FCkuchun (分仓库名, 货品编码, 品名规格, 单位, 库存数量) values (?, ?, ?, ?, 0)"));
-  for (int w = 0; w < kWarehouses; ++w) {
+  for (int w = 0; w < warehouses; ++w) {
     shop.addBindValue(warehouse(w));
     shop.exec();
   }
@@ -37,12 +43,9 @@ void generate(db::Connection& c) {
                                           QStringLiteral("个"), QStringLiteral("原材料")})
       goods.addBindValue(v);
     goods.exec();
-    for (int w = 0; w < kWarehouses; ++w) {
-      for (const QVariant& v : QVariantList{warehouse(w), code(g), QStringLiteral("货品%1").arg(g), QStringLiteral("个")})
-        row.addBindValue(v);
-      row.exec();
-    }
   }
+  c.execute(QStringLiteral("insert into FCkuchun (分仓库名, 货品编码, 品名规格, 单位, 库存数量) "
+                           "select shop.仓库名, kuchun.货品编码, kuchun.品名规格, kuchun.单位, 0 from shop, kuchun"));
   tx.commit();
   c.execute(QStringLiteral("analyze"));
 }
@@ -65,7 +68,7 @@ QList<purchasing::ReceiptLine> receiptLines() {
 
 // The floor: per line a read of the goods row and the warehouse row, both stock updates and the
 // line insert; then the index row, the payable and the log row. Statements prepared once.
-void floorSave(db::Connection& c, const QString& number, const QList<purchasing::ReceiptLine>& lines) {
+void floorSave(db::Connection& c, const QString& number, const QString& wh, const QList<purchasing::ReceiptLine>& lines) {
   db::Transaction tx(c);
   QSqlDatabase d = c.database();
   QSqlQuery g(d), w(d), ug(d), uw(d), ins(d), idx(d), pay(d), log(d);
@@ -75,7 +78,6 @@ void floorSave(db::Connection& c, const QString& number, const QList<purchasing:
   uw.prepare(QStringLiteral("update FCkuchun set 库存数量 = 库存数量 + ? where 货品编码 = ? and 分仓库名 = ?"));
   ins.prepare(QStringLiteral("insert into Csouhuo (进货仓, 货品编码, 品名规格, 货品类别, 货品属性, 单位, 成本价格, 件数, 数量, 金额, 供应商, "
                              "日期, 单号, 备注, danwei, 业务员, 退货数量, 采购订单号) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"));
-  const QString wh = warehouse(3);
   double total = 0;
   for (const auto& l : lines) {
     g.addBindValue(l.code);
@@ -117,65 +119,117 @@ void floorSave(db::Connection& c, const QString& number, const QList<purchasing:
   tx.commit();
 }
 
+// Statements SQLite starts, or round trips to the PostgreSQL server (each ends with the server
+// ready for the next query), while `action` runs.
+int traceStatements(unsigned, void* counter, void*, void*) {
+  ++*static_cast<int*>(counter);
+  return 0;
+}
+
+int count(db::Connection& c, const std::function<void()>& action) {
+  const QVariant handle = c.database().driver()->handle();
+  int n = 0;
+  if (c.isSqlite()) {
+    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, traceStatements, &n);
+    action();
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    return n;
+  }
+  PGconn* h = *static_cast<PGconn* const*>(handle.constData());
+  FILE* trace = std::tmpfile();
+  PQsetTraceFlags(h, PQTRACE_SUPPRESS_TIMESTAMPS);
+  PQtrace(h, trace);
+  action();
+  PQuntrace(h);
+  std::rewind(trace);
+  char line[4096];
+  while (std::fgets(line, sizeof line, trace))
+    if (std::strstr(line, "\tB\t") && std::strstr(line, "ReadyForQuery")) ++n;
+  std::fclose(trace);
+  return n;
+}
+
 double median(QList<double> v) {
   std::sort(v.begin(), v.end());
   return v.at(v.size() / 2);
+}
+
+double elapsedMs(const std::function<void()>& action) {
+  QElapsedTimer t;
+  t.start();
+  action();
+  return t.nsecsElapsed() / 1e6;
+}
+
+// One data set, one engine: returns false when the database cannot be used.
+bool run(const db::Target& target, int warehouses) {
+  db::Connection c;
+  if (!c.open(target)) {
+    std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(target.describe()), qPrintable(c.lastError()));
+    return false;
+  }
+  const QString err = db::createDatabase(c, db::Store::Business);
+  if (!err.isEmpty()) {
+    std::fprintf(stderr, "schema: %s\n", qPrintable(err));
+    return false;
+  }
+  app::state().MainConn = &c;
+  const double generated = elapsedMs([&] { generate(c, warehouses); });
+
+  const QList<purchasing::ReceiptLine> lines = receiptLines();
+  const QString wh = warehouse(warehouses / 2);
+  const purchasing::ReceiptHeader h{QDate(2024, 5, 7), QStringLiteral("供应商"), wh, QString(), QStringLiteral("个"),
+                                    QStringLiteral("bench")};
+  int serial = 0;
+  bool saved = true;
+  const auto save = [&] {
+    const auto out = purchasing::saveReceipt(c, h, QStringLiteral("SH-2024/05/07-%1").arg(++serial, 4, 10, QLatin1Char('0')),
+                                             lines, [](const QString&) { return true; });
+    if (out.status != docs::SaveOutcome::Saved) {
+      std::fprintf(stderr, "save failed: %s\n", qPrintable(out.message));
+      saved = false;
+    }
+  };
+  const auto floor = [&] { floorSave(c, QStringLiteral("FL-2024/05/07-%1").arg(serial, 4, 10, QLatin1Char('0')), wh, lines); };
+  QList<double> saveMs, floorMs;
+  for (int i = 0; i < kRuns && saved; ++i) {
+    saveMs << elapsedMs(save);
+    floorMs << elapsedMs(floor);
+  }
+  const int saveCount = count(c, save), floorCount = count(c, floor);
+  if (!saved) return false;
+  const double s = median(saveMs), f = median(floorMs);
+  std::printf("%-10s %4d warehouses (data %6.0f ms): %s %5d, floor %5d | save %6.1f ms, floor %6.1f ms, ratio %.2f\n",
+              c.isSqlite() ? "SQLite" : "PostgreSQL", warehouses, generated, c.isSqlite() ? "statements " : "round trips",
+              saveCount, floorCount, s, f, s / f);
+  std::fflush(stdout);
+  app::state().MainConn = nullptr;
+  return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Clock::setFixed(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
-  QTemporaryDir dir;
-  db::Target target{db::Engine::Sqlite, dir.path() + QStringLiteral("/bench.db"), {}, -1};
+  std::printf("200-line receipt save against %d goods, median of %d runs each\n", kGoods, kRuns);
+  bool ok = true;
+  for (int warehouses : {10, 100}) {
+    QTemporaryDir dir;
+    ok = run({db::Engine::Sqlite, dir.path() + QStringLiteral("/bench.db"), {}, -1}, warehouses) && ok;
+  }
   if (argc > 1) {
     const QStringList hp = QString::fromLocal8Bit(argv[1]).split(':');
-    target = {db::Engine::Postgres, hp.value(0), QStringLiteral("lorvan_bench_%1").arg(QCoreApplication::applicationPid()),
-              hp.value(1).toInt()};
-  }
-  db::Connection c;
-  if (!c.open(target)) {
-    std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(target.describe()), qPrintable(c.lastError()));
-    return 1;
-  }
-  const QString err = db::createDatabase(c, db::Store::Business);
-  if (!err.isEmpty()) {
-    std::fprintf(stderr, "schema: %s\n", qPrintable(err));
-    return 1;
-  }
-  app::state().MainConn = &c;
-  QElapsedTimer t;
-  t.start();
-  generate(c);
-  std::printf("%s: %d goods x %d warehouses generated in %lld ms\n", c.isSqlite() ? "SQLite" : "PostgreSQL", kGoods,
-              kWarehouses, t.elapsed());
-
-  const QList<purchasing::ReceiptLine> lines = receiptLines();
-  const purchasing::ReceiptHeader h{QDate(2024, 5, 7), QStringLiteral("供应商"), warehouse(3), QString(), QStringLiteral("个"),
-                                    QStringLiteral("bench")};
-  QList<double> saveMs, floorMs;
-  for (int run = 0; run < kRuns; ++run) {
-    t.restart();
-    const auto out = purchasing::saveReceipt(c, h, QStringLiteral("SH-2024/05/07-%1").arg(run + 1, 4, 10, QLatin1Char('0')),
-                                             lines, [](const QString&) { return true; });
-    saveMs << t.nsecsElapsed() / 1e6;
-    if (out.status != docs::SaveOutcome::Saved) {
-      std::fprintf(stderr, "save failed: %s\n", qPrintable(out.message));
-      return 1;
+    for (int warehouses : {10, 100}) {
+      const db::Target target{db::Engine::Postgres, hp.value(0),
+                              QStringLiteral("lorvan_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(warehouses),
+                              hp.value(1).toInt()};
+      ok = run(target, warehouses) && ok;
+      db::Connection admin;
+      db::Target maintenance = target;
+      maintenance.database = QStringLiteral("postgres");
+      if (admin.open(maintenance, false)) admin.tryExecute(QStringLiteral("drop database if exists %1").arg(target.database));
     }
-    t.restart();
-    floorSave(c, QStringLiteral("FL-2024/05/07-%1").arg(run + 1, 4, 10, QLatin1Char('0')), lines);
-    floorMs << t.nsecsElapsed() / 1e6;
   }
-  const double s = median(saveMs), f = median(floorMs);
-  std::printf("200-line receipt save: %.1f ms (median of %d); floor: %.1f ms; ratio %.2f\n", s, kRuns, f, s / f);
-  app::state().MainConn = nullptr;
-  c.close();
-  if (target.engine == db::Engine::Postgres) {
-    db::Connection admin;
-    db::Target t2 = target;
-    t2.database = QStringLiteral("postgres");
-    if (admin.open(t2, false)) admin.tryExecute(QStringLiteral("drop database if exists %1").arg(target.database));
-  }
-  return 0;
+  return ok ? 0 : 1;
 }

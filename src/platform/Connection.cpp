@@ -140,16 +140,19 @@ bool Connection::open(const Target& target, bool create) {
       QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminName);
       applyPostgres(admin, target, QStringLiteral("postgres"));
       if (admin.open()) {
-        QSqlQuery q(admin);
-        QSqlQuery exists(admin);
-        exists.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
-        exists.addBindValue(target.database);
-        if (exists.exec() && !exists.next()) {
-          // A database name cannot be bound; it comes from our own settings, and is quoted as an identifier.
-          QString ident = target.database;
-          ident.replace('"', QStringLiteral("\"\""));
-          q.exec(QStringLiteral("create database \"%1\" template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
-                     .arg(ident));
+        {
+          // The statements end before their connection does.
+          QSqlQuery q(admin);
+          QSqlQuery exists(admin);
+          exists.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+          exists.addBindValue(target.database);
+          if (exists.exec() && !exists.next()) {
+            // A database name cannot be bound; it comes from our own settings, and is quoted as an identifier.
+            QString ident = target.database;
+            ident.replace('"', QStringLiteral("\"\""));
+            q.exec(QStringLiteral("create database \"%1\" template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
+                       .arg(ident));
+          }
         }
         admin.close();
       }
