@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
+#include "widgets/ColumnWidths.h"
 
 LORVAN_FORM(CydwE, Forms::Kind::Dialog)
 
@@ -21,6 +22,7 @@ CydwE::CydwE() {
   Text5 = new QLineEdit(Frame1);
   Text5->setObjectName(QStringLiteral("Text5"));
   Text5->setMaxLength(units::MaxNameLength);
+  Text5->setMinimumWidth(Text5->fontMetrics().horizontalAdvance(QString(units::MaxNameLength, QChar(0x6D4B))) + 12);
   auto* save = new QPushButton(QStringLiteral("保存"), Frame1);
   save->setObjectName(QStringLiteral("Command5"));
   auto* cancel = new QPushButton(QStringLiteral("取消"), Frame1);

@@ -17,6 +17,7 @@
 #include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
 #include "widgets/QueryModel.h"
+#include "widgets/ColumnWidths.h"
 
 LORVAN_FORM(FCkuchun, Forms::Kind::Child)
 
@@ -114,6 +115,7 @@ void FCkuchun::Form_Load() {
   openResult(QStringLiteral("1=0"), {});
   for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2})
     for (int i = 0; i < FixedColumns; ++i) g->setColumnWidth(i, px(FixedWidths[i]));
+  for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2}) fitColumnsToContents(g);
   ShowProcessColumns();
 }
 
@@ -141,6 +143,7 @@ bool FCkuchun::openResult(const QString& where, const QVariantList& binds) {
   current_ = list;
   setWindowTitle(QStringLiteral(" 分仓库－库存信息 －* 共: %1 条产品记录 *－").arg(count));
   grids_->setCurrentWidget(count == 0 ? MSHFlexGrid2 : MSHFlexGrid1);
+  fitColumnsToContents(count == 0 ? MSHFlexGrid2 : MSHFlexGrid1);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
 #include "widgets/QueryModel.h"
+#include "widgets/ColumnWidths.h"
 
 LORVAN_FORM(KcBaoJin, Forms::Kind::Child)
 
@@ -89,6 +90,7 @@ void KcBaoJin::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
   const double scale = width() / 9800.0;
   for (int i = 0; i < 9; ++i) MSHFlexGrid1->setColumnWidth(i, int(Widths[i] * scale));
+  fitColumnsToContents(MSHFlexGrid1);
 }
 
 void KcBaoJin::MSHFlexGrid1_Click() {

@@ -25,6 +25,7 @@
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
 #include "widgets/QueryModel.h"
+#include "widgets/ColumnWidths.h"
 
 namespace unitrules {
 
@@ -361,6 +362,7 @@ void RuleList::bind() {
   for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2}) {
     for (int i = 0; i < 7; ++i) g->setColumnWidth(i, goods::px(widths[i]));
     g->setColumnHidden(7, true);
+    fitColumnsToContents(g);
   }
 }
 

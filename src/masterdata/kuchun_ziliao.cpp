@@ -1,5 +1,7 @@
 #include "masterdata/kuchun_ziliao.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +23,7 @@
 #include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/QueryModel.h"
+#include "widgets/ColumnWidths.h"
 
 LORVAN_FORM(kuchun_ziliao, Forms::Kind::Child)
 
@@ -100,6 +103,10 @@ void kuchun_ziliao::Form_Load() {
   ShowListGrid(list->rowCount());
   for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2})
     for (int i = 0; i < FixedColumns; ++i) g->setColumnWidth(i, goods::px(Widths[i]));
+  for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2}) {
+    fitColumnsToContents(g);
+    g->setMinimumWidth(std::min(widthShowingAllColumns(g), 1100));   // the fixed columns at a glance
+  }
   ShowProcessColumns();
 }
 

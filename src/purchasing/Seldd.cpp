@@ -18,6 +18,7 @@
 #include "widgets/Forms.h"
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
+#include "widgets/ColumnWidths.h"
 
 LORVAN_FORM(Seldd, Forms::Kind::Dialog)
 
@@ -130,6 +131,7 @@ void Seldd::fillList() {
       setRow(MSHFlexGrid1, r, {o.date, o.number, o.supplier, fmt::money(o.amount), o.remark, o.done});
     }
     if (!orders.isEmpty()) MSHFlexGrid1->setCurrentCell(0, 0);
+    fitColumnsToContents(MSHFlexGrid1);
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, QStringLiteral("提示"));
   }

@@ -24,6 +24,7 @@
 #include "platform/Transaction.h"
 #include "core/AppState.h"
 #include "widgets/ChoiceField.h"
+#include "widgets/ColumnWidths.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/FormUtils.h"
@@ -325,6 +326,8 @@ void DocumentForm::buildFrame() {
   MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(22);
   MSHFlexGrid1->setMinimumSize(620, 220);
   for (int i = 0; i < settings_.grid.size(); ++i) MSHFlexGrid1->setColumnWidth(i, settings_.grid[i].width);
+  // The window opens wide enough to show every line column.
+  MSHFlexGrid1->setMinimumWidth(std::max(620, widthShowingAllColumns(MSHFlexGrid1)));
   outer->addWidget(MSHFlexGrid1, 1);
 
   auto* bottom = new QHBoxLayout;
