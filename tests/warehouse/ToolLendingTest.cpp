@@ -21,11 +21,13 @@
 #include "platform/Transaction.h"
 #include "purchasing/PurchaseFixture.h"
 #include "warehouse/ToolLending.h"
+#include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
+#include "support/XlsxCells.h"
 
 using testing::click;
 using testing::control;
@@ -548,6 +550,39 @@ private slots:
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Forms::setMainWindow(nullptr, nullptr);
+  }
+
+  // Each list exports what it shows under its own title, numbers as numbers, hidden columns left out.
+  void exports_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("headings");
+    QTest::addColumn<QString>("quantityCell");
+    QTest::newRow("tool stock") << "GonguJC" << "工具资料" << "分仓库名 货品编码 品名规格 单位 总计 借出 库存剩余" << "F4";
+    QTest::newRow("loans") << "GonguHL" << "工具还入" << "部门 姓名 借出时间 仓库 货品编码 工具名 数量 单位 属性 未还" << "G4";
+    QTest::newRow("journal") << "gonguZL" << "工具借出还入明细" << "部门 姓名 时间 仓库 货品编码 工具名 数量 单位 属性" << "G4";
+  }
+  void exports() {
+    QFETCH(QString, form);
+    QFETCH(QString, title);
+    QFETCH(QString, headings);
+    QFETCH(QString, quantityCell);
+    QTemporaryDir folder;
+    exportgrid::setFolder(folder.path());
+    QVERIFY(tools::lend(c(), loan("一号仓", "T1", "5")).done);
+    QWidget* loans = Forms::show(QStringLiteral("GonguHL"));
+    clickRow(loans, 0);
+    click(Forms::show(form), QStringLiteral("Command7"));
+    exportgrid::setFolder({});
+    QCOMPARE(driver->opened.size(), 1);
+    const QMap<QString, testing::Cell> cells = testing::readCells(driver->opened.first().toLocalFile());
+    QCOMPARE(cells.value(QStringLiteral("D1")).value, title);
+    QStringList row3;
+    for (char column = 'A'; column <= 'L'; ++column)
+      if (cells.contains(QString(QLatin1Char(column)) + '3')) row3 << cells.value(QString(QLatin1Char(column)) + '3').value;
+    QCOMPARE(row3.join(' '), headings);
+    QVERIFY(cells.value(quantityCell).number);
+    QCOMPARE(cells.value(quantityCell).value.toDouble(), 5.0);
   }
 
   void optionsOfTheLoanSearch() {
