@@ -3,17 +3,21 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/AppState.h"
 #include "masterdata/ListOutput.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/QueryModel.h"
 
 namespace lists {
 
 MasterList::MasterList(const QString& caption, const QStringList& order, int width) : caption_(caption) {
   setWindowTitle(caption);
+  list_ = new QueryModel(this);
+  list_->setNumbers(QueryModel::Numbers::Money);
   grid1_ = makeGrid(this, QStringLiteral("MSHFlexGrid1"));
   grid2_ = makeGrid(this, QStringLiteral("MSHFlexGrid2"));
   grid2_->hide();
@@ -40,8 +44,11 @@ MasterList::MasterList(const QString& caption, const QStringList& order, int wid
     // Through the virtual handler, so the list's own one runs.
     connect(button, &QPushButton::clicked, this, [this, handler = handlers.value(name)] { (this->*handler)(); });
   }
-  connect(grid1_, &QTableWidget::currentCellChanged, this, [this](int row) { MSHFlexGrid1_Click(row); });
-  connect(grid1_, &QTableWidget::cellDoubleClicked, this, [this] { Command2_Click(); });
+  grid1_->setModel(list_);
+  grid2_->setModel(list_);
+  connect(grid1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& at) { MSHFlexGrid1_Click(at.isValid() ? at.row() : -1); });
+  connect(grid1_, &QTableView::doubleClicked, this, [this] { Command2_Click(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grids, 1);
@@ -50,28 +57,47 @@ MasterList::MasterList(const QString& caption, const QStringList& order, int wid
 }
 
 void MasterList::MSHFlexGrid1_Click(int row) {
-  if (list_.recordCount() > 0 && row >= 0 && row < list_.recordCount()) list_.moveTo(row);
+  if (row >= 0 && row < list_->rowCount()) currentRow_ = row;
+}
+
+QVariant MasterList::current(const QString& column) const { return list_->value(currentRow_, column); }
+
+// The whole list is read at once: a count in the caption and the current row need every row.
+QString MasterList::load(const QString& sql, const QVariantList& binds) {
+  try {
+    list_->setQuery(*app::state().MainConn, sql, binds);
+    list_->fetchAll();
+  } catch (const db::DbError& e) {
+    return e.text;
+  }
+  currentRow_ = list_->rowCount() > 0 ? 0 : -1;
+  return {};
 }
 
 void MasterList::openRows(const QString& sql, const QVariantList& binds, const QString& what) {
-  try {
-    list_.open(*app::state().MainConn, sql, binds);
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取") + what + QStringLiteral("失败：") + e.text, what);
+  const QString error = load(sql, binds);
+  if (error.isEmpty()) {
+    sql_ = sql;
+    binds_ = binds;
+    return;
   }
+  ui::msgBox(QStringLiteral("读取") + what + QStringLiteral("失败：") + error, what);
+  if (!sql_.isEmpty()) load(sql_, binds_);   // the rows shown before, if they can still be read
 }
 
 void MasterList::requeryRows(const QString& what) {
-  try {
-    list_.requery();
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取") + what + QStringLiteral("失败：") + e.text, what);
-  }
+  if (sql_.isEmpty()) return;
+  const QString error = load(sql_, binds_);
+  if (!error.isEmpty()) ui::msgBox(QStringLiteral("读取") + what + QStringLiteral("失败：") + error, what);
+}
+
+void MasterList::printRows(const QString& layoutName) {
+  if (db::Connection* c = app::state().MainConn) dataenv::showQuery(layoutName, *c, sql_, binds_);
 }
 
 void MasterList::showListRows() {
-  setWindowTitle(caption_ + QStringLiteral(" －* 共: %1 条记录 *－").arg(list_.recordCount()));
-  if (list_.recordCount() < 1) {
+  setWindowTitle(caption_ + QStringLiteral(" －* 共: %1 条记录 *－").arg(list_->rowCount()));
+  if (list_->rowCount() < 1) {
     bindGrid(grid2_, list_);
     grid2_->show();
     grid2_->raise();
@@ -79,7 +105,7 @@ void MasterList::showListRows() {
   }
   grid2_->hide();
   bindGrid(grid1_, list_);
-  list_.moveFirst();
+  currentRow_ = 0;
 }
 
 }  // namespace lists

@@ -4,17 +4,17 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "platform/Recordset.h"
 #include "widgets/Form.h"
 
-class QTableWidget;
+class QTableView;
+class QueryModel;
 
 namespace lists {
 
 class MasterList : public Form {
   Q_OBJECT
 public:
-  const db::Recordset& rows() const { return list_; }
+  const QueryModel& rows() const { return *list_; }   // every row the list shows
 
   virtual void Command1_Click() = 0;   // 新增
   virtual void Command2_Click() = 0;   // 修改
@@ -33,15 +33,24 @@ protected:
   // Reads the rows; on failure the user is told ("读取<what>失败：…") and the rows stay as they were.
   void openRows(const QString& sql, const QVariantList& binds, const QString& what);
   void requeryRows(const QString& what);
+  // The current row's value of `column`; invalid when no row is current.
+  QVariant current(const QString& column) const;
+  bool hasCurrent() const { return currentRow_ >= 0; }
+  // Prints `layoutName` over exactly the rows the list shows, in its order.
+  void printRows(const QString& layoutName);
   // The count in the caption, and the rows in the first grid with the first row current; when there
-  // are none, the empty second grid over the first, which keeps the rows it showed.
+  // are none, the empty second grid, with the column names only, over the first.
   void showListRows();
 
-  QTableWidget *grid1_, *grid2_;
-  db::Recordset list_;
+  QTableView *grid1_, *grid2_;
+  QueryModel* list_;
 
 private:
+  QString load(const QString& sql, const QVariantList& binds);   // empty, or why it failed
   QString caption_;
+  QString sql_;            // the rows shown, for printing
+  QVariantList binds_;
+  int currentRow_ = -1;
 };
 
 }  // namespace lists

@@ -1,13 +1,12 @@
 #include "masterdata/PartnerList.h"
 
-#include <QTableWidget>
 
 #include "masterdata/ListOutput.h"
+#include "widgets/QueryModel.h"
 #include "masterdata/PartnerEdit.h"
 #include "masterdata/PartnerFind.h"
 #include "platform/Dialogs.h"
 #include "core/AppState.h"
-#include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
 
 namespace partners {
@@ -72,19 +71,19 @@ void PartnerList::Command1_Click() {
 }
 
 void PartnerList::Command2_Click() {
-  if (list_.eof() || list_.bof()) return;
+  if (!hasCurrent()) return;
   Values stored;
-  for (const QString& f : list_.fieldNames()) stored.insert(f, list_.text(f));
-  const qlonglong id = list_.value(QStringLiteral("ID")).toLongLong();
+  for (const QString& f : list_->columns()) stored.insert(f, current(f).toString());
+  const qlonglong id = current(QStringLiteral("ID")).toLongLong();
   auto* dialog = dynamic_cast<PartnerEdit*>(Forms::show(kind_.editForm));
   if (dialog) dialog->setEditMode(id, stored);
 }
 
 void PartnerList::Command3_Click() {
-  if (list_.eof() || list_.bof()) return;
+  if (!hasCurrent()) return;
   if (ui::msgBox(QStringLiteral("确实要删除吗？"), QString(), ui::Buttons::OkCancel) == ui::Answer::Cancel) return;
   // By the row's own key: rows that happen to share a code stay.
-  const QString error = partners::remove(conn(), kind_, list_.value(QStringLiteral("ID")).toLongLong());
+  const QString error = partners::remove(conn(), kind_, current(QStringLiteral("ID")).toLongLong());
   if (!error.isEmpty()) ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
   Loa();
 }
@@ -92,7 +91,7 @@ void PartnerList::Command3_Click() {
 void PartnerList::Command4_Click() { Forms::unload(kind_.listForm); }
 
 // The printout holds exactly the list's rows, in its order, search filter included.
-void PartnerList::Command5_Click() { dataenv::showRows(kind_.reportLayout, list_); }
+void PartnerList::Command5_Click() { printRows(kind_.reportLayout); }
 
 void PartnerList::Command6_Click() {
   auto* dialog = dynamic_cast<PartnerFind*>(Forms::show(kind_.findForm));

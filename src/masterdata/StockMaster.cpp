@@ -16,7 +16,8 @@ bool show(const Outcome& outcome) {
 }
 
 QTableWidget* makeGrid(QWidget* parent, const QString& objectName) {
-  QTableWidget* grid = lists::makeGrid(parent, objectName);
+  auto* grid = new QTableWidget(parent);
+  lists::setUpGrid(grid, objectName);
   grid->verticalHeader()->setDefaultSectionSize(20);
   return grid;
 }

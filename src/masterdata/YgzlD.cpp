@@ -1,13 +1,12 @@
 #include "masterdata/YgzlD.h"
 
-#include <QTableWidget>
 
 #include "masterdata/ListOutput.h"
+#include "widgets/QueryModel.h"
 #include "masterdata/Ygedit.h"
 #include "masterdata/Ygfind.h"
 #include "platform/Dialogs.h"
 #include "core/AppState.h"
-#include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(YgzlD, Forms::Kind::Child)
@@ -73,18 +72,18 @@ void YgzlD::Command1_Click() {
 }
 
 void YgzlD::Command2_Click() {
-  if (list_.eof() || list_.bof()) return;
+  if (!hasCurrent()) return;
   employees::Values stored;
-  for (const QString& f : list_.fieldNames()) stored.insert(f, list_.value(f));
+  for (const QString& f : list_->columns()) stored.insert(f, current(f));
   auto* dialog = static_cast<Ygedit*>(Forms::show(QStringLiteral("Ygedit")));
-  if (dialog) dialog->setEditMode(list_.value(QStringLiteral("ID")).toLongLong(), stored);
+  if (dialog) dialog->setEditMode(current(QStringLiteral("ID")).toLongLong(), stored);
 }
 
 void YgzlD::Command3_Click() {
-  if (list_.eof() || list_.bof()) return;
+  if (!hasCurrent()) return;
   if (ui::msgBox(QStringLiteral("确实要删除吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel) == ui::Answer::Cancel)
     return;
-  const QString error = employees::remove(conn(), list_.value(QStringLiteral("ID")).toLongLong());
+  const QString error = employees::remove(conn(), current(QStringLiteral("ID")).toLongLong());
   if (!error.isEmpty()) ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
   Loa();
 }
@@ -92,7 +91,7 @@ void YgzlD::Command3_Click() {
 void YgzlD::Command4_Click() { Forms::unload(QStringLiteral("YgzlD")); }
 
 // The printout holds exactly the listed employees (after a search, the search result).
-void YgzlD::Command5_Click() { dataenv::showRows(QStringLiteral("YgzlR"), list_); }
+void YgzlD::Command5_Click() { printRows(QStringLiteral("YgzlR")); }
 
 void YgzlD::Command6_Click() {
   auto* dialog = static_cast<Ygfind*>(Forms::show(QStringLiteral("Ygfind")));

@@ -24,7 +24,8 @@ LORVAN_FORM(Seldd, Forms::Kind::Dialog)
 
 namespace {
 QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& headers) {
-  QTableWidget* g = lists::makeGrid(parent, name);
+  auto* g = new QTableWidget(parent);
+  lists::setUpGrid(g, name);
   g->setColumnCount(headers.size());
   g->setHorizontalHeaderLabels(headers);
   return g;

@@ -8,6 +8,7 @@
 #include "widgets/Forms.h"
 #include "core/Salesmen.h"
 #include "support/FormTest.h"
+#include "widgets/QueryModel.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -20,7 +21,7 @@ private slots:
   void addStoresDefaultsAndRefusesTheSameCodeTwice() {
     QWidget* list = Forms::show("YgzlD");
     QCOMPARE(list->windowTitle(), QString("员工--资料  －* 共: 0 条记录 *－"));
-    QVERIFY(control<QTableWidget>(list, "MSHFlexGrid2")->isVisibleTo(list));
+    QVERIFY(control<QTableView>(list, "MSHFlexGrid2")->isVisibleTo(list));
     click(list, "Command1");
     QWidget* dialog = Forms::find("Ygedit");
     type(dialog, "Text1(0)", "张三");
@@ -28,7 +29,7 @@ private slots:
     click(dialog, "Command1");
     QVERIFY(Forms::find("Ygedit"));   // stays open for the next employee
     QCOMPARE(list->windowTitle(), QString("员工--资料  －* 共: 1 条记录 *－"));
-    QVERIFY(!control<QTableWidget>(list, "MSHFlexGrid2")->isVisibleTo(list));
+    QVERIFY(!control<QTableView>(list, "MSHFlexGrid2")->isVisibleTo(list));
     db::Recordset rs(dbs->business, "select * from ygzl");
     QCOMPARE(rs.text("员工编号"), QString(" E01 "));
     QCOMPARE(rs.text("性别"), QString("男"));
@@ -77,7 +78,7 @@ private slots:
     addEmployee("E01", "张三", "销售部", "正式", "2001/03/01", true);
     addEmployee("E02", "李四", "生产部", "临时", "2003/07/01", false);
     QWidget* list = Forms::show("YgzlD");
-    control<QTableWidget>(list, "MSHFlexGrid1")->setCurrentCell(1, 1);
+    setCurrentCell(control<QTableView>(list, "MSHFlexGrid1"), 1, 1);
     click(list, "Command2");
     QWidget* dialog = Forms::find("Ygedit");
     QCOMPARE(control<QLineEdit>(dialog, "Text5")->text(), QString("E02"));
@@ -175,10 +176,9 @@ private slots:
     click(find, "Command1");
     QVERIFY(!Forms::find("Ygfind"));
     QStringList codes;
-    for (int r = 0; r < list->rows().recordCount(); ++r)
-      codes << list->rows().row(r).at(list->rows().fieldIndex("员工编号")).toString();
+    for (int r = 0; r < list->rows().rowCount(); ++r) codes << list->rows().value(r, "员工编号").toString();
     QCOMPARE(codes.join(' '), found);
-    QCOMPARE(control<QTableWidget>(list, "MSHFlexGrid2")->isVisibleTo(list), codes.isEmpty());
+    QCOMPARE(control<QTableView>(list, "MSHFlexGrid2")->isVisibleTo(list), codes.isEmpty());
   }
 
   void printHoldsTheListedEmployees() {

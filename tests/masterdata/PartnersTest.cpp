@@ -7,6 +7,7 @@
 #include "masterdata/PartnerService.h"
 #include "masterdata/Regions.h"
 #include "platform/Recordset.h"
+#include "widgets/QueryModel.h"
 #include "core/AppState.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
@@ -159,8 +160,8 @@ private slots:
     insert(k, "甲", "10001", "123.45");
     insert(k, "乙", "10002");
     QWidget* list = Forms::show(k.listForm);
-    auto* grid = control<QTableWidget>(list, "MSHFlexGrid1");
-    grid->setCurrentCell(0, 0);
+    auto* grid = control<QTableView>(list, "MSHFlexGrid1");
+    setCurrentCell(grid, 0, 0);
     click(list, "Command2");
     QWidget* dialog = Forms::find(k.editForm);
     QVERIFY(!control<QLineEdit>(dialog, "Text16")->isEnabled());
@@ -168,7 +169,7 @@ private slots:
     type(dialog, "Text1(0)", "  甲改 ");
     type(dialog, "Text8", "");
     control<QLineEdit>(dialog, "Text16")->setText("999");
-    grid->setCurrentCell(1, 0);   // the list moves on while the dialog is open
+    setCurrentCell(grid, 1, 0);   // the list moves on while the dialog is open
     click(dialog, "Command3");
     QVERIFY(!Forms::find(k.editForm));
     db::Recordset rs(dbs->business, "select * from " + k.table + " order by ID");
@@ -192,7 +193,7 @@ private slots:
     QCOMPARE(driver->lastText(), QString("确实要删除吗？"));
     QCOMPARE(driver->messages.last().buttons, ui::Buttons::OkCancel);
     QCOMPARE(dbs->business.scalar("select count(*) from " + k.table).toInt(), 2);
-    control<QTableWidget>(list, "MSHFlexGrid1")->setCurrentCell(1, 0);
+    setCurrentCell(control<QTableView>(list, "MSHFlexGrid1"), 1, 0);
     click(list, "Command3");
     QCOMPARE(dbs->business.scalar("select " + k.nameColumn + " from " + k.table).toString(), QString("甲"));
     QCOMPARE(list->windowTitle(), k.listCaption + " －* 共: 1 条记录 *－");
@@ -259,11 +260,11 @@ private slots:
     click(find, "Command1");
     QVERIFY(!Forms::find(k.findForm));
     QStringList names;
-    const db::Recordset& rows = recordsetOf(list);
-    for (int r = 0; r < rows.recordCount(); ++r) names << rows.row(r).at(0).toString();
+    const QueryModel& rows = recordsetOf(list);
+    for (int r = 0; r < rows.rowCount(); ++r) names << rows.cell(r, 0).toString();
     QCOMPARE(names.join(' '), found);
     QCOMPARE(list->windowTitle(), k.listCaption + QString(" －* 共: %1 条记录 *－").arg(names.size()));
-    QCOMPARE(control<QTableWidget>(list, "MSHFlexGrid2")->isVisibleTo(list), names.isEmpty());
+    QCOMPARE(control<QTableView>(list, "MSHFlexGrid2")->isVisibleTo(list), names.isEmpty());
   }
 
   void findRefusesCodeThatIsNoNumber_data() { bothKinds_data(); }
@@ -295,13 +296,13 @@ private slots:
     click(list, "Command6");
     type(Forms::find("GysFind"), "Text2", "丙");
     click(Forms::find("GysFind"), "Command1");
-    QVERIFY(control<QTableWidget>(list, "MSHFlexGrid2")->isVisibleTo(list));
+    QVERIFY(control<QTableView>(list, "MSHFlexGrid2")->isVisibleTo(list));
     click(list, "Command1");
     type(Forms::find("gysedit"), "Text1(0)", "丙");
     click(Forms::find("gysedit"), "Command1");
     QCOMPARE(list->windowTitle(), QString("供应商资料 －* 共: 1 条记录 *－"));
-    QVERIFY(!control<QTableWidget>(list, "MSHFlexGrid2")->isVisibleTo(list));
-    QCOMPARE(control<QTableWidget>(list, "MSHFlexGrid1")->item(0, 0)->text(), QString("丙"));
+    QVERIFY(!control<QTableView>(list, "MSHFlexGrid2")->isVisibleTo(list));
+    QCOMPARE(control<QTableView>(list, "MSHFlexGrid1")->model()->index(0, 0).data().toString(), QString("丙"));
   }
 
   void quickAddHandsTheNewPartnerToItsCaller_data() {
@@ -353,7 +354,7 @@ private slots:
     click(list, "Command6");
     type(Forms::find("GysFind"), "Text2", "O'Brien; drop table gonyin --");
     click(Forms::find("GysFind"), "Command1");
-    QCOMPARE(recordsetOf(list).recordCount(), 1);
+    QCOMPARE(recordsetOf(list).rowCount(), 1);
     QCOMPARE(dbs->business.scalar("select 供应商 from gonyin where 代号 = ?", {"10001"}).toString(), longName);
   }
 
@@ -415,7 +416,7 @@ private:
     dbs->business.execute("insert into " + k.table + " (" + cols.join(',') + ") values (" + marks.join(',') + ")",
                           binds);
   }
-  static const db::Recordset& recordsetOf(QWidget* list) {
+  static const QueryModel& recordsetOf(QWidget* list) {
     return dynamic_cast<partners::PartnerList*>(list)->rows();
   }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -38,6 +39,11 @@ inline void choose(QWidget* form, const QString& name, const QString& itemText) 
   if (i < 0) qFatal("%s has no item %s", qPrintable(name), qPrintable(itemText));
   c->setCurrentIndex(i);
   emit c->activated(i);
+}
+
+// Makes a cell of a list grid current, as a click on it would.
+inline void setCurrentCell(QTableView* grid, int row, int column) {
+  grid->setCurrentIndex(grid->model()->index(row, column));
 }
 
 inline void pressEnter(QWidget* form, const QString& name) {
