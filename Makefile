@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps clean
+.PHONY: run test build deps clean stress test-asan
 
 deps:
 	@bash scripts/install-deps
@@ -16,6 +16,21 @@ run: build
 
 test: build
 	@bash scripts/run-tests $(BUILD)
+
+# The reliability harness in full: 1,000 actions on each of eight workstations, 50 kills.
+stress: build
+	@LORVAN_STRESS=1 bash scripts/run-tests $(BUILD) '^harness_'
+
+# The harness, data-layer and document tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of their own.
+ASAN_BUILD ?= build-asan
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  bash scripts/run-tests $(ASAN_BUILD) '^(harness|platform|purchasing)_'
 
 clean:
 	rm -rf $(BUILD)

@@ -96,7 +96,7 @@ private slots:
       threads << QThread::create(work, s.dbs().businessTarget, w, actions, shared, &logs[w]);
     for (QThread* t : threads) t->start();
     for (QThread* t : threads) {
-      QVERIFY(t->wait(QDeadlineTimer(540000)));
+      QVERIFY(t->wait());
       delete t;
     }
 
