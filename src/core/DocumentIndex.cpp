@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "core/DocumentLine.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
@@ -135,6 +136,16 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
     if (!confirmRenumber(current)) return {SaveOutcome::Declined, current, {}, {}};
   }
   return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + QStringLiteral("单号冲突"), QStringLiteral("保存")};
+}
+
+SaveOutcome saveDocument(db::Connection& c, const DocumentType& type, const DocumentHeader& header,
+                         const std::function<bool(const QString&)>& confirmRenumber,
+                         const std::function<void(const DocumentHeader&)>& write) {
+  return saveNumbered(c, type, header.date, header.number, confirmRenumber, [&](const QString& number) {
+    DocumentHeader numbered = header;
+    numbered.number = number;
+    write(numbered);
+  });
 }
 
 }  // namespace docs

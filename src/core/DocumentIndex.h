@@ -13,6 +13,8 @@ class Connection;
 
 namespace docs {
 
+struct DocumentHeader;
+
 struct DocumentType {
   QString prefix;      // "SH"
   QString kind;        // 业务类型, "采购收货"
@@ -64,6 +66,12 @@ struct SaveOutcome {
 SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number,
                          const std::function<bool(const QString& newNumber)>& confirmRenumber,
                          const std::function<void(const QString& number)>& write);
+
+// saveNumbered for a document with this header, proposed under `header.number`: `write` receives
+// the header with the number it is stored under.
+SaveOutcome saveDocument(db::Connection& c, const DocumentType& type, const DocumentHeader& header,
+                         const std::function<bool(const QString& newNumber)>& confirmRenumber,
+                         const std::function<void(const DocumentHeader& numbered)>& write);
 
 // The question asked when a number has been renewed.
 QString renumberQuestion();   // "当前单号已有，现当前单号系统已自动更改，现在是否保存？"

@@ -77,8 +77,6 @@ xianzehp::xianzehp() {
   Text5 = box(this, "Text5", 16);
   Text4 = box(this, "Text4", 11);
   Text3 = box(this, "Text3", 11);
-  Text7 = box(this, "Text7", 16);
-  Text7->hide();
   Text4->setAlignment(Qt::AlignRight);
   Text3->setAlignment(Qt::AlignRight);
   Combo1 = new QComboBox(this);
@@ -292,7 +290,7 @@ void xianzehp::pickRow(int row) {
   Combo1->setEditText(v("货品类别"));
   Text4->setText(v("单价"));
   Text5->setText(v("单位"));
-  Text7->setText(v("货品属性"));
+  pickedAttribute_ = v("货品属性");
 }
 
 bool xianzehp::handOver() {
@@ -305,7 +303,7 @@ bool xianzehp::handOver() {
   Combo1->setEditText(Combo1->currentText().trimmed());
   // A caller that has closed meanwhile, or none, is simply not served.
   if (!caller_ || (callerIsObject_ && !callerObject_)) return true;
-  caller_->Addg({Text1->text(), Text2->text(), Combo1->currentText(), Text7->text(), Text5->text(),
+  caller_->Addg({Text1->text(), Text2->text(), Combo1->currentText(), pickedAttribute_, Text5->text(),
                  fmt::toNumber(Text4->text()), fmt::toNumber(Text3->text())});
   return true;
 }

@@ -49,7 +49,8 @@ private:
   bool handOver();
   void keypad(bool quantity, const QString& key);
 
-  QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text7;
+  QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5;
+  QString pickedAttribute_;   // the attribute of the goods last picked from the list
   QComboBox* Combo1;
   QCheckBox* Check[4];
   QTableView *MSHFlexGrid1, *MSHFlexGrid2;

@@ -66,11 +66,10 @@ void writeReceipt(db::Connection& c, const ReceiptHeader& h, const QList<Receipt
 
 docs::SaveOutcome saveReceipt(db::Connection& c, const ReceiptHeader& h, const QString& number,
                               const QList<ReceiptLine>& lines, const std::function<bool(const QString&)>& confirm) {
-  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("SH")), h.date, number, confirm, [&](const QString& n) {
-    ReceiptHeader numbered = h;
-    numbered.number = n;
-    writeReceipt(c, numbered, lines);
-  });
+  ReceiptHeader proposed = h;
+  proposed.number = number;
+  return docs::saveDocument(c, *docs::typeByPrefix(QStringLiteral("SH")), proposed, confirm,
+                            [&](const ReceiptHeader& numbered) { writeReceipt(c, numbered, lines); });
 }
 
 void eraseReceipt(db::Connection& c, const QString& number, const QString& operatorName) {

@@ -335,9 +335,6 @@ void DocumentForm::buildFrame() {
   C_jine = caption(this, QStringLiteral("C_jine"), QString());
   C_jine->setMinimumWidth(120);
   bottom->addWidget(C_jine);
-  ns1 = new QLineEdit(this);
-  ns1->setObjectName(QStringLiteral("ns1"));
-  ns1->hide();
   bottom->addStretch(1);
   auto button = [this, bottom](const QString& name, const QString& text) {
     auto* b = new QPushButton(text, this);
@@ -690,7 +687,6 @@ void DocumentForm::quantityEntry(int row, qint64 id, const QString& text) {
     return;   // the cell shows the stored quantity again
   }
   const line::Figures f = line::fromQuantity(*q, fmt::toNumber(l.get(b.column(LineRole::Price))));
-  ns1->setText(f.amount);
   buffer_->set(id, {{b.column(LineRole::Quantity), f.quantity}, {b.column(LineRole::Amount), f.amount}});
   moveToCell(row, columnOf(LineRole::Price));
 }
@@ -710,7 +706,6 @@ void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
     return;
   }
   const line::Figures f = line::fromPrice(*p, fmt::toNumber(l.get(b.column(LineRole::Quantity))));
-  ns1->setText(f.amount);
   buffer_->set(id, {{b.column(LineRole::Price), f.price}, {b.column(LineRole::Amount), f.amount}});
   moveToCell(row, columnOf(LineRole::Remark));
 }
@@ -823,18 +818,14 @@ DocumentForm::SaveEnd DocumentForm::saveDocument() {
     return SaveEnd::KeepOpen;
   }
   const ui::Buttons buttons = settings_.renumberOkCancel ? ui::Buttons::OkCancel : ui::Buttons::YesNo;
-  const SaveOutcome out = saveNumbered(
-      *business, *type_, DTPicker1->date(), Text1->text(),
+  const SaveOutcome out = docs::saveDocument(
+      *business, *type_, header(),
       [&](const QString& renewed) {
         Text1->setText(renewed);
         const ui::Answer a = ui::msgBox(renumberQuestion(), kTip, buttons);
         return a == ui::Answer::Yes || a == ui::Answer::Ok;
       },
-      [&](const QString& number) {
-        DocumentHeader h = header();
-        h.number = number;
-        writeDocument(*business, h, lines);
-      });
+      [&](const DocumentHeader& numbered) { writeDocument(*business, numbered, lines); });
   switch (out.status) {
     case SaveOutcome::Saved:
       setSaved(out.number);

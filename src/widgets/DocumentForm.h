@@ -201,7 +201,6 @@ protected:
   QLineEdit* Text1 = nullptr;
   QTableWidget* MSHFlexGrid1 = nullptr;
   QLabel* C_jine = nullptr;
-  QLineEdit* ns1 = nullptr;
   QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
               *Command5 = nullptr;
   QPushButton *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *exportLabel = nullptr;
