@@ -24,7 +24,7 @@
 #include "core/AppState.h"
 
 namespace {
-const int kGoods = 10000, kLines = 200, kRuns = 7;
+const int kGoods = 10000, kLines = 200, kRuns = 11;
 
 QString code(int i) { return QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')); }
 QString warehouse(int i) { return QStringLiteral("仓库%1").arg(i); }
@@ -191,11 +191,16 @@ bool run(const db::Target& target, int warehouses) {
       saved = false;
     }
   };
-  const auto floor = [&] { floorSave(c, QStringLiteral("FL-2024/05/07-%1").arg(serial, 4, 10, QLatin1Char('0')), wh, lines); };
+  int floorSerial = 0;
+  const auto floor = [&] {
+    floorSave(c, QStringLiteral("FL-2024/05/07-%1").arg(++floorSerial, 4, 10, QLatin1Char('0')), wh, lines);
+  };
   QList<double> saveMs, floorMs;
+  // Turn about, so that neither always runs on the other's warm caches.
   for (int i = 0; i < kRuns && saved; ++i) {
+    if (i % 2) floorMs << elapsedMs(floor);
     saveMs << elapsedMs(save);
-    floorMs << elapsedMs(floor);
+    if (!(i % 2)) floorMs << elapsedMs(floor);
   }
   const int saveCount = count(c, save), floorCount = count(c, floor);
   if (!saved) return false;

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QSqlQuery>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -86,6 +87,29 @@ Verdict refused(const QString& text, const QString& title) { return Verdict{Erro
 
 bool hasProcess(const QString& process) { return !process.trimmed().isEmpty(); }
 
+// The two updates of a posting into plain stock (slot 0) or a process slot, written once: a save
+// runs them for every line.
+struct PostingSql {
+  QString row, goods;
+};
+const PostingSql& postingSql(int slot) {
+  static const std::array<PostingSql, 41> texts = [] {
+    std::array<PostingSql, 41> t;
+    for (int i = 0; i <= 40; ++i) {
+      const QString column = i ? processColumn(i) : QStringLiteral("库存数量");
+      // The warehouse row changes only when it and the goods row are each found exactly once, so
+      // the update's row count is the whole check.
+      t[i].row = QStringLiteral("update FCkuchun set %1 = coalesce(%1, 0) + ? where %2 and "
+                                "(select count(*) from kuchun where %3) = 1 and "
+                                "(select count(*) from FCkuchun where %2) = 1")
+                     .arg(column, RowMatch, GoodsMatch);
+      t[i].goods = QStringLiteral("update kuchun set %1 = coalesce(%1, 0) + ? where %2").arg(column, GoodsMatch);
+    }
+    return t;
+  }();
+  return texts[slot];
+}
+
 // Why a posting was refused, in the order of its checks: the goods row, the warehouse row, then
 // `otherwise` (an unknown process, which is silent, or a warehouse row that did not change).
 Verdict postingRefused(db::Connection& c, const QString& code, const QString& warehouse, const Verdict& otherwise) {
@@ -149,10 +173,10 @@ Verdict postStock(db::Connection& c, const QString& code, double qty, const QStr
                   int sign) {
   const double amount = fmt::roundQuantity(sign * qty);
   if (!std::isfinite(amount)) return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
-  QString column = QStringLiteral("库存数量");
+  int slot = 0;
   if (hasProcess(process)) {
-    column = processColumn(processSlot(c, process));
-    if (column.isEmpty()) return postingRefused(c, code, warehouse, Verdict{Error, {}});
+    slot = processSlot(c, process);
+    if (!slot) return postingRefused(c, code, warehouse, Verdict{Error, {}});
   }
   const QString trimmedCode = rtrimmed(code), trimmedWarehouse = rtrimmed(warehouse);
 
@@ -160,17 +184,11 @@ Verdict postStock(db::Connection& c, const QString& code, double qty, const QStr
   // failure undoes the caller's whole work. Alone, both rows still change together or not at all.
   std::optional<db::Transaction> own;
   if (c.transactionDepth() == 0) own.emplace(c);
-  // The warehouse row changes only when it and the goods row are each found exactly once, so the
-  // update's row count is the whole check.
-  const int rowChanged = c.execute(QStringLiteral("update FCkuchun set %1 = coalesce(%1, 0) + ? where %2 and "
-                                                  "(select count(*) from kuchun where %3) = 1 and "
-                                                  "(select count(*) from FCkuchun where %2) = 1")
-                                       .arg(column, RowMatch, GoodsMatch),
-                                   {amount, trimmedCode, trimmedWarehouse, trimmedCode, trimmedCode, trimmedWarehouse});
+  const PostingSql& sql = postingSql(slot);
+  const int rowChanged =
+      c.execute(sql.row, {amount, trimmedCode, trimmedWarehouse, trimmedCode, trimmedCode, trimmedWarehouse});
   if (rowChanged != 1) return postingRefused(c, code, warehouse, refused(WarehouseRowMissing, TitleHint));
-  const int goodsChanged =
-      c.execute(QStringLiteral("update kuchun set %1 = coalesce(%1, 0) + ? where %2").arg(column, GoodsMatch),
-                {amount, trimmedCode});
+  const int goodsChanged = c.execute(sql.goods, {amount, trimmedCode});
   // Only a goods row added or removed meanwhile gets here: the warehouse row has changed already,
   // so the caller's work must be undone as after any failed statement.
   if (goodsChanged != 1) throw db::DbError(GoodsMissing);
