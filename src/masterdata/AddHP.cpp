@@ -155,8 +155,8 @@ void AddHP::Form_Load() {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("货品信息"));
     return;
   }
-  MSHFlexGrid1->setColumnWidth(0, goods::px(1800));
-  MSHFlexGrid1->setColumnWidth(1, goods::px(1200));
+  MSHFlexGrid1->setColumnWidth(0, px(1800));
+  MSHFlexGrid1->setColumnWidth(1, px(1200));
 }
 
 void AddHP::Form_Unload(bool&) { app::state().GoodsEditMode = 0; }

@@ -9,6 +9,7 @@
 
 #include "masterdata/Find_KC.h"
 #include "masterdata/GoodsCommon.h"
+#include "widgets/FormUtils.h"
 #include "masterdata/GoodsService.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
@@ -28,7 +29,6 @@ constexpr int FixedColumns = 9;   // 分仓库名 … 库存数量; process slot
 const int FixedWidths[FixedColumns] = {1000, 1400, 1800, 800, 800, 500, 800, 800, 800};   // twips
 constexpr int ProcessWidth = 800;
 
-using goods::px;
 
 QTableView* makeGrid(QWidget* parent, const QString& name, QueryModel* model) {
   QTableView* g = goods::makeListGrid(parent, name);

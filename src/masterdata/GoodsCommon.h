@@ -18,7 +18,5 @@ void fillCategoryCombo(QComboBox* combo, db::Connection& c);
 QTableView* makeListGrid(QWidget* parent, const QString& name);
 // The grid row the user is on, or -1.
 int currentRow(QTableView* grid);
-// Twips of the original layout in pixels (15 twips a pixel).
-constexpr int px(int twips) { return twips / 15; }
 
 }  // namespace goods

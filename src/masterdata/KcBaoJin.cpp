@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "masterdata/GoodsCommon.h"
+#include "widgets/FormUtils.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
@@ -61,7 +62,7 @@ KcBaoJin::KcBaoJin() {
   for (QPushButton* b : {Command1, Command2, Command3, Command4}) row->addWidget(b);
   row->addStretch(1);
   page->addLayout(row);
-  resize(goods::px(9720), 420);
+  resize(px(9720), 420);
 
   connect(MSHFlexGrid1, &QTableView::clicked, this, &KcBaoJin::MSHFlexGrid1_Click);
   connect(Command1, &QPushButton::clicked, this, &KcBaoJin::Command1_Click);
@@ -71,7 +72,7 @@ KcBaoJin::KcBaoJin() {
 }
 
 void KcBaoJin::Form_Load() {
-  move(goods::px(2200), 0);
+  move(px(2200), 0);
   try {
     model_->setList(*app::state().MainConn,
                     {QStringLiteral("货品编码,品名规格,单位,货品属性,单价,库存数量,库存下限,库存上限,选择"), QStringLiteral("kuchun"),

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "masterdata/GoodsCommon.h"
+#include "widgets/FormUtils.h"
 #include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
 #include "core/AppState.h"
@@ -27,7 +28,7 @@ void SellGx::Gxload(ProcessPickerProtocol* caller, int left, int top, const QStr
   caller_ = caller;
   callerObject_ = dynamic_cast<QObject*>(caller);
   callerIsObject_ = callerObject_ != nullptr;
-  move(goods::px(left), goods::px(top));
+  move(px(left), px(top));
   List1->clear();
   db::Connection* c = app::state().MainConn;
   if (!c) return;

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 
 #include "masterdata/GoodsCommon.h"
+#include "widgets/FormUtils.h"
 #include "masterdata/ListOutput.h"
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
@@ -34,7 +35,7 @@ void fillGrid(QTableWidget* grid, const db::Recordset& rows, const QList<int>& w
   for (int col = 0; col < rows.fieldCount(); ++col) {
     const int w = widthsTwips.value(col, 1200);
     grid->setColumnHidden(col, w == 0);
-    if (w > 0) grid->setColumnWidth(col, goods::px(w));
+    if (w > 0) grid->setColumnWidth(col, px(w));
   }
   if (rows.recordCount() > 0) grid->setCurrentCell(qBound(0, keep, rows.recordCount() - 1), 0);
 }

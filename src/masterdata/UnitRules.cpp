@@ -360,7 +360,7 @@ void RuleList::bind() {
   rules->setHeader(3, QStringLiteral("品名规格"));
   const int widths[] = {800, 800, 900, 2000, 1000, 800, 800};
   for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2}) {
-    for (int i = 0; i < 7; ++i) g->setColumnWidth(i, goods::px(widths[i]));
+    for (int i = 0; i < 7; ++i) g->setColumnWidth(i, px(widths[i]));
     g->setColumnHidden(7, true);
     fitColumnsToContents(g);
   }

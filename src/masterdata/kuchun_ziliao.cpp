@@ -102,7 +102,7 @@ void kuchun_ziliao::Form_Load() {
   setCaption();
   ShowListGrid(list->rowCount());
   for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2})
-    for (int i = 0; i < FixedColumns; ++i) g->setColumnWidth(i, goods::px(Widths[i]));
+    for (int i = 0; i < FixedColumns; ++i) g->setColumnWidth(i, px(Widths[i]));
   for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2}) {
     fitColumnsToContents(g);
     g->setMinimumWidth(std::min(widthShowingAllColumns(g), 1100));   // the fixed columns at a glance
@@ -148,7 +148,7 @@ void kuchun_ziliao::ShowProcessColumns() {
   for (int i = 0; i < processSlots.size(); ++i) {
     const bool show = !processNames[i].isEmpty() && held.value(i).toInt() == 1;
     MSHFlexGrid1->setColumnHidden(FixedColumns + i, !show);
-    if (show) MSHFlexGrid1->setColumnWidth(FixedColumns + i, goods::px(800));
+    if (show) MSHFlexGrid1->setColumnWidth(FixedColumns + i, px(800));
   }
 }
 

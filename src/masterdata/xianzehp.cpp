@@ -240,7 +240,7 @@ void xianzehp::showResult(const QString& where, const QVariantList& binds, const
   const int widths[] = {1200, 2400, 1000, 1200};
   for (int i = 0; i < goodsResult->columnCount(); ++i) {
     MSHFlexGrid1->setColumnHidden(i, i >= 4);
-    if (i < 4) MSHFlexGrid1->setColumnWidth(i, goods::px(widths[i]));
+    if (i < 4) MSHFlexGrid1->setColumnWidth(i, px(widths[i]));
   }
 }
 
