@@ -1,7 +1,6 @@
 #include "core/Ledger.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
@@ -36,7 +35,10 @@ double leadingNumber(const QString& text) {
 QString plainNumber(double value) {
   const double v = fmt::roundMoney(value);
   if (v == 0) return QStringLiteral("0");
-  return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+  QString s = QString::number(v, 'f', 2);
+  while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+  if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  return s;
 }
 
 namespace {

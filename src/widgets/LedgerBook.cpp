@@ -14,6 +14,7 @@ LedgerBook::LedgerBook(const LedgerKind& kind) : ReportForm(kind.bookCaption), k
   setGridFormat(kind.bookFormat);
   setColumnWidths([](int) { return QList<int>{1800, 1600, 1600, 1600, 1600, 600, 1}; });
   setAmountColumns({1, 2, 3, 4});
+  periodPanel()->setClickOpens(false);
   periodPanel()->closeOn(this);
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { MSHFlexGrid1_Click(i.row()); });
   connect(grid_, &QTableView::doubleClicked, this, [this] { Command1_Click(); });

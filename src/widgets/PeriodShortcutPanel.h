@@ -30,6 +30,8 @@ public:
   QFrame* popup() const { return frame3_; }
   // Moving the pointer over `surface` (a grid's viewport, the bare form) hides the pop-up.
   void closeOn(QWidget* surface);
+  // Whether a click on the trigger opens the pop-up too (pointing at it always does).
+  void setClickOpens(bool on) { clickOpens_ = on; }
 
   void open();
   void choose(Shortcut s);   // as a click on its label

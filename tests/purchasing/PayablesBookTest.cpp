@@ -7,6 +7,8 @@
 
 #include "core/AppState.h"
 #include "core/Ledger.h"
+#include "core/StatusPanel.h"
+#include "shell/MenuTable.h"
 #include "platform/Clock.h"
 #include "purchasing/LedgerFixture.h"
 #include "purchasing/Payables.h"
@@ -37,9 +39,11 @@ private slots:
     exportgrid::setFolder(exports.path());
   }
 
-  // Opened, the book covers the first of the month to today: May 2024.
+  // Opened from its menu item, the book covers the first of the month to today: May 2024.
   void sumsOfTheLedger() {
-    Forms::show("YFzanbo");
+    openMenuItem(*menuItem("yfzb"));
+    QVERIFY(Forms::find("YFzanbo"));
+    QCOMPARE(status::text(), "完成");
     QCOMPARE(book(), QStringList({"华丰五金|600|300|200|700|1|100",   // April before the period, June left out
                                   "大成钢材|0|0|80|-80|2|0",          // "abc" counts 0
                                   "O'Brien|-20|-30|0|-50|3|-20",
