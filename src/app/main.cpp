@@ -3,10 +3,11 @@
 #include <QTranslator>
 
 #include "app/RegisterForms.h"
+#include "platform/Application.h"
 #include "widgets/Forms.h"
 
 int main(int argc, char** argv) {
-  QApplication a(argc, argv);
+  ui::Application a(argc, argv);
   QApplication::setApplicationName(QStringLiteral("lorvan"));
   QApplication::setQuitOnLastWindowClosed(false);
   // Qt's own texts (message box buttons, file dialogs) in Chinese, as the rest of the program.
