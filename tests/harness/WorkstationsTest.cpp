@@ -121,7 +121,8 @@ private slots:
         if (e.save && !e.ok && rows > 0)
           faults << QStringLiteral("%1 %2 reported failed (%3) with its rows").arg(d.kind, e.number, e.message);
         if (!e.save && e.ok && rows > 0) faults << QStringLiteral("%1 %2 reported deleted with its rows").arg(d.kind, e.number);
-        if (!e.save && !e.ok && rows == 0 && !erasedTokens.contains(e.token))
+        // Another workstation may have deleted it first (and a later save may reuse its number).
+        if (!e.save && !e.ok && rows == 0 && !erasedTokens.contains(e.token) && !erasedNumbers.contains(e.number))
           faults << QStringLiteral("%1 %2 reported not deleted (%3) without its rows").arg(d.kind, e.number, e.message);
         if (e.message.startsWith(QLatin1String("cannot connect"))) faults << e.message;
         if (!e.ok && e.message.isEmpty()) faults << QStringLiteral("%1 %2 failed without a message").arg(d.kind, e.number);
