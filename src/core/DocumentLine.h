@@ -12,6 +12,7 @@ struct DocumentLine {
   QString code, name, category, attribute, unit;
   std::optional<double> count;    // 件数 in the document's counting unit; empty when not entered
   double quantity = 0;            // in the goods' base unit
+  bool quantityIsNumber = true;   // false: the quantity as kept was no number (quantity is then 0)
   double price = 0;
   double amount = 0;
   QString process, warehouse;

@@ -1,23 +1,30 @@
 #include "core/DocumentSteps.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 
+#include "core/DocumentIndex.h"
 #include "core/DocumentLine.h"
 #include "core/NumberFormat.h"
+#include "core/StockPass.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
 
 namespace docs {
 
-namespace {
-QString ledgerTable(Ledger l) { return l == Ledger::Payables ? QStringLiteral("YFKminxi") : QStringLiteral("YSKminxi"); }
-QStringList ledgerColumns(Ledger l) {
-  if (l == Ledger::Payables)
-    return {QStringLiteral("供应商"), QStringLiteral("应付金额"), QStringLiteral("预付金额"), QStringLiteral("已付金额")};
-  return {QStringLiteral("客户"), QStringLiteral("应收金额"), QStringLiteral("预收金额"), QStringLiteral("已收金额")};
+QList<DocumentLine> countedLines(const QList<DocumentLine>& lines) {
+  QList<DocumentLine> counted;
+  for (const DocumentLine& l : lines)
+    if (l.counts()) counted << l;
+  if (counted.isEmpty()) throw Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
+  return counted;
 }
-}  // namespace
+
+QVariant storedCount(const std::optional<double>& count) {
+  return count ? QVariant(fmt::roundQuantity(*count)) : QVariant();
+}
 
 IndexRow indexRow(const DocumentHeader& h, const QString& kind, const QString& lineTable, double amount) {
   IndexRow r;
@@ -29,6 +36,26 @@ IndexRow indexRow(const DocumentHeader& h, const QString& kind, const QString& l
   r.table = lineTable;
   r.salesman = h.salesman.trimmed();
   return r;
+}
+
+IndexRow settledLaterIndexRow(const DocumentHeader& h, const QString& kind, const QString& lineTable, double amount) {
+  IndexRow r = indexRow(h, kind, lineTable, amount);
+  r.warehouse = h.warehouse.trimmed();
+  r.paid = r.returned = QStringLiteral("0");
+  r.unpaid = fmt::moneyShown(fmt::roundMoney(amount));
+  return r;
+}
+
+IndexState lockIndexRow(db::Connection& c, const QString& number, const QString& kind) {
+  QSqlQuery q = c.select(QStringLiteral("select 已付金额, 已退金额 from SearchDG where 单号 = ? and 业务类型 = ?") +
+                             db::dialect::forUpdate(c),
+                         {number, kind});
+  IndexState s;
+  while (q.next()) {
+    ++s.rows;
+    s.settled = s.settled || q.value(0).toString() != QLatin1String("0") || q.value(1).toString() != QLatin1String("0");
+  }
+  return s;
 }
 
 void writeIndexRow(db::Connection& c, const IndexRow& r) {
@@ -54,18 +81,6 @@ void eraseIndexRow(db::Connection& c, const QString& number, const QString& kind
   c.execute(QStringLiteral("delete from SearchDG where 单号 = ? and 业务类型 = ?"), {number, kind});
 }
 
-void postLedger(db::Connection& c, Ledger l, const Posting& p) {
-  const QStringList col = ledgerColumns(l);
-  c.execute(QStringLiteral("insert into %1 (%2, 记账日期, 单号, 业务类别, %3, %4, %5, 期末结存金额) values (?, ?, ?, ?, ?, ?, ?, 0)")
-                .arg(ledgerTable(l), col[0], col[1], col[2], col[3]),
-            {p.partner, p.date, p.number, p.kind, fmt::roundMoney(p.due), fmt::roundMoney(p.advance),
-             fmt::roundMoney(p.settled)});
-}
-
-void erasePostings(db::Connection& c, Ledger l, const QString& number) {
-  c.execute(QStringLiteral("delete from %1 where 单号 = ?").arg(ledgerTable(l)), {number});
-}
-
 void addToFirstSourceLine(db::Connection& c, const SourceColumn& s, const QString& number, const QString& code,
                           double quantity) {
   // Table and column come from the calling document's fixed settings, never from input.
@@ -73,6 +88,32 @@ void addToFirstSourceLine(db::Connection& c, const SourceColumn& s, const QStrin
                            "(select min(ID) from %1 where rtrim(单号) = rtrim(?) and rtrim(货品编码) = rtrim(?))")
                 .arg(s.table, s.column),
             {fmt::roundQuantity(quantity), number, code});
+}
+
+QList<StoredLine> storedLines(db::Connection& c, const StoredColumns& s, const QString& number) {
+  QList<StoredLine> out;
+  // Table and columns come from the calling document's fixed settings, never from input.
+  QSqlQuery q = c.select(QStringLiteral("select %2, 货品编码, 品名规格, %3, 数量 from %1 where 单号 = ? order by ID")
+                             .arg(s.table, s.warehouse, s.source),
+                         {number});
+  while (q.next())
+    out << StoredLine{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                      q.value(3).toString(), q.value(4).toDouble()};
+  if (out.isEmpty())
+    throw Refusal{QStringLiteral("单据") + number + QStringLiteral("没有货品明细，不能删除！"), QStringLiteral("不能删除")};
+  return out;
+}
+
+void undoStoredLines(db::Connection& c, const QList<StoredLine>& lines, int stockSign, const SourceColumn* source) {
+  // A short stock may go negative. The posting refuses a missing goods or warehouse row, and the
+  // caller's transaction then undoes the lines already posted, so nothing needs checking ahead.
+  QList<stock::Move> moves;
+  for (const StoredLine& l : lines)
+    if (!l.code.isEmpty()) moves << stock::Move{l.code, l.quantity, l.warehouse, {}};
+  stock::postLines(c, moves, stockSign);
+  if (!source) return;
+  for (const StoredLine& l : lines)
+    if (!l.name.isEmpty() && !l.source.trimmed().isEmpty()) addToFirstSourceLine(c, *source, l.source, l.code, -l.quantity);
 }
 
 }  // namespace docs

@@ -1,8 +1,10 @@
 #pragma once
-// The steps every document save and delete shares: its index row in SearchDG, its posting in a
-// partner ledger, and the quantity it adds to the first matching line of its source document.
+// The steps every document save and delete shares: its index row in SearchDG and the quantity it
+// adds to the first matching line of its source document (a partner ledger posting is ledger::post).
 // Each runs inside the caller's transaction and throws db::DbError.
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace db {
@@ -12,6 +14,12 @@ class Connection;
 namespace docs {
 
 struct DocumentHeader;
+struct DocumentLine;
+
+// The lines a save writes (those that count); refused ("没有满足条件的记录要保存！") when none does.
+QList<DocumentLine> countedLines(const QList<DocumentLine>& lines);
+// A count (件数) as stored: rounded to four decimals, null when none was entered.
+QVariant storedCount(const std::optional<double>& count);
 
 // One SearchDG row. Columns left empty (nullopt) are not written by that document type.
 struct IndexRow {
@@ -26,19 +34,20 @@ struct IndexRow {
 };
 // The row of a document with this header: date, number, partner and salesman trimmed.
 IndexRow indexRow(const DocumentHeader& header, const QString& kind, const QString& lineTable, double amount);
+// The row of a document that money settles later (a receipt, an invoice): also its warehouse
+// (trimmed), nothing paid and nothing returned ("0"), and the total as unpaid ("#,##0.00").
+IndexRow settledLaterIndexRow(const DocumentHeader& header, const QString& kind, const QString& lineTable, double amount);
 void writeIndexRow(db::Connection& c, const IndexRow& row);
+// What a delete must know of such a document's index row, read and locked (on PostgreSQL) inside
+// the caller's transaction: how many rows hold the number, and whether any shows something paid or
+// returned (anything but the text "0").
+struct IndexState {
+  int rows = 0;
+  bool settled = false;
+};
+IndexState lockIndexRow(db::Connection& c, const QString& number, const QString& kind);
 // Removes the index row of a document of that kind.
 void eraseIndexRow(db::Connection& c, const QString& number, const QString& kind);
-
-enum class Ledger { Payables, Receivables };   // YFKminxi, YSKminxi
-// One posting: what is owed grows by `due`, falls by `advance` and `settled`.
-struct Posting {
-  QString partner, date, number, kind;
-  double due = 0, advance = 0, settled = 0;
-};
-void postLedger(db::Connection& c, Ledger ledger, const Posting& posting);
-// Removes every posting that carries the document's number.
-void erasePostings(db::Connection& c, Ledger ledger, const QString& number);
 
 // A line table of an earlier document and the quantity column a later document adds to.
 struct SourceColumn {
@@ -49,5 +58,23 @@ struct SourceColumn {
 // goods `code` (both compared without trailing blanks); nothing when there is none.
 void addToFirstSourceLine(db::Connection& c, const SourceColumn& source, const QString& number, const QString& code,
                           double quantity);
+
+// A stored line as a delete reads it back: texts trimmed, the source number as stored.
+struct StoredLine {
+  QString warehouse, code, name, source;
+  double quantity = 0;
+};
+// Where a line table keeps a line's warehouse and its source document number.
+struct StoredColumns {
+  QString table;       // "xskd"
+  QString warehouse;   // "出货仓"
+  QString source;      // "销售订单号"
+};
+// The document's stored lines in ID order; refused ("单据…没有货品明细，不能删除！") when it has none.
+QList<StoredLine> storedLines(db::Connection& c, const StoredColumns& columns, const QString& number);
+// Undoes what the lines moved when they were saved: each line's quantity goes back into (sign +1)
+// or out of (sign -1) the warehouse it was stored with, and off the first source line of its
+// goods when `source` names one. A refused posting throws its Refusal.
+void undoStoredLines(db::Connection& c, const QList<StoredLine>& lines, int stockSign, const SourceColumn* source);
 
 }  // namespace docs

@@ -100,6 +100,46 @@ QVariant shownAmount(double v) { return v == 0 ? QVariant() : QVariant(fmt::mone
 
 }  // namespace
 
+void post(db::Connection& c, const LedgerKind& k, const Posting& p) {
+  // Table and column names come from the ledger kind, fixed in code.
+  c.execute(QStringLiteral("insert into %1 (%2, 记账日期, 单号, 业务类别, %3, %4, %5, 期末结存金额) values (?, ?, ?, ?, ?, ?, ?, 0)")
+                .arg(k.ledgerTable, k.partner, k.increase, k.advance, k.settled),
+            {p.partner, p.date, p.number, p.kind, fmt::roundMoney(p.due), fmt::roundMoney(p.advance),
+             fmt::roundMoney(p.settled)});
+}
+
+void erasePostings(db::Connection& c, const LedgerKind& k, const QString& number) {
+  c.execute(QStringLiteral("delete from %1 where 单号 = ?").arg(k.ledgerTable), {number});
+}
+
+double balance(db::Connection& c, const LedgerKind& k, const QString& partner, const QDate& upTo) {
+  double opening = 0;
+  {
+    QSqlQuery q = c.select(QStringLiteral("select 期初结存 from %1 where rtrim(%2) = rtrim(?) order by ID limit 1")
+                               .arg(k.partnerTable, k.partner),
+                           {partner});
+    if (q.next()) opening = leadingNumber(q.value(0).toString());
+  }
+  const QVariant moved = c.scalar(QStringLiteral("select sum(%1 - %2 - %3) from %4 where rtrim(%5) = rtrim(?) and 记账日期 <= ?")
+                                      .arg(k.increase, k.advance, k.settled, k.ledgerTable, k.partner),
+                                  {partner, dateText(upTo)});
+  return fmt::roundMoney(opening + moved.toDouble());
+}
+
+QMap<QString, Movement> periodFigures(db::Connection& c, const LedgerKind& k, const QDate& from, const QDate& to) {
+  QMap<QString, Movement> out;
+  QSqlQuery q = c.select(QStringLiteral("select rtrim(%1), sum(%2), sum(%3 + %4) from %5 "
+                                        "where 记账日期 >= ? and 记账日期 <= ? group by rtrim(%1)")
+                             .arg(k.partner, k.increase, k.advance, k.settled, k.ledgerTable),
+                         {dateText(from), dateText(to)});
+  while (q.next()) {
+    Movement& m = out[q.value(0).toString()];
+    m.increase = fmt::roundMoney(q.value(1).toDouble());
+    m.settled = fmt::roundMoney(q.value(2).toDouble());
+  }
+  return out;
+}
+
 void buildBook(db::Connection& business, db::Connection& work, const LedgerKind& k, const QDate& from,
                const QDate& to) {
   QList<BookRow> rows;

@@ -1,10 +1,12 @@
 #pragma once
-// Partner ledgers (payables to suppliers, receivables from customers) read back as reports: the
-// book of every partner's balances over a period, one partner's detail with running balances, and
-// the running account of a period. A LedgerKind names the tables, columns and texts of one side;
+// Partner ledgers (payables to suppliers, receivables from customers): the postings documents write
+// and remove, a partner's balance and the movement of a period, and the reports that read them
+// back: the book of every partner's balances over a period, one partner's detail with running
+// balances, and the running account of a period. A LedgerKind names the tables, columns and texts of one side;
 // each build refills its work table in the working database in one transaction and throws
 // db::DbError when it cannot, leaving the work table (and the ledger) as they were.
 #include <QDate>
+#include <QMap>
 #include <QString>
 
 namespace db {
@@ -36,6 +38,32 @@ struct LedgerKind {
 };
 
 namespace ledger {
+
+// One posting of a document: what the partner owes grows by `due` and falls by `advance` and
+// `settled`. Texts are stored as given (the partner as the document shows it).
+struct Posting {
+  QString partner, date, number, kind;   // date "yyyy/mm/dd"; kind: the document type (业务类别)
+  double due = 0, advance = 0, settled = 0;
+};
+// Appends the posting inside the caller's transaction: amounts rounded to cents, 期末结存金额 0.
+// Throws db::DbError.
+void post(db::Connection& business, const LedgerKind& kind, const Posting& posting);
+// Removes every posting of the document `number`.
+void erasePostings(db::Connection& business, const LedgerKind& kind, const QString& number);
+
+// What the partner owes at the end of `upTo`: its recorded opening balance (期初结存 of its first
+// master row) plus due − advance − settled over its postings dated up to then. Names match
+// without trailing blanks.
+double balance(db::Connection& business, const LedgerKind& kind, const QString& partner, const QDate& upTo);
+
+// A partner's movement over a period: what became due, and what was paid in advance or settled.
+struct Movement {
+  double increase = 0;
+  double settled = 0;
+};
+// Every partner's movement over from..to (both included), by name without trailing blanks.
+QMap<QString, Movement> periodFigures(db::Connection& business, const LedgerKind& kind, const QDate& from,
+                                      const QDate& to);
 
 // The book's total row names itself so.
 QString totalName();

@@ -54,6 +54,17 @@ inline QList<ColumnDef> texts(const QString& names) {
   return cols;
 }
 
+// A document form's line buffer: the ID the form gives each line, then text columns.
+inline TableDef lineBufferTable(const QString& name, const QString& columns) {
+  TableDef t{name, Store::Work, {integer(QStringLiteral("ID"))}, {}, {}};
+  t.columns << texts(columns);
+  return t;
+}
+// A document form's one-row line editor table (kept in the schema, only ever blanked).
+inline TableDef editorRowTable(const QString& name) {
+  return TableDef{name, Store::Work, texts(QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注")), {}, {}, true};
+}
+
 // Every area's list, in the order of their files (generated from the Tables*.cpp files).
 void addAllTables(QList<TableDef>& out);
 

@@ -5,15 +5,6 @@
 namespace db {
 
 namespace {
-TableDef textTable(const QString& name, Store store, const QString& columns, bool singleRow = false) {
-  return TableDef{name, store, texts(columns), {}, {}, singleRow};
-}
-// A line buffer: the ID the form gives each line, then text columns.
-TableDef bufferTable(const QString& name, const QString& columns) {
-  TableDef t{name, Store::Work, {integer(QStringLiteral("ID"))}, {}, {}};
-  t.columns << texts(columns);
-  return t;
-}
 ColumnDef optionalNumber(const QString& n) { return number(n, QString()); }
 }  // namespace
 
@@ -65,17 +56,15 @@ void addPurchasingTables(QList<TableDef>& out) {
 
   // Positions 0 ID, 2 货品编码, 3 品名规格, 6 单位, 7 件数, 8 数量, 9 成本价格, 10 金额 are fixed;
   // 16 备注 and 17 采购订单号 are shown under their names; 备用 is never read or written.
-  out << bufferTable(QStringLiteral("CsouhuoA"),
+  out << lineBufferTable(QStringLiteral("CsouhuoA"),
                      QStringLiteral("进货仓 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 成本价格 金额 供应商 日期 单号 "
                                     "退货数量 业务员 备注 采购订单号 备用"));
-  out << textTable(QStringLiteral("CsouhuoB"), Store::Work, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注"),
-                   true);
+  out << editorRowTable(QStringLiteral("CsouhuoB"));
   // Positions 0 ID, 3 货品编码, 4 品名规格, 7 单位, 8 件数, 9 数量, 10 单价, 11 金额 are fixed; 16 备注 is shown.
-  out << bufferTable(QStringLiteral("CgddBA"),
+  out << lineBufferTable(QStringLiteral("CgddBA"),
                      QStringLiteral("交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 供应商 日期 单号 "
                                     "备用1 备注 备用2 备用3"));
-  out << textTable(QStringLiteral("CgddBB"), Store::Work, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注"),
-                   true);
+  out << editorRowTable(QStringLiteral("CgddBB"));
 }
 
 }  // namespace db

@@ -20,10 +20,7 @@ const QString kKind = QStringLiteral("采购订单");
 QString orderReceivedMessage() { return QStringLiteral("订单已有采购！除非先删除收货单！"); }
 
 void writeOrder(db::Connection& c, const OrderHeader& h, const QList<OrderLine>& lines) {
-  QList<OrderLine> counted;
-  for (const OrderLine& l : lines)
-    if (l.counts()) counted << l;
-  if (counted.isEmpty()) throw docs::Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
+  const QList<OrderLine> counted = docs::countedLines(lines);
   const QString date = Clock::dateText(h.date);
   const QString delivery = Clock::dateText(h.delivery);
   double total = 0;

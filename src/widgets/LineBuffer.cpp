@@ -37,7 +37,9 @@ DocumentLine toDocumentLine(const Line& l, const BufferLayout& b) {
   d.attribute = text(LineRole::Attribute);
   d.unit = text(LineRole::Unit);
   d.count = fmt::parse(text(LineRole::Count));
-  d.quantity = fmt::toNumber(text(LineRole::Quantity));
+  const std::optional<double> quantity = fmt::parse(text(LineRole::Quantity));
+  d.quantity = quantity.value_or(0);
+  d.quantityIsNumber = quantity.has_value();
   d.price = fmt::toNumber(text(LineRole::Price));
   d.amount = fmt::toNumber(text(LineRole::Amount));
   d.process = text(LineRole::Process);

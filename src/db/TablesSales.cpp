@@ -1,0 +1,42 @@
+// Receivables ledger, sales invoice and sales order lines (business); the invoice's line buffer
+// and one-row line editor (working database).
+#include "db/Schema.h"
+
+namespace db {
+
+void addSalesTables(QList<TableDef>& out) {
+  {
+    TableDef t{QStringLiteral("YSKminxi"), Store::Business, {}, {}, {{QStringLiteral("单号")}, {QStringLiteral("客户")}}};
+    t.columns << serial() << text(QStringLiteral("客户")) << text(QStringLiteral("记账日期")) << text(QStringLiteral("单号"))
+              << text(QStringLiteral("业务类别")) << number(QStringLiteral("应收金额")) << number(QStringLiteral("预收金额"))
+              << number(QStringLiteral("已收金额")) << number(QStringLiteral("期末结存金额"));
+    out << t;
+  }
+  {
+    TableDef t{QStringLiteral("xskd"), Store::Business, {}, {}, {{QStringLiteral("单号")}, {QStringLiteral("销售订单号")}}};
+    t.columns << texts(QStringLiteral("单号 日期 客户 出货仓 业务员 送货地址 收款期限 货品编码 品名规格 货品类别 货品属性 单位"))
+              << number(QStringLiteral("单价")) << number(QStringLiteral("件数"), QString()) << number(QStringLiteral("数量"))
+              << number(QStringLiteral("金额")) << text(QStringLiteral("备注")) << text(QStringLiteral("danwei"))
+              << number(QStringLiteral("退货数量")) << text(QStringLiteral("销售订单号")) << serial();
+    out << t;
+  }
+  {
+    TableDef t{QStringLiteral("XsDDb"), Store::Business, {}, {}, {{QStringLiteral("单号")}}};
+    t.columns << serial()
+              << texts(QStringLiteral("单号 日期 客户 业务员 交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位"))
+              << number(QStringLiteral("单价")) << number(QStringLiteral("件数"), QString()) << number(QStringLiteral("数量"))
+              << number(QStringLiteral("金额")) << text(QStringLiteral("备注")) << text(QStringLiteral("danwei"))
+              << number(QStringLiteral("完成数量"));
+    t.trimmedIndexes = {{QStringLiteral("单号"), QStringLiteral("货品编码")}};   // the invoiced quantity's line
+    out << t;
+  }
+
+  // Positions 0 ID, 5 货品编码, 6 品名规格, 9 单位, 10 件数, 11 数量, 12 单价, 13 金额 and 18 备注 are
+  // fixed; 备用 is never read or written.
+  out << lineBufferTable(QStringLiteral("XSkdA"),
+                         QStringLiteral("出货仓 客户 日期 单号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 业务员 "
+                                        "收款期限 送货地址 退货数量 备注 销售订单号 备用"));
+  out << editorRowTable(QStringLiteral("XSkdB"));
+}
+
+}  // namespace db

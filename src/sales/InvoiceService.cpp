@@ -1,0 +1,84 @@
+#include "sales/InvoiceService.h"
+
+#include "core/DocumentSteps.h"
+#include "core/NumberFormat.h"
+#include "core/OperationLog.h"
+#include "core/StockPass.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "sales/Receivables.h"
+
+namespace sales {
+
+namespace {
+const docs::StoredColumns kStored{QStringLiteral("xskd"), QStringLiteral("出货仓"), QStringLiteral("销售订单号")};
+const QString kKind = QStringLiteral("销售开单");
+const QString kLineTable = QStringLiteral("xskd");
+
+// The order lines an invoice line completes.
+const docs::SourceColumn kOrderInvoiced{QStringLiteral("XsDDb"), QStringLiteral("完成数量")};
+}  // namespace
+
+QString invoiceSettledMessage() { return QStringLiteral("单据已有收款或退货，除非先删除收款或退货单！"); }
+
+void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<InvoiceLine>& lines) {
+  const QList<InvoiceLine> counted = docs::countedLines(lines);
+  for (const InvoiceLine& l : counted)
+    if (!l.quantityIsNumber) throw docs::Refusal{QStringLiteral("数量不是数字！"), QStringLiteral("提示"), true};
+  const QString warehouse = h.warehouse.trimmed();
+
+  // The posting makes the checks of the stock check (goods and warehouse row exist, with its
+  // messages), and a refused posting undoes the whole save, so nothing needs checking ahead.
+  QList<stock::Move> moves;
+  for (const InvoiceLine& l : counted) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, {}};
+  stock::postLines(c, moves, -1);
+
+  const QString date = Clock::dateText(h.date);
+  const QString due = Clock::dateText(h.due);
+  double total = 0;
+  for (const InvoiceLine& l : counted) {
+    const double amount = fmt::roundMoney(l.amount);
+    total += amount;
+    c.execute(QStringLiteral("insert into xskd (单号, 日期, 客户, 出货仓, 业务员, 送货地址, 收款期限, 货品编码, 品名规格, 货品类别, "
+                             "货品属性, 单位, 单价, 件数, 数量, 金额, 备注, danwei, 退货数量, 销售订单号) "
+                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {h.number, date, h.partner, h.warehouse, h.salesman, h.address, due, l.code.trimmed(), l.name.trimmed(),
+               l.category.trimmed(), l.attribute.trimmed(), l.unit.trimmed(), fmt::roundMoney(l.price),
+               docs::storedCount(l.count), fmt::roundQuantity(l.quantity), amount, l.remark.trimmed(), h.unit, 0.0, l.source});
+    if (!l.source.trimmed().isEmpty())
+      docs::addToFirstSourceLine(c, kOrderInvoiced, l.source, l.code.trimmed(), l.quantity);
+  }
+  total = fmt::roundMoney(total);
+
+  docs::IndexRow idx = docs::settledLaterIndexRow(h, kKind, kLineTable, total);
+  idx.deadline = due;
+  docs::writeIndexRow(c, idx);
+  ledger::post(c, receivablesKind(), receivablesPosting(PostingKind::Invoice, h.partner, date, h.number, total));
+  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
+}
+
+docs::SaveOutcome saveInvoice(db::Connection& c, const InvoiceHeader& h, const QString& number,
+                              const QList<InvoiceLine>& lines, const std::function<bool(const QString&)>& confirm) {
+  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("KD")), h.date, number, confirm, [&](const QString& n) {
+    InvoiceHeader numbered = h;
+    numbered.number = n;
+    writeInvoice(c, numbered, lines);
+  });
+}
+
+void eraseInvoice(db::Connection& c, const QString& number, const QString& operatorName) {
+  // Read and locked inside the transaction, so a receipt or return saved meanwhile elsewhere is
+  // seen. Only "0" in both columns lets it go; a number without exactly one index row is refused.
+  const docs::IndexState idx = docs::lockIndexRow(c, number, kKind);
+  if (idx.rows != 1 || idx.settled) throw docs::Refusal{invoiceSettledMessage(), QStringLiteral("不能删除")};
+
+  const QList<docs::StoredLine> stored = docs::storedLines(c, kStored, number);
+  // Each line is undone in the warehouse it was stored with.
+  docs::undoStoredLines(c, stored, +1, &kOrderInvoiced);
+  WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
+  c.execute(QStringLiteral("delete from xskd where 单号 = ?"), {number});
+  docs::eraseIndexRow(c, number, kKind);
+  ledger::erasePostings(c, receivablesKind(), number);
+}
+
+}  // namespace sales

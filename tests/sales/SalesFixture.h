@@ -1,0 +1,45 @@
+#pragma once
+// Customers and a sales order beside the purchase fixture's goods and warehouses, for the sales
+// document tests.
+#include "purchasing/PurchaseFixture.h"
+#include "sales/InvoiceService.h"
+
+namespace fixture {
+
+inline void seedSales(db::Connection& c) {
+  c.execute(QStringLiteral("insert into kehu (客户, 代号, 期初结存) values (?, ?, ?)"),
+            {QStringLiteral("东方机械"), QStringLiteral("20001"), QStringLiteral("100")});
+  c.execute(QStringLiteral("insert into kehu (客户, 代号, 期初结存) values (?, ?, ?)"),
+            {QStringLiteral("南方贸易"), QStringLiteral("20002"), QStringLiteral("")});
+}
+
+// Two lines of G1 (100, then 50) and one of G2 (10) on the order XD-2024/05/06-0001.
+inline QString seedSalesOrder(db::Connection& c) {
+  const QString order = QStringLiteral("XD-2024/05/06-0001");
+  for (const auto& [code, qty] : QList<QPair<QString, double>>{{"G1", 100}, {"G1", 50}, {"G2", 10}})
+    c.execute(QStringLiteral("insert into XsDDb (单号, 客户, 货品编码, 数量, 完成数量) values (?, ?, ?, ?, 0)"),
+              {order, QStringLiteral("东方机械"), code, qty});
+  return order;
+}
+
+inline sales::InvoiceHeader invoiceHeader(const QString& warehouse = QStringLiteral("成品仓")) {
+  sales::InvoiceHeader h;
+  h.date = QDate(2024, 5, 7);
+  h.partner = QStringLiteral("东方机械 ");
+  h.warehouse = warehouse;
+  h.salesman = QStringLiteral("李四");
+  h.unit = QStringLiteral("箱");
+  h.operatorName = QStringLiteral("张三");
+  h.address = QStringLiteral("北京路 8 号");
+  h.due = QDate(2024, 6, 7);
+  return h;
+}
+
+inline QStringList salesTables() { return QStringLiteral("kuchun FCkuchun xskd XsDDb SearchDG YSKminxi Rzhi").split(' '); }
+
+inline docs::SaveOutcome saveInvoice(db::Connection& c, const sales::InvoiceHeader& h, const QList<sales::InvoiceLine>& lines,
+                                     const QString& number = QStringLiteral("KD-2024/05/07-0001")) {
+  return sales::saveInvoice(c, h, number, lines, [](const QString&) { return true; });
+}
+
+}  // namespace fixture
