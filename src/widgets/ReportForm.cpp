@@ -24,55 +24,29 @@
 #include "widgets/PeriodShortcutPanel.h"
 #include "widgets/QueryModel.h"
 
-// What the grid shows of the stored rows: headings and alignment of the format string, numbers as
-// plain text, and negative amounts without their sign in red. The edit role keeps the signed
-// value (amount texts read as numbers), which is what an export writes.
+// Amount columns show a negative value without its "-" and in red; the edit role keeps the signed
+// value (an amount text read as a number), which is what an export writes.
 class ReportGridModel : public QIdentityProxyModel {
 public:
   using QIdentityProxyModel::QIdentityProxyModel;
-  QStringList headings;
-  QList<Qt::Alignment> aligns;
   QSet<int> amounts;
 
   QVariant data(const QModelIndex& index, int role) const override {
-    const QVariant raw = QIdentityProxyModel::data(index, Qt::EditRole);
-    const bool amount = amounts.contains(index.column());
+    const QVariant shown = QIdentityProxyModel::data(index, role);
+    if (!amounts.contains(index.column())) return shown;
+    const bool negative = QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed().startsWith(QLatin1Char('-'));
     switch (role) {
-      case Qt::DisplayRole: {
-        QString text = shownText(raw);
-        if (amount && negative(text)) text = text.trimmed().mid(1);
-        return text;
-      }
-      case Qt::EditRole:
-        if (amount && raw.typeId() == QMetaType::QString) {
-          if (const auto n = fmt::parse(raw.toString())) return *n;
-        }
-        return raw;
+      case Qt::DisplayRole:
+        return negative ? shown.toString().trimmed().mid(1) : shown;
       case Qt::ForegroundRole:
-        if (amount && negative(shownText(raw))) return QBrush(QColor(255, 0, 0));
-        return {};
-      case Qt::TextAlignmentRole:
-        return index.column() < aligns.size() ? QVariant(int(aligns.at(index.column()) | Qt::AlignVCenter)) : QVariant();
+        return negative ? QVariant(QBrush(QColor(255, 0, 0))) : shown;
+      case Qt::EditRole:
+        if (shown.typeId() == QMetaType::QString)
+          if (const auto n = fmt::parse(shown.toString())) return *n;
+        return shown;
       default:
-        return QIdentityProxyModel::data(index, role);
+        return shown;
     }
-  }
-
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < headings.size()) return headings.at(section);
-    return QIdentityProxyModel::headerData(section, orientation, role);
-  }
-
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
-  }
-
-private:
-  static bool negative(const QString& text) { return text.trimmed().startsWith(QLatin1Char('-')); }
-  static QString shownText(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
   }
 };
 
@@ -181,17 +155,24 @@ void ReportForm::addCloseButton() {
 }
 
 void ReportForm::setGridFormat(const QString& format) {
-  shown_->headings.clear();
-  shown_->aligns.clear();
+  headings_.clear();
+  aligns_.clear();
   for (const QString& section : format.split(QLatin1Char('|'))) {
     Qt::Alignment a = Qt::AlignLeft;
     QString heading = section;
     if (heading.startsWith(QLatin1Char('>'))) a = Qt::AlignRight;
     if (heading.startsWith(QLatin1Char('^'))) a = Qt::AlignHCenter;
     if (!heading.isEmpty() && QStringLiteral("<>^").contains(heading.at(0))) heading.remove(0, 1);
-    shown_->headings << heading;
-    shown_->aligns << a;
+    headings_ << heading;
+    aligns_ << (a | Qt::AlignVCenter);
   }
+  present(rows_);
+}
+
+void ReportForm::present(QueryModel* rows) const {
+  rows->setNumbers(QueryModel::Numbers::Shortest);
+  rows->setHeaders(headings_);
+  for (int c = 0; c < aligns_.size(); ++c) rows->setAlignment(c, aligns_.at(c));
 }
 
 void ReportForm::setColumnWidths(std::function<QList<int>(int)> widths) { widths_ = std::move(widths); }
@@ -220,9 +201,10 @@ bool ReportForm::showRows(db::Connection& connection, const QString& sql) {
   // The rows are read in full before they replace the old ones: a later build of another form
   // into the same work table cannot change what this grid shows.
   QueryModel* fresh = new QueryModel(this);
+  present(fresh);
   try {
     fresh->setQuery(connection, sql);
-    while (fresh->canFetchMore()) fresh->fetchMore();
+    fresh->fetchAll();
   } catch (const db::DbError& e) {
     delete fresh;
     ui::msgBox(QStringLiteral("汇总失败：") + e.text, windowTitle());

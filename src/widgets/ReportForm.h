@@ -6,6 +6,7 @@
 // carry the sign. A build that fails says so and leaves the grid as it was.
 #include <QDate>
 #include <QList>
+#include <QStringList>
 #include <functional>
 
 #include "widgets/Form.h"
@@ -85,6 +86,7 @@ protected:
 
   void resizeEvent(QResizeEvent* event) override;
   void applyColumns();
+  void present(QueryModel* rows) const;   // headings, alignment and numbers of the format
 
   QDateEdit *DTPicker1, *DTPicker2;
   QPushButton* Command4;
@@ -96,6 +98,8 @@ private:
   PeriodShortcutPanel* panel_;
   QHBoxLayout *titles_, *filters_, *buttons_;
   class QVBoxLayout* main_;
+  QStringList headings_;
+  QList<Qt::Alignment> aligns_;
   std::function<QList<int>(int)> widths_;
   DocumentOpener opener_;
   bool closeAdded_ = false;
