@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/Clock.h"
@@ -166,6 +167,7 @@ public:
     if (!form_->mayEditRow(index.row())) return nullptr;
     const LineRole role = form_->roleOfColumn(index.column());
     if (role == LineRole::Amount) return nullptr;
+    if (role == LineRole::Process) return processEditor(parent, index);
     auto* e = new QLineEdit(parent);
     if (role == LineRole::Count || role == LineRole::Quantity) installNumericFilter(e, QStringLiteral("0123456789."));
     e->setProperty("row", index.row());
@@ -193,6 +195,24 @@ protected:
   }
 
 private:
+  // The process is only chosen, never typed: the cell shows it with a button that opens the picker.
+  QWidget* processEditor(QWidget* parent, const QModelIndex& index) const {
+    auto* w = new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    auto* shown = new QLabel(index.data().toString(), w);
+    auto* button = new QToolButton(w);
+    button->setObjectName(QStringLiteral("processButton"));
+    button->setText(QStringLiteral("…"));
+    h->addWidget(shown, 1);
+    h->addWidget(button);
+    const int row = index.row();
+    DocumentForm* form = form_;
+    connect(button, &QToolButton::clicked, form, [form, row] { form->processButton_Click(row); });
+    return w;
+  }
+
   DocumentForm* form_;
 };
 
@@ -331,10 +351,13 @@ void DocumentForm::buildFrame() {
   outer->addWidget(MSHFlexGrid1, 1);
 
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(caption(this, QStringLiteral("Label6"), QStringLiteral("合 计:")));
+  Label6 = caption(this, QStringLiteral("Label6"), QStringLiteral("合 计:"));
+  bottom->addWidget(Label6);
   C_jine = caption(this, QStringLiteral("C_jine"), QString());
   C_jine->setMinimumWidth(120);
   bottom->addWidget(C_jine);
+  Label6->setVisible(settings_.showTotal);
+  C_jine->setVisible(settings_.showTotal);
   bottom->addStretch(1);
   auto button = [this, bottom](const QString& name, const QString& text) {
     auto* b = new QPushButton(text, this);
@@ -383,7 +406,7 @@ void DocumentForm::Form_Load() {
       Combo3->setCurrentIndex(-1);
     }
     fillPartnerCombo();
-    buffer_->prefill();
+    buffer_->prefill(settings_.blankLines);
     newDocumentNumber();
     if (unitCombo) FillUnitCombo(unitCombo);
   } catch (const db::DbError& e) {
@@ -598,6 +621,9 @@ void DocumentForm::enterCell(int row, int column, const QString& text) {
         lookUpTypedGoods(id, text);
         moveToCell(row, columnOf(LineRole::Count));
         break;
+      case LineRole::Process:
+        processButton_Click(row);
+        break;
       case LineRole::Name:
       case LineRole::Unit:
         moveToCell(row, columnOf(LineRole::Count));
@@ -621,6 +647,8 @@ void DocumentForm::enterCell(int row, int column, const QString& text) {
       default:
         break;
     }
+  } catch (const Refusal& r) {
+    ui::msgBox(r.message, r.title);
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, kTip);
   }
@@ -628,12 +656,58 @@ void DocumentForm::enterCell(int row, int column, const QString& text) {
   showDocumentTotal();
 }
 
+void DocumentForm::processButton_Click(int row) {
+  const qint64 id = idOfRow(row);
+  if (!id || !buffer_) return;
+  const BufferLayout& b = settings_.buffer;
+  Line l;
+  try {
+    l = buffer_->line(id);
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+    return;
+  }
+  if (!l.hasGoods(b) || !l.hasCode(b)) return;
+  if (!Forms::isRegistered(QStringLiteral("SellGx"))) return;
+  auto* picker = dynamic_cast<ProcessPicker*>(Forms::show(QStringLiteral("SellGx")));
+  if (!picker) return;
+  processLine_ = id;
+  // Beside the line's process cell, in twips as the picker takes its place.
+  const int column = std::max(0, columnOf(LineRole::Process));
+  const QRect cell = MSHFlexGrid1->visualRect(MSHFlexGrid1->model()->index(row, column));
+  const QPoint at = MSHFlexGrid1->viewport()->mapToGlobal(cell.bottomLeft());
+  constexpr int kTwipsPerPixel = 15;
+  picker->Gxload(this, at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel, l.get(b.column(LineRole::Code)).trimmed());
+}
+
+void DocumentForm::GxS(const QString& process) {
+  if (!buffer_ || !processLine_) return;
+  const BufferLayout& b = settings_.buffer;
+  try {
+    const Line l = buffer_->line(processLine_);
+    if (!l.hasCode(b)) {
+      ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
+      return;
+    }
+    buffer_->set(processLine_, {{b.column(LineRole::Process), process}});
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  refreshGrid();
+}
+
 void DocumentForm::lookUpTypedGoods(qint64 id, const QString& code) {
+  const BufferLayout& b = settings_.buffer;
+  if (settings_.refuseDuplicateCode) {
+    // The line being edited counts too: retyping its own code is refused as well.
+    for (const Line& l : buffer_->lines())
+      if (!code.trimmed().isEmpty() && l.get(b.column(LineRole::Code)).trimmed() == code.trimmed())
+        throw Refusal{QStringLiteral("货品重复!"), kTip};
+  }
   QSqlQuery q = mainConn().select(
       QStringLiteral("select 货品编码, 品名规格, 货品类别, 货品属性, 单位, 单价 from kuchun where rtrim(货品编码) = rtrim(?)"),
       {code});
   if (!q.next()) return;   // unknown goods: the line stays as it was
-  const BufferLayout& b = settings_.buffer;
   buffer_->set(id, {{b.column(LineRole::Code), q.value(0).toString().trimmed()},
                     {b.column(LineRole::Name), q.value(1).toString().trimmed()},
                     {b.column(LineRole::Category), q.value(2).toString().trimmed()},
@@ -661,7 +735,8 @@ void DocumentForm::countEntry(qint64 id, const QString& text) {
     ui::msgBox(QStringLiteral("请输入数字！"), QStringLiteral("输入"));
     return;
   }
-  const unit::Verdict rate = unit::factor(mainConn(), l.get(b.column(LineRole::Code)).trimmed(), unitText(), QString());
+  const QString process = b.roles.contains(LineRole::Process) ? l.get(b.column(LineRole::Process)).trimmed() : QString();
+  const unit::Verdict rate = unit::factor(mainConn(), l.get(b.column(LineRole::Code)).trimmed(), unitText(), process);
   if (!rate.converts) {
     // A count that does not convert is refused: the line keeps its quantity and amount.
     ui::msgBox(rate.message, QStringLiteral("单位换算"));
@@ -759,7 +834,7 @@ void DocumentForm::Command3_Click() {
   std::sort(rows.begin(), rows.end());
   QList<qint64> ids;
   for (int r : rows) {
-    if (ids.size() >= 9) break;   // at most nine lines per press
+    if (ids.size() >= settings_.linesPerDelete) break;
     if (const qint64 id = idOfRow(r)) ids << id;
   }
   try {
@@ -848,7 +923,7 @@ void DocumentForm::setSaved(const QString& number) {
   // the refresh below meets.
   QString failure;
   try {
-    buffer_->prefill();
+    buffer_->prefill(settings_.blankLines);
   } catch (const db::DbError& e) {
     failure = e.text;
   }
@@ -976,13 +1051,13 @@ void DocumentForm::loadStored(const QString& number, QString* failure) {
     }
     lines << values;
   }
-  buffer_->replace(lines, std::max<int>(0, LineBuffer::kBlankLines - lines.size()));
+  buffer_->replace(lines, std::max<int>(0, settings_.blankLines - lines.size()));
   refreshGrid(failure);
   showDocumentTotal();
 }
 
 void DocumentForm::returnToNew() {
-  buffer_->prefill();
+  buffer_->prefill(settings_.blankLines);
   refreshGrid();
   showDocumentTotal();
   {
@@ -1026,7 +1101,7 @@ void DocumentForm::Command5_Click() {
   }
   QString failure;
   try {
-    buffer_->prefill();
+    buffer_->prefill(settings_.blankLines);
   } catch (const db::DbError& e) {
     failure = e.text;
   }
@@ -1075,9 +1150,9 @@ void DocumentForm::ExportDocument() {
   exportgrid::clearLines();
   QString* lines = app::state().ExportLines;
   lines[3] = QStringLiteral("单号:") + Text1->text();
+  if (field(FieldKind::Salesman)) lines[10] = QStringLiteral("业务员:") + fieldText(FieldKind::Salesman);
+  if (settings_.showTotal) lines[12] = QStringLiteral("合 计:") + C_jine->text();
   exportHeaderLines(lines);
-  lines[10] = QStringLiteral("业务员:") + fieldText(FieldKind::Salesman);
-  lines[12] = QStringLiteral("合 计:") + C_jine->text();
   ExportGrid(settings_.exportTitle.isEmpty() ? Label1->text() : settings_.exportTitle, MSHFlexGrid1);
 }
 

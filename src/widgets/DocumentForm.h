@@ -76,6 +76,10 @@ struct DocumentSettings {
   QList<GridColumn> grid;    // visible grid columns
   QString priceNotNumber;    // empty: the price column's name and "不是数字！"
   bool renumberOkCancel = false;  // the renumber question with OK/Cancel instead of Yes/No
+  int blankLines = LineBuffer::kBlankLines;   // blank lines of a new document, and the least shown
+  int linesPerDelete = 9;                     // lines removed by one press of the delete button
+  bool refuseDuplicateCode = false;  // a typed code already on a line: "货品重复!"
+  bool showTotal = true;             // without: the total and its caption are hidden and not exported
 };
 
 // The settings of a document with the standard goods line: its buffer and editor table named after
@@ -87,6 +91,7 @@ DocumentSettings goodsDocument(const QString& prefix);
 class DocumentForm : public Form,
                      public DocumentFormInterface,
                      public GoodsPickerProtocol,
+                     public ProcessPickerProtocol,
                      public PartnerQuickAddTarget {
   Q_OBJECT
 public:
@@ -101,6 +106,12 @@ public:
   void setViewOnly(bool viewOnly) override;
   // GoodsPickerProtocol: the goods chosen in the picker become the first line without goods.
   void Addg(const PickedGoods& goods) override;
+  // ProcessPickerProtocol: the process chosen for the line whose process button was pressed; the
+  // quantity is not recomputed.
+  void GxS(const QString& process) override;
+  // The process button of a line's process cell: opens the process picker for the line's goods;
+  // a line without goods does nothing.
+  void processButton_Click(int row);
   // PartnerQuickAddTarget: the partner list is refilled and the new partner chosen.
   void partnerAdded(const QString& name) override;
 
@@ -200,6 +211,7 @@ protected:
   QDateEdit* DTPicker1 = nullptr;
   QLineEdit* Text1 = nullptr;
   QTableWidget* MSHFlexGrid1 = nullptr;
+  QLabel* Label6 = nullptr;   // the total's caption
   QLabel* C_jine = nullptr;
   QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
               *Command5 = nullptr;
@@ -228,6 +240,7 @@ private:
 
   QHBoxLayout* links_ = nullptr;
   QList<Line> shown_;   // the lines the grid shows, row by row
+  qint64 processLine_ = 0;   // the line the process picker was opened for
 };
 
 // The counting unit of the last print (the print header's Dw), which heads the 件数 column.

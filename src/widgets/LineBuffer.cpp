@@ -84,7 +84,7 @@ void LineBuffer::clear() { work_.execute(QStringLiteral("delete from %1").arg(la
 
 // Each change of several lines is one transaction: it is all there or not at all, and the working
 // database commits once instead of once a line.
-void LineBuffer::prefill() { replace({}, kBlankLines); }
+void LineBuffer::prefill(int blanks) { replace({}, blanks); }
 
 void LineBuffer::topUp(int count) {
   db::Transaction tx(work_);

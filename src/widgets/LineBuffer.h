@@ -61,7 +61,7 @@ public:
   const BufferLayout& layout() const { return layout_; }
 
   void clear();                        // every line goes
-  void prefill();                      // empties the buffer and adds eight blank lines
+  void prefill(int blanks = kBlankLines);   // empties the buffer and adds blank lines
   void topUp(int count);               // appends blank lines
   // Empties the buffer and fills it with these lines, then tops it up with blank ones.
   void replace(const QList<QHash<QString, QString>>& lines, int blanks);
