@@ -3,11 +3,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "masterdata/CydwE.h"
 #include "masterdata/StockMaster.h"
+#include "widgets/QueryModel.h"
 #include "masterdata/UnitRules.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
@@ -57,17 +58,16 @@ void CYdanwei::Form_Load() {
 }
 
 void CYdanwei::Form_Unload(bool&) {
-  UnitListRs.close();
   Forms::unload(QStringLiteral("CydwE"));
 }
 
 void CYdanwei::loadUnits() {
   try {
-    UnitListRs.open(*app::state().MainConn, QStringLiteral("select 计量单位, ID from danwei order by ID"));
+    stockmaster::fillGrid(MSHFlexGrid3, *app::state().MainConn, QStringLiteral("select 计量单位, ID from danwei order by ID"),
+                          {1600, 0});
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, QStringLiteral("常用计量单位"));
   }
-  stockmaster::fillGrid(MSHFlexGrid3, UnitListRs, {1600, 0});
 }
 
 void CYdanwei::AddCYDW() {
@@ -84,11 +84,11 @@ void CYdanwei::Command1_Click() {
 void CYdanwei::Command3_Click() {
   const int row = stockmaster::currentRow(MSHFlexGrid3);
   if (row < 0) return;
-  UnitListRs.moveTo(row);
-  if (ui::msgBox(QStringLiteral("您真的要删除[") + UnitListRs.text(QStringLiteral("计量单位")) + QStringLiteral("]吗？"),
+  const QueryModel* units = stockmaster::rowsOf(MSHFlexGrid3);
+  if (ui::msgBox(QStringLiteral("您真的要删除[") + units->value(row, QStringLiteral("计量单位")).toString() + QStringLiteral("]吗？"),
                  QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes)
     return;
-  stockmaster::show(units::remove(*app::state().MainConn, UnitListRs.value(QStringLiteral("ID")).toLongLong()));
+  stockmaster::show(units::remove(*app::state().MainConn, units->value(row, QStringLiteral("ID")).toLongLong()));
   loadUnits();
 }
 

@@ -2,12 +2,11 @@
 // The window "常用计量单位": the unit list on the left, the unit-conversion rules on the right.
 // The rule half (frame Frame2 with its grids, and the buttons 查找, 添加, 修改, 删除 before 关闭) is
 // built by the unit-rule code (UnitRules.h) when the window loads.
-#include "platform/Recordset.h"
 #include "widgets/Form.h"
 
 class QGroupBox;
 class QHBoxLayout;
-class QTableWidget;
+class QTableView;
 
 class CYdanwei : public Form {
   Q_OBJECT
@@ -25,8 +24,7 @@ public:
 
 private:
   void loadUnits();
-  QTableWidget* MSHFlexGrid3;
+  QTableView* MSHFlexGrid3;
   QGroupBox* Frame2;
   QHBoxLayout* buttons_;
-  db::Recordset UnitListRs;
 };

@@ -3,12 +3,13 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "masterdata/GonxuEdit.h"
 #include "masterdata/Processes.h"
 #include "masterdata/StockMaster.h"
+#include "widgets/QueryModel.h"
 #include "platform/Dialogs.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
@@ -38,17 +39,22 @@ Gonxudy::Gonxudy() {
 void Gonxudy::Form_Load() { Loa(); }
 
 void Gonxudy::Form_Unload(bool&) {
-  list_.close();
   Forms::unload(QStringLiteral("GonxuEdit"));
+}
+
+int Gonxudy::slotAt(int row) const { return stockmaster::rowsOf(grid_)->value(row, QStringLiteral("eef")).toInt(); }
+
+QString Gonxudy::nameAt(int row) const {
+  return stockmaster::rowsOf(grid_)->value(row, QStringLiteral("工序名称")).toString();
 }
 
 void Gonxudy::Loa() {
   try {
-    list_.open(*app::state().MainConn, QStringLiteral("select eef, 工序名称, mincen from gxset order by eef"));
+    stockmaster::fillGrid(grid_, *app::state().MainConn, QStringLiteral("select eef, 工序名称, mincen from gxset order by eef"),
+                          {0, 3600, 0});
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, QStringLiteral("工序定义"));
   }
-  stockmaster::fillGrid(grid_, list_, {0, 3600, 0});
 }
 
 QString Gonxudy::enteredName() const {
@@ -63,8 +69,7 @@ void Gonxudy::AddGX() {
 void Gonxudy::EditGX() {
   const int row = stockmaster::currentRow(grid_);
   if (row < 0) return;
-  list_.moveTo(row);
-  if (stockmaster::show(processes::rename(*app::state().MainConn, list_.value("eef").toInt(), enteredName()))) Loa();
+  if (stockmaster::show(processes::rename(*app::state().MainConn, slotAt(row), enteredName()))) Loa();
 }
 
 void Gonxudy::Command1_Click() {
@@ -75,9 +80,8 @@ void Gonxudy::Command1_Click() {
 void Gonxudy::Command4_Click() {
   const int row = stockmaster::currentRow(grid_);
   if (row < 0) return;
-  list_.moveTo(row);
   auto* dialog = static_cast<GonxuEdit*>(Forms::show(QStringLiteral("GonxuEdit")));
-  if (dialog) dialog->setMode(true, list_.text(QStringLiteral("工序名称")));
+  if (dialog) dialog->setMode(true, nameAt(row));
 }
 
 void Gonxudy::Command3_Click() {
@@ -86,12 +90,11 @@ void Gonxudy::Command3_Click() {
     ui::msgBox(QStringLiteral("请选择工序!"), QStringLiteral("工序定义"));
     return;
   }
-  list_.moveTo(row);
-  const QString name = list_.text(QStringLiteral("工序名称"));
+  const QString name = nameAt(row);
   if (ui::msgBox(QStringLiteral("您确定要删除[") + name + QStringLiteral("]吗？请核对库存再删除！"), QStringLiteral("删除"),
                  ui::Buttons::YesNo) != ui::Answer::Yes)
     return;
-  stockmaster::show(processes::remove(*app::state().MainConn, list_.value("eef").toInt()));
+  stockmaster::show(processes::remove(*app::state().MainConn, slotAt(row)));
   Loa();
 }
 

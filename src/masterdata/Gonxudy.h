@@ -1,9 +1,8 @@
 #pragma once
 // The process list "工序定义": add, rename and delete production processes.
-#include "platform/Recordset.h"
 #include "widgets/Form.h"
 
-class QTableWidget;
+class QTableView;
 
 class Gonxudy : public Form {
   Q_OBJECT
@@ -22,8 +21,9 @@ public:
   void Command2_Click();   // 关闭
 
 private:
+  int slotAt(int row) const;        // the process slot of a listed row
+  QString nameAt(int row) const;
   void Loa();
   QString enteredName() const;
-  QTableWidget* grid_;
-  db::Recordset list_;
+  QTableView* grid_;
 };

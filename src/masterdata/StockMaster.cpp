@@ -1,13 +1,13 @@
 #include "masterdata/StockMaster.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "masterdata/GoodsCommon.h"
 #include "widgets/FormUtils.h"
 #include "masterdata/ListOutput.h"
 #include "platform/Dialogs.h"
-#include "platform/Recordset.h"
+#include "widgets/QueryModel.h"
 
 namespace stockmaster {
 
@@ -16,33 +16,31 @@ bool show(const Outcome& outcome) {
   return outcome.done;
 }
 
-QTableWidget* makeGrid(QWidget* parent, const QString& objectName) {
-  auto* grid = new QTableWidget(parent);
-  lists::setUpGrid(grid, objectName);
+QTableView* makeGrid(QWidget* parent, const QString& objectName) {
+  QTableView* grid = lists::makeGrid(parent, objectName);
   grid->verticalHeader()->setDefaultSectionSize(20);
+  grid->setModel(new QueryModel(grid));
   return grid;
 }
 
-void fillGrid(QTableWidget* grid, const db::Recordset& rows, const QList<int>& widthsTwips) {
-  const int keep = grid->currentRow();
-  grid->clear();
-  grid->setColumnCount(rows.fieldCount());
-  grid->setRowCount(rows.recordCount());
-  grid->setHorizontalHeaderLabels(rows.fieldNames());
-  for (int r = 0; r < rows.recordCount(); ++r)
-    for (int col = 0; col < rows.fieldCount(); ++col)
-      grid->setItem(r, col, new QTableWidgetItem(rows.row(r).value(col).toString()));
-  for (int col = 0; col < rows.fieldCount(); ++col) {
+QueryModel* rowsOf(QTableView* grid) { return static_cast<QueryModel*>(grid->model()); }
+
+void fillGrid(QTableView* grid, db::Connection& connection, const QString& sql, const QList<int>& widthsTwips) {
+  const int keep = currentRow(grid);
+  QueryModel* rows = rowsOf(grid);
+  rows->setQuery(connection, sql);
+  rows->fetchAll();
+  for (int col = 0; col < rows->columnCount(); ++col) {
     const int w = widthsTwips.value(col, 1200);
     grid->setColumnHidden(col, w == 0);
     if (w > 0) grid->setColumnWidth(col, px(w));
   }
-  if (rows.recordCount() > 0) grid->setCurrentCell(qBound(0, keep, rows.recordCount() - 1), 0);
+  if (rows->rowCount() > 0) grid->setCurrentIndex(rows->index(qBound(0, keep, rows->rowCount() - 1), 0));
 }
 
-int currentRow(QTableWidget* grid) {
-  const int r = grid->currentRow();
-  return r >= 0 && r < grid->rowCount() ? r : -1;
+int currentRow(QTableView* grid) {
+  const QModelIndex i = grid->currentIndex();
+  return i.isValid() && i.row() < grid->model()->rowCount() ? i.row() : -1;
 }
 
 }  // namespace stockmaster

@@ -4,10 +4,11 @@
 #include <QList>
 #include <QString>
 
-class QTableWidget;
+class QTableView;
 class QWidget;
+class QueryModel;
 namespace db {
-class Recordset;
+class Connection;
 }
 
 namespace stockmaster {
@@ -25,12 +26,15 @@ struct Outcome {
 // Shows the outcome's message, if it has one; returns whether the operation was done.
 bool show(const Outcome& outcome);
 
-// A read-only grid of whole rows, one row selected at a time.
-QTableWidget* makeGrid(QWidget* parent, const QString& objectName);
-// Fills the grid with every row of the recordset, headers from its field names; a column width of
-// 0 hides that column (widths in twips).
-void fillGrid(QTableWidget* grid, const db::Recordset& rows, const QList<int>& widthsTwips);
-// The recordset row of the grid's current row, -1 when there is none.
-int currentRow(QTableWidget* grid);
+// A read-only grid of whole rows, one row selected at a time, over its own list of rows.
+QTableView* makeGrid(QWidget* parent, const QString& objectName);
+// Reads every row of `sql` into the grid's list, headers from the column names, keeping the current
+// row; a column width of 0 hides that column (widths in twips). Throws db::DbError (the list is
+// then empty).
+void fillGrid(QTableView* grid, db::Connection& connection, const QString& sql, const QList<int>& widthsTwips);
+// The grid's list of rows.
+QueryModel* rowsOf(QTableView* grid);
+// The row of the grid's current cell, -1 when there is none.
+int currentRow(QTableView* grid);
 
 }  // namespace stockmaster

@@ -4,10 +4,11 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "masterdata/StockMaster.h"
+#include "widgets/QueryModel.h"
 #include "masterdata/Warehouses.h"
 #include "masterdata/lorvan_edit.h"
 #include "platform/Dialogs.h"
@@ -39,26 +40,26 @@ lorvan_ziliao::lorvan_ziliao() {
 void lorvan_ziliao::Form_Load() { Loa({}); }
 
 void lorvan_ziliao::Form_Unload(bool&) {
-  list_.close();
   Forms::unload(QStringLiteral("lorvan_edit"));
 }
 
 // Reads the list again; `current` names the warehouse to keep current (empty: the first).
 void lorvan_ziliao::Loa(const QString& current) {
+  grid_->setCurrentIndex({});
   try {
-    list_.open(*app::state().MainConn, QStringLiteral("select 仓库名, 位置, 仓库类型, 期初库存 from shop order by 仓库名"));
+    stockmaster::fillGrid(grid_, *app::state().MainConn,
+                          QStringLiteral("select 仓库名, 位置, 仓库类型, 期初库存 from shop order by 仓库名"), {1400, 3500, 0, 0});
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, QStringLiteral("仓库资料"));
   }
-  grid_->setCurrentCell(-1, -1);
-  stockmaster::fillGrid(grid_, list_, {1400, 3500, 0, 0});
-  for (int r = 0; r < list_.recordCount(); ++r)
-    if (list_.row(r).value(0).toString() == current) grid_->setCurrentCell(r, 0);
+  QueryModel* rows = stockmaster::rowsOf(grid_);
+  for (int r = 0; r < rows->rowCount(); ++r)
+    if (rows->cell(r, 0).toString() == current) grid_->setCurrentIndex(rows->index(r, 0));
 }
 
 QString lorvan_ziliao::currentName() {
   const int row = stockmaster::currentRow(grid_);
-  return row < 0 ? QString() : list_.row(row).value(0).toString();
+  return row < 0 ? QString() : stockmaster::rowsOf(grid_)->cell(row, 0).toString();
 }
 
 void lorvan_ziliao::AddC() {
@@ -85,8 +86,9 @@ void lorvan_ziliao::Command1_Click() {
 void lorvan_ziliao::Command3_Click() {
   const int row = stockmaster::currentRow(grid_);
   if (row < 0) return;
-  list_.moveTo(row);
-  const QString name = list_.text(QStringLiteral("仓库名"));
+  const QueryModel* rows = stockmaster::rowsOf(grid_);
+  auto text = [&](const char* column) { return rows->value(row, QString::fromUtf8(column)).toString(); };
+  const QString name = text("仓库名");
   try {
     if (warehouses::holdsPlainStock(*app::state().MainConn, name)) {
       ui::msgBox(QStringLiteral("分仓库已用，不能更改！"), QStringLiteral("提示"));
@@ -98,8 +100,7 @@ void lorvan_ziliao::Command3_Click() {
   }
   auto* dialog = static_cast<lorvan_edit*>(Forms::show(QStringLiteral("lorvan_edit")));
   if (dialog)
-    dialog->setUp(lorvan_edit::Mode::Change, name, list_.text(QStringLiteral("位置")),
-                  list_.text(QStringLiteral("仓库类型")).trimmed() == QStringLiteral("废品仓"));
+    dialog->setUp(lorvan_edit::Mode::Change, name, text("位置"), text("仓库类型").trimmed() == QStringLiteral("废品仓"));
 }
 
 void lorvan_ziliao::Command2_Click() {

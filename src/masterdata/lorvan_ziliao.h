@@ -1,9 +1,8 @@
 #pragma once
 // The warehouse list "仓库资料": add, change and delete warehouses through the dialog lorvan_edit.
-#include "platform/Recordset.h"
 #include "widgets/Form.h"
 
-class QTableWidget;
+class QTableView;
 
 class lorvan_ziliao : public Form {
   Q_OBJECT
@@ -24,6 +23,5 @@ public:
 private:
   void Loa(const QString& current);
   QString currentName();
-  QTableWidget* grid_;
-  db::Recordset list_;
+  QTableView* grid_;
 };

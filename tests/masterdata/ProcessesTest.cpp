@@ -2,7 +2,7 @@
 // Production processes: the name rules, slots taken smallest-free up to forty, rename keeping the
 // slot, and the list window with its name dialog.
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include "masterdata/Processes.h"
@@ -122,12 +122,12 @@ private slots:
     }
     QCOMPARE(control<QLineEdit>(dialog, QStringLiteral("Text2"))->text(), QString());   // emptied after a refusal too
     QCOMPARE(rows(), (QStringList{"1 打磨 A1", "2 抛光 A2"}));
-    auto* grid = control<QTableWidget>(list, QStringLiteral("MSHFlexGrid1"));
-    QCOMPARE(grid->rowCount(), 2);
+    auto* grid = control<QTableView>(list, QStringLiteral("MSHFlexGrid1"));
+    QCOMPARE(grid->model()->rowCount(), 2);
     click(dialog, QStringLiteral("Command2"));
 
     // rename the first process: same slot, the old name no longer reaches its stock column
-    grid->setCurrentCell(0, 1);
+    testing::setCurrentCell(grid, 0, 1);
     click(list, QStringLiteral("Command4"));
     dialog = Forms::find(QStringLiteral("GonxuEdit"));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("修改工序名称"));
@@ -144,14 +144,14 @@ private slots:
     QCOMPARE(driver->lastText(), QStringLiteral("工序[打磨]]没找到或多个!"));
 
     // renaming to its own name is a clash too
-    grid->setCurrentCell(0, 1);
+    testing::setCurrentCell(grid, 0, 1);
     click(list, QStringLiteral("Command4"));
     driver->clear();
     click(Forms::find(QStringLiteral("GonxuEdit")), QStringLiteral("Command3"));
     QCOMPARE(driver->lastText(), QStringLiteral("工序名称重复!"));
 
     // delete the first and add again: the freed slot is taken
-    grid->setCurrentCell(0, 1);
+    testing::setCurrentCell(grid, 0, 1);
     driver->clear();
     click(list, QStringLiteral("Command3"));
     QCOMPARE(driver->lastText(), QStringLiteral("您确定要删除[精磨]吗？请核对库存再删除！"));

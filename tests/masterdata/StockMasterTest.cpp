@@ -1,7 +1,7 @@
 // LORVAN_DB_TEST
 // Warehouses with their stock rows, the category tree and its codes, and the units of measure.
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -116,7 +116,7 @@ private slots:
     addGoods("G1");
     QVERIFY(warehouses::add(c(), QStringLiteral("甲仓"), {}, false).done);
     QWidget* form = Forms::show(QStringLiteral("lorvan_ziliao"));
-    auto* grid = control<QTableWidget>(form, QStringLiteral("MSHFlexGrid1"));
+    auto* grid = control<QTableView>(form, QStringLiteral("MSHFlexGrid1"));
     click(form, QStringLiteral("Command1"));
     QWidget* dialog = Forms::find(QStringLiteral("lorvan_edit"));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("　仓库编辑－添加"));
@@ -124,10 +124,10 @@ private slots:
     type(dialog, QStringLiteral("Text2"), QStringLiteral("南区"));
     click(dialog, QStringLiteral("Command1"));
     QVERIFY(!Forms::find(QStringLiteral("lorvan_edit")));
-    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(count("FCkuchun"), 2);
 
-    grid->setCurrentCell(0, 0);   // 乙仓 sorts first
+    testing::setCurrentCell(grid, 0, 0);   // 乙仓 sorts first
     click(form, QStringLiteral("Command3"));
     dialog = Forms::find(QStringLiteral("lorvan_edit"));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("　仓库编辑－修改"));
@@ -137,18 +137,18 @@ private slots:
     QVERIFY(driver->messages.isEmpty());
     QCOMPARE(list("select 仓库名, 位置 from shop order by 仓库名"), (QStringList{"乙仓|西区", "甲仓|"}));
 
-    grid->setCurrentCell(0, 0);
+    testing::setCurrentCell(grid, 0, 0);
     click(form, QStringLiteral("Command3"));
     type(Forms::find(QStringLiteral("lorvan_edit")), QStringLiteral("Text1"), QStringLiteral("甲仓"));
     click(Forms::find(QStringLiteral("lorvan_edit")), QStringLiteral("Command1"));
     QCOMPARE(driver->lastText(), QStringLiteral("仓库名重复！"));
 
-    grid->setCurrentCell(0, 0);
+    testing::setCurrentCell(grid, 0, 0);
     click(form, QStringLiteral("Command3"));
     type(Forms::find(QStringLiteral("lorvan_edit")), QStringLiteral("Text1"), QStringLiteral("丁仓"));
     click(Forms::find(QStringLiteral("lorvan_edit")), QStringLiteral("Command1"));
     QCOMPARE(list("select 分仓库名 from FCkuchun order by 分仓库名"), (QStringList{"丁仓", "甲仓"}));
-    QCOMPARE(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("丁仓"));
+    QCOMPARE(grid->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("丁仓"));
 
     driver->clear();
     driver->answers.enqueue(ui::Answer::Yes);
@@ -161,7 +161,7 @@ private slots:
   void warehouseChangeThatCannotReadTheStockSaysSo() {
     QVERIFY(warehouses::add(c(), QStringLiteral("甲仓"), {}, false).done);
     QWidget* form = Forms::show(QStringLiteral("lorvan_ziliao"));
-    control<QTableWidget>(form, QStringLiteral("MSHFlexGrid1"))->setCurrentCell(0, 0);
+    testing::setCurrentCell(control<QTableView>(form, QStringLiteral("MSHFlexGrid1")), 0, 0);
     c().execute(QStringLiteral("drop table FCkuchun"));
     click(form, QStringLiteral("Command3"));
     QCOMPARE(driver->messages.size(), 1);
@@ -269,7 +269,7 @@ private slots:
   void units() {
     using namespace units;
     QWidget* form = Forms::show(QStringLiteral("CYdanwei"));
-    auto* grid = control<QTableWidget>(form, QStringLiteral("MSHFlexGrid3"));
+    auto* grid = control<QTableView>(form, QStringLiteral("MSHFlexGrid3"));
     click(form, QStringLiteral("Command3"));   // an empty list: nothing asked
     QVERIFY(driver->messages.isEmpty());
 
@@ -284,12 +284,12 @@ private slots:
     QCOMPARE(driver->messages.first().title, QStringLiteral("添加单位"));
     QVERIFY(Forms::find(QStringLiteral("CydwE")));   // stays open for further units
     QCOMPARE(list("select 计量单位 from danwei order by ID"), (QStringList{"箱", "箱", "O'k"}));
-    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->model()->rowCount(), 3);
     QCOMPARE(add(c(), QString(200, 'u')).text, QStringLiteral("添加失败！"));
 
     // a unit just added can be deleted at once: the list was read again
     click(dialog, QStringLiteral("Command6"));
-    grid->setCurrentCell(2, 0);
+    testing::setCurrentCell(grid, 2, 0);
     driver->clear();
     click(form, QStringLiteral("Command3"));
     QCOMPARE(driver->texts(), QStringList{"您真的要删除[O'k]吗？"});
