@@ -196,11 +196,16 @@ bool run(const db::Target& target, int warehouses) {
     floorSave(c, QStringLiteral("FL-2024/05/07-%1").arg(++floorSerial, 4, 10, QLatin1Char('0')), wh, lines);
   };
   QList<double> saveMs, floorMs;
-  // Turn about, so that neither always runs on the other's warm caches.
+  // Turn about, so that neither always runs on the other's warm caches; on SQLite each starts with
+  // the log written back, so that neither pays for writing back the other's pages.
+  const auto timed = [&](const std::function<void()>& action) {
+    if (c.isSqlite()) c.select(QStringLiteral("pragma wal_checkpoint(truncate)"));
+    return elapsedMs(action);
+  };
   for (int i = 0; i < kRuns && saved; ++i) {
-    if (i % 2) floorMs << elapsedMs(floor);
-    saveMs << elapsedMs(save);
-    if (!(i % 2)) floorMs << elapsedMs(floor);
+    if (i % 2) floorMs << timed(floor);
+    saveMs << timed(save);
+    if (!(i % 2)) floorMs << timed(floor);
   }
   const int saveCount = count(c, save), floorCount = count(c, floor);
   if (!saved) return false;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace fmt {
@@ -64,6 +65,16 @@ Decimal roundDecimal(double value, int decimals) {
 
 double round(double value, int decimals) {
   if (!std::isfinite(value)) return value;
+  // Most values already have no more places than asked (whole quantities, stored prices): when the
+  // value is the double nearest to a decimal of that many places, that decimal is also its
+  // shortest text, so rounding gives the value back; the digit pass below is only for the rest.
+  static constexpr double scales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  if (decimals >= 0 && decimals < int(std::size(scales))) {
+    const double scaled = value * scales[decimals];
+    if (std::fabs(scaled) < 9007199254740992.0 && std::nearbyint(scaled) == scaled &&
+        scaled / scales[decimals] == value)
+      return value == 0 ? 0.0 : value;
+  }
   const Decimal d = roundDecimal(value, decimals);
   std::string text = (d.negative ? "-" : "") + d.whole;
   if (!d.fraction.empty()) text += '.' + d.fraction;
