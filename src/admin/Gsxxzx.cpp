@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Connection.h"
+#include "platform/Report.h"
 #include "core/AppState.h"
 #include "shell/DuvaDe.h"
 #include "widgets/FormUtils.h"
@@ -147,7 +148,10 @@ void Gsxxzx::Timer1_Timer() {
   }
   if (rows.toInt() == 0) {
     Timer1->stop();
-    if (auto* main = Forms::loaded<DuvaDe>()) main->Teichu_Click();
+    // A report running beneath (its rendering lets this timer in) finishes before the forms go.
+    report::whenIdle([] {
+      if (auto* main = Forms::loaded<DuvaDe>()) main->Teichu_Click();
+    });
   }
 }
 

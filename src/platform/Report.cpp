@@ -10,7 +10,9 @@
 #include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <cmath>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -460,11 +462,37 @@ QString fontFamily() {
   return family;
 }
 
+namespace {
+int busyDepth = 0;
+QList<std::function<void()>> waiting;
+}  // namespace
+
+Running::Running() { ++busyDepth; }
+
+// The last report to return hands the waiting actions to the event loop, so they run once the
+// handler that started the report has returned too.
+Running::~Running() {
+  if (--busyDepth > 0 || waiting.isEmpty()) return;
+  const QList<std::function<void()>> actions = std::exchange(waiting, {});
+  for (const auto& action : actions) QTimer::singleShot(0, qApp, action);
+}
+
+bool running() { return busyDepth > 0; }
+
+void whenIdle(std::function<void()> action) {
+  if (busyDepth > 0)
+    waiting << std::move(action);
+  else
+    action();
+}
+
 std::unique_ptr<QTextDocument> render(const Layout& layout, const Data& data, const Progress& progress) {
+  const Running running;
   return Renderer(layout, data).run(progress);
 }
 
 void show(const Layout& layout, const Data& data, const Progress& progress) {
+  const Running running;   // the preview waits for the user, and events run meanwhile
   const auto doc = render(layout, data, progress);
   ui::showReport(layout.caption, *doc);
 }

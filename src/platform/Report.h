@@ -79,6 +79,21 @@ void setFormatter(Formatter formatter);
 // Called between pages while a long report renders: pages done and pages in all.
 using Progress = std::function<void(int done, int total)>;
 
+// While a report renders or its preview is open, events keep running (a long report paints its
+// window between pages). Work that would unload the forms beneath it waits: whenIdle() runs the
+// action at once when no report is running, else once the outermost report has returned.
+bool running();
+void whenIdle(std::function<void()> action);
+// Marks a report as running for its lifetime (render() and show() hold one; so does a caller that
+// shows a rendered report).
+class Running {
+public:
+  Running();
+  ~Running();
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+};
+
 // Renders the report. Long reports render in chunks, keep the window painted between chunks and
 // report their progress. The document's page count is the printed page count.
 std::unique_ptr<QTextDocument> render(const Layout& layout, const Data& data, const Progress& progress = {});

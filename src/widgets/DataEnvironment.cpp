@@ -154,6 +154,7 @@ QString showData(const QString& layoutName, const report::Data& data) {
     return why;
   }
   const report::Layout l = layout(layoutName);
+  const report::Running running;
   const auto document = report::render(l, data, [&l](int done, int total) {
     status::setText(QStringLiteral("正在生成报表:%1,第%2/%3页,请稍后...").arg(l.caption).arg(done).arg(total));
   });

@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include "LoginFixture.h"
+#include "admin/Gsxxzx.h"
+#include "platform/Report.h"
 #include "platform/Clock.h"
 #include "core/AppState.h"
 #include "shell/DuvaDe.h"
@@ -37,6 +39,14 @@ struct LoggedIn : LoginFixture {
   }
 };
 }  // namespace
+
+// Another workstation ends this login: its online row goes.
+void logOffElsewhere(QWidget* centre) {
+  const QString id = testing::control<QLineEdit>(centre, QStringLiteral("Text3"))->text();
+  db::Connection other;
+  QVERIFY(other.open(db::localBusinessTarget(), false));
+  QCOMPARE(other.execute(QStringLiteral("delete from Zxyh where ID = ?"), {id.toInt()}), 1);
+}
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -108,20 +118,45 @@ private slots:
              QStringLiteral("李四　来自　") + db::computerName());
   }
 
+  // The message centre's online check, driven directly rather than by its two-second timer.
   void remoteLogOffEndsTheProgram() {
     LoggedIn fx;
-    QWidget* centre = Forms::find(QStringLiteral("Gsxxzx"));
-    const QString id = testing::control<QLineEdit>(centre, QStringLiteral("Text3"))->text();
+    auto* centre = static_cast<Gsxxzx*>(Forms::find(QStringLiteral("Gsxxzx")));
     testing::click(centre, QStringLiteral("Command1"));   // hidden, yet still watching
     QVERIFY(!centre->isVisible());
     const int ended = programEndCount();
-    db::Connection other;   // another workstation
-    QVERIFY(other.open(db::localBusinessTarget(), false));
-    QCOMPARE(other.execute(QStringLiteral("delete from Zxyh where ID = ?"), {id.toInt()}), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(programEndCount(), ended + 1, 3500);
+    centre->Timer1_Timer();
+    QCOMPARE(programEndCount(), ended);   // still online
+    logOffElsewhere(centre);
+    centre->Timer1_Timer();
     testing::settle();
+    QCOMPARE(programEndCount(), ended + 1);
     QVERIFY(!frame());
     QCOMPARE(LoginFixture::log(fx.business).last(), fx.entry(admin, "退出系统"));
+  }
+
+  // A report lets events in while it renders; a log-off seen then waits until the report is done,
+  // so the forms beneath it stay.
+  void logOffWaitsForARunningReport() {
+    LoggedIn fx;
+    auto* centre = static_cast<Gsxxzx*>(Forms::find(QStringLiteral("Gsxxzx")));
+    logOffElsewhere(centre);
+    const int ended = programEndCount();
+    report::Layout layout;
+    layout.columns = {report::column(QStringLiteral("名称"), QStringLiteral("名称"), 2000)};
+    report::Data data(1);
+    data[0].lines.fields = QStringList{QStringLiteral("名称")};
+    for (int i = 0; i < 300; ++i) data[0].lines.rows << QVariantList{QStringLiteral("行%1").arg(i)};
+    bool stayedDuringReport = true;
+    report::render(layout, data, [&](int, int) {
+      centre->Timer1_Timer();
+      QCoreApplication::processEvents();
+      stayedDuringReport = stayedDuringReport && frame() && programEndCount() == ended;
+    });
+    QVERIFY(stayedDuringReport);
+    testing::settle();
+    QCOMPARE(programEndCount(), ended + 1);
+    QVERIFY(!frame());
   }
 
   void frameThatCannotOpenItsListsSendsBackToTheLogin() {
