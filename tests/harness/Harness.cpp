@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -421,8 +422,16 @@ AfterCommitReport failAfterCommit(const Action& a) {
 }
 
 void printFigure(const QString& what, qint64 count) {
-  std::fprintf(stdout, "HARNESS %s: %lld\n", qPrintable(what), static_cast<long long>(count));
+  const QByteArray line = QStringLiteral("HARNESS %1: %2\n").arg(what).arg(count).toUtf8();
+  std::fputs(line.constData(), stdout);
   std::fflush(stdout);
+  // The test runner shows the figures of the whole run at its end.
+  const QString file = qEnvironmentVariable("LORVAN_FIGURES");
+  if (file.isEmpty()) return;
+  if (FILE* f = std::fopen(QFile::encodeName(file).constData(), "a")) {
+    std::fputs(line.constData(), f);
+    std::fclose(f);
+  }
 }
 
 QStringList corpus() {
