@@ -49,6 +49,7 @@ struct Refusal {
   QString message;
   QString title;
   bool keepForm = false;   // a stock or unit routine refused: the form that saved stays open with its lines
+  QList<QPair<QString, QString>> before = {};   // messages (text, title) shown ahead of this one
 };
 
 struct SaveOutcome {

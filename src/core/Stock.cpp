@@ -196,6 +196,35 @@ Verdict postStock(db::Connection& c, const QString& code, double qty, const QStr
   return {};
 }
 
+Verdict moveStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& from,
+                  const QString& to) {
+  const double amount = fmt::roundQuantity(qty);
+  if (!std::isfinite(amount)) return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
+  const int slot = hasProcess(process) ? processSlot(c, process) : 0;
+  if (hasProcess(process) && !slot)
+    return refused(QStringLiteral("工序[") + process + QStringLiteral("]]没找到或多个!"), TitleSave);
+  const QString column = slot ? processColumn(slot) : QStringLiteral("库存数量");
+  // A row changes only when the goods has exactly one row in that warehouse.
+  const QString update = QStringLiteral("update FCkuchun set %1 = coalesce(%1, 0) + ? where %2 and "
+                                        "(select count(*) from FCkuchun where %2) = 1")
+                             .arg(column, RowMatch);
+  const QString trimmedCode = rtrimmed(code);
+  auto add = [&](const QString& warehouse, double by) {
+    const QString w = rtrimmed(warehouse);
+    return c.execute(update, {by, trimmedCode, w, trimmedCode, w}) == 1;
+  };
+  std::optional<db::Transaction> own;
+  if (c.transactionDepth() == 0) own.emplace(c);
+  if (!add(from, -amount)) return refused(WarehouseRowMissing, TitleHint);
+  if (!add(to, amount)) {
+    // The source is given back, so a refusal changes nothing even inside a caller's transaction.
+    add(from, amount);
+    return refused(WarehouseRowMissing, TitleHint);
+  }
+  if (own) own->commit();
+  return {};
+}
+
 Verdict lendStock(db::Connection& c, const QString& code, double qty, const QString& warehouse) {
   const QString title = QStringLiteral("工具借出");
   const double amount = fmt::roundQuantity(qty);

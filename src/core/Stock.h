@@ -40,6 +40,13 @@ Verdict checkStock(db::Connection& c, const QString& code, double qty, const QSt
 Verdict postStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse,
                   int sign);
 
+// Moves qty of one goods from one warehouse row to another (the two may be the same row), in
+// 库存数量 or in the process's column of both; the goods total does not change. Refused, with
+// nothing changed, when either warehouse has no single row for the code ("该货品在分仓中没找到或
+// 错误！") or the process is not known once. Runs in the caller's transaction, or in its own.
+Verdict moveStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& from,
+                  const QString& to);
+
 // Tool loans move stock inside one warehouse row, in the caller's transaction (which must be open:
 // the row stays locked until it ends). Lending or issuing takes qty from 库存数量 into 借出; the
 // goods total still counts the lent tools. Refused with its message: no single warehouse row for the

@@ -1,19 +1,24 @@
 #include "core/StockPass.h"
 
-#include "core/DocumentIndex.h"
-#include "core/Stock.h"
-
 namespace stock {
 
-void postLines(db::Connection& c, const QList<Move>& moves, int sign) {
-  for (const Move& m : moves) {
-    const Verdict v = postStock(c, m.code, m.quantity, m.process, m.warehouse, sign);
-    if (v.status == Ok) continue;
-    docs::Refusal r;
-    if (!v.notices.isEmpty()) r = {v.notices.first().text, v.notices.first().title};
-    r.keepForm = true;
-    throw r;
+docs::Refusal refusalOf(const Verdict& v) {
+  docs::Refusal r;
+  for (const Notice& n : v.notices) {
+    if (!r.message.isEmpty() || !r.title.isEmpty()) r.before << qMakePair(r.message, r.title);
+    r.message = n.text;
+    r.title = n.title;
   }
+  r.keepForm = true;
+  return r;
+}
+
+void require(const Verdict& v) {
+  if (v.status != Ok) throw refusalOf(v);
+}
+
+void postLines(db::Connection& c, const QList<Move>& moves, int sign) {
+  for (const Move& m : moves) require(postStock(c, m.code, m.quantity, m.process, m.warehouse, sign));
 }
 
 }  // namespace stock

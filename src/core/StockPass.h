@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include "core/DocumentIndex.h"
+#include "core/Stock.h"
+
 namespace db {
 class Connection;
 }
@@ -20,5 +23,11 @@ struct Move {
 };
 
 void postLines(db::Connection& c, const QList<Move>& moves, int sign);
+
+// The refusal that aborts a save or delete over a refused stock routine: its last notice, the ones
+// before it shown first; the form that saved keeps its lines.
+docs::Refusal refusalOf(const Verdict& v);
+// Throws refusalOf(v) unless the verdict is Ok (a shortage too: callers that allow one do not ask).
+void require(const Verdict& v);
 
 }  // namespace stock

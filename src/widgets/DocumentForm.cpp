@@ -855,7 +855,8 @@ void DocumentForm::Command1_Click() {
       ui::msgBox(incomplete, kTip);
       return;
     }
-    // A save that failed or was refused keeps the form open with its lines.
+    // Only a save or a declined renumbering closes the form; a failed or refused save keeps it open
+    // with its lines.
     if (!browsing_ && !viewOnly_ && saveDocument() == SaveEnd::KeepOpen) return;
   }
   Tuichu();
@@ -874,10 +875,11 @@ void DocumentForm::Command4_Click() {
 }
 
 DocumentForm::SaveEnd DocumentForm::saveDocument() {
-  const QString incomplete = headerIncomplete(false);
+  QString incomplete = headerIncomplete(false);
+  if (incomplete.isEmpty()) incomplete = saveIncomplete();
   if (!incomplete.isEmpty()) {
     ui::msgBox(incomplete, kTip);
-    return SaveEnd::Closable;
+    return SaveEnd::KeepOpen;
   }
   QList<DocumentLine> lines;
   try {
@@ -909,8 +911,9 @@ DocumentForm::SaveEnd DocumentForm::saveDocument() {
       Text1->setText(out.number);
       return SaveEnd::Closable;
     case SaveOutcome::Refused:
+      // A refused save never closes the form: its lines stay to be mended.
       if (!out.message.isEmpty()) ui::msgBox(out.message, out.title);
-      return out.keepForm ? SaveEnd::KeepOpen : SaveEnd::Closable;
+      return SaveEnd::KeepOpen;
     case SaveOutcome::Failed:
       ui::msgBox(out.message, out.title);   // nothing was stored: the form stays open with its lines
       return SaveEnd::KeepOpen;
@@ -1093,6 +1096,7 @@ void DocumentForm::Command5_Click() {
     eraseDocument(business, number);
     tx.commit();
   } catch (const Refusal& r) {
+    for (const auto& [text, title] : r.before) ui::msgBox(text, title);
     if (!r.message.isEmpty()) ui::msgBox(r.message, r.title);
     return;
   } catch (const db::DbError& e) {

@@ -154,6 +154,8 @@ protected:
   // Deletes the shown saved document inside the delete's transaction; throws Refusal or DbError.
   virtual void eraseDocument(db::Connection& business, const QString& number) = 0;
   virtual QString deleteIncomplete() const { return {}; }
+  // The form's own header check before a save (after the frame's required fields): a message, or empty.
+  virtual QString saveIncomplete() const { return {}; }
   // The form's own header fields of a stored document from its first stored line (lower-case
   // column names; the frame has shown its fields, date and number), and of a new document.
   virtual void showStoredHeader(const QHash<QString, QString>& first) { (void)first; }

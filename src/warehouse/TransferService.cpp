@@ -1,0 +1,108 @@
+#include "warehouse/TransferService.h"
+
+#include <QSqlQuery>
+
+#include "core/DocumentSteps.h"
+#include "core/NumberFormat.h"
+#include "core/OperationLog.h"
+#include "core/Stock.h"
+#include "core/StockPass.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+
+namespace warehouse {
+
+namespace {
+const QString kKind = QStringLiteral("仓库调拔");
+const QString kTable = QStringLiteral("Cdiaobo");
+
+QVariant countValue(const std::optional<double>& count) {
+  return count ? QVariant(fmt::roundQuantity(*count)) : QVariant();
+}
+
+// Both warehouse rows of every line must exist (a missing process or row refuses); the source must
+// hold the line's quantity when `needSource`. Lines are checked one by one against the stock as it
+// stands; the source row stays locked until the transaction ends.
+void checkLines(db::Connection& c, const QList<docs::DocumentLine>& lines, const QString& from, const QString& to,
+                bool needSource) {
+  for (const docs::DocumentLine& l : lines) {
+    const stock::Verdict source = stock::checkStock(c, l.code.trimmed(), l.quantity, l.process.trimmed(), from);
+    if (source.status == stock::Error) throw stock::refusalOf(source);
+    if (source.status == stock::Short && needSource)
+      throw docs::Refusal{transferShortMessage(), kKind, true};
+    const stock::Verdict dest = stock::checkStock(c, l.code.trimmed(), l.quantity, l.process.trimmed(), to);
+    if (dest.status == stock::Error) throw stock::refusalOf(dest);
+  }
+}
+}  // namespace
+
+QString transferShortMessage() { return QStringLiteral("调出数量大于调出仓的数量！所以保存失败！"); }
+
+void writeTransfer(db::Connection& c, const docs::DocumentHeader& h, const QString& toShown,
+                   const QList<docs::DocumentLine>& lines) {
+  const QString from = h.warehouse.trimmed(), to = toShown.trimmed();
+  if (from.isEmpty() || to.isEmpty()) throw docs::Refusal{QStringLiteral("请添写完整!"), QStringLiteral("提示")};
+  QList<docs::DocumentLine> counted;
+  for (const docs::DocumentLine& l : lines)
+    if (l.counts()) counted << l;
+  checkLines(c, counted, from, to, true);
+  if (counted.isEmpty()) throw docs::Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
+
+  for (const docs::DocumentLine& l : counted)
+    stock::require(stock::moveStock(c, l.code.trimmed(), l.quantity, l.process.trimmed(), from, to));
+
+  const QString date = Clock::dateText(h.date);
+  double total = 0;
+  for (const docs::DocumentLine& l : counted) {
+    const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
+    const double amount = fmt::roundMoney(quantity * price);
+    total += amount;
+    c.execute(QStringLiteral("insert into Cdiaobo (调出仓, 调入仓, 货品编码, 品名规格, 加工工序, 货品类别, 货品属性, 单位, 成本价格, "
+                             "件数, 数量, 金额, 日期, 单号, 备注, danwei) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {from, to, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(), l.category.trimmed(),
+               l.attribute.trimmed(), l.unit.trimmed(), price, countValue(l.count), quantity, amount, date, h.number,
+               l.remark.trimmed(), h.unit.trimmed()});
+  }
+  docs::IndexRow idx = docs::indexRow(h, kKind, kTable, fmt::roundMoney(total));
+  idx.name = from;
+  idx.salesman = QStringLiteral("");
+  docs::writeIndexRow(c, idx);
+  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
+}
+
+docs::SaveOutcome saveTransfer(db::Connection& c, const docs::DocumentHeader& h, const QString& to,
+                               const QList<docs::DocumentLine>& lines, const std::function<bool(const QString&)>& confirm) {
+  return docs::saveDocument(c, *docs::typeByPrefix(QStringLiteral("DB")), h, confirm,
+                            [&](const docs::DocumentHeader& numbered) { writeTransfer(c, numbered, to, lines); });
+}
+
+void eraseTransfer(db::Connection& c, const QString& number, const QString& operatorName) {
+  struct Stored {
+    QString from, to;
+    docs::DocumentLine line;
+  };
+  QList<Stored> stored;
+  QSqlQuery q = c.select(QStringLiteral("select 调出仓, 调入仓, 货品编码, 品名规格, 加工工序, 数量 from Cdiaobo where 单号 = ? "
+                                        "order by ID"),
+                         {number});
+  while (q.next()) {
+    Stored s{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), {}};
+    s.line.code = q.value(2).toString().trimmed();
+    s.line.name = q.value(3).toString().trimmed();
+    s.line.process = q.value(4).toString().trimmed();
+    s.line.quantity = q.value(5).toDouble();
+    if (s.line.counts()) stored << s;
+  }
+  if (stored.isEmpty()) throw docs::Refusal{};   // nothing stored under the number: nothing to undo
+
+  // The stock goes back between the warehouses the lines were stored with; a destination that no
+  // longer holds the quantity may go below zero.
+  for (const Stored& s : stored) checkLines(c, {s.line}, s.from, s.to, false);
+  WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
+  for (const Stored& s : stored)
+    stock::require(stock::moveStock(c, s.line.code, s.line.quantity, s.line.process, s.to, s.from));
+  c.execute(QStringLiteral("delete from Cdiaobo where 单号 = ?"), {number});
+  docs::eraseIndexRow(c, number, kKind);
+}
+
+}  // namespace warehouse
