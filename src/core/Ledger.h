@@ -33,7 +33,8 @@ struct LedgerKind {
   QString detailTable;     // yfkmx_temp
   QString detailForm, detailCaption, detailFooter, detailFormat, detailLayout, detailCommand, detailReportCaption,
       detailProgress;
-  QString runningForm, runningCaption, runningFooter, runningFormat, runningLayout, runningCommand;
+  QString runningForm, runningCaption, runningFooter, runningFormat, runningLayout, runningCommand,
+      runningReportCaption;
   QString runningTotal;    // 合计应付: the running account's last row
 };
 

@@ -38,6 +38,7 @@ const LedgerKind& payablesKind() {
       .runningFormat = QStringLiteral("^供应商|<记账日期|<业务类别 |<单号|>预付金额|> 应付金额 |> 已付金额 |>期末结存金额"),
       .runningLayout = QStringLiteral("GysLsR"),
       .runningCommand = QStringLiteral("GysLsp_分组"),
+      .runningReportCaption = QStringLiteral("供应商流水帐"),
       .runningTotal = QStringLiteral("合计应付"),
   };
   return k;

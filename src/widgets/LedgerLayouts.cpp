@@ -68,7 +68,8 @@ void addLedgerReports(const LedgerKind& k) {
   dataenv::addLayout(k.runningLayout, k.runningCommand, [k] {
     report::Layout l;
     l.name = k.runningLayout;
-    l.caption = l.title = k.runningCaption;
+    l.caption = k.runningReportCaption;
+    l.title = k.runningCaption;
     l.columns = postingColumns(k, false, QStringLiteral("0.00"));
     l.groupHeader = periodFields(0);
     return l;

@@ -56,6 +56,13 @@ private slots:
                           "华丰五金|2024/05/31|采购付款|FK-2024/05/31-0001|||200.00|700.00|3|2024/05/01|2024/05/31"}));
     QCOMPARE(testing::control<QLabel>(f, "Label2")->text(), "供应商: 华丰五金 ");
     QCOMPARE(f->grid()->model()->rowCount(), 3);
+
+    // The print groups by supplier and period and sums the three amounts.
+    testing::click(f, "Command1");
+    QVERIFY(driver->lastReportText.contains("供应商:华丰五金"));
+    QVERIFY(driver->lastReportText.contains("合计:"));
+    QVERIFY(driver->lastReportText.contains("300.00"));
+    QVERIFY(driver->lastReportText.contains("900.00"));
   }
 
   // A negative opening shows unsigned and red; the table keeps it signed.
