@@ -88,6 +88,14 @@ public:
   virtual void Search_YL() = 0;
 };
 
+// A requisition that takes the material plan chosen in the material-plan chooser: its number and
+// production batch go into the header, then its open lines are imported (Search_YL).
+class MaterialPlanTarget {
+public:
+  virtual ~MaterialPlanTarget() = default;
+  virtual void takePlan(const QString& plan, const QString& batch) = 0;
+};
+
 // A form that takes a partner just created in a quick-add dialog (supplier or customer name).
 class PartnerQuickAddTarget {
 public:

@@ -329,7 +329,12 @@ void DocumentForm::buildFrame() {
   }
   if (ChoiceField* warehouse = field(FieldKind::Warehouse))
     connect(warehouse->combo(), &QComboBox::activated, this, &DocumentForm::Combo2_Click);
-  if (ChoiceField* salesman = field(FieldKind::Salesman)) Combo3 = salesman->combo();
+  if (ChoiceField* salesman = field(FieldKind::Salesman)) {
+    Combo3 = salesman->combo();
+    // A salesman held in a box of its own takes the list's choice.
+    if (salesman->box())
+      connect(Combo3, &QComboBox::activated, this, [salesman] { salesman->setText(salesman->combo()->currentText()); });
+  }
   if (ChoiceField* unit = field(FieldKind::Unit)) {
     unitCombo = unit->combo();
     connect(unitCombo, &QComboBox::activated, this, &DocumentForm::UnitCombo_Click);
@@ -742,6 +747,10 @@ void DocumentForm::countEntry(qint64 id, const QString& text) {
     ui::msgBox(rate.message, QStringLiteral("单位换算"));
     return;
   }
+  if (!line::storable(*count) || !line::storable(*count * rate.rate)) {
+    ui::msgBox(line::tooLarge(), QStringLiteral("输入"));
+    return;
+  }
   const line::Figures f = line::fromCount(*count, rate.rate, fmt::toNumber(l.get(b.column(LineRole::Price))));
   buffer_->set(id, {{b.column(LineRole::Count), f.count},
                     {b.column(LineRole::Quantity), f.quantity},
@@ -761,6 +770,10 @@ void DocumentForm::quantityEntry(int row, qint64 id, const QString& text) {
     ui::msgBox(QStringLiteral("数量不是数字！"), kTip);
     return;   // the cell shows the stored quantity again
   }
+  if (!line::storable(*q)) {
+    ui::msgBox(line::tooLarge(), kTip);
+    return;
+  }
   const line::Figures f = line::fromQuantity(*q, fmt::toNumber(l.get(b.column(LineRole::Price))));
   buffer_->set(id, {{b.column(LineRole::Quantity), f.quantity}, {b.column(LineRole::Amount), f.amount}});
   moveToCell(row, columnOf(LineRole::Price));
@@ -778,6 +791,10 @@ void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
     ui::msgBox(settings_.priceNotNumber.isEmpty() ? b.column(LineRole::Price) + QStringLiteral("不是数字！")
                                                   : settings_.priceNotNumber,
                kTip);
+    return;
+  }
+  if (!line::storable(*p)) {
+    ui::msgBox(line::tooLarge(), kTip);
     return;
   }
   const line::Figures f = line::fromPrice(*p, fmt::toNumber(l.get(b.column(LineRole::Quantity))));
@@ -924,6 +941,7 @@ DocumentForm::SaveEnd DocumentForm::saveDocument() {
 void DocumentForm::setSaved(const QString& number) {
   // The document is stored: from here on its lines are never offered for another save, whatever
   // the refresh below meets.
+  documentSaved();
   QString failure;
   try {
     buffer_->prefill(settings_.blankLines);

@@ -167,6 +167,8 @@ protected:
   virtual void exportHeaderLines(QString* lines) { (void)lines; }
   // Runs before the form is closed by its save button.
   virtual void leaving() {}
+  // Runs once a save has committed, before the form is made ready for the next document.
+  virtual void documentSaved() {}
 
   // Frame services for the forms built on it.
   ChoiceField* field(FieldKind kind) const { return fields_.value(kind); }

@@ -1,6 +1,7 @@
 #include "widgets/LineBuffer.h"
 
 #include <QSqlQuery>
+#include <cmath>
 #include <QSqlRecord>
 
 #include "db/RowWrite.h"
@@ -194,6 +195,9 @@ Figures fromCount(double count, double rate, double price) {
 Figures fromQuantity(double quantity, double price) { return figures(quantity, price); }
 
 Figures fromPrice(double price, double quantity) { return figures(quantity, price); }
+
+bool storable(double value) { return std::isfinite(value) && std::abs(value) < 1e10; }
+QString tooLarge() { return QStringLiteral("数字太大！"); }
 
 QString total(const QStringList& amounts) {
   double sum = 0;

@@ -95,6 +95,10 @@ struct Figures {
 Figures fromCount(double count, double rate, double price);
 Figures fromQuantity(double quantity, double price);
 Figures fromPrice(double price, double quantity);
+// Whether a count, quantity or price is small enough to be stored with its decimals and to give an
+// amount that is a number: below ten thousand million either way.
+bool storable(double value);
+QString tooLarge();   // "数字太大！"
 // The sum of amounts as shown ("#,##0.00"); empty or non-numeric amounts count 0.
 QString total(const QStringList& amounts);
 }  // namespace line

@@ -1,0 +1,131 @@
+#include "warehouse/MaterialDocument.h"
+
+#include <QComboBox>
+#include <QSqlQuery>
+
+#include "core/AppState.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "warehouse/MaterialService.h"
+#include "widgets/ChoiceField.h"
+
+using docs::FieldKind;
+using docs::LineRole;
+
+namespace {
+docs::HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
+                        const QString& boxName, int row, int column, const QString& stored, bool required) {
+  docs::HeaderField f{};
+  f.kind = kind;
+  f.label = label;
+  f.labelName = labelName;
+  f.comboName = comboName;
+  f.boxName = boxName;
+  f.row = row;
+  f.column = column;
+  f.storedColumn = stored;
+  f.required = required;
+  return f;
+}
+}  // namespace
+
+docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d) {
+  const material::MaterialKind& k = *d.kind;
+  docs::DocumentSettings s = docs::goodsDocument(k.prefix);
+  s.caption = d.caption;
+  s.newTitle = d.newTitle;
+  s.browseTitle = d.browseTitle;
+  s.exportTitle = d.exportTitle;
+  s.exportLabelName = QStringLiteral("Label15");
+  s.memoryColumn = d.memoryColumn;
+  s.pickerCaller = d.pickerCaller;
+  s.buffer.roles[LineRole::Price] = QStringLiteral("成本价格");
+  s.buffer.roles[LineRole::Process] = QStringLiteral("加工工序");
+  if (k.planLink) s.buffer.roles[LineRole::Source] = QStringLiteral("用料计划单号");
+  // Prices and amounts stay on the lines but are not shown; there is no total.
+  s.grid = {{LineRole::Code, QStringLiteral("货品编码"), 74, Qt::AlignLeft},
+            {LineRole::Name, QStringLiteral("产品名称"), 160, Qt::AlignLeft},
+            {LineRole::Process, QStringLiteral("加工工序"), 80, Qt::AlignLeft},
+            {LineRole::Unit, QStringLiteral("单位"), 47, Qt::AlignHCenter},
+            {LineRole::Count, QString(), 60, Qt::AlignRight},
+            {LineRole::Quantity, QStringLiteral("数量"), 60, Qt::AlignRight},
+            {LineRole::Remark, QStringLiteral("备注"), 100, Qt::AlignLeft}};
+  s.blankLines = 4;
+  s.linesPerDelete = 3;
+  s.refuseDuplicateCode = true;
+  s.showTotal = false;
+  // The department is the document's partner (the index row's name), the person its salesman.
+  docs::HeaderField department = headerField(FieldKind::Partner, d.departmentLabel, QStringLiteral("Label12"),
+                                       QStringLiteral("List1"), QStringLiteral("Text9"), 2, 0, k.departmentColumn, true);
+  department.query = QStringLiteral("select 部门名称 from ygbm order by ID");
+  s.header = {docs::warehouseField(d.warehouseLabel, k.warehouseColumn),
+              headerField(FieldKind::Salesman, d.personLabel, QStringLiteral("Label4"), QStringLiteral("sg"), QStringLiteral("Text2"),
+                    1, 0, k.personColumn, false),
+              department, docs::unitField(QStringLiteral("Combo1"))};
+  s.header[0].row = 0;
+  return s;
+}
+
+MaterialDocument::MaterialDocument(const MaterialDescriptor& d) : DocumentForm(settingsOf(d)), descriptor_(d) {}
+
+void MaterialDocument::Form_Load() {
+  DocumentForm::Form_Load();
+  // The person list holds the staff of the chosen department only.
+  if (Combo3) Combo3->clear();
+  connect(field(FieldKind::Partner)->combo(), &QComboBox::activated, this, &MaterialDocument::List1_Click,
+          Qt::UniqueConnection);
+}
+
+void MaterialDocument::List1_Click() {
+  const QString department = fieldText(FieldKind::Partner);
+  if (department.isEmpty() || !app::state().MainConn) return;
+  try {
+    QSqlQuery q = app::state().MainConn->select(QStringLiteral("select 员工名称 from ygzl where rtrim(部门) = rtrim(?) order by ID"),
+                                                {department});
+    QStringList staff;
+    while (q.next()) staff << q.value(0).toString().trimmed();
+    Combo3->clear();
+    Combo3->addItems(staff);
+    Combo3->setCurrentIndex(-1);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+  }
+}
+
+material::MaterialHeader MaterialDocument::materialHeader(const docs::DocumentHeader& header) const {
+  return material::MaterialHeader{header, header.partner, {}, {}};
+}
+
+void MaterialDocument::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
+                                     const QList<docs::DocumentLine>& lines) {
+  material::writeMaterial(business, *descriptor_.kind, materialHeader(header), lines);
+}
+
+void MaterialDocument::eraseDocument(db::Connection& business, const QString& number) {
+  material::eraseMaterial(business, *descriptor_.kind, number, app::state().CurrentUser[1]);
+}
+
+QString MaterialDocument::deleteIncomplete() const {
+  if (fieldText(FieldKind::Partner).isEmpty() || fieldText(FieldKind::Warehouse).isEmpty())
+    return descriptor_.kind->deleteIncomplete;
+  return {};
+}
+
+void MaterialDocument::setBrowsingControls(bool browsing) {
+  // A shown document's warehouse is its own; the list goes while it is shown.
+  field(FieldKind::Warehouse)->setListVisible(!browsing);
+}
+
+void MaterialDocument::exportHeaderLines(QString* lines) {
+  lines[1].clear();
+  lines[2].clear();
+  lines[4] = descriptor_.warehouseLabel + fieldText(FieldKind::Warehouse);
+  lines[10] = descriptor_.personLabel + fieldText(FieldKind::Salesman);
+  lines[11] = descriptor_.departmentExport + fieldText(FieldKind::Partner);
+  lines[12].clear();
+}
+
+void MaterialDocument::leaving() {
+  // Closing through the save button leaves no lines behind in the buffer.
+  if (buffer_) app::state().TempConn->tryExecute(QStringLiteral("delete from %1").arg(settings_.buffer.table));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The window the two material documents share: warehouse, person of a department, department,
+// the lines drawn from ordinary or process stock, no prices shown and no total. The requisition
+// and the return are a MaterialDescriptor each.
+#include "widgets/DocumentForm.h"
+
+class QLineEdit;
+
+namespace material {
+struct MaterialKind;
+struct MaterialHeader;
+}
+
+struct MaterialDescriptor {
+  const material::MaterialKind* kind = nullptr;
+  QString caption, newTitle, browseTitle, exportTitle;
+  QString warehouseLabel;    // "领料仓:"
+  QString personLabel;       // "领料人:"
+  QString departmentLabel;   // "   领 料 部 门"
+  QString departmentExport;  // "领料部门："
+  QString memoryColumn;      // JiyiZL column of the counting unit
+  int pickerCaller = 0;
+};
+
+class MaterialDocument : public docs::DocumentForm {
+  Q_OBJECT
+public:
+  explicit MaterialDocument(const MaterialDescriptor& d);
+  static docs::DocumentSettings settingsOf(const MaterialDescriptor& d);
+
+  void Form_Load() override;
+  // A department chosen: its staff fill the person list; the person typed stays.
+  void List1_Click();
+
+protected:
+  void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
+                     const QList<docs::DocumentLine>& lines) override;
+  void eraseDocument(db::Connection& business, const QString& number) override;
+  QString deleteIncomplete() const override;
+  void setBrowsingControls(bool browsing) override;
+  void exportHeaderLines(QString* lines) override;
+  void leaving() override;
+  // The header the service stores, from the boxes shown.
+  virtual material::MaterialHeader materialHeader(const docs::DocumentHeader& header) const;
+
+  MaterialDescriptor descriptor_;
+};

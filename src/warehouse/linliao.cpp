@@ -1,0 +1,171 @@
+#include "warehouse/linliao.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+#include "core/AppState.h"
+#include "core/NumberFormat.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/Transaction.h"
+#include "warehouse/MaterialService.h"
+#include "widgets/Forms.h"
+
+LORVAN_FORM(linliao, Forms::Kind::Child)
+
+using docs::LineRole;
+
+const MaterialDescriptor& linliao::descriptor() {
+  static const MaterialDescriptor d{&material::requisitionKind(),
+                                    QStringLiteral(" -- 领料单 --"),
+                                    QStringLiteral("领料单"),
+                                    QStringLiteral("已往领料单"),
+                                    QStringLiteral("领　料　单　据"),
+                                    QStringLiteral("领料仓:"),
+                                    QStringLiteral("领料人:"),
+                                    QStringLiteral("   领 料 部 门"),
+                                    QStringLiteral("领料部门："),
+                                    QStringLiteral("LL"),
+                                    3};
+  return d;
+}
+
+linliao::linliao() : MaterialDocument(descriptor()) {}
+
+void linliao::buildHeader(QGridLayout* header) {
+  auto box = [this, header](const QString& labelName, const QString& label, const QString& name, int row, int column) {
+    auto* l = new QLabel(label, this);
+    l->setObjectName(labelName);
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    header->addWidget(l, row, column);
+    header->addWidget(e, row, column + 1);
+    return e;
+  };
+  Text8 = box(QStringLiteral("Label7"), QStringLiteral("    生 产 批 次"), QStringLiteral("Text8"), 2, 2);
+  planNumber = box(QStringLiteral("Label2"), QStringLiteral("     用料计划单编号"), QStringLiteral("Text3"), 3, 0);
+  QPushButton* choose = addLink(QStringLiteral("Label14"), QStringLiteral("选择单据"));
+  connect(choose, &QPushButton::clicked, this, &linliao::Label14_Click);
+}
+
+material::MaterialHeader linliao::materialHeader(const docs::DocumentHeader& header) const {
+  material::MaterialHeader h = MaterialDocument::materialHeader(header);
+  h.batch = Text8->text();
+  h.plan = planNumber->text();
+  return h;
+}
+
+void linliao::showStoredHeader(const QHash<QString, QString>& first) {
+  Text8->setText(first.value(QStringLiteral("生产批次")));
+  planNumber->setText(first.value(QStringLiteral("用料计划单号")));
+}
+
+void linliao::clearHeaderForNew() {
+  Text8->clear();
+  planNumber->clear();
+}
+
+void linliao::documentSaved() { planNumber->clear(); }
+
+void linliao::exportHeaderLines(QString* lines) {
+  MaterialDocument::exportHeaderLines(lines);
+  lines[5] = QStringLiteral("生产批次：") + Text8->text();
+  lines[6] = QStringLiteral("用料计划单编号：") + planNumber->text();
+}
+
+void linliao::Label14_Click() {
+  if (Forms::isRegistered(QStringLiteral("Scylxz"))) Forms::show(QStringLiteral("Scylxz"));
+}
+
+void linliao::takePlan(const QString& plan, const QString& batch) {
+  Text8->setText(batch);
+  planNumber->setText(plan);
+  Search_YL();
+}
+
+void linliao::Search_YL() {
+  if (!buffer_ || browsing()) return;
+  struct PlanLine {
+    QString code, name, attribute, unit;
+    double price = 0, open = 0;
+  };
+  QList<PlanLine> plan;
+  try {
+    QSqlQuery q = app::state().MainConn->select(
+        QStringLiteral("select 原料编码, 原料名称, 货品属性, 单位, 参考单价, 未领用数量 from ScylJH "
+                       "where rtrim(单号) = rtrim(?) and 未领用数量 > 0 order by ID"),
+        {planNumber->text()});
+    while (q.next())
+      plan << PlanLine{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                       q.value(3).toString().trimmed(), q.value(4).toDouble(), q.value(5).toDouble()};
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+    return;
+  }
+  if (plan.isEmpty()) return;   // nothing open: the lines stay as they are
+
+  const docs::BufferLayout& b = settings_.buffer;
+  const auto column = [&b](LineRole r) { return b.column(r); };
+  try {
+    db::Transaction tx(*app::state().TempConn);
+    QList<docs::Line> rows = buffer_->lines();
+    // The first rows, one per plan line, are taken over: their goods go.
+    const int n = plan.size();
+    const QHash<QString, QString> cleared{{column(LineRole::Code), QString("")},     {column(LineRole::Name), QString("")},
+                                          {column(LineRole::Process), QString("")},  {column(LineRole::Unit), QString("")},
+                                          {column(LineRole::Price), QString("")},    {column(LineRole::Amount), QString("")},
+                                          {column(LineRole::Quantity), QString("")}, {column(LineRole::Attribute), QString("")},
+                                          {column(LineRole::Remark), QString("")}};
+    for (int i = 0; i < n && i < rows.size(); ++i) {
+      buffer_->set(rows[i].id, cleared);
+      for (auto it = cleared.cbegin(); it != cleared.cend(); ++it) rows[i].values[it.key()] = it.value();
+    }
+    for (const PlanLine& p : plan) {
+      // The same material already imported takes this line's quantity too; otherwise the first
+      // free row of the first n takes the line.
+      int i = 0;
+      bool merged = false;
+      for (int scanned = 0; scanned < n; ++scanned) {
+        if (i >= rows.size()) break;
+        const docs::Line& r = rows[i];
+        if (r.get(column(LineRole::Code)).trimmed() == p.code) {
+          const double sum = fmt::round(fmt::toNumber(r.get(column(LineRole::Quantity))) + p.open, 6);
+          const QString text = fmt::format(sum, QStringLiteral("##0.######"));
+          buffer_->set(r.id, {{column(LineRole::Quantity), text}});
+          rows[i].values[column(LineRole::Quantity)] = text;
+          merged = true;
+          break;
+        }
+        if (r.get(column(LineRole::Name)).trimmed().isEmpty()) break;
+        ++i;
+      }
+      if (merged) continue;
+      if (i >= rows.size()) {
+        docs::Line added;
+        added.id = buffer_->addBlank();
+        rows << added;
+        i = rows.size() - 1;
+      }
+      const QHash<QString, QString> values{
+          {column(LineRole::Code), p.code},
+          {column(LineRole::Name), p.name},
+          {column(LineRole::Attribute), p.attribute},
+          {column(LineRole::Unit), p.unit},
+          {column(LineRole::Price), fmt::money(p.price)},
+          {column(LineRole::Quantity), fmt::format(fmt::round(p.open, 6), QStringLiteral("##0.0#####"))},
+          {column(LineRole::Source), planNumber->text().trimmed()},
+          {column(LineRole::Process), QString("")},
+          {column(LineRole::Amount), QString("")},
+          {column(LineRole::Remark), QString("")}};
+      buffer_->set(rows[i].id, values);
+      for (auto it = values.cbegin(); it != values.cend(); ++it) rows[i].values[it.key()] = it.value();
+    }
+    tx.commit();
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("导入失败：") + e.text, QStringLiteral("提示"));
+  }
+  refreshGrid();
+}
