@@ -86,6 +86,8 @@ Verdict addGoods(db::Connection& c, const GoodsFields& f) {
   const double price = fmt::roundMoney(fmt::toNumber(f.price));
   try {
     db::Transaction tx(c);
+    // A warehouse added at the same moment would miss this goods' row, and this goods its row.
+    db::dialect::lockUntilCommit(c, db::dialect::Lock::StockRows);
     // Checked again inside the transaction: another workstation may have added the code meanwhile.
     if (!codesLike(c, f.code).isEmpty()) return refuse(QStringLiteral("货品编码重复！"));
     // The warehouses as they are now, so a warehouse added since the dialog opened gets its row too.
@@ -136,6 +138,7 @@ bool hasStock(db::Connection& c, const QString& code) {
 
 DeleteResult deleteGoods(db::Connection& c, const QString& code) {
   db::Transaction tx(c);
+  db::dialect::lockUntilCommit(c, db::dialect::Lock::StockRows);   // no warehouse added meanwhile gives it a row
   // Read afresh and locked: another workstation may have posted stock since the list was read.
   QSqlQuery q = c.select(QStringLiteral("select 库存数量 from kuchun where 货品编码 = ?") + db::dialect::forUpdate(c), {code});
   if (!q.next()) return DeleteResult::Missing;

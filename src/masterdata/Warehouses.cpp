@@ -43,8 +43,9 @@ bool nameTaken(db::Connection& c, const QString& name, const QString& except = Q
 }
 
 // Holds the warehouse's stock rows until the transaction ends, so no posting slips in between the
-// test for stock and the change.
+// test for stock and the change, and no goods added meanwhile takes a row under the old name.
 void lockRows(db::Connection& c, const QString& name) {
+  db::dialect::lockUntilCommit(c, db::dialect::Lock::StockRows);
   if (c.isPostgres()) c.select(QStringLiteral("select 货品编码 from FCkuchun where 分仓库名 = ? for update"), {name});
 }
 
@@ -64,6 +65,8 @@ Outcome add(db::Connection& c, const QString& enteredName, const QString& locati
   if (auto fault = nameFault(name)) return *fault;
   try {
     db::Transaction tx(c);
+    // Goods added at the same moment would miss their row in this warehouse.
+    db::dialect::lockUntilCommit(c, db::dialect::Lock::StockRows);
     if (nameTaken(c, name)) return Outcome::refused(QStringLiteral("仓库名重复！"), TitleAdd);
     c.execute(QStringLiteral("insert into shop (仓库名, 位置, 仓库类型, 期初库存) values (?, ?, ?, '0')"),
               {name, location.trimmed(), typeOf(scrap)});
