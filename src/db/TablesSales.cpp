@@ -1,5 +1,5 @@
-// Receivables ledger, sales invoice and sales order lines (business); the invoice's line buffer
-// and one-row line editor (working database).
+// Receivables ledger, sales invoice and sales order lines (business); the invoice's and the
+// order's line buffers and one-row line editors (working database).
 #include "db/Schema.h"
 
 namespace db {
@@ -37,6 +37,12 @@ void addSalesTables(QList<TableDef>& out) {
                          QStringLiteral("出货仓 客户 日期 单号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 业务员 "
                                         "收款期限 送货地址 退货数量 备注 销售订单号 备用"));
   out << editorRowTable(QStringLiteral("XSkdB"));
+  // Positions 0 ID, 3 货品编码, 4 品名规格, 7 单位, 8 件数, 9 数量, 10 单价, 11 金额 and 16 备注 are
+  // fixed; 备用 is never read or written.
+  out << lineBufferTable(QStringLiteral("XsddbA"),
+                         QStringLiteral("交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 客户 日期 单号 "
+                                        "业务员 备注 备用"));
+  out << editorRowTable(QStringLiteral("XsddBb"));
 }
 
 }  // namespace db

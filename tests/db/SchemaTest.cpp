@@ -61,6 +61,8 @@ private slots:
     row("XsDDb", true, QStringLiteral("ID 单号 日期 客户 业务员 交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 单价 件数 数量 金额 备注 danwei 完成数量"));
     row("XSkdA", false, QStringLiteral("ID 出货仓 客户 日期 单号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 业务员 收款期限 送货地址 退货数量 备注 销售订单号 备用"));
     row("XSkdB", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注"));
+    row("XsddbA", false, QStringLiteral("ID 交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 客户 日期 单号 业务员 备注 备用"));
+    row("XsddBb", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注"));
     row("gongumx", true, QStringLiteral("ID 部门 姓名 借出时间 仓库 货品编码 工具名 数量 单位 属性 未还"));
     row("GgMX_M", true, QStringLiteral("ID 部门 姓名 时间 仓库 货品编码 工具名 数量 单位 属性 借出时间"));
   }

@@ -21,6 +21,7 @@
 #include "core/DocumentIndex.h"
 #include "db/Schema.h"
 #include "platform/Clock.h"
+#include "platform/Transaction.h"
 #include "purchasing/PurchaseFixture.h"
 #include "widgets/Forms.h"
 #include "support/TestDatabases.h"
@@ -93,6 +94,29 @@ const Action* Registry::find(const QString& name) const {
 }
 
 // ---- what the checks look at
+
+Outcome fromSave(const docs::SaveOutcome& o) { return {o.status == docs::SaveOutcome::Saved, o.number, o.message}; }
+
+Outcome eraseInTransaction(db::Connection& c, const QString& number, const std::function<void()>& erase) {
+  try {
+    db::Transaction tx(c);
+    erase();
+    tx.commit();
+    return {true, number, {}};
+  } catch (const docs::Refusal& r) {
+    return {false, number, r.message.isEmpty() ? QStringLiteral("refused") : r.message};
+  } catch (const db::DbError& e) {
+    return {false, number, e.text};
+  }
+}
+
+QString proposedNumber(db::Connection& c, const QString& prefix) {
+  try {
+    return docs::nextNumber(c, *docs::typeByPrefix(prefix), Clock::today()).value_or(QString());
+  } catch (const db::DbError&) {
+    return docs::numberHead(prefix, Clock::today()) + QStringLiteral("0001");
+  }
+}
 
 QStringList dumpAll(Connection& c, bool business) {
   QStringList out;

@@ -26,6 +26,9 @@
 namespace testing {
 class TestDatabases;
 }
+namespace docs {
+struct SaveOutcome;
+}
 
 namespace harness {
 
@@ -110,6 +113,13 @@ struct ConcurrentDocument {
   // Stock each stored document posted, per warehouse and goods (a receipt raises, an issue lowers).
   std::function<QMap<QPair<QString, QString>, double>(db::Connection&)> posted;
 };
+
+// Service steps the document registrations share.
+Outcome fromSave(const docs::SaveOutcome& outcome);
+// Runs `erase` in one transaction; a refusal or failure leaves everything as it was.
+Outcome eraseInTransaction(db::Connection& c, const QString& number, const std::function<void()>& erase);
+// Today's next free number of the type, or its first one when that cannot be read (the save re-checks it).
+QString proposedNumber(db::Connection& c, const QString& prefix);
 
 class Registry {
 public:

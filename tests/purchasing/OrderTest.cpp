@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -73,7 +74,7 @@ private slots:
     QCOMPARE(copyOrder(r), QStringList());
     QCOMPARE(dbs->business.scalar("select 执行完毕 from SearchDG where 单号 = ?", {order}).toString(), QStringLiteral("是"));
     r->Label12_Click();
-    QCOMPARE(testing::control<QTableWidget>(Forms::find("Seldd"), "MSHFlexGrid1")->rowCount(), 0);
+    QCOMPARE(testing::control<QTableView>(Forms::find("Seldd"), "MSHFlexGrid1")->model()->rowCount(), 0);
     Forms::unload("Seldd");
 
     // Deleting the second receipt gives its quantity back.

@@ -66,33 +66,6 @@ docs::DocumentLine randomLine(const Shared& shared, QRandomGenerator& rng, const
 
 QString pick(const QStringList& list, QRandomGenerator& rng) { return list[rng.bounded(int(list.size()))]; }
 
-Outcome fromSave(const docs::SaveOutcome& o) {
-  return {o.status == docs::SaveOutcome::Saved, o.number, o.message};
-}
-
-// Deletes in one transaction; a refusal or failure leaves everything as it was.
-template <class Erase>
-Outcome eraseWith(db::Connection& c, const QString& number, Erase erase) {
-  try {
-    db::Transaction tx(c);
-    erase();
-    tx.commit();
-    return {true, number, {}};
-  } catch (const docs::Refusal& r) {
-    return {false, number, r.message.isEmpty() ? QStringLiteral("refused") : r.message};
-  } catch (const db::DbError& e) {
-    return {false, number, e.text};
-  }
-}
-
-QString proposed(db::Connection& c, const QString& prefix) {
-  try {
-    return docs::nextNumber(c, *docs::typeByPrefix(prefix), Clock::today()).value_or(QString());
-  } catch (const db::DbError&) {
-    return docs::numberHead(prefix, Clock::today()) + QStringLiteral("0001");   // the save re-checks it
-  }
-}
-
 QMap<QPair<QString, QString>, double> sums(db::Connection& c, const QString& sql) {
   QMap<QPair<QString, QString>, double> out;
   QSqlQuery q = c.select(sql);
@@ -129,11 +102,11 @@ LORVAN_ACTIONS(purchasing) {
       l.source = order;
       lines << l;
     }
-    return fromSave(purchasing::saveReceipt(c, h, proposed(c, QStringLiteral("SH")), lines,
+    return fromSave(purchasing::saveReceipt(c, h, proposedNumber(c, QStringLiteral("SH")), lines,
                                             [](const QString&) { return true; }));
   };
   receipt.erase = [](db::Connection& c, const QString& number) {
-    return eraseWith(c, number, [&] { purchasing::eraseReceipt(c, number, QStringLiteral("张三")); });
+    return eraseInTransaction(c, number, [&] { purchasing::eraseReceipt(c, number, QStringLiteral("张三")); });
   };
   receipt.posted = [](db::Connection& c) {
     return sums(c, QStringLiteral("select 进货仓, 货品编码, 数量 from Csouhuo"));
@@ -152,7 +125,7 @@ LORVAN_ACTIONS(purchasing) {
     h.operatorName = QStringLiteral("张三");
     QList<purchasing::OrderLine> lines;
     for (int i = 0, n = 1 + rng.bounded(4); i < n; ++i) lines << randomLine(shared, rng, token);
-    return fromSave(docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("CD")), h.date, proposed(c, QStringLiteral("CD")),
+    return fromSave(docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("CD")), h.date, proposedNumber(c, QStringLiteral("CD")),
                                        [](const QString&) { return true; },
                                        [&](const QString& n) {
                                          h.number = n;
@@ -160,7 +133,7 @@ LORVAN_ACTIONS(purchasing) {
                                        }));
   };
   order.erase = [](db::Connection& c, const QString& number) {
-    return eraseWith(c, number, [&] { purchasing::eraseOrder(c, number, QStringLiteral("张三")); });
+    return eraseInTransaction(c, number, [&] { purchasing::eraseOrder(c, number, QStringLiteral("张三")); });
   };
   order.posted = [](db::Connection&) { return QMap<QPair<QString, QString>, double>{}; };   // no stock moves
   r.add(order);

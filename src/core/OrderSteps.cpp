@@ -1,0 +1,59 @@
+#include "core/OrderSteps.h"
+
+#include <QSqlQuery>
+
+#include "core/DocumentIndex.h"
+#include "core/DocumentSteps.h"
+#include "core/NumberFormat.h"
+#include "core/OperationLog.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "platform/Dialect.h"
+
+namespace docs {
+
+void writeOrder(db::Connection& c, const OrderType& type, const OrderHeader& h, const QList<DocumentLine>& lines) {
+  QList<DocumentLine> counted;
+  for (const DocumentLine& l : lines)
+    if (l.counts()) counted << l;
+  if (counted.isEmpty()) {
+    if (type.silentWithoutLines) throw Refusal{};
+    countedLines(lines);   // refuses with its message
+  }
+  const QString date = Clock::dateText(h.date);
+  const QString delivery = Clock::dateText(h.delivery);
+  double total = 0;
+  // Table and partner column come from the order type's fixed settings, never from input.
+  const QString insert = QStringLiteral("insert into %1 (交货日期, 合同号, 货品编码, 品名规格, 货品类别, 货品属性, 单位, 单价, 件数, 数量, "
+                                        "完成数量, 金额, %2, 日期, 单号, 备注, 业务员, danwei) "
+                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)")
+                             .arg(type.lineTable, type.partnerColumn);
+  for (const DocumentLine& l : counted) {
+    const double amount = fmt::roundMoney(l.amount);
+    total += amount;
+    c.execute(insert, {delivery, h.contract, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
+                       l.unit.trimmed(), fmt::roundMoney(l.price), storedCount(l.count), fmt::roundQuantity(l.quantity),
+                       amount, h.partner, date, h.number, type.trimRemark ? l.remark.trimmed() : l.remark, h.salesman,
+                       h.unit});
+  }
+  IndexRow idx = indexRow(h, type.kind, type.lineTable, total);
+  idx.contract = h.contract;
+  idx.deadline = delivery;
+  writeIndexRow(c, idx);
+  WriteLog(c, h.operatorName, type.kind, QStringLiteral("保存"), h.number);
+}
+
+void eraseOrder(db::Connection& c, const OrderType& type, const QString& number, const QString& operatorName) {
+  // Every line is locked, not only the completed ones: a line being completed elsewhere right now
+  // is then read as it stands once that save has ended.
+  QSqlQuery q = c.select(QStringLiteral("select coalesce(完成数量, 0) from %1 where 单号 = ?").arg(type.lineTable) +
+                             db::dialect::forUpdate(c),
+                         {number});
+  while (q.next())
+    if (q.value(0).toDouble() != 0) throw Refusal{type.completedRefusal, QStringLiteral("不能删除")};
+  WriteLog(c, operatorName, type.kind, QStringLiteral("删除"), number);
+  c.execute(QStringLiteral("delete from %1 where 单号 = ?").arg(type.lineTable), {number});
+  eraseIndexRow(c, number, type.kind);
+}
+
+}  // namespace docs
