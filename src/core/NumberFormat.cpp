@@ -1,5 +1,7 @@
 #include "core/NumberFormat.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -116,6 +118,26 @@ std::optional<double> parse(const QString& text) {
   const double v = t.toDouble(&ok);
   if (!ok || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+std::optional<double> parseEntry(const QString& text) {
+  const QString t = text.trimmed();
+  static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
+  if (t.contains(QLatin1Char(',')) && !grouped.match(t).hasMatch()) return std::nullopt;
+  const int point = t.indexOf(QLatin1Char('.'));
+  QString whole = point < 0 ? t : t.left(point), fraction = point < 0 ? QString() : t.mid(point + 1);
+  QString digits;
+  for (const QChar ch : whole + QLatin1Char('|') + fraction)
+    if (ch == QLatin1Char('|') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))) digits += ch;
+  // Leading zeros of the whole part (and of the fraction when the whole is zero) and trailing
+  // zeros of the fraction are not significant.
+  while (digits.endsWith(QLatin1Char('0')) && digits.contains(QLatin1Char('|')) && !digits.endsWith(QLatin1Char('|')))
+    digits.chop(1);
+  if (digits.endsWith(QLatin1Char('|'))) digits.chop(1);
+  digits.remove(QLatin1Char('|'));
+  while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+  if (digits.size() > 15) return std::nullopt;
+  return parse(t);
 }
 
 double toNumber(const QString& text) { return parse(text).value_or(0.0); }

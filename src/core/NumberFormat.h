@@ -22,6 +22,10 @@ inline double roundQuantity(double v) { return round(v, 4); }
 
 // Reads "1,234.50", " -3 ", ".5", "12." as numbers; nullopt for anything else (empty included).
 std::optional<double> parse(const QString& text);
+// A number a person types into a numeric entry: parse(), but thousands separators only between
+// groups of three digits of the whole part, and at most 15 significant digits (what a double
+// holds exactly); nullopt for anything else.
+std::optional<double> parseEntry(const QString& text);
 // parse() with 0 for text that is not a number.
 double toNumber(const QString& text);
 // Whether text is a number as a numeric entry box accepts it.

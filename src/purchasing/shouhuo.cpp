@@ -77,15 +77,7 @@ void shouhuo::Label12_Click() {
   }
 }
 
-void shouhuo::AddG_O(const SourceLine& source) {
-  if (!buffer_) return;
-  const docs::DocumentLine& l = source.line;
-  // The order's salesman comes along with its line.
-  setFieldText(docs::FieldKind::Salesman, source.salesman);
-  docs::DocumentLine copy = l;
-  copy.amount = fmt::toNumber(docs::line::fromQuantity(l.quantity, l.price).amount);
-  fillFirstFreeLine(copy, fmt::format(l.quantity, QStringLiteral("##0.0#####")));
-}
+void shouhuo::AddG_O(const SourceLine& source) { fillFromSource(source); }
 
 namespace {
 // The printed receipt: header fields over the buffer's lines; quantities but no prices or amounts.

@@ -111,15 +111,29 @@ HeaderField headerField(FieldKind kind, const QString& label, const QString& lab
 }
 }  // namespace
 
-HeaderField supplierField(bool quickAdd) {
-  HeaderField f = headerField(FieldKind::Partner, QStringLiteral("供应商:"), QStringLiteral("Label2"), QStringLiteral("Combo1"),
-                              QStringLiteral("Text3"), 0, 0, QStringLiteral("供应商"), true);
-  f.query = QStringLiteral("select 供应商 from gonyin");
+namespace {
+// The partner list (the master's names in row order) with its box, and the quick-add entry.
+HeaderField partnerField(const QString& label, const QString& column, const QString& table, bool quickAdd,
+                         const QString& quickAddForm, const QString& newEntry) {
+  HeaderField f = headerField(FieldKind::Partner, label, QStringLiteral("Label2"), QStringLiteral("Combo1"),
+                              QStringLiteral("Text3"), 0, 0, column, true);
+  f.query = QStringLiteral("select %1 from %2 order by ID").arg(column, table);
   if (quickAdd) {
-    f.quickAddForm = QStringLiteral("gysaddnew");
-    f.newEntry = QStringLiteral("<新供应商...>");
+    f.quickAddForm = quickAddForm;
+    f.newEntry = newEntry;
   }
   return f;
+}
+}  // namespace
+
+HeaderField supplierField(bool quickAdd) {
+  return partnerField(QStringLiteral("供应商:"), QStringLiteral("供应商"), QStringLiteral("gonyin"), quickAdd,
+                      QStringLiteral("gysaddnew"), QStringLiteral("<新供应商...>"));
+}
+
+HeaderField customerField(bool quickAdd) {
+  return partnerField(QStringLiteral("客  户:"), QStringLiteral("客户"), QStringLiteral("kehu"), quickAdd,
+                      QStringLiteral("KeHuadd"), QStringLiteral("<新客户...>"));
 }
 
 HeaderField warehouseField(const QString& label, const QString& storedColumn) {
@@ -735,7 +749,7 @@ void DocumentForm::countEntry(qint64 id, const QString& text) {
     buffer_->set(id, {{b.column(LineRole::Count), QString()}});
     return;
   }
-  const auto count = fmt::parse(text);
+  const auto count = fmt::parseEntry(text);
   if (!count) {
     ui::msgBox(QStringLiteral("请输入数字！"), QStringLiteral("输入"));
     return;
@@ -765,7 +779,7 @@ void DocumentForm::quantityEntry(int row, qint64 id, const QString& text) {
     ui::msgBox(QStringLiteral("你没有选择货品！"), kTip);
     return;
   }
-  const auto q = fmt::parse(text);
+  const auto q = fmt::parseEntry(text);
   if (!q) {
     ui::msgBox(QStringLiteral("数量不是数字！"), kTip);
     return;   // the cell shows the stored quantity again
@@ -786,7 +800,7 @@ void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
     ui::msgBox(QStringLiteral("你没有选择货品！"), kTip);
     return;
   }
-  const auto p = fmt::parse(text);
+  const auto p = fmt::parseEntry(text);
   if (!p) {
     ui::msgBox(settings_.priceNotNumber.isEmpty() ? b.column(LineRole::Price) + QStringLiteral("不是数字！")
                                                   : settings_.priceNotNumber,
@@ -838,6 +852,14 @@ void DocumentForm::fillFirstFreeLine(const DocumentLine& line, const QString& qu
   }
   refreshGrid();
   showDocumentTotal();
+}
+
+void DocumentForm::fillFromSource(const SourceLine& source) {
+  if (!buffer_) return;
+  setFieldText(FieldKind::Salesman, source.salesman);
+  DocumentLine copy = source.line;
+  copy.amount = fmt::toNumber(line::fromQuantity(copy.quantity, copy.price).amount);
+  fillFirstFreeLine(copy, fmt::format(copy.quantity, QStringLiteral("##0.0#####")));
 }
 
 void DocumentForm::Command2_Click() { openGoodsPicker(this, settings_.pickerCaller); }
@@ -998,11 +1020,18 @@ void DocumentForm::setViewOnly(bool viewOnly) {
   Command5->setEnabled(!viewOnly);
 }
 
+QString DocumentForm::hasLines() const {
+  // An index row whose document has no lines (only data from before atomic saves can hold one)
+  // is passed over, as if it were not there. The line table comes from the fixed type list.
+  return QStringLiteral("exists (select 1 from %1 where %1.单号 = SearchDG.单号)").arg(type_->lineTable);
+}
+
 void DocumentForm::QianDan() {
   enterBrowsing();
   try {
     QSqlQuery q = mainConn().select(QStringLiteral("select 单号 from SearchDG where 日期 <= ? and 单号 < ? and 业务类型 = ? "
-                                                   "order by 单号 desc limit 1"),
+                                                   "and %1 order by 单号 desc limit 1")
+                                        .arg(hasLines()),
                                     {Clock::dateText(DTPicker1->date()), Text1->text(), type_->kind});
     if (!q.next()) {
       ui::msgBox(QStringLiteral("已到最前单！"), kTip);
@@ -1018,7 +1047,8 @@ void DocumentForm::QianDan() {
 void DocumentForm::BrowseNext() {
   try {
     QSqlQuery q = mainConn().select(QStringLiteral("select 单号 from SearchDG where 日期 >= ? and 单号 > ? and 业务类型 = ? "
-                                                   "order by 单号 limit 1"),
+                                                   "and %1 order by 单号 limit 1")
+                                        .arg(hasLines()),
                                     {Clock::dateText(DTPicker1->date()), Text1->text(), type_->kind});
     if (q.next()) {
       // A saved document shown is never saved again, however it was reached.
@@ -1101,12 +1131,14 @@ void DocumentForm::returnToNew() {
 
 void DocumentForm::Command5_Click() {
   if (!browsing_ || viewOnly_ || !Command5->isEnabled()) return;
+  const auto complete = [this] {
+    const QString incomplete = deleteIncomplete();
+    if (!incomplete.isEmpty()) ui::msgBox(incomplete, kTip);
+    return incomplete.isEmpty();
+  };
+  if (settings_.deleteChecksFirst && !complete()) return;
   if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
-  const QString incomplete = deleteIncomplete();
-  if (!incomplete.isEmpty()) {
-    ui::msgBox(incomplete, kTip);
-    return;
-  }
+  if (!settings_.deleteChecksFirst && !complete()) return;
   const QString number = Text1->text().trimmed();
   try {
     db::Connection& business = mainConn();

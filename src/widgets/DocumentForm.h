@@ -57,6 +57,7 @@ struct HeaderField {
 constexpr int kLastRow = -1;
 
 HeaderField supplierField(bool quickAdd);
+HeaderField customerField(bool quickAdd);
 HeaderField warehouseField(const QString& label, const QString& storedColumn);
 HeaderField salesmanField();
 HeaderField unitField(const QString& comboName);
@@ -80,6 +81,7 @@ struct DocumentSettings {
   int linesPerDelete = 9;                     // lines removed by one press of the delete button
   bool refuseDuplicateCode = false;  // a typed code already on a line: "货品重复!"
   bool showTotal = true;             // without: the total and its caption are hidden and not exported
+  bool deleteChecksFirst = false; // deleting: the header check before the question, not after it
 };
 
 // The settings of a document with the standard goods line: its buffer and editor table named after
@@ -195,6 +197,10 @@ protected:
   // shows the lines and the total again. Its count and remark are left as the line held them;
   // `quantityText`, when given, is the quantity as shown.
   void fillFirstFreeLine(const DocumentLine& line, const QString& quantityText = {});
+  // A line copied from an earlier document: the first free line takes it (its quantity shown with
+  // up to six decimals, its amount that quantity times its price) and the earlier document's
+  // salesman becomes this one's.
+  void fillFromSource(const SourceLine& source);
   QPushButton* addLink(const QString& name, const QString& caption);
   void setSaved(const QString& number);       // after a save: empty buffer, next serial
 
@@ -240,6 +246,7 @@ private:
   void priceEntry(int row, qint64 id, const QString& text);
   void loadStored(const QString& number, QString* failure = nullptr);
   void returnToNew();
+  QString hasLines() const;   // the condition that an index row's document has lines
   void blankEditorTable();
 
   QHBoxLayout* links_ = nullptr;

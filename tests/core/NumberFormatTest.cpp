@@ -64,6 +64,25 @@ private slots:
     QCOMPARE(fmt::toNumber(text), value);
   }
 
+  // What a numeric entry takes: grouping only by threes, at most 15 significant digits.
+  void parseEntry_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("grouped") << "1,234.50" << true;
+    QTest::newRow("grouped millions") << "-12,345,678.5" << true;
+    QTest::newRow("commas anywhere") << "1,2,3" << false;
+    QTest::newRow("comma in the fraction") << "1.234,5" << false;
+    QTest::newRow("fifteen digits") << "123456789.012345" << true;
+    QTest::newRow("sixteen digits") << "1234567890.123456" << false;
+    QTest::newRow("twenty digits") << "12345678901234567890" << false;
+    QTest::newRow("zeros are not significant") << "0.000000000000000012300000" << true;
+    QTest::newRow("letters") << "abc" << false;
+  }
+  void parseEntry() {
+    QFETCH(QString, text);
+    QTEST(fmt::parseEntry(text).has_value(), "ok");
+  }
+
   // Half away from zero on the decimal value as written, at every magnitude the system stores.
   void round_data() {
     QTest::addColumn<double>("value");

@@ -1,0 +1,168 @@
+#include "sales/XSkaidan.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/AppState.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "sales/InvoiceService.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/Forms.h"
+
+LORVAN_FORM(XSkaidan, Forms::Kind::Child)
+
+using docs::FieldKind;
+
+docs::DocumentSettings XSkaidan::invoiceSettings() {
+  docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("KD"));
+  s.buffer.table = QStringLiteral("XSkdA");
+  s.buffer.roles[docs::LineRole::Source] = QStringLiteral("销售订单号");
+  s.buffer.blanks.insert(QStringLiteral("退货数量"), QStringLiteral("0"));
+  s.editorTable = QStringLiteral("XSkdB");
+  s.caption = QStringLiteral("-- 销售开单 --");
+  s.newTitle = QStringLiteral("销售开单");
+  s.browseTitle = QStringLiteral("已往销售开单");
+  s.exportTitle = QStringLiteral("销售开单单据");
+  s.exportLabelName = QStringLiteral("Label15");
+  s.memoryColumn = QStringLiteral("XK");
+  s.pickerCaller = 6;
+  s.priceNotNumber = QStringLiteral("价格不是数字！");
+  s.deleteChecksFirst = true;
+  s.header[0] = docs::customerField(true);
+  s.header.insert(1, docs::warehouseField(QStringLiteral("出货仓:"), QStringLiteral("出货仓")));
+  return s;
+}
+
+XSkaidan::XSkaidan() : DocumentForm(invoiceSettings()) {}
+
+void XSkaidan::buildHeader(QGridLayout* header) {
+  auto* address = new QLabel(QStringLiteral(" 送货地址:"), this);
+  address->setObjectName(QStringLiteral("Label12"));
+  Text8 = new QLineEdit(this);
+  Text8->setObjectName(QStringLiteral("Text8"));
+  Text8->setMaxLength(50);
+  auto* due = new QLabel(QStringLiteral("　 收  款  期　限"), this);
+  due->setObjectName(QStringLiteral("Label13"));
+  DTPicker2 = new QDateEdit(this);
+  DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
+  DTPicker2->setCalendarPopup(true);
+  DTPicker2->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  header->addWidget(address, 2, 0);
+  header->addWidget(Text8, 2, 1);
+  header->addWidget(due, 2, 2);
+  header->addWidget(DTPicker2, 2, 3);
+  QPushButton* orders = addLink(QStringLiteral("Label14"), QStringLiteral("选择订单"));
+  connect(orders, &QPushButton::clicked, this, &XSkaidan::Label14_Click);
+}
+
+void XSkaidan::Form_Load() {
+  DocumentForm::Form_Load();
+  DTPicker2->setDate(Clock::today());
+}
+
+void XSkaidan::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
+                             const QList<docs::DocumentLine>& lines) {
+  sales::InvoiceHeader h;
+  static_cast<docs::DocumentHeader&>(h) = header;
+  h.address = Text8->text();
+  h.due = DTPicker2->date();
+  sales::writeInvoice(business, h, lines);
+}
+
+void XSkaidan::eraseDocument(db::Connection& business, const QString& number) {
+  sales::eraseInvoice(business, number, app::state().CurrentUser[1]);
+}
+
+QString XSkaidan::deleteIncomplete() const {
+  if (!fieldText(FieldKind::Partner).isEmpty() && !fieldText(FieldKind::Warehouse).isEmpty()) return {};
+  return QStringLiteral("客户或出货仓不能为空！");
+}
+
+void XSkaidan::showStoredHeader(const QHash<QString, QString>& first) {
+  Text8->setText(first.value(QStringLiteral("送货地址")));
+  DTPicker2->setDate(QDate::fromString(first.value(QStringLiteral("收款期限")).trimmed(), QStringLiteral("yyyy/MM/dd")));
+}
+
+void XSkaidan::clearHeaderForNew() { Text8->clear(); }   // the due date stays
+
+void XSkaidan::setBrowsingControls(bool browsing) {
+  // A shown invoice's warehouse is its own; the list goes while it is shown.
+  if (auto* list = findChild<QComboBox*>(fieldSettings(FieldKind::Warehouse)->comboName)) list->setVisible(!browsing);
+}
+
+void XSkaidan::leaving() {
+  // The invoice's buffer is emptied when the form is left through its save button.
+  if (app::state().TempConn) app::state().TempConn->tryExecute(QStringLiteral("delete from XSkdA"));
+}
+
+QString XSkaidan::chooserPartner() const { return fieldText(FieldKind::Partner); }
+
+void XSkaidan::Label14_Click() {
+  if (chooserPartner().trimmed().isEmpty()) {
+    ui::msgBox(QStringLiteral("请选择客户!"), QStringLiteral("提示"));
+    return;
+  }
+  if (!Forms::isRegistered(QStringLiteral("SelXsdd"))) return;
+  if (auto* chooser = dynamic_cast<SourceChooserDialog*>(Forms::load(QStringLiteral("SelXsdd")))) {
+    chooser->chooseFor(this);
+    Forms::show(QStringLiteral("SelXsdd"));
+  }
+}
+
+void XSkaidan::AddG_O(const SourceLine& source) { fillFromSource(source); }
+
+namespace {
+// The printed invoice: customer, number, due date, warehouse and address over the lines, with
+// empty ruled columns for price and amount and a total written in by hand.
+report::Layout invoiceLayout() {
+  report::Layout l;
+  l.name = QStringLiteral("XSkdRP");
+  l.caption = QStringLiteral("销售开单报表");
+  l.title = QStringLiteral("销售开单");
+  l.titleField = QStringLiteral("Gs");
+  l.headerFields = {{QStringLiteral("客 户:"), QStringLiteral("客户"), 0},
+                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0},
+                    {QStringLiteral("收款期限:"), QStringLiteral("发票类型"), 1},
+                    {QStringLiteral("出货仓:"), QStringLiteral("进货仓"), 1},
+                    {QStringLiteral("送货地址:"), QStringLiteral("送货地址"), 1}};
+  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2220),
+               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 750, report::Align::Center),
+               report::column(docs::printedUnit(), QStringLiteral("件数"), 960, report::Align::Right),
+               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 1080, report::Align::Right),
+               report::column(QStringLiteral("单价"), QString(), 1000, report::Align::Center),
+               report::column(QStringLiteral("金额"), QString(), 1230, report::Align::Center),
+               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1530)};
+  l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                    {QStringLiteral("合计:"), QString(), 0}};
+  l.pageFooter = false;
+  return l;
+}
+}  // namespace
+
+LORVAN_REPORTS(XSkaidan) {
+  dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XSkaidanP"), QStringLiteral("XSkdA")));
+  dataenv::addLayout(QStringLiteral("XSkdRP"), QStringLiteral("XSkaidanP"), invoiceLayout);
+}
+
+void XSkaidan::printDocument() {
+  auto header = printHeader();
+  header << qMakePair(QStringLiteral("进货仓"), QVariant(fieldText(FieldKind::Warehouse)))
+         << qMakePair(QStringLiteral("客户"), QVariant(fieldText(FieldKind::Partner)))
+         << qMakePair(QStringLiteral("发票类型"), QVariant(Clock::dateText(DTPicker2->date())))
+         << qMakePair(QStringLiteral("送货地址"), QVariant(Text8->text().trimmed()));
+  printThrough(header, QStringLiteral("XSkdRP"));
+}
+
+void XSkaidan::exportHeaderLines(QString* lines) {
+  lines[4] = fieldSettings(FieldKind::Partner)->label + fieldText(FieldKind::Partner);
+  lines[5] = fieldSettings(FieldKind::Warehouse)->label + fieldText(FieldKind::Warehouse);
+  lines[7] = QStringLiteral("收款期限：") + Clock::dateText(DTPicker2->date());
+  lines[8] = QStringLiteral(" 送货地址:") + Text8->text();
+}

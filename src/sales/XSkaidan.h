@@ -1,0 +1,36 @@
+#pragma once
+// The sales invoice: goods sold to a customer, taken out of a warehouse, with a payment due date
+// and a delivery address.
+#include "widgets/DocumentForm.h"
+
+class QDateEdit;
+
+class XSkaidan : public docs::DocumentForm, public SourceDocumentChooser {
+  Q_OBJECT
+public:
+  XSkaidan();
+  static docs::DocumentSettings invoiceSettings();
+  void Form_Load() override;
+
+  void Label14_Click();   // copy lines of the customer's sales orders
+  // SourceDocumentChooser: one open line of an order chosen in `SelXsdd`.
+  void AddG_O(const SourceLine& line) override;
+  QString chooserPartner() const override;
+
+protected:
+  void buildHeader(QGridLayout* header) override;
+  void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
+                     const QList<docs::DocumentLine>& lines) override;
+  void eraseDocument(db::Connection& business, const QString& number) override;
+  QString deleteIncomplete() const override;
+  void showStoredHeader(const QHash<QString, QString>& first) override;
+  void clearHeaderForNew() override;
+  void setBrowsingControls(bool browsing) override;
+  void printDocument() override;
+  void exportHeaderLines(QString* lines) override;
+  void leaving() override;
+
+private:
+  QDateEdit* DTPicker2 = nullptr;   // payment due date
+  QLineEdit* Text8 = nullptr;       // delivery address
+};
