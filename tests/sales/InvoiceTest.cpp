@@ -4,6 +4,8 @@
 // every table as it was.
 #include <QtTest>
 
+#include <thread>
+
 #include "platform/Transaction.h"
 #include "sales/SalesFixture.h"
 
@@ -160,6 +162,68 @@ private slots:
     const QString said = erase(c, number);
     QVERIFY2(said.startsWith(message), qPrintable(said));
     QCOMPARE(fixture::dump(c, fixture::salesTables()), before);
+  }
+
+  // Two workstations save invoices of one day on the same goods and order line at once: the one
+  // that meets the other's number is asked again and saves under the next; stock and the order
+  // line's completion count both exactly.
+  void twoWorkstationsSaveAtOnce() {
+    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
+    auto& c = dbs->business;
+    const QString order = fixture::seedSalesOrder(c);
+    const QList<InvoiceLine> lines{fixture::receiptLine("G1", "螺丝 M6", 4, 1.5, order)};
+    docs::SaveOutcome other;
+    QStringList asked;
+    {
+      db::Transaction mine(c);
+      sales::InvoiceHeader h = fixture::invoiceHeader();
+      h.number = QStringLiteral("KD-2024/05/07-0001");
+      sales::writeInvoice(c, h, lines);
+      std::thread workstation([&] {
+        db::Connection second;
+        if (!second.open(dbs->businessTarget, false)) return;
+        other = sales::saveInvoice(second, fixture::invoiceHeader(), "KD-2024/05/07-0001", lines, [&](const QString& n) {
+          asked << n;
+          return true;
+        });
+        second.close();
+      });
+      QThread::msleep(300);   // the other save now waits for this transaction
+      mine.commit();
+      workstation.join();
+    }
+    QCOMPARE(other.status, docs::SaveOutcome::Saved);
+    QCOMPARE(other.number, QStringLiteral("KD-2024/05/07-0002"));
+    QCOMPARE(asked, QStringList{"KD-2024/05/07-0002"});
+    QCOMPARE(fixture::stockOf(c, "G1"), 2.0);
+    QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), -8.0);
+    QCOMPARE(c.scalar("select 完成数量 from XsDDb where ID = 1").toDouble(), 8.0);
+  }
+
+  // Two workstations delete one invoice at once: one deletes, the other is refused, and the stock
+  // comes back once.
+  void twoWorkstationsDeleteAtOnce() {
+    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
+    auto& c = dbs->business;
+    QCOMPARE(fixture::saveInvoice(c, fixture::invoiceHeader(), fiveLines()).status, docs::SaveOutcome::Saved);
+    QString said = QStringLiteral("not run");
+    {
+      db::Transaction mine(c);
+      sales::eraseInvoice(c, "KD-2024/05/07-0001", QStringLiteral("张三"));
+      std::thread workstation([&] {
+        db::Connection second;
+        if (!second.open(dbs->businessTarget, false)) return;
+        said = erase(second, "KD-2024/05/07-0001");
+        second.close();
+      });
+      QThread::msleep(300);
+      mine.commit();
+      workstation.join();
+    }
+    QCOMPARE(said, sales::invoiceSettledMessage());
+    QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), 0.0);
+    QCOMPARE(fixture::stockOf(c, "G1"), 10.0);
+    QCOMPARE(c.scalar("select count(*) from Rzhi where 属性 = '删除'").toInt(), 1);
   }
 
 private:
