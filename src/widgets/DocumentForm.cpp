@@ -85,6 +85,17 @@ QString storedText(const BufferLayout& b, const QString& column, const QVariant&
 }
 }  // namespace
 
+namespace {
+// A number typed into a line cell: the entry rules (grouping by threes, at most 15 significant
+// digits), except that a number too large to store is kept, so that it is refused as too large.
+std::optional<double> entryNumber(const QString& text) {
+  if (const auto v = fmt::parseEntry(text)) return v;
+  const auto plain = fmt::parse(text);
+  if (plain && !line::storable(*plain)) return plain;
+  return std::nullopt;
+}
+}  // namespace
+
 QString printedUnit() {
   if (!app::state().TempConn) return {};
   try {
@@ -749,7 +760,7 @@ void DocumentForm::countEntry(qint64 id, const QString& text) {
     buffer_->set(id, {{b.column(LineRole::Count), QString()}});
     return;
   }
-  const auto count = fmt::parseEntry(text);
+  const auto count = entryNumber(text);
   if (!count) {
     ui::msgBox(QStringLiteral("请输入数字！"), QStringLiteral("输入"));
     return;
@@ -779,7 +790,7 @@ void DocumentForm::quantityEntry(int row, qint64 id, const QString& text) {
     ui::msgBox(QStringLiteral("你没有选择货品！"), kTip);
     return;
   }
-  const auto q = fmt::parseEntry(text);
+  const auto q = entryNumber(text);
   if (!q) {
     ui::msgBox(QStringLiteral("数量不是数字！"), kTip);
     return;   // the cell shows the stored quantity again
@@ -800,7 +811,7 @@ void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
     ui::msgBox(QStringLiteral("你没有选择货品！"), kTip);
     return;
   }
-  const auto p = fmt::parseEntry(text);
+  const auto p = entryNumber(text);
   if (!p) {
     ui::msgBox(settings_.priceNotNumber.isEmpty() ? b.column(LineRole::Price) + QStringLiteral("不是数字！")
                                                   : settings_.priceNotNumber,
