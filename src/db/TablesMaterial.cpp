@@ -24,7 +24,7 @@ TableDef materialLines(const QString& name, const QString& warehouse, const QStr
             << texts(QStringLiteral("货品编码 品名规格 加工工序 货品类别 货品属性 单位")) << number(QStringLiteral("成本价格"))
             << number(QStringLiteral("件数"), QString()) << number(QStringLiteral("数量")) << number(QStringLiteral("金额"))
             << texts(QStringLiteral("日期 单号 备注 danwei")) << text(department);
-  for (const QString& c : tail) t.columns << (c.startsWith(QLatin1Char('#')) ? number(c.mid(1)) : text(c));
+  for (const QString& c : tail) t.columns << (c.startsWith(QLatin1Char('#')) ? number(c.mid(1), QString()) : text(c));
   t.columns << serial();
   return t;
 }
@@ -36,7 +36,8 @@ TableDef editorRow(const QString& name) {
 }  // namespace
 
 void addMaterialTables(QList<TableDef>& out) {
-  // 需求冲减: what the save took off the open material need, so the delete gives back exactly that.
+  // 需求冲减: what the save took off the open material need, so the delete gives back exactly that;
+  // null on a line that drew no plan line.
   out << materialLines(QStringLiteral("Clinliao"), QStringLiteral("领料仓"), QStringLiteral("领料人"),
                        QStringLiteral("领料部门"), {QStringLiteral("生产批次"), QStringLiteral("用料计划单号"), QStringLiteral("#需求冲减")});
   out << materialBuffer(QStringLiteral("ClinliaoA"), QStringLiteral("领料仓"), QStringLiteral("领料人"),

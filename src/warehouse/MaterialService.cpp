@@ -151,13 +151,14 @@ void writeMaterial(db::Connection& c, const MaterialKind& kind, const MaterialHe
     if (kind.planLink) {
       // A line drawn from a plan lowers its plan line by the quantity, and the material's open
       // need by no more than the plan line still had open; that part is kept for the delete.
+      // 需求冲减 stays null on a line that drew no plan line, so the delete gives nothing back.
       const QString plan = l.source.trimmed();
-      double drawn = 0;
+      QVariant drawn;
       if (!plan.isEmpty()) {
         if (!openLines.contains(plan)) openLines.insert(plan, openPlanLines(c, plan));
         if (const auto p = openPlanLine(c, plan, code, openLines.value(plan))) {
           const double share = std::max(0.0, std::min(quantity, p->open));
-          if (need::addToOpenNeed(c, code, -share)) drawn = share;
+          drawn = need::addToOpenNeed(c, code, -share) ? share : 0.0;
           c.execute(QStringLiteral("update ScylJH set 未领用数量 = 未领用数量 - ? where ID = ?"), {quantity, p->id});
           plans.insert(plan);
         }
@@ -189,19 +190,24 @@ docs::SaveOutcome saveMaterial(db::Connection& c, const MaterialKind& kind, cons
 void eraseMaterial(db::Connection& c, const MaterialKind& kind, const QString& number, const QString& operatorName) {
   struct Stored {
     QString warehouse, code, name, process, plan;
-    double quantity = 0, drawn = 0;
+    double quantity = 0;
+    QVariant drawn;   // null: the line drew no plan line
   };
   const QString table = kind.type().lineTable;
+  // The index row is locked first, so two workstations deleting one document take turns and the
+  // second finds it gone.
+  if (docs::lockIndexRow(c, number.trimmed(), kind.type().kind).rows == 0)
+    throw docs::Refusal{QStringLiteral("单据索引中没有") + number + QStringLiteral("，不能删除！"), QStringLiteral("不能删除")};
   QList<Stored> stored;
   {
-    const QString planColumns = kind.planLink ? QStringLiteral("用料计划单号, 需求冲减") : QStringLiteral("'', 0");
+    const QString planColumns = kind.planLink ? QStringLiteral("用料计划单号, 需求冲减") : QStringLiteral("'', null");
     QSqlQuery q = c.select(QStringLiteral("select %1, 货品编码, 品名规格, 加工工序, 数量, %2 from %3 where rtrim(单号) = ? order by ID")
                                .arg(kind.warehouseColumn, planColumns, table),
                            {number.trimmed()});
     while (q.next())
       stored << Stored{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                        q.value(3).toString().trimmed(), q.value(5).toString().trimmed(), q.value(4).toDouble(),
-                       q.value(6).toDouble()};
+                       q.isNull(6) ? QVariant() : QVariant(q.value(6).toDouble())};
   }
   if (stored.isEmpty())
     throw docs::Refusal{QStringLiteral("单据") + number + QStringLiteral("没有货品明细，不能删除！"), QStringLiteral("不能删除")};
@@ -221,12 +227,12 @@ void eraseMaterial(db::Connection& c, const MaterialKind& kind, const QString& n
     // Last line first, so each plan line is given back in the reverse order of its draw-down.
     QSet<QString> plans;
     for (auto it = stored.crbegin(); it != stored.crend(); ++it) {
-      if (it->name.isEmpty() || it->plan.isEmpty()) continue;
+      if (it->name.isEmpty() || it->plan.isEmpty() || it->drawn.isNull()) continue;
       const QVariant id = c.scalar(QStringLiteral("select ID from ScylJH where rtrim(单号) = ? and rtrim(原料编码) = ? order by ID limit 1"),
                                    {it->plan, it->code});
       if (!id.isValid()) continue;
       c.execute(QStringLiteral("update ScylJH set 未领用数量 = 未领用数量 + ? where ID = ?"), {it->quantity, id});
-      if (it->drawn != 0) need::addToOpenNeed(c, it->code, it->drawn);
+      if (it->drawn.toDouble() != 0) need::addToOpenNeed(c, it->code, it->drawn.toDouble());
       plans.insert(it->plan);
     }
     for (const QString& plan : plans) markPlan(c, plan, false);
