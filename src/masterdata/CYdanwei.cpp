@@ -62,19 +62,30 @@ void CYdanwei::Form_Unload(bool&) {
 }
 
 void CYdanwei::loadUnits() {
+  const QString fault = readUnits();
+  if (!fault.isEmpty()) ui::msgBox(fault, QStringLiteral("常用计量单位"));
+}
+
+// Reads the unit list again; the reason when it cannot.
+QString CYdanwei::readUnits() {
   try {
     stockmaster::fillGrid(MSHFlexGrid3, *app::state().MainConn, QStringLiteral("select 计量单位, ID from danwei order by ID"),
                           {1600, 0});
+    return {};
   } catch (const db::DbError& e) {
-    ui::msgBox(e.text, QStringLiteral("常用计量单位"));
+    return e.text;
   }
 }
 
-void CYdanwei::AddCYDW() {
+bool CYdanwei::AddCYDW() {
   auto* dialog = Forms::loaded<CydwE>();
-  if (!dialog) return;
-  // The list is read again, so a unit just added can be deleted at once.
-  if (stockmaster::show(units::add(*app::state().MainConn, dialog->unitText()))) loadUnits();
+  if (!dialog || !stockmaster::show(units::add(*app::state().MainConn, dialog->unitText()))) return false;
+  // The list is read again, so a unit just added can be deleted at once. The unit is stored
+  // whatever the reading does.
+  const QString fault = readUnits();
+  if (fault.isEmpty()) return false;
+  ui::msgBox(QStringLiteral("单位已添加，但刷新列表失败：") + fault, QStringLiteral("添加单位"));
+  return true;
 }
 
 void CYdanwei::Command1_Click() {

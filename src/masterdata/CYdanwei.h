@@ -15,8 +15,9 @@ public:
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  // Called by the dialog CydwE, whose Text5 it reads.
-  void AddCYDW();
+  // Called by the dialog CydwE, whose Text5 it reads. True when the unit was stored but the list
+  // could not be read again: the dialog then empties its box, so a second click cannot store it twice.
+  bool AddCYDW();
 
   void Command1_Click();   // 添加 (unit)
   void Command3_Click();   // 删除 (unit)
@@ -24,6 +25,7 @@ public:
 
 private:
   void loadUnits();
+  QString readUnits();
   QTableView* MSHFlexGrid3;
   QGroupBox* Frame2;
   QHBoxLayout* buttons_;

@@ -18,7 +18,7 @@ const QString TitleHint = QStringLiteral("提示");
 
 Outcome duplicate() { return Outcome::refused(QStringLiteral("货品类别不能重复！"), TitleHint); }
 Outcome full() { return Outcome::refused(QStringLiteral("该级类别已满，不能再增加！"), TitleHint); }
-Outcome failed(const db::DbError& e) { return Outcome::refused(QStringLiteral("保存失败：") + e.text, TitleHint); }
+Outcome failed(const db::DbError& e) { return Outcome::failure(QStringLiteral("保存失败：") + e.text, TitleHint); }
 
 std::optional<Outcome> nameFault(const QString& name) {
   if (name.isEmpty()) return Outcome::silent();

@@ -56,7 +56,7 @@ void CydwE::Command5_Click() {
     ui::msgBox(QStringLiteral("单位不能为空！"), QStringLiteral("添加单位"));
     return;
   }
-  if (auto* window = Forms::loaded<CYdanwei>()) window->AddCYDW();
+  if (auto* window = Forms::loaded<CYdanwei>(); window && window->AddCYDW()) Text5->clear();
 }
 
 void CydwE::Command6_Click() { Forms::unload(QStringLiteral("CydwE")); }

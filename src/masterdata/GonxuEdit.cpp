@@ -58,14 +58,15 @@ bool GonxuEdit::entryAccepted() {
 
 void GonxuEdit::Command1_Click() {
   if (!entryAccepted()) return;
-  if (auto* list = Forms::loaded<Gonxudy>()) list->AddGX();
-  Text2->clear();   // also after a refused name: the dialog waits for the next one
+  // Emptied also after a refused name: the dialog waits for the next one. A failed save keeps it.
+  auto* list = Forms::loaded<Gonxudy>();
+  if (!list || list->AddGX()) Text2->clear();
   Text2->setFocus();
 }
 
 void GonxuEdit::Command3_Click() {
   if (!entryAccepted()) return;
-  if (auto* list = Forms::loaded<Gonxudy>()) list->EditGX();
+  if (auto* list = Forms::loaded<Gonxudy>(); list && !list->EditGX()) return;   // failed: stays open as typed
   Forms::unload(QStringLiteral("GonxuEdit"));
 }
 

@@ -62,14 +62,18 @@ QString Gonxudy::enteredName() const {
   return dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("Text2"))->text().trimmed() : QString();
 }
 
-void Gonxudy::AddGX() {
-  if (stockmaster::show(processes::add(*app::state().MainConn, enteredName()))) Loa();
+bool Gonxudy::AddGX() {
+  const stockmaster::Outcome o = processes::add(*app::state().MainConn, enteredName());
+  if (stockmaster::show(o)) Loa();
+  return !o.failed;
 }
 
-void Gonxudy::EditGX() {
+bool Gonxudy::EditGX() {
   const int row = stockmaster::currentRow(grid_);
-  if (row < 0) return;
-  if (stockmaster::show(processes::rename(*app::state().MainConn, slotAt(row), enteredName()))) Loa();
+  if (row < 0) return true;
+  const stockmaster::Outcome o = processes::rename(*app::state().MainConn, slotAt(row), enteredName());
+  if (stockmaster::show(o)) Loa();
+  return !o.failed;
 }
 
 void Gonxudy::Command1_Click() {

@@ -11,9 +11,10 @@ public:
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  // Called by the name dialog GonxuEdit; both read its Text2 themselves.
-  void AddGX();
-  void EditGX();
+  // Called by the name dialog GonxuEdit; both read its Text2 themselves. False when the database
+  // failed: nothing was stored and the dialog keeps the name as typed.
+  bool AddGX();
+  bool EditGX();
 
   void Command1_Click();   // 添加
   void Command4_Click();   // 修改

@@ -60,21 +60,14 @@ bool HPlbEd::takeText() {
   return !Text1->text().isEmpty();
 }
 
-void HPlbEd::Command1_Click() {
-  if (!takeText()) return;
-  if (auto* tree = Forms::loaded<HPleibie>()) tree->add2();
-  Forms::unload(QStringLiteral("HPlbEd"));
-}
+void HPlbEd::Command1_Click() { confirm(&HPleibie::add2); }
+void HPlbEd::Command3_Click() { confirm(&HPleibie::add1); }
+void HPlbEd::Command4_Click() { confirm(&HPleibie::Edit1); }
 
-void HPlbEd::Command3_Click() {
+// Closes after a stored or a refused entry; a failed save keeps what was typed for another try.
+void HPlbEd::confirm(bool (HPleibie::*operation)()) {
   if (!takeText()) return;
-  if (auto* tree = Forms::loaded<HPleibie>()) tree->add1();
-  Forms::unload(QStringLiteral("HPlbEd"));
-}
-
-void HPlbEd::Command4_Click() {
-  if (!takeText()) return;
-  if (auto* tree = Forms::loaded<HPleibie>()) tree->Edit1();
+  if (auto* tree = Forms::loaded<HPleibie>(); tree && !(tree->*operation)()) return;
   Forms::unload(QStringLiteral("HPlbEd"));
 }
 

@@ -2,6 +2,7 @@
 // The one-field dialog of the category tree; the button that opened it decides which OK shows.
 #include "widgets/Form.h"
 
+class HPleibie;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,7 @@ public:
 
 private:
   bool takeText();
+  void confirm(bool (HPleibie::*operation)());
   QGroupBox* Frame1;
   QLineEdit* Text1;
   QPushButton* Command1;

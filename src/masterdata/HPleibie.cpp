@@ -82,20 +82,26 @@ QString HPleibie::dialogText() const {
   return dialog ? dialog->text() : QString();
 }
 
-void HPleibie::add1() {
-  if (stockmaster::show(categories::addTop(*app::state().MainConn, dialogText()))) loadTree();
+bool HPleibie::add1() {
+  const stockmaster::Outcome o = categories::addTop(*app::state().MainConn, dialogText());
+  if (stockmaster::show(o)) loadTree();
+  return !o.failed;
 }
 
-void HPleibie::add2() {
-  if (stockmaster::show(categories::addChild(*app::state().MainConn, selected_, dialogText()))) loadTree();
+bool HPleibie::add2() {
+  const stockmaster::Outcome o = categories::addChild(*app::state().MainConn, selected_, dialogText());
+  if (stockmaster::show(o)) loadTree();
+  return !o.failed;
 }
 
-void HPleibie::Edit1() {
+bool HPleibie::Edit1() {
   const QString name = dialogText().trimmed();
-  if (stockmaster::show(categories::rename(*app::state().MainConn, selected_, name))) {
+  const stockmaster::Outcome o = categories::rename(*app::state().MainConn, selected_, name);
+  if (stockmaster::show(o)) {
     selected_ = name;
     loadTree();
   }
+  return !o.failed;
 }
 
 void HPleibie::del() {

@@ -11,11 +11,13 @@ public:
   HPleibie();
   void Form_Load() override;
 
-  // Called by the dialog HPlbEd, which they read themselves; del also by the delete button.
-  void add1();
-  void add2();
+  // Called by the dialog HPlbEd, which they read themselves; del also by the delete button. The
+  // three of the dialog return false when the database failed: nothing was stored and the dialog
+  // stays open with what was typed.
+  bool add1();
+  bool add2();
   void del();
-  void Edit1();
+  bool Edit1();
 
   void Command1_Click();   // 增加顶类别
   void Command2_Click();   // 增加分类别

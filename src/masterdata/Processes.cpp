@@ -93,7 +93,7 @@ Outcome add(db::Connection& c, const QString& entered) {
     tx.commit();
     return Outcome::ok();
   } catch (const db::DbError& e) {
-    return Outcome::refused(QStringLiteral("保存失败：") + e.text, TitleDefine);
+    return Outcome::failure(QStringLiteral("保存失败：") + e.text, TitleDefine);
   }
 }
 
@@ -108,8 +108,8 @@ Outcome rename(db::Connection& c, int slot, const QString& entered) {
     if (c.execute(QStringLiteral("update gxset set 工序名称 = ? where eef = ?"), {name, slot}) != 1) return failed;
     tx.commit();
     return Outcome::ok();
-  } catch (const db::DbError&) {
-    return failed;
+  } catch (const db::DbError& e) {
+    return Outcome::failure(QStringLiteral("保存失败：") + e.text, QStringLiteral("修改工序"));
   }
 }
 

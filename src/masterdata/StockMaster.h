@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the warehouse, category, unit and process windows: what an operation tells its
-// form (done, or refused with a message, which may be silent) and the read-only list grid.
+// form (done, refused with a message, which may be silent, or failed in the database) and the
+// read-only list grid.
 #include <QList>
 #include <QString>
 
@@ -17,10 +18,12 @@ struct Outcome {
   bool done = true;
   QString text;    // the message to show; empty: none
   QString title;
+  bool failed = false;   // the database failed: nothing was stored, and the dialog keeps what was typed
 
   static Outcome ok() { return {}; }
   static Outcome refused(const QString& text, const QString& title) { return {false, text, title}; }
   static Outcome silent() { return {false, {}, {}}; }
+  static Outcome failure(const QString& text, const QString& title) { return {false, text, title, true}; }
 };
 
 // Shows the outcome's message, if it has one; returns whether the operation was done.

@@ -76,7 +76,7 @@ Outcome add(db::Connection& c, const QString& enteredName, const QString& locati
     tx.commit();
     return Outcome::ok();
   } catch (const db::DbError& e) {
-    return Outcome::refused(QStringLiteral("保存失败：") + e.text, TitleAdd);
+    return Outcome::failure(QStringLiteral("保存失败：") + e.text, TitleAdd);
   }
 }
 
@@ -97,7 +97,7 @@ Outcome change(db::Connection& c, const QString& oldName, const QString& entered
     tx.commit();
     return Outcome::ok();
   } catch (const db::DbError& e) {
-    return Outcome::refused(QStringLiteral("保存失败：") + e.text, QStringLiteral("修改仓库"));
+    return Outcome::failure(QStringLiteral("保存失败：") + e.text, QStringLiteral("修改仓库"));
   }
 }
 

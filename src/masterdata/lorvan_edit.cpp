@@ -65,13 +65,8 @@ QString lorvan_edit::location() const { return Text2->text(); }
 bool lorvan_edit::scrap() const { return Check2->isChecked(); }
 
 void lorvan_edit::Command1_Click() {
-  auto* list = Forms::loaded<lorvan_ziliao>();
-  if (list) {
-    if (mode_ == Mode::Add)
-      list->AddC();
-    else
-      list->EditC();
-  }
+  // Closes after a stored or a refused entry; a failed save keeps what was typed for another try.
+  if (auto* list = Forms::loaded<lorvan_ziliao>(); list && !(mode_ == Mode::Add ? list->AddC() : list->EditC())) return;
   Forms::unload(QStringLiteral("lorvan_edit"));
 }
 

@@ -62,20 +62,22 @@ QString lorvan_ziliao::currentName() {
   return row < 0 ? QString() : stockmaster::rowsOf(grid_)->cell(row, 0).toString();
 }
 
-void lorvan_ziliao::AddC() {
+bool lorvan_ziliao::AddC() {
   auto* dialog = Forms::loaded<lorvan_edit>();
-  if (!dialog) return;
-  if (stockmaster::show(warehouses::add(*app::state().MainConn, dialog->name(), dialog->location(), dialog->scrap())))
-    Loa({});
+  if (!dialog) return true;
+  const stockmaster::Outcome o = warehouses::add(*app::state().MainConn, dialog->name(), dialog->location(), dialog->scrap());
+  if (stockmaster::show(o)) Loa({});
+  return !o.failed;
 }
 
-void lorvan_ziliao::EditC() {
+bool lorvan_ziliao::EditC() {
   auto* dialog = Forms::loaded<lorvan_edit>();
   const QString old = currentName();
-  if (!dialog || stockmaster::currentRow(grid_) < 0) return;
-  if (stockmaster::show(
-          warehouses::change(*app::state().MainConn, old, dialog->name(), dialog->location(), dialog->scrap())))
-    Loa(dialog->name().trimmed());
+  if (!dialog || stockmaster::currentRow(grid_) < 0) return true;
+  const stockmaster::Outcome o =
+      warehouses::change(*app::state().MainConn, old, dialog->name(), dialog->location(), dialog->scrap());
+  if (stockmaster::show(o)) Loa(dialog->name().trimmed());
+  return !o.failed;
 }
 
 void lorvan_ziliao::Command1_Click() {

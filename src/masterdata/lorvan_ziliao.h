@@ -11,9 +11,10 @@ public:
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  // Called by the dialog's OK; both read the dialog's Text1, Text2 and Check2 themselves.
-  void AddC();
-  void EditC();
+  // Called by the dialog's OK; both read the dialog's Text1, Text2 and Check2 themselves. False
+  // when the database failed: nothing was stored and the dialog stays open with what was typed.
+  bool AddC();
+  bool EditC();
 
   void Command1_Click();   // 添加
   void Command3_Click();   // 修改

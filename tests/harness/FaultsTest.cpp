@@ -13,15 +13,7 @@ namespace {
 // Faults the harness has found that are not mended yet: the check runs, and its failure is
 // expected while it happens (a mended one simply passes).
 const QHash<QString, QString>& knownFaults() {
-  static const QHash<QString, QString> known{
-      {QStringLiteral("every lorvan_edit 新增"), QStringLiteral("the warehouse dialog closes when its save fails")},
-      {QStringLiteral("every lorvan_edit 修改"), QStringLiteral("the warehouse dialog closes when its save fails")},
-      {QStringLiteral("every GonxuEdit 新增"), QStringLiteral("the process dialog empties its name when the save fails")},
-      {QStringLiteral("every GonxuEdit 修改"), QStringLiteral("the process dialog closes when its save fails")},
-      {QStringLiteral("every HPlbEd 新增"), QStringLiteral("the category dialog closes when its save fails")},
-      {QStringLiteral("every HPlbEd 修改"), QStringLiteral("the category dialog closes when its save fails")},
-      {QStringLiteral("after CydwE 新增"), QStringLiteral("a unit stored before its list refresh failed can be added again")},
-  };
+  static const QHash<QString, QString> known{};   // none at present
   return known;
 }
 
