@@ -1,19 +1,12 @@
 #include "purchasing/CgDinDan.h"
 
-#include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 
 #include "platform/Clock.h"
-#include "platform/Connection.h"
 #include "purchasing/OrderService.h"
-#include "core/AppState.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
-#include "core/NumberFormat.h"
 
 LORVAN_FORM(CgDinDan, Forms::Kind::Child)
 
@@ -31,57 +24,7 @@ docs::DocumentSettings CgDinDan::orderSettings() {
   return s;
 }
 
-CgDinDan::CgDinDan() : DocumentForm(orderSettings()) {}
-
-void CgDinDan::buildHeader(QGridLayout* header) {
-  auto* l1 = new QLabel(QStringLiteral("　    交货日期"), this);
-  l1->setObjectName(QStringLiteral("Label3"));
-  DTPicker2 = new QDateEdit(this);
-  DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
-  DTPicker2->setCalendarPopup(true);
-  DTPicker2->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  auto* l2 = new QLabel(QStringLiteral("　　    合 同 号"), this);
-  l2->setObjectName(QStringLiteral("Label4"));
-  Text2 = new QLineEdit(this);
-  Text2->setObjectName(QStringLiteral("Text2"));
-  header->addWidget(l2, 1, 0);
-  header->addWidget(Text2, 1, 1);
-  header->addWidget(l1, 2, 2);
-  header->addWidget(DTPicker2, 2, 3);
-}
-
-void CgDinDan::Form_Load() {
-  DocumentForm::Form_Load();
-  DTPicker2->setDate(Clock::today());
-}
-
-void CgDinDan::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                             const QList<docs::DocumentLine>& lines) {
-  purchasing::OrderHeader h;
-  static_cast<docs::DocumentHeader&>(h) = header;
-  h.delivery = DTPicker2->date();
-  h.contract = Text2->text();
-  purchasing::writeOrder(business, h, lines);
-}
-
-void CgDinDan::eraseDocument(db::Connection& business, const QString& number) {
-  purchasing::eraseOrder(business, number, app::state().CurrentUser[1]);
-}
-
-void CgDinDan::showStoredHeader(const QHash<QString, QString>& first) {
-  DTPicker2->setDate(QDate::fromString(first.value(QStringLiteral("交货日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
-  Text2->setText(first.value(QStringLiteral("合同号")));
-}
-
-void CgDinDan::clearHeaderForNew() {
-  DTPicker2->setDate(Clock::today());
-  Text2->clear();
-}
-
-void CgDinDan::leaving() {
-  // The order's buffer is emptied when the form is left.
-  if (app::state().TempConn) app::state().TempConn->tryExecute(QStringLiteral("delete from CgddBA"));
-}
+CgDinDan::CgDinDan() : OrderForm(orderSettings(), purchasing::orderType()) {}
 
 namespace {
 // The printed order: supplier, contract, delivery date and number over the lines with prices.
@@ -116,13 +59,7 @@ LORVAN_REPORTS(CgDinDan) {
   dataenv::addLayout(QStringLiteral("DdR"), QStringLiteral("CgddP"), orderLayout);
 }
 
-void CgDinDan::printDocument() {
-  auto header = printHeader();
-  header << qMakePair(QStringLiteral("交货日期"), QVariant(Clock::dateText(DTPicker2->date())))
-         << qMakePair(QStringLiteral("合同号"), QVariant(Text2->text()))
-         << qMakePair(QStringLiteral("供应商"), QVariant(fieldText(docs::FieldKind::Partner)));
-  printThrough(header, QStringLiteral("DdR"));
-}
+void CgDinDan::printDocument() { printThrough(orderPrintHeader(), QStringLiteral("DdR")); }
 
 void CgDinDan::exportHeaderLines(QString* lines) {
   lines[4] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);

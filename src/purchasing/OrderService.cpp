@@ -1,17 +1,14 @@
 #include "purchasing/OrderService.h"
 
-
 namespace purchasing {
 
 QString orderReceivedMessage() { return QStringLiteral("订单已有采购！除非先删除收货单！"); }
 
-namespace {
 const docs::OrderType& orderType() {
   static const docs::OrderType t{QStringLiteral("采购订单"), QStringLiteral("CgddB"), QStringLiteral("供应商"),
                                  orderReceivedMessage()};
   return t;
 }
-}  // namespace
 
 void writeOrder(db::Connection& c, const OrderHeader& h, const QList<OrderLine>& lines) {
   docs::writeOrder(c, orderType(), h, lines);

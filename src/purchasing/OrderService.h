@@ -19,6 +19,7 @@ using OrderLine = docs::DocumentLine;
 void writeOrder(db::Connection& c, const OrderHeader& h, const QList<OrderLine>& lines);
 // Removes a saved order inside the caller's transaction; refused while any line has received goods.
 void eraseOrder(db::Connection& c, const QString& number, const QString& operatorName);
-QString orderReceivedMessage();   // "订单已有采购！除非先删除收货单！"
+QString orderReceivedMessage();
+const docs::OrderType& orderType();   // "订单已有采购！除非先删除收货单！"
 
 }  // namespace purchasing

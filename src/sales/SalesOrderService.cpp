@@ -2,22 +2,20 @@
 
 namespace sales {
 
-namespace {
-const docs::OrderType& orderType() {
+QString orderInvoicedMessage() { return QStringLiteral("订单已有销售！除非先删除销售开单！"); }
+
+const docs::OrderType& salesOrderType() {
   static const docs::OrderType t{QStringLiteral("销售订单"), QStringLiteral("XsDDb"), QStringLiteral("客户"),
                                  orderInvoicedMessage(), true, true};
   return t;
 }
-}  // namespace
-
-QString orderInvoicedMessage() { return QStringLiteral("订单已有销售！除非先删除销售开单！"); }
 
 void writeSalesOrder(db::Connection& c, const OrderHeader& h, const QList<docs::DocumentLine>& lines) {
-  docs::writeOrder(c, orderType(), h, lines);
+  docs::writeOrder(c, salesOrderType(), h, lines);
 }
 
 void eraseSalesOrder(db::Connection& c, const QString& number, const QString& operatorName) {
-  docs::eraseOrder(c, orderType(), number, operatorName);
+  docs::eraseOrder(c, salesOrderType(), number, operatorName);
 }
 
 }  // namespace sales

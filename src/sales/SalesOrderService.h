@@ -20,5 +20,6 @@ void writeSalesOrder(db::Connection& c, const OrderHeader& h, const QList<docs::
 // Removes a saved order; refused while an invoice has completed any of its lines.
 void eraseSalesOrder(db::Connection& c, const QString& number, const QString& operatorName);
 QString orderInvoicedMessage();   // "订单已有销售！除非先删除销售开单！"
+const docs::OrderType& salesOrderType();
 
 }  // namespace sales

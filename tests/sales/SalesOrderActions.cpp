@@ -1,13 +1,49 @@
-// The sales order in the reliability harness: its service for the concurrent and killed-process runs.
+// The sales order in the reliability harness: its form's save and delete as a person does them,
+// and its service for the concurrent and killed-process runs.
 #include "core/DocumentIndex.h"
 #include "harness/Harness.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "sales/SalesOrderService.h"
+#include "widgets/Forms.h"
 
 using namespace harness;
 
+namespace {
+
+const QString kForm = QStringLiteral("XsDD");
+const QString kGrid = QStringLiteral("MSHFlexGrid1");
+
+// A new order of two lines: customer chosen, goods codes, quantities and a price typed.
+void typeOrder(Session& s) {
+  s.form = Forms::show(kForm);
+  chooseIn(s.form, QStringLiteral("Combo1"), QStringLiteral("东方机械"));
+  typeInto(s.form, QStringLiteral("Text2"), QStringLiteral("HT-1"));
+  typeCell(s.form, kGrid, 0, 0, QStringLiteral("G1"));
+  typeCell(s.form, kGrid, 0, 4, QStringLiteral("5"));
+  typeCell(s.form, kGrid, 1, 0, QStringLiteral("G2"));
+  typeCell(s.form, kGrid, 1, 4, QStringLiteral("3"));
+  typeCell(s.form, kGrid, 1, 5, QStringLiteral("0.3"));
+}
+
+}  // namespace
+
 LORVAN_ACTIONS(salesOrder) {
+  r.add({kForm + QStringLiteral(" 保存并新增"), kForm, {}, typeOrder,
+         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
+  r.add({kForm + QStringLiteral(" 删除"), kForm,
+         [](Session& s) {
+           typeOrder(s);
+           clickIn(s.form, QStringLiteral("Command4"));
+           s.closeForms();
+           s.driver().reset();
+         },
+         [](Session& s) {
+           s.form = Forms::show(kForm);
+           clickIn(s.form, QStringLiteral("Label9"));
+         },
+         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+
   ConcurrentDocument order;
   order.kind = QStringLiteral("销售订单");
   order.lineTable = QStringLiteral("XsDDb");

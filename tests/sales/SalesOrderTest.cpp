@@ -1,13 +1,26 @@
 // LORVAN_DB_TEST
-// Sales orders: the delete refused while an invoice has completed a line, also when the invoice
-// is being saved on another workstation at that moment.
+// Sales orders: the saved rows, every refusal, browsing, print and export, failures that leave
+// every table as it was, and the delete refused while an invoice has completed a line, also when
+// the invoice is being saved on another workstation at that moment.
 #include <QtTest>
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include "app/RegisterForms.h"
+#include "core/AppState.h"
 #include "platform/Transaction.h"
 #include "sales/SalesFixture.h"
 #include "sales/SalesOrderService.h"
+#include "sales/XsDD.h"
+#include "support/Widgets.h"
+#include "widgets/ExportGrid.h"
 
 namespace {
 
@@ -38,6 +51,7 @@ void seedIndexRow(db::Connection& c) {
 class SalesOrderTest : public QObject {
   Q_OBJECT
 private slots:
+  void initTestCase() { registerAllForms(); }
   void init() {
     fixture::start(dbs, driver);
     fixture::seedSales(dbs->business);
@@ -98,7 +112,162 @@ private slots:
     QCOMPARE(c.scalar("select count(*) from SearchDG where 单号 = ?", {kOrder}).toInt(), 1);
   }
 
+  void savedOrderRowByRow() {
+    auto& c = dbs->business;
+    const QStringList untouched = fixture::dump(c, {"kuchun", "FCkuchun", "YSKminxi"});
+    auto* f = enterOrder();
+    testing::click(f, "Command4");
+    QCOMPARE(fixture::dump(c, {"XsDDb"}).mid(3),
+             QStringList({"XsDDb: 4|XD-2024/05/07-0001|2024/05/07|东方机械|李四|2024/05/20|HT-88|G1|螺丝 M6|五金|原材料|个|1.23|2|24|29.52|急|箱|0",
+                          "XsDDb: 5|XD-2024/05/07-0001|2024/05/07|东方机械|李四|2024/05/20|HT-88|G2|垫片|五金|原材料|个|0.25||8|2||箱|0"}));
+    QCOMPARE(fixture::dump(c, {"SearchDG"}).last(),
+             QStringLiteral("SearchDG: 2024/05/07|销售订单|XD-2024/05/07-0001|东方机械|31.52||XsDDb|李四|||||HT-88|2024/05/20|否|2"));
+    QCOMPARE(c.scalar("select count(*) from Rzhi where 对象 = '销售订单' and 属性 = '保存'").toInt(), 1);
+    QCOMPARE(fixture::dump(c, {"kuchun", "FCkuchun", "YSKminxi"}), untouched);
+    QCOMPARE(text(f, "Text1"), QStringLiteral("XD-2024/05/07-0002"));
+    QCOMPARE(text(f, "Text3"), QStringLiteral("东方机械"));
+    QCOMPARE(text(f, "Text2"), QStringLiteral("HT-88"));
+    QCOMPARE(f->buffer().documentLines().size(), 8);
+
+    // Shown again: the delivery date and contract come back; a new order resets both.
+    testing::click(f, "Label9");
+    QCOMPARE(testing::control<QLabel>(f, "Label1")->text(), QStringLiteral("已往销售订单"));
+    QCOMPARE(testing::control<QDateEdit>(f, "DTPicker2")->date(), QDate(2024, 5, 20));
+    QCOMPARE(text(f, "Text2"), QStringLiteral("HT-88"));
+    testing::click(f, "Label10");
+    QCOMPARE(driver->lastText(), QStringLiteral("已到最后单！"));
+    QCOMPARE(testing::control<QDateEdit>(f, "DTPicker2")->date(), QDate(2024, 5, 7));
+    QCOMPARE(text(f, "Text2"), QString());
+  }
+
+  void refusals() {
+    auto& c = dbs->business;
+    auto* f = static_cast<XsDD*>(Forms::show("XsDD"));
+    testing::click(f, "Command4");
+    QCOMPARE(driver->lastText(), QStringLiteral("请添写完整!"));
+    testing::click(f, "Command1");   // "你是否要保存": yes
+    QCOMPARE(driver->lastText(), QStringLiteral("请填写完整！"));
+    QVERIFY(Forms::find("XsDD"));
+
+    // Without a goods line the save writes nothing and says nothing.
+    testing::choose(f, "Combo1", "东方机械");
+    driver->clear();
+    testing::click(f, "Command4");
+    QVERIFY(driver->messages.isEmpty());
+    QCOMPARE(c.scalar("select count(*) from SearchDG where 业务类型 = '销售订单'").toInt(), 1);
+
+    f->enterCell(0, 0, "G1");
+    f->enterCell(0, 5, "abc");
+    QCOMPARE(driver->lastText(), QStringLiteral("单价不是数字！"));
+
+    // A number taken meanwhile: renumbered, asked with OK/Cancel; Cancel saves nothing.
+    c.execute("insert into SearchDG (日期, 业务类型, 单号, 名称, 表, 执行完毕) values ('2024/05/07', '销售订单', "
+              "'XD-2024/05/07-0001', '南方贸易', 'XsDDb', '否')");
+    driver->answers.enqueue(ui::Answer::Cancel);
+    testing::click(f, "Command4");
+    QCOMPARE(driver->messages.last().buttons, ui::Buttons::OkCancel);
+    QCOMPARE(text(f, "Text1"), QStringLiteral("XD-2024/05/07-0002"));
+    QCOMPARE(c.scalar("select count(*) from XsDDb where 单号 like 'XD-2024/05/07%'").toInt(), 0);
+    testing::click(f, "Command4");
+    QCOMPARE(c.scalar("select count(*) from XsDDb where 单号 = 'XD-2024/05/07-0002'").toInt(), 1);
+    c.execute("delete from SearchDG where 名称 = '南方贸易'");
+
+    // Deleting: refused while invoiced; the earliest order deleted ends on "已到最前单！".
+    testing::click(f, "Label9");
+    QCOMPARE(text(f, "Text1"), QStringLiteral("XD-2024/05/07-0002"));
+    c.execute("update XsDDb set 完成数量 = 1 where 单号 = 'XD-2024/05/07-0002'");
+    testing::click(f, "Command5");
+    QCOMPARE(driver->messages.last().text, sales::orderInvoicedMessage());
+    QCOMPARE(driver->messages.last().title, QStringLiteral("不能删除"));
+    c.execute("update XsDDb set 完成数量 = 0");
+    testing::click(f, "Label9");   // back to the earliest, the seeded order
+    QCOMPARE(text(f, "Text1"), kOrder);
+    testing::click(f, "Command5");
+    QCOMPARE(driver->lastText(), QStringLiteral("已到最前单！"));
+    QCOMPARE(c.scalar("select count(*) from XsDDb where 单号 = ?", {kOrder}).toInt(), 0);
+  }
+
+  // Quotes and % in the customer; a long contract with quotes is stored as typed.
+  void badInputStoredAsTyped() {
+    auto& c = dbs->business;
+    c.execute("insert into kehu (客户, 代号) values ('O''Brien %', '20003')");
+    auto* f = static_cast<XsDD*>(Forms::show("XsDD"));
+    testing::choose(f, "Combo1", "O'Brien %");
+    const QString contract = QString("'\"; --").repeated(40);
+    testing::control<QLineEdit>(f, "Text2")->setText(contract);
+    f->enterCell(0, 0, "G1");
+    testing::click(f, "Command4");
+    QCOMPARE(c.scalar("select 合同号 from SearchDG where 名称 = ?", {"O'Brien %"}).toString(), contract);
+    QCOMPARE(c.scalar("select 客户 from XsDDb where 合同号 = ?", {contract}).toString(), QStringLiteral("O'Brien %"));
+  }
+
+  // A save failing at its index row and a delete failing at its last statement change nothing.
+  void failuresLeaveEveryTable() {
+    auto& c = dbs->business;
+    auto* f = enterOrder();
+    const QStringList before = fixture::dump(c, fixture::salesTables());
+    db::Connection::failMatching(QRegularExpression("insert into SearchDG"));
+    testing::click(f, "Command4");
+    QVERIFY(db::Connection::faultFired());
+    QVERIFY(driver->lastText().startsWith("保存失败："));
+    QCOMPARE(fixture::dump(c, fixture::salesTables()), before);
+    QCOMPARE(text(f, "Text1"), QStringLiteral("XD-2024/05/07-0001"));
+    QCOMPARE(f->buffer().documentLines().first().code, QStringLiteral("G1"));
+
+    testing::click(f, "Label9");
+    QCOMPARE(text(f, "Text1"), kOrder);
+    db::Connection::failMatching(QRegularExpression("delete from SearchDG"));
+    testing::click(f, "Command5");
+    QVERIFY(db::Connection::faultFired());
+    QVERIFY(driver->lastText().startsWith("删除失败："));
+    QCOMPARE(fixture::dump(c, fixture::salesTables()), before);
+  }
+
+  void printAndExport() {
+    auto* f = enterOrder();
+    testing::click(f, "Label11");
+    QCOMPARE(driver->reportTitles, QStringList{"销售订单"});
+    const QString printed = driver->lastReportText;
+    for (const char* s : {"示例机械厂", "东方机械", "HT-88", "2024/05/20", "XD-2024/05/07-0001", "箱", "业务员:李四",
+                          "开单:张三", "合计:", "2024/05/07", "第1页，共1页"})
+      QVERIFY2(printed.contains(QString::fromUtf8(s)), s);
+    QVERIFY(printed.indexOf("螺丝 M6") < printed.indexOf("垫片"));
+    QCOMPARE(dbs->work.scalar("select 交货日期 from prin").toString(), QStringLiteral("2024/05/20"));
+    QCOMPARE(dbs->work.scalar("select count(*) from XsddbA where 货品类别 = 'A'").toInt(), 0);
+
+    QTemporaryDir dir;
+    exportgrid::setFolder(dir.path());
+    testing::click(f, "Label12");
+    exportgrid::setFolder(QString());
+    const QString* lines = app::state().ExportLines;
+    QCOMPARE(lines[3], QStringLiteral("单号:XD-2024/05/07-0001"));
+    QCOMPARE(lines[4], QStringLiteral("客户:东方机械"));
+    QCOMPARE(lines[5], QStringLiteral("合同号：HT-88"));
+    QCOMPARE(lines[6], QStringLiteral("交货日期：") + QLocale::system().toString(QDate(2024, 5, 20), QLocale::ShortFormat));
+    QCOMPARE(lines[10], QStringLiteral("业务员:李四"));
+    QCOMPARE(lines[12], QStringLiteral("合 计:31.52"));
+    QCOMPARE(driver->opened.size(), 1);
+  }
+
 private:
+  static QString text(QWidget* f, const char* name) { return testing::control<QLineEdit>(f, name)->text(); }
+  // An order of two lines: G1 as two boxes of 12 at a typed price, G2 as 8 at its list price.
+  XsDD* enterOrder() {
+    auto* f = static_cast<XsDD*>(Forms::show("XsDD"));
+    testing::choose(f, "Combo1", "东方机械");
+    testing::control<QLineEdit>(f, "Text2")->setText("HT-88");
+    testing::control<QDateEdit>(f, "DTPicker2")->setDate(QDate(2024, 5, 20));
+    testing::control<QComboBox>(f, "Combo3")->setEditText("李四");
+    testing::control<QComboBox>(f, "Combo4")->setEditText("箱");
+    f->enterCell(0, 0, "G1");
+    f->enterCell(0, 3, "2");
+    f->enterCell(0, 5, "1.234");
+    f->enterCell(0, 7, "急");
+    f->enterCell(1, 0, "G2");
+    f->enterCell(1, 4, "8");
+    return f;
+  }
+
   testing::TestDatabases* dbs = nullptr;
   testing::ScriptedDriver* driver = nullptr;
 };

@@ -1,0 +1,74 @@
+#include "sales/XsDD.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QLocale>
+
+#include "platform/Clock.h"
+#include "sales/SalesOrderService.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/Forms.h"
+
+LORVAN_FORM(XsDD, Forms::Kind::Child)
+
+docs::DocumentSettings XsDD::orderSettings() {
+  docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("XD"));
+  s.buffer.table = QStringLiteral("XsddbA");
+  s.editorTable = QStringLiteral("XsddBb");
+  s.caption = s.newTitle = QStringLiteral("销售订单");
+  s.browseTitle = QStringLiteral("已往销售订单");
+  s.exportTitle = QStringLiteral("销售订单表");
+  s.exportLabelName = QStringLiteral("Label12");
+  s.memoryColumn = QStringLiteral("XSDZ");
+  s.pickerCaller = 18;
+  s.priceNotNumber = QStringLiteral("单价不是数字！");
+  s.renumberOkCancel = true;
+  docs::HeaderField& customer = s.header[0];
+  customer.label = QStringLiteral("客户:");
+  customer.storedColumn = QStringLiteral("客户");
+  customer.query = QStringLiteral("select 客户 from kehu");
+  return s;
+}
+
+XsDD::XsDD() : OrderForm(orderSettings(), sales::salesOrderType()) {}
+
+namespace {
+// The printed order: company, customer, contract, delivery date and number over the lines, the
+// salesman and operator below, the print date and page count at the foot of each page.
+report::Layout orderLayout() {
+  report::Layout l;
+  l.name = QStringLiteral("XSddR");
+  l.caption = QStringLiteral("销售订单");
+  l.title = QStringLiteral("销售订单");
+  l.titleField = QStringLiteral("Gs");
+  l.headerFields = {{QStringLiteral("客户:"), QStringLiteral("客户"), 0},
+                    {QStringLiteral("合同号:"), QStringLiteral("合同号"), 0},
+                    {QStringLiteral("交货日期:"), QStringLiteral("交货日期"), 0},
+                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
+  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2370),
+               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 1005, report::Align::Center),
+               report::column(docs::printedUnit(), QStringLiteral("件数"), 810, report::Align::Right),
+               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 945, report::Align::Right),
+               report::column(QStringLiteral("单价"), QStringLiteral("单价"), 945, report::Align::Right),
+               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1155, report::Align::Right),
+               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1335)};
+  l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                    {QStringLiteral("合计:"), QString(), 0}};
+  return l;
+}
+}  // namespace
+
+LORVAN_REPORTS(XsDD) {
+  dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XsddP"), QStringLiteral("xsddba")));
+  dataenv::addLayout(QStringLiteral("XSddR"), QStringLiteral("XsddP"), orderLayout);
+}
+
+void XsDD::printDocument() { printThrough(orderPrintHeader(), QStringLiteral("XSddR")); }
+
+void XsDD::exportHeaderLines(QString* lines) {
+  lines[4] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);
+  lines[5] = QStringLiteral("合同号：") + Text2->text();
+  // The delivery date as the workstation writes dates.
+  lines[6] = QStringLiteral("交货日期：") + QLocale::system().toString(DTPicker2->date(), QLocale::ShortFormat);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The sales order: goods a customer ordered, with a delivery date and a contract number; invoices
+// complete its lines.
+#include "widgets/OrderForm.h"
+
+class XsDD : public docs::OrderForm {
+  Q_OBJECT
+public:
+  XsDD();
+  static docs::DocumentSettings orderSettings();
+
+protected:
+  void printDocument() override;
+  void exportHeaderLines(QString* lines) override;
+};
