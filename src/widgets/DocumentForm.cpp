@@ -33,6 +33,7 @@
 #include "widgets/Pickers.h"
 #include "core/NumberFormat.h"
 #include "core/UnitFactor.h"
+#include "db/Schema.h"
 
 namespace docs {
 
@@ -195,6 +196,7 @@ public:
     if (role == LineRole::Process) return processEditor(parent, index);
     auto* e = new QLineEdit(parent);
     if (role == LineRole::Count || role == LineRole::Quantity) installNumericFilter(e, QStringLiteral("0123456789."));
+    if (role == LineRole::Price && !form_->settings_.priceKeys.isEmpty()) installNumericFilter(e, form_->settings_.priceKeys);
     e->setProperty("row", index.row());
     e->setProperty("column", index.column());
     e->installEventFilter(const_cast<LineCellDelegate*>(this));
@@ -426,7 +428,8 @@ void DocumentForm::Form_Load() {
   QString remembered;
   try {
     buffer_ = std::make_unique<LineBuffer>(tempConn(), settings_.buffer);
-    remembered = tempConn().scalar(QStringLiteral("select %1 from JiyiZL").arg(settings_.memoryColumn)).toString().trimmed();
+    if (!settings_.memoryColumn.isEmpty())
+      remembered = tempConn().scalar(QStringLiteral("select %1 from JiyiZL").arg(settings_.memoryColumn)).toString().trimmed();
     if (ChoiceField* w = field(FieldKind::Warehouse)) {
       FillWarehouseCombo(w->combo());
       w->combo()->setCurrentIndex(-1);
@@ -468,10 +471,12 @@ void DocumentForm::Form_Unload(bool& cancel) {
 void DocumentForm::blankEditorTable() {
   // The one-row line editor table is kept in the schema but only ever blanked; a failure is harmless.
   if (settings_.editorTable.isEmpty() || !app::state().TempConn) return;
-  // The table name comes from the form's fixed settings, never from input.
-  tempConn().tryExecute(
-      QStringLiteral("update %1 set 货品编码 = '', 品名规格 = '', 单位 = '', 件数 = '', 数量 = '', 成本价格 = '', 金额 = '', 备注 = ''")
-          .arg(settings_.editorTable));
+  const db::TableDef* table = db::findTable(settings_.editorTable);
+  if (!table) return;
+  QStringList sets;
+  for (const db::ColumnDef& c : table->columns) sets << c.name + QStringLiteral(" = ''");
+  // Table and column names come from the schema, never from input.
+  tempConn().tryExecute(QStringLiteral("update %1 set ").arg(table->name) + sets.join(QStringLiteral(", ")));
 }
 
 QString DocumentForm::unitText() const { return unitCombo ? unitCombo->currentText().trimmed() : QString(); }
@@ -499,9 +504,11 @@ DocumentHeader DocumentForm::header() const {
 }
 
 QString DocumentForm::headerIncomplete(bool fromSaveButton) const {
-  for (const HeaderField& f : settings_.header)
-    if (f.required && fieldText(f.kind).isEmpty())
-      return fromSaveButton ? QStringLiteral("请填写完整！") : QStringLiteral("请添写完整!");
+  for (const HeaderField& f : settings_.header) {
+    if (!f.required || !fieldText(f.kind).isEmpty()) continue;
+    if (fromSaveButton) return f.missingOnButton.isEmpty() ? QStringLiteral("请填写完整！") : f.missingOnButton;
+    return f.missingOnSave.isEmpty() ? QStringLiteral("请添写完整!") : f.missingOnSave;
+  }
   return {};
 }
 
@@ -640,6 +647,14 @@ void DocumentForm::moveToCell(int row, int column) {
   });
 }
 
+int DocumentForm::nextFigureColumn(int column) const {
+  for (int c = column + 1; c < settings_.grid.size(); ++c) {
+    const LineRole r = settings_.grid[c].role;
+    if (r == LineRole::Count || r == LineRole::Quantity || r == LineRole::Price) return c;
+  }
+  return -1;
+}
+
 void DocumentForm::enterCell(int row, int column, const QString& text) {
   const qint64 id = idOfRow(row);
   if (!id) return;
@@ -649,14 +664,14 @@ void DocumentForm::enterCell(int row, int column, const QString& text) {
     switch (roleOfColumn(column)) {
       case LineRole::Code:
         lookUpTypedGoods(id, text);
-        moveToCell(row, columnOf(LineRole::Count));
+        moveToCell(row, nextFigureColumn(column));
         break;
       case LineRole::Process:
         processButton_Click(row);
         break;
       case LineRole::Name:
       case LineRole::Unit:
-        moveToCell(row, columnOf(LineRole::Count));
+        moveToCell(row, nextFigureColumn(column));
         break;
       case LineRole::Count:
         countEntry(id, text);
@@ -668,7 +683,7 @@ void DocumentForm::enterCell(int row, int column, const QString& text) {
         priceEntry(row, id, text);
         break;
       case LineRole::Remark:
-        if (!l.hasCode(settings_.buffer)) {
+        if (!settings_.remarkOnAnyLine && !l.hasCode(settings_.buffer)) {
           ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
           break;
         }
@@ -787,12 +802,12 @@ void DocumentForm::quantityEntry(int row, qint64 id, const QString& text) {
   const BufferLayout& b = settings_.buffer;
   const Line l = buffer_->line(id);
   if (!l.hasGoods(b)) {
-    ui::msgBox(QStringLiteral("你没有选择货品！"), kTip);
+    ui::msgBox(settings_.noGoodsMessage, kTip);
     return;
   }
   const auto q = entryNumber(text);
   if (!q) {
-    ui::msgBox(QStringLiteral("数量不是数字！"), kTip);
+    ui::msgBox(settings_.quantityNotNumber, kTip);
     return;   // the cell shows the stored quantity again
   }
   if (!line::storable(*q)) {
@@ -800,15 +815,16 @@ void DocumentForm::quantityEntry(int row, qint64 id, const QString& text) {
     return;
   }
   const line::Figures f = line::fromQuantity(*q, fmt::toNumber(l.get(b.column(LineRole::Price))));
-  buffer_->set(id, {{b.column(LineRole::Quantity), f.quantity}, {b.column(LineRole::Amount), f.amount}});
-  moveToCell(row, columnOf(LineRole::Price));
+  const QString shown = settings_.plainQuantities ? plainNumber(fmt::roundQuantity(*q)) : f.quantity;
+  buffer_->set(id, {{b.column(LineRole::Quantity), shown}, {b.column(LineRole::Amount), f.amount}});
+  moveToCell(row, nextFigureColumn(columnOf(LineRole::Quantity)));
 }
 
 void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
   const BufferLayout& b = settings_.buffer;
   const Line l = buffer_->line(id);
   if (!l.hasGoods(b)) {
-    ui::msgBox(QStringLiteral("你没有选择货品！"), kTip);
+    ui::msgBox(settings_.noGoodsMessage, kTip);
     return;
   }
   const auto p = entryNumber(text);
@@ -824,7 +840,8 @@ void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
   }
   const line::Figures f = line::fromPrice(*p, fmt::toNumber(l.get(b.column(LineRole::Quantity))));
   buffer_->set(id, {{b.column(LineRole::Price), f.price}, {b.column(LineRole::Amount), f.amount}});
-  moveToCell(row, columnOf(LineRole::Remark));
+  const int next = nextFigureColumn(columnOf(LineRole::Price));
+  moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));
 }
 
 void DocumentForm::Addg(const PickedGoods& g) {
@@ -925,6 +942,8 @@ void DocumentForm::Command4_Click() {
 }
 
 DocumentForm::SaveEnd DocumentForm::saveDocument() {
+  if (settings_.firstLineRequired && (shown_.isEmpty() || !shown_.first().hasGoods(settings_.buffer)))
+    return SaveEnd::KeepOpen;
   QString incomplete = headerIncomplete(false);
   if (incomplete.isEmpty()) incomplete = saveIncomplete();
   if (!incomplete.isEmpty()) {
@@ -1091,7 +1110,8 @@ void DocumentForm::loadStored(const QString& number, QString* failure) {
       const QString name = rec.fieldName(i);
       for (const QString& c : trimmed)
         if (c.compare(name, Qt::CaseInsensitive) == 0) {
-          values.insert(c, storedText(settings_.buffer, c, q.value(i)));
+          const bool plain = settings_.plainQuantities && c == settings_.buffer.column(LineRole::Quantity) && !q.isNull(i);
+          values.insert(c, plain ? plainNumber(q.value(i).toDouble()) : storedText(settings_.buffer, c, q.value(i)));
         }
       for (const QString& c : kept)
         if (c.compare(name, Qt::CaseInsensitive) == 0) values.insert(c, q.value(i).toString());
@@ -1209,6 +1229,49 @@ void DocumentForm::printThrough(const QList<QPair<QString, QVariant>>& headerCol
     return;
   }
   dataenv::show(layoutName);
+}
+
+void DocumentForm::printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues) {
+  if (!buffer_) return;
+  report::Table lines;
+  try {
+    const QList<Line> all = buffer_->lines();
+    lines.fields << QStringLiteral("ID") << buffer_->layout().columns;
+    for (const auto& [column, value] : headerValues)
+      if (lines.indexOf(column) < 0) lines.fields << column;
+    for (const Line& l : all) {
+      QVariantList row;
+      for (const QString& f : lines.fields) row << l.get(f);
+      row[0] = l.id;
+      for (const auto& [column, value] : headerValues) row[lines.indexOf(column)] = value;
+      lines.rows << row;
+    }
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("打印失败：") + e.text, QStringLiteral("打印"));
+    return;
+  }
+  // One header per distinct combination of the columns that relate the command's lines to its
+  // header rows, its lines in ID order.
+  const dataenv::Command* command = dataenv::command(dataenv::commandOf(layoutName));
+  const QStringList groupBy = command ? command->relateLines : QStringList();
+  report::Data data;
+  QHash<QString, int> sectionOf;
+  for (const QVariantList& row : std::as_const(lines.rows)) {
+    QStringList key;
+    for (const QString& g : groupBy) key << row.value(lines.indexOf(g)).toString();
+    const QString k = key.join(QChar(0x1f));
+    if (!sectionOf.contains(k)) {
+      sectionOf.insert(k, data.size());
+      report::Section s;
+      s.header.fields = lines.fields;
+      s.header.fields << QStringLiteral("Gs");
+      s.header.rows << (QVariantList(row) << app::state().CurrentUser[0]);
+      s.lines.fields = lines.fields;
+      data << s;
+    }
+    data[sectionOf.value(k)].lines.rows << row;
+  }
+  dataenv::showData(layoutName, data);
 }
 
 void DocumentForm::ExportDocument() {

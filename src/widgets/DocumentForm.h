@@ -53,6 +53,9 @@ struct HeaderField {
   QString query;          // partner: the list (first column listed)
   QString quickAddForm;   // partner: the dialog opened by the list's first entry
   QString newEntry;       // partner: that first entry, followed by a separator
+  // A required field left empty: the message of the save button's check and of the save itself
+  // (empty: the frame's "请填写完整！" and "请添写完整!").
+  QString missingOnButton = {}, missingOnSave = {};
 };
 constexpr int kLastRow = -1;
 
@@ -82,6 +85,12 @@ struct DocumentSettings {
   bool refuseDuplicateCode = false;  // a typed code already on a line: "货品重复!"
   bool showTotal = true;             // without: the total and its caption are hidden and not exported
   bool deleteChecksFirst = false; // deleting: the header check before the question, not after it
+  bool firstLineRequired = false;    // a first line without goods stops the save without a word
+  bool remarkOnAnyLine = false;      // a remark may stand on a line without goods
+  bool plainQuantities = false;      // quantities shown as typed numbers ("7", "2.5"), not "##0.####"
+  QString priceKeys;                 // non-empty: the only keys the price cell takes
+  QString noGoodsMessage = QStringLiteral("你没有选择货品！");   // a price or quantity on a line without goods
+  QString quantityNotNumber = QStringLiteral("数量不是数字！");
 };
 
 // The settings of a document with the standard goods line: its buffer and editor table named after
@@ -189,6 +198,11 @@ protected:
   // The shared print step: overwrites the given columns of the print header row `prin` and shows
   // the layout, whose command reads that row above the buffer's lines. Nothing else is written.
   void printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName);
+  // The grouped print of a document without a print header row: every buffer line, blank ones too,
+  // in ID order with `headerValues` added in memory, gathered under one header per distinct
+  // combination of the columns relating the lines of the layout's command to its header rows; the
+  // company (CurrentUser element 0) is the header's "Gs". Nothing is written.
+  void printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues);
   // The print header columns every document writes: number, total, salesman, relation key "A",
   // operator, company and counting unit.
   QList<QPair<QString, QVariant>> printHeader() const;
@@ -234,6 +248,8 @@ private:
   LineRole roleOfColumn(int column) const;
   bool mayEditRow(int row) const;
   void moveToCell(int row, int column);
+  // The first count, quantity or price column right of `column`, -1 when none.
+  int nextFigureColumn(int column) const;
   qint64 idOfRow(int row) const;
   enum class SaveEnd { Closable, KeepOpen };   // what "保 存" does after the save
   SaveEnd saveDocument();

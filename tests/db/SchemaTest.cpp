@@ -65,6 +65,13 @@ private slots:
     row("XsddBb", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注"));
     row("gongumx", true, QStringLiteral("ID 部门 姓名 借出时间 仓库 货品编码 工具名 数量 单位 属性 未还"));
     row("GgMX_M", true, QStringLiteral("ID 部门 姓名 时间 仓库 货品编码 工具名 数量 单位 属性 借出时间"));
+    row("ScJH", true, QStringLiteral("部门 生产批次 产品编码 产品名称 产品类别 货品属性 单位 参考单价 生产计划数量 未完工数量 参考金额 开单日期 单号 备注 开工日期 完工日期 ID"));
+    row("ScJHA", false, QStringLiteral("ID 部门 产品编码 产品名称 产品类别 货品属性 单位 参考单价 生产计划数量 参考金额 开工日期 完工日期 开单日期 单号 生产批次 备注 备用"));
+    row("ScJHB", false, QStringLiteral("产品编码 产品名称 单位 参考单价 生产量 参考金额 备注"));
+    row("yldine", true, QStringLiteral("ID 所组编码 原料编码 原料名称 单位 定额数量 参考单价 说明"));
+    row("SCYLJHA", false, QStringLiteral("ID 部门 原料编码 原料名称 原料类别 货品属性 单位 参考单价 计划用料数量 参考金额 生产计划单编号 开单日期 单号 生产批次 备注 备用"));
+    row("ScYLjhB", false, QStringLiteral("产品编码 产品名称 单位 参考单价 生产量 参考金额 备注"));
+    row("scwgb", true, QStringLiteral("部门 入库仓 产品编码 产品名称 产品类别 货品属性 单位 单价 件数 数量 加工工序 金额 danwei 开单日期 单号 完工人 备注 生产批次 生产计划单号 scjj ID"));
   }
   void columnsInOrder() {
     QFETCH(QString, table);

@@ -1,0 +1,75 @@
+#include "production/PlanService.h"
+
+#include "core/DocumentSteps.h"
+#include "core/NumberFormat.h"
+#include "core/OperationLog.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+
+namespace production {
+
+namespace {
+const QString kKind = QStringLiteral("生产计划");
+}  // namespace
+
+QString usedByMaterialPlan() { return QStringLiteral("生产计划已生成用料计划！除非先删除用料计划！"); }
+QString usedByCompletion() { return QStringLiteral("已有生产完工！除非先删除相关产品完工单！"); }
+
+void writePlan(db::Connection& c, const PlanHeader& h, const QList<docs::DocumentLine>& lines) {
+  const QList<docs::DocumentLine> counted = docs::countedLines(lines);
+  const QString date = Clock::dateText(h.date), start = Clock::dateText(h.start), finish = Clock::dateText(h.finish);
+  double total = 0;
+  for (const docs::DocumentLine& l : counted) {
+    // The amount is the stored quantity times the stored price, whatever the line showed.
+    const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
+    const double amount = fmt::roundMoney(quantity * price);
+    total += amount;
+    c.execute(QStringLiteral("insert into ScJH (部门, 生产批次, 产品编码, 产品名称, 产品类别, 货品属性, 单位, 参考单价, 生产计划数量, "
+                             "未完工数量, 参考金额, 开单日期, 单号, 备注, 开工日期, 完工日期) "
+                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {h.department, h.batch, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
+               l.unit.trimmed(), price, quantity, quantity, amount, date, h.number, l.remark.trimmed(), start, finish});
+  }
+  docs::IndexRow idx;
+  idx.date = date;
+  idx.kind = kKind;
+  idx.number = h.number.trimmed();
+  idx.name = h.department.trimmed();
+  idx.amount = fmt::roundMoney(total);
+  idx.table = QStringLiteral("SCJH");
+  idx.salesman = h.batch.trimmed();   // a plan has no salesman; its batch stands here
+  docs::writeIndexRow(c, idx);
+  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
+}
+
+docs::SaveOutcome savePlan(db::Connection& c, const PlanHeader& h, const QList<docs::DocumentLine>& lines,
+                           const std::function<bool(const QString&)>& confirm) {
+  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("SJ")), h.date, h.number, confirm,
+                            [&](const QString& number) {
+                              PlanHeader numbered = h;
+                              numbered.number = number;
+                              writePlan(c, numbered, lines);
+                            });
+}
+
+bool lockPlan(db::Connection& c, const QString& number) {
+  return docs::lockIndexRow(c, number.trimmed(), kKind).rows > 0;
+}
+
+void erasePlan(db::Connection& c, const QString& shown, const QString& operatorName) {
+  const QString number = shown.trimmed();
+  // Documents made from the plan take the same lock while they are saved, so none can appear
+  // between these checks and the deletes.
+  lockPlan(c, number);
+  if (c.scalar(QStringLiteral("select count(*) from ScylJH where rtrim(生产计划单编号) = ?"), {number}).toInt() > 0)
+    throw docs::Refusal{usedByMaterialPlan(), QStringLiteral("不能删除")};
+  if (c.scalar(QStringLiteral("select count(*) from scwgb where rtrim(生产计划单号) = ?"), {number}).toInt() > 0)
+    throw docs::Refusal{usedByCompletion(), QStringLiteral("不能删除")};
+  if (c.scalar(QStringLiteral("select count(*) from ScJH where 单号 = ?"), {number}).toInt() == 0)
+    throw docs::Refusal{};   // never saved: nothing to delete, nothing to log
+  WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
+  c.execute(QStringLiteral("delete from ScJH where 单号 = ?"), {number});
+  docs::eraseIndexRow(c, number, kKind);
+}
+
+}  // namespace production

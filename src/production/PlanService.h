@@ -1,0 +1,46 @@
+#pragma once
+// Saving and deleting a production plan: its lines (every open quantity equal to the planned one),
+// its index row and the log, in one transaction. A plan moves no stock.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/DocumentIndex.h"
+#include "core/DocumentLine.h"
+
+namespace db {
+class Connection;
+}
+
+namespace production {
+
+struct PlanHeader {
+  QDate date;             // 开单日期
+  QString number;         // set by the save once the number is settled
+  QString department;     // 部门, as shown
+  QString batch;          // 生产批次, as typed
+  QDate start, finish;    // 开工日期, 完工日期
+  QString operatorName;
+};
+
+// Stores the plan under `h.number` in the caller's transaction; throws docs::Refusal or db::DbError.
+void writePlan(db::Connection& c, const PlanHeader& h, const QList<docs::DocumentLine>& lines);
+
+// The whole save: number re-check, write, commit.
+docs::SaveOutcome savePlan(db::Connection& c, const PlanHeader& h, const QList<docs::DocumentLine>& lines,
+                           const std::function<bool(const QString&)>& confirmRenumber);
+
+// Reads the plan's index row for update, refuses while a material plan or a completion refers to
+// the plan, then removes its lines and index row, logged, in the caller's transaction. A number
+// without stored lines is refused without a message: nothing written, nothing logged.
+void erasePlan(db::Connection& c, const QString& number, const QString& operatorName);
+
+// Takes the lock a document made from the plan holds while it is saved: the plan's index row,
+// read for update. False when the plan has no index row.
+bool lockPlan(db::Connection& c, const QString& number);
+
+QString usedByMaterialPlan();   // "生产计划已生成用料计划！除非先删除用料计划！"
+QString usedByCompletion();     // "已有生产完工！除非先删除相关产品完工单！"
+
+}  // namespace production
