@@ -95,6 +95,30 @@ QString highestFrom(db::Connection& c, const DocumentType& type, const QDate& da
   return highest(c, type, date, number.trimmed());
 }
 
+namespace {
+// An index row whose document has no stored lines (only data from before atomic saves can hold
+// one) is passed over, as if it were not there. The line table comes from the fixed type list.
+QString hasLines(const DocumentType& type) {
+  return QStringLiteral("exists (select 1 from %1 where %1.单号 = SearchDG.单号)").arg(type.lineTable);
+}
+}  // namespace
+
+QString previousStored(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number) {
+  QSqlQuery q = c.select(QStringLiteral("select 单号 from SearchDG where 日期 <= ? and 单号 < ? and 业务类型 = ? "
+                                        "and %1 order by 单号 desc limit 1")
+                             .arg(hasLines(type)),
+                         {Clock::dateText(date), number, type.kind});
+  return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+QString nextStored(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number) {
+  QSqlQuery q = c.select(QStringLiteral("select 单号 from SearchDG where 日期 >= ? and 单号 > ? and 业务类型 = ? "
+                                        "and %1 order by 单号 limit 1")
+                             .arg(hasLines(type)),
+                         {Clock::dateText(date), number, type.kind});
+  return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
 SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number,
                          const std::function<bool(const QString&)>& confirmRenumber,
                          const std::function<void(const QString&)>& write) {

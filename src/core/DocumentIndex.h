@@ -43,6 +43,12 @@ std::optional<QString> nextNumber(db::Connection& c, const DocumentType& type, c
 // The highest stored number of the type and day at or above `number`, or an empty text.
 QString highestFrom(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number);
 
+// Browsing saved documents of a type (those with stored lines) in number order: the greatest
+// number below `number` among those dated on or before `date`, and the smallest above it among
+// those dated on or after; an empty text when there is none. Numbers come back trimmed.
+QString previousStored(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number);
+QString nextStored(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number);
+
 // A business refusal inside a save or delete (a message for the user, or an empty text when the
 // routine that refused has already told the user). Thrown from the write step; rolls back.
 struct Refusal {

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -141,5 +142,74 @@ std::optional<double> parseEntry(const QString& text) {
 }
 
 double toNumber(const QString& text) { return parse(text).value_or(0.0); }
+
+bool isAmount(const QString& text) {
+  if (!parseEntry(text)) return false;
+  const QString t = text.trimmed();
+  const int point = t.indexOf(QLatin1Char('.'));
+  return point < 0 || t.size() - point - 1 <= 2;
+}
+
+double plainValue(const QString& text) {
+  std::string s;
+  int i = 0;
+  const auto skipBlanks = [&] {
+    while (i < text.size() && text[i].isSpace()) ++i;
+  };
+  const auto isDigit = [&](int at) { return at < text.size() && text[at].unicode() >= '0' && text[at].unicode() <= '9'; };
+  skipBlanks();
+  if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) s += char(text[i++].unicode());
+  bool point = false;
+  int digits = 0;
+  for (;; ++i) {
+    skipBlanks();
+    if (isDigit(i)) {
+      s += char(text[i].unicode());
+      ++digits;
+    } else if (!point && i < text.size() && text[i] == QLatin1Char('.')) {
+      s += '.';
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return 0;
+  // An exponent counts only when digits follow it.
+  if (i < text.size() && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    int j = i + 1;
+    std::string e = "e";
+    if (j < text.size() && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-'))) e += char(text[j++].unicode());
+    if (isDigit(j)) {
+      while (isDigit(j)) e += char(text[j++].unicode());
+      s += e;
+    }
+  }
+  if (s.back() == '.') s.pop_back();
+  double v = 0;
+  const auto res = std::from_chars(s.data() + (s.front() == '+' ? 1 : 0), s.data() + s.size(), v);
+  if (res.ec != std::errc() || !std::isfinite(v)) return 0;
+  return v;
+}
+
+double moneyValue(const QString& text) {
+  const std::optional<double> v = parse(text);
+  return roundMoney(v ? *v : plainValue(text));
+}
+
+QString plainText(double value) {
+  if (!std::isfinite(value)) return QString::number(value);
+  if (value == 0) return QStringLiteral("0");
+  // Fifteen significant digits, written out without an exponent.
+  const int before = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+  const int decimals = std::clamp(15 - before, 0, 30);
+  QString t = QString::number(round(value, decimals), 'f', decimals);
+  if (t.contains(QLatin1Char('.'))) {
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+  }
+  return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
+qint64 toCents(double value) { return static_cast<qint64>(std::llround(roundMoney(value) * 100.0)); }
 
 }  // namespace fmt

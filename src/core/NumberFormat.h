@@ -31,4 +31,20 @@ double toNumber(const QString& text);
 // Whether text is a number as a numeric entry box accepts it.
 inline bool isNumeric(const QString& text) { return parse(text).has_value(); }
 
+// Readings of amounts that documents keep as text.
+// The number test of an amount: a number as parseEntry() takes it, with at most 2 decimals.
+bool isAmount(const QString& text);
+// The number a text begins with: blanks skipped, an optional sign, digits, one point and an
+// optional exponent; the first other character (a group separator too) ends it; 0 when none.
+double plainValue(const QString& text);
+// The text read as a number (group separators allowed) and rounded to cents; a text that is no
+// number counts by its plain value.
+double moneyValue(const QString& text);
+// A number as plain text: no group separator, no trailing zeros, at most 15 significant digits,
+// "0" for zero ("150.5", "-3").
+QString plainText(double value);
+// Whole cents, so that sums of amounts compare exactly.
+qint64 toCents(double value);
+inline double fromCents(qint64 cents) { return static_cast<double>(cents) / 100.0; }
+
 }  // namespace fmt

@@ -159,3 +159,29 @@ public:
   virtual ~LedgerDetailProtocol() = default;
   virtual void showPartner(const QString& partner, double opening, const QDate& from, const QDate& to) = 0;
 };
+
+// A document a settlement pays or collects, as the settlement chooser hands it over: the texts of
+// its index row, trimmed (the date is the one the settlement keeps: the document's date or its
+// due date).
+struct SettledDocument {
+  QString number, amount, paid, returned, open, date;
+};
+
+struct SettlementKind;
+
+// A settlement form (purchase payment, sales receipt) that takes documents from its chooser.
+class PaymentSourceChooser {
+public:
+  virtual ~PaymentSourceChooser() = default;
+  virtual void Addg(const SettledDocument& document) = 0;
+  virtual QString chooserPartner() const = 0;   // whose documents are listed, as the form shows it
+  virtual const SettlementKind& settlementKind() const = 0;
+};
+
+// The settlement chooser as its opener reaches it: lists the caller's partner's open documents
+// and hands the chosen one to the caller.
+class SettlementChooserDialog {
+public:
+  virtual ~SettlementChooserDialog() = default;
+  virtual void chooseFor(PaymentSourceChooser* caller) = 0;
+};

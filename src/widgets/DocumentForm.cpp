@@ -27,6 +27,7 @@
 #include "widgets/ChoiceField.h"
 #include "widgets/ColumnWidths.h"
 #include "widgets/DataEnvironment.h"
+#include "widgets/DocumentFrame.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
@@ -38,7 +39,6 @@
 namespace docs {
 
 namespace {
-const QString kSeparator = QStringLiteral("---------------------");
 const QString kTip = QStringLiteral("提示");
 
 db::Connection& mainConn() {
@@ -48,17 +48,6 @@ db::Connection& mainConn() {
 db::Connection& tempConn() {
   if (!app::state().TempConn) throw db::DbError(QStringLiteral("数据库未连接"));
   return *app::state().TempConn;
-}
-
-QPushButton* linkButton(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setFlat(true);
-  b->setCursor(Qt::PointingHandCursor);
-  // The link colour, and the frame that shows while the mouse is over it.
-  b->setStyleSheet(QStringLiteral("QPushButton { color: #404000; border: 1px solid transparent; padding: 2px 6px; }"
-                                  "QPushButton:hover { color: #0000ff; border: 1px solid #0000ff; }"));
-  return b;
 }
 
 QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
@@ -248,79 +237,29 @@ DocumentForm::DocumentForm(DocumentSettings settings, QWidget* parent)
   Q_ASSERT(type_);
 }
 
-namespace {
-
-// The print link's picture, drawn here: no font has to carry a printer sign.
-QIcon printerIcon(int size) {
-  QPixmap p(size, size);
-  p.fill(Qt::transparent);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing);
-  const qreal u = size / 16.0;
-  g.setPen(QPen(QColor(0x40, 0x40, 0x00), u));
-  g.setBrush(Qt::white);
-  g.drawRect(QRectF(4 * u, 1.5 * u, 8 * u, 4.5 * u));              // paper going in
-  g.setBrush(QColor(0x80, 0x80, 0x60));
-  g.drawRoundedRect(QRectF(1.5 * u, 6 * u, 13 * u, 6 * u), u, u);   // body
-  g.setBrush(Qt::white);
-  g.drawRect(QRectF(4 * u, 10 * u, 8 * u, 4.5 * u));               // printed sheet
-  return QIcon(p);
-}
-
-}  // namespace
-
 DocumentForm::~DocumentForm() = default;
 
 void DocumentForm::buildFrame() {
   setWindowTitle(settings_.caption);
   auto* outer = new QVBoxLayout(this);
 
-  links_ = new QHBoxLayout;
-  auto icon = [this](const QString& name, const QString& glyph) {
-    auto* b = linkButton(this, name, glyph);
-    return b;
-  };
-  QPushButton* Image2 = icon(QStringLiteral("Image2"), QStringLiteral("◀"));
-  Label9 = linkButton(this, QStringLiteral("Label9"), QStringLiteral("     前单"));
-  Label10 = linkButton(this, QStringLiteral("Label10"), QStringLiteral("后单"));
-  QPushButton* Image3 = icon(QStringLiteral("Image3"), QStringLiteral("▶"));
-  QPushButton* Image1 = icon(QStringLiteral("Image1"), QString());
-  Image1->setIcon(printerIcon(Image1->fontMetrics().height()));
-  Label11 = linkButton(this, QStringLiteral("Label11"), QStringLiteral("    打印"));
-  exportLabel = linkButton(this, settings_.exportLabelName, QStringLiteral("导出Excel"));
-  links_->addWidget(Image2);
-  links_->addWidget(Label9);
-  links_->addWidget(Label10);
-  links_->addWidget(Image3);
-  links_->addSpacing(12);
-  links_->addWidget(Image1);
-  links_->addWidget(Label11);
-  links_->addWidget(exportLabel);
-  links_->addStretch(1);
-  outer->addLayout(links_);
-  connect(Label9, &QPushButton::clicked, this, &DocumentForm::Label9_Click);
-  connect(Image2, &QPushButton::clicked, this, &DocumentForm::Label9_Click);
-  connect(Label10, &QPushButton::clicked, this, &DocumentForm::Label10_Click);
-  connect(Image3, &QPushButton::clicked, this, &DocumentForm::Label10_Click);
-  connect(Label11, &QPushButton::clicked, this, &DocumentForm::Label11_Click);
-  connect(exportLabel, &QPushButton::clicked, this, &DocumentForm::ExportDocument);
+  links_ = buildLinkBar(this, settings_.exportLabelName);
+  Label9 = links_.Label9;
+  Label10 = links_.Label10;
+  Label11 = links_.Label11;
+  exportLabel = links_.exportLink;
+  outer->addLayout(links_.layout);
+  links_.connectTo(this, &DocumentForm::Label9_Click, &DocumentForm::Label10_Click, &DocumentForm::Label11_Click,
+                   &DocumentForm::ExportDocument);
 
-  Label1 = caption(this, QStringLiteral("Label1"), settings_.newTitle);
-  QFont big = Label1->font();
-  big.setPointSize(big.pointSize() + 8);
-  big.setBold(true);
-  Label1->setFont(big);
-  Label1->setAlignment(Qt::AlignCenter);
+  Label1 = titleLabel(this, settings_.newTitle);
   outer->addWidget(Label1);
 
   auto* header = new QGridLayout;
   header->setColumnStretch(1, 1);
   header->setColumnStretch(3, 1);
   header->addWidget(caption(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
-  DTPicker1 = new QDateEdit(this);
-  DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-  DTPicker1->setCalendarPopup(true);
-  DTPicker1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  DTPicker1 = datePicker(this);
   header->addWidget(DTPicker1, 0, 3);
   connect(DTPicker1, &QDateEdit::dateChanged, this, &DocumentForm::DTPicker1_Change);
 
@@ -391,12 +330,7 @@ void DocumentForm::buildFrame() {
   Label6->setVisible(settings_.showTotal);
   C_jine->setVisible(settings_.showTotal);
   bottom->addStretch(1);
-  auto button = [this, bottom](const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(name);
-    bottom->addWidget(b);
-    return b;
-  };
+  auto button = [this, bottom](const QString& name, const QString& text) { return addButton(this, bottom, name, text); };
   Command2 = button(QStringLiteral("Command2"), QStringLiteral("选　择"));
   Command3 = button(QStringLiteral("Command3"), QStringLiteral("删　除"));
   Command4 = button(QStringLiteral("Command4"), QStringLiteral("保存并新增"));
@@ -411,11 +345,7 @@ void DocumentForm::buildFrame() {
   connect(Command5, &QPushButton::clicked, this, &DocumentForm::Command5_Click);
 }
 
-QPushButton* DocumentForm::addLink(const QString& name, const QString& text) {
-  auto* b = linkButton(this, name, text);
-  links_->insertWidget(links_->count() - 2, b);   // before the export link
-  return b;
-}
+QPushButton* DocumentForm::addLink(const QString& name, const QString& text) { return links_.add(this, name, text); }
 
 void DocumentForm::Form_Load() {
   // Built here rather than in the constructor, so the document's own header fields join in.
@@ -515,13 +445,7 @@ QString DocumentForm::headerIncomplete(bool fromSaveButton) const {
 void DocumentForm::fillPartnerCombo() {
   const HeaderField* f = fieldSettings(FieldKind::Partner);
   if (!f) return;
-  Combo1->clear();
-  if (!f->newEntry.isEmpty()) Combo1->addItems({f->newEntry, kSeparator});
-  if (f->query.isEmpty()) return;
-  // The list's query is the form's own fixed text.
-  QSqlQuery q = mainConn().select(f->query);
-  while (q.next()) Combo1->addItem(q.value(0).toString().trimmed());
-  Combo1->setCurrentIndex(-1);
+  fillPartnerList(Combo1, f->query, f->newEntry);
 }
 
 void DocumentForm::partnerAdded(const QString& name) {
@@ -536,7 +460,7 @@ void DocumentForm::partnerAdded(const QString& name) {
 void DocumentForm::Combo1_Click() {
   const HeaderField* f = fieldSettings(FieldKind::Partner);
   const QString t = Combo1->currentText();
-  if (!f->newEntry.isEmpty() && t == kSeparator) return;
+  if (!f->newEntry.isEmpty() && t == partnerSeparator()) return;
   if (!f->newEntry.isEmpty() && t == f->newEntry) {
     field(FieldKind::Partner)->setText(QString());
     if (Forms::isRegistered(f->quickAddForm))
@@ -594,18 +518,7 @@ void DocumentForm::formatLineGrid() {
 
 bool DocumentForm::refreshGrid(QString* failure) {
   if (!buffer_) return false;
-  bool read = true;
-  try {
-    shown_ = buffer_->lines();
-  } catch (const db::DbError& e) {
-    // Lines that cannot be read back are not shown as if they were still there.
-    shown_.clear();
-    read = false;
-    if (failure)
-      *failure = e.text;
-    else
-      ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
-  }
+  const bool read = docs::readLines(*buffer_, shown_, failure);
   MSHFlexGrid1->setRowCount(shown_.size());
   for (int r = 0; r < shown_.size(); ++r) {
     for (int c = 0; c < settings_.grid.size(); ++c) {
@@ -1050,25 +963,16 @@ void DocumentForm::setViewOnly(bool viewOnly) {
   Command5->setEnabled(!viewOnly);
 }
 
-QString DocumentForm::hasLines() const {
-  // An index row whose document has no lines (only data from before atomic saves can hold one)
-  // is passed over, as if it were not there. The line table comes from the fixed type list.
-  return QStringLiteral("exists (select 1 from %1 where %1.单号 = SearchDG.单号)").arg(type_->lineTable);
-}
-
 void DocumentForm::QianDan() {
   enterBrowsing();
   try {
-    QSqlQuery q = mainConn().select(QStringLiteral("select 单号 from SearchDG where 日期 <= ? and 单号 < ? and 业务类型 = ? "
-                                                   "and %1 order by 单号 desc limit 1")
-                                        .arg(hasLines()),
-                                    {Clock::dateText(DTPicker1->date()), Text1->text(), type_->kind});
-    if (!q.next()) {
+    const QString previous = previousStored(mainConn(), *type_, DTPicker1->date(), Text1->text());
+    if (previous.isEmpty()) {
       ui::msgBox(QStringLiteral("已到最前单！"), kTip);
       formatLineGrid();
       return;
     }
-    loadStored(q.value(0).toString().trimmed());
+    loadStored(previous);
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, kTip);
   }
@@ -1076,14 +980,11 @@ void DocumentForm::QianDan() {
 
 void DocumentForm::BrowseNext() {
   try {
-    QSqlQuery q = mainConn().select(QStringLiteral("select 单号 from SearchDG where 日期 >= ? and 单号 > ? and 业务类型 = ? "
-                                                   "and %1 order by 单号 limit 1")
-                                        .arg(hasLines()),
-                                    {Clock::dateText(DTPicker1->date()), Text1->text(), type_->kind});
-    if (q.next()) {
+    const QString next = nextStored(mainConn(), *type_, DTPicker1->date(), Text1->text());
+    if (!next.isEmpty()) {
       // A saved document shown is never saved again, however it was reached.
       enterBrowsing();
-      loadStored(q.value(0).toString().trimmed());
+      loadStored(next);
       return;
     }
     returnToNew();
@@ -1215,20 +1116,7 @@ QList<QPair<QString, QVariant>> DocumentForm::printHeader() const {
 }
 
 void DocumentForm::printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName) {
-  try {
-    QStringList sets;
-    QVariantList binds;
-    for (const auto& [column, value] : headerColumns) {
-      sets << column + QStringLiteral(" = ?");
-      binds << value;
-    }
-    // Column names come from the document's own fixed list.
-    tempConn().execute(QStringLiteral("update prin set ") + sets.join(QStringLiteral(", ")), binds);
-  } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
-    return;
-  }
-  dataenv::show(layoutName);
+  docs::printThrough(QStringLiteral("prin"), headerColumns, layoutName);
 }
 
 void DocumentForm::printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues) {

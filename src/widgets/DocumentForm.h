@@ -11,6 +11,7 @@
 
 #include "platform/Report.h"
 #include "core/DocumentIndex.h"
+#include "widgets/DocumentFrame.h"
 #include "widgets/Form.h"
 #include "widgets/LineBuffer.h"
 #include "core/Protocols.h"
@@ -262,10 +263,9 @@ private:
   void priceEntry(int row, qint64 id, const QString& text);
   void loadStored(const QString& number, QString* failure = nullptr);
   void returnToNew();
-  QString hasLines() const;   // the condition that an index row's document has lines
   void blankEditorTable();
 
-  QHBoxLayout* links_ = nullptr;
+  LinkBar links_;
   QList<Line> shown_;   // the lines the grid shows, row by row
   qint64 processLine_ = 0;   // the line the process picker was opened for
 };

@@ -122,6 +122,53 @@ private slots:
     const double r = fmt::round(value, decimals);
     QVERIFY2(r == expected, qPrintable(QString::number(r, 'g', 17)));
   }
+
+  // An amount kept as text: the number test, the number it begins with, and its value in cents.
+  void amountReadings_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("amount");
+    QTest::addColumn<double>("plain");
+    QTest::addColumn<double>("money");
+    QTest::newRow("plain") << "150.5" << true << 150.5 << 150.5;
+    QTest::newRow("signed, blanks") << " -100 " << true << -100.0 << -100.0;
+    QTest::newRow("grouped") << "1,234.50" << true << 1.0 << 1234.5;
+    QTest::newRow("badly grouped") << "1,2,3" << false << 1.0 << 123.0;
+    QTest::newRow("three decimals") << "1.005" << false << 1.005 << 1.01;
+    QTest::newRow("fifteen digits") << "999999999999999" << true << 999999999999999.0 << 999999999999999.0;
+    QTest::newRow("thirty digits") << QString(30, '9') << false << 1e30 << 1e30;
+    QTest::newRow("overflowing exponent") << "1e400" << false << 0.0 << 0.0;
+    QTest::newRow("exponent") << "1e3元" << false << 1000.0 << 1000.0;
+    QTest::newRow("letters") << "abc" << false << 0.0 << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0 << 0.0;
+    QTest::newRow("blank inside") << "1 2" << false << 12.0 << 12.0;
+  }
+  void amountReadings() {
+    QFETCH(QString, text);
+    QFETCH(bool, amount);
+    QFETCH(double, plain);
+    QFETCH(double, money);
+    QCOMPARE(fmt::isAmount(text), amount);
+    QCOMPARE(fmt::plainValue(text), plain);
+    QCOMPARE(fmt::moneyValue(text), money);
+  }
+
+  void plainText_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("whole") << 500.0 << "500";
+    QTest::newRow("half") << 1234.5 << "1234.5";
+    QTest::newRow("negative cents") << -0.05 << "-0.05";
+    QTest::newRow("cents of a sum") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("1e12") << 1e12 << "1000000000000";
+  }
+  void plainText() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(fmt::plainText(value), text);
+    QCOMPARE(fmt::fromCents(fmt::toCents(value)), fmt::roundMoney(value));
+  }
 };
 
 QTEST_MAIN(NumberFormatTest)

@@ -1,0 +1,16 @@
+#pragma once
+// The purchase payment: money paid to one supplier, against its open purchase receipts or in advance.
+#include "widgets/SettlementForm.h"
+
+namespace purchasing {
+const SettlementKind& paymentKind();
+}
+
+class FuKuan : public SettlementForm {
+  Q_OBJECT
+public:
+  FuKuan();
+
+protected:
+  QList<QPair<QString, QVariant>> printColumns() const override;
+};
