@@ -58,6 +58,18 @@ IndexState lockIndexRow(db::Connection& c, const QString& number, const QString&
   return s;
 }
 
+IndexState lockIndexRowToErase(db::Connection& c, const QString& number, const QString& kind) {
+  const IndexState s = lockIndexRow(c, number, kind);
+  if (s.rows > 0) return s;
+  const DocumentType* type = typeByKind(kind);
+  // The line table comes from the fixed list of document types, never from input.
+  const bool hasLines =
+      type && c.scalar(QStringLiteral("select count(*) from %1 where 单号 = ?").arg(type->lineTable), {number}).toInt() > 0;
+  throw Refusal{hasLines ? QStringLiteral("单据索引中没有") + number + QStringLiteral("，不能删除！")
+                         : QStringLiteral("单据") + number + QStringLiteral("已不存在，可能已被其他用户删除！"),
+                QStringLiteral("不能删除")};
+}
+
 void writeIndexRow(db::Connection& c, const IndexRow& r) {
   QStringList columns{QStringLiteral("日期"), QStringLiteral("业务类型"), QStringLiteral("单号"), QStringLiteral("名称"),
                       QStringLiteral("金额"), QStringLiteral("备注"),     QStringLiteral("表"),   QStringLiteral("业务员"),

@@ -46,6 +46,10 @@ struct IndexState {
   bool settled = false;
 };
 IndexState lockIndexRow(db::Connection& c, const QString& number, const QString& kind);
+// lockIndexRow for a delete, refused (title "不能删除") when the number has no index row: the
+// document is gone ("单据…已不存在，可能已被其他用户删除！", another workstation deleted it
+// meanwhile) or only its index row is ("单据索引中没有…，不能删除！").
+IndexState lockIndexRowToErase(db::Connection& c, const QString& number, const QString& kind);
 // Removes the index row of a document of that kind.
 void eraseIndexRow(db::Connection& c, const QString& number, const QString& kind);
 

@@ -44,6 +44,8 @@ void writeOrder(db::Connection& c, const OrderType& type, const OrderHeader& h, 
 }
 
 void eraseOrder(db::Connection& c, const OrderType& type, const QString& number, const QString& operatorName) {
+  // An order another workstation has deleted meanwhile is refused: no second log row.
+  lockIndexRowToErase(c, number, type.kind);
   // Every line is locked, not only the completed ones: a line being completed elsewhere right now
   // is then read as it stands once that save has ended.
   QSqlQuery q = c.select(QStringLiteral("select coalesce(完成数量, 0) from %1 where 单号 = ?").arg(type.lineTable) +

@@ -33,7 +33,8 @@ struct OrderType {
 void writeOrder(db::Connection& c, const OrderType& type, const OrderHeader& h, const QList<DocumentLine>& lines);
 // Removes a saved order inside the caller's transaction. Every line of the order is read locked
 // (on PostgreSQL), so a later document completing a line meanwhile elsewhere is either seen here
-// (refused, title "不能删除") or waits and then completes nothing.
+// (refused, title "不能删除") or waits and then completes nothing. An order no longer indexed is
+// refused as lockIndexRowToErase says.
 void eraseOrder(db::Connection& c, const OrderType& type, const QString& number, const QString& operatorName);
 
 }  // namespace docs

@@ -63,10 +63,7 @@ docs::SaveOutcome saveReceipt(db::Connection& c, const ReceiptHeader& h, const Q
 void eraseReceipt(db::Connection& c, const QString& number, const QString& operatorName) {
   // Read inside the transaction (and locked on PostgreSQL), so a payment or return saved meanwhile
   // elsewhere cannot slip in between the test and the delete.
-  const docs::IndexState idx = docs::lockIndexRow(c, number, kKind);
-  // A receipt without its index row is not paid: it says what is wrong instead.
-  if (idx.rows == 0)
-    throw docs::Refusal{QStringLiteral("单据索引中没有") + number + QStringLiteral("，不能删除！"), QStringLiteral("不能删除")};
+  const docs::IndexState idx = docs::lockIndexRowToErase(c, number, kKind);
   if (idx.rows != 1 || idx.settled) throw docs::Refusal{receiptSettledMessage(), QStringLiteral("不能删除")};
 
   const QList<docs::StoredLine> stored = docs::storedLines(c, kStored, number);

@@ -69,7 +69,7 @@ docs::SaveOutcome saveInvoice(db::Connection& c, const InvoiceHeader& h, const Q
 void eraseInvoice(db::Connection& c, const QString& number, const QString& operatorName) {
   // Read and locked inside the transaction, so a receipt or return saved meanwhile elsewhere is
   // seen. Only "0" in both columns lets it go; a number without exactly one index row is refused.
-  const docs::IndexState idx = docs::lockIndexRow(c, number, kKind);
+  const docs::IndexState idx = docs::lockIndexRowToErase(c, number, kKind);
   if (idx.rows != 1 || idx.settled) throw docs::Refusal{invoiceSettledMessage(), QStringLiteral("不能删除")};
 
   const QList<docs::StoredLine> stored = docs::storedLines(c, kStored, number);

@@ -81,13 +81,14 @@ private slots:
     QTest::addColumn<QString>("message");
     QTest::newRow("no lines") << "Csouhuo" << "单据SH-2024/05/07-0001没有货品明细，不能删除！";
     QTest::newRow("no index row") << "SearchDG" << "单据索引中没有SH-2024/05/07-0001，不能删除！";
+    QTest::newRow("deleted elsewhere") << "SearchDG, Csouhuo" << "单据SH-2024/05/07-0001已不存在，可能已被其他用户删除！";
   }
   void deleteRefusalsSayWhy() {
     QFETCH(QString, gone);
     QFETCH(QString, message);
     auto& c = dbs->business;
     saveOne();
-    c.execute(QStringLiteral("delete from %1").arg(gone));
+    for (const QString& table : gone.split(QStringLiteral(", "))) c.execute(QStringLiteral("delete from %1").arg(table));
     const QStringList before = fixture::dump(c, fixture::businessTables());
     try {
       db::Transaction tx(c);

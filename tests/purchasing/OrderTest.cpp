@@ -14,6 +14,7 @@
 
 #include "app/RegisterForms.h"
 #include "platform/Clock.h"
+#include "platform/Transaction.h"
 #include "purchasing/CgDinDan.h"
 #include "purchasing/OrderService.h"
 #include "purchasing/PurchaseFixture.h"
@@ -98,6 +99,16 @@ private slots:
     testing::click(o, "Command5");
     QCOMPARE(dbs->business.scalar("select count(*) from CgddB").toInt(), 0);
     QCOMPARE(dbs->business.scalar("select count(*) from SearchDG").toInt(), 0);
+    QCOMPARE(dbs->business.scalar("select count(*) from Rzhi where 对象 = '采购订单' and 属性 = '删除'").toInt(), 1);
+
+    // The same order deleted again, as from a workstation that still shows it: refused, no second log row.
+    try {
+      db::Transaction tx(dbs->business);
+      purchasing::eraseOrder(dbs->business, "CD-2024/05/07-0001", "张三");
+      QFAIL("a deleted order was deleted again");
+    } catch (const docs::Refusal& r) {
+      QCOMPARE(r.message, QStringLiteral("单据CD-2024/05/07-0001已不存在，可能已被其他用户删除！"));
+    }
     QCOMPARE(dbs->business.scalar("select count(*) from Rzhi where 对象 = '采购订单' and 属性 = '删除'").toInt(), 1);
   }
 

@@ -143,7 +143,7 @@ private slots:
     QTest::newRow("received in part") << "update SearchDG set 已付金额 = '10.00'" << "KD-2024/05/07-0001" << settled;
     QTest::newRow("zero written otherwise") << "update SearchDG set 已付金额 = '0.00'" << "KD-2024/05/07-0001" << settled;
     QTest::newRow("returned") << "update SearchDG set 已退金额 = '3'" << "KD-2024/05/07-0001" << settled;
-    QTest::newRow("never saved") << "" << "KD-2024/05/07-0002" << settled;
+    QTest::newRow("never saved") << "" << "KD-2024/05/07-0002" << "单据KD-2024/05/07-0002已不存在，可能已被其他用户删除！";
     QTest::newRow("warehouse row gone") << "delete from FCkuchun where 货品编码 = 'G4' and 分仓库名 = '成品仓'"
                                         << "KD-2024/05/07-0001" << "该货品在分仓中没找到或错误！";
     QTest::newRow("last statement fails") << "fail" << "KD-2024/05/07-0001" << "删除失败：";
@@ -220,7 +220,7 @@ private slots:
       mine.commit();
       workstation.join();
     }
-    QCOMPARE(said, sales::invoiceSettledMessage());
+    QCOMPARE(said, QStringLiteral("单据KD-2024/05/07-0001已不存在，可能已被其他用户删除！"));
     QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), 0.0);
     QCOMPARE(fixture::stockOf(c, "G1"), 10.0);
     QCOMPARE(c.scalar("select count(*) from Rzhi where 属性 = '删除'").toInt(), 1);
