@@ -5,6 +5,7 @@
 
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
+#include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "core/TreeCode.h"
 
@@ -118,8 +119,9 @@ QStringList indentedList(db::Connection& c) {
 void appendIndentedList(db::Connection& c, QComboBox* combo) {
   try {
     combo->addItems(indentedList(c));
-  } catch (const db::DbError&) {
-    // An unreadable region list leaves the combo as it was; the name can still be typed.
+  } catch (const db::DbError& e) {
+    // The combo stays as it was; the name can still be typed.
+    ui::msgBox(QStringLiteral("读取地区资料失败：") + e.text, QStringLiteral("地区资料"));
   }
 }
 
