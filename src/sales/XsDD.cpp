@@ -23,10 +23,8 @@ docs::DocumentSettings XsDD::orderSettings() {
   s.pickerCaller = 18;
   s.priceNotNumber = QStringLiteral("单价不是数字！");
   s.renumberOkCancel = true;
-  docs::HeaderField& customer = s.header[0];
-  customer.label = QStringLiteral("客户:");
-  customer.storedColumn = QStringLiteral("客户");
-  customer.query = QStringLiteral("select 客户 from kehu");
+  s.header[0] = docs::customerField(false);
+  s.header[0].label = QStringLiteral("客户:");
   return s;
 }
 

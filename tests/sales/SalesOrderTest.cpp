@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -18,6 +19,7 @@
 #include "platform/Transaction.h"
 #include "sales/SalesFixture.h"
 #include "sales/SalesOrderService.h"
+#include "sales/XSkaidan.h"
 #include "sales/XsDD.h"
 #include "support/Widgets.h"
 #include "widgets/ExportGrid.h"
@@ -138,6 +140,55 @@ private slots:
     QCOMPARE(driver->lastText(), QStringLiteral("已到最后单！"));
     QCOMPARE(testing::control<QDateEdit>(f, "DTPicker2")->date(), QDate(2024, 5, 7));
     QCOMPARE(text(f, "Text2"), QString());
+  }
+
+  // Order, chooser, invoice, save: outstanding lines only, completed by partial and full invoicing;
+  // an order with nothing left is marked done when looked at; deleting an invoice gives back.
+  void orderChooserInvoiceCycle() {
+    auto& c = dbs->business;
+    c.execute("delete from XsDDb");
+    c.execute("delete from SearchDG");
+    auto* o = enterOrder();
+    o->enterCell(0, 4, "10");
+    testing::click(o, "Command4");
+    Forms::unload("XsDD");
+    const QString order = QStringLiteral("XD-2024/05/07-0001");
+    auto done = [&](const QString& code) {
+      return c.scalar("select 完成数量 from XsDDb where 货品编码 = ?", {code}).toDouble();
+    };
+
+    auto* r = static_cast<XSkaidan*>(Forms::show("XSkaidan"));
+    testing::choose(r, "Combo1", "东方机械");
+    testing::choose(r, "Combo2", "成品仓");
+    QCOMPARE(copyOrder(r), QStringList({"G1 10.0 1.23 12.30 " + order, "G2 8.0 0.25 2.00 " + order}));
+    QCOMPARE(testing::control<QComboBox>(r, "Combo3")->currentText(), QStringLiteral("李四"));
+    r->enterCell(0, 4, "6");
+    testing::click(r, "Command4");
+    QCOMPARE(done("G1"), 6.0);
+    QCOMPARE(done("G2"), 8.0);
+
+    QCOMPARE(copyOrder(r), QStringList({"G1 4.0 1.23 4.92 " + order}));
+    testing::click(r, "Command4");
+    QCOMPARE(done("G1"), 10.0);
+
+    QCOMPARE(copyOrder(r), QStringList());
+    QCOMPARE(c.scalar("select 执行完毕 from SearchDG where 单号 = ?", {order}).toString(), QStringLiteral("是"));
+    r->Label14_Click();
+    QCOMPARE(testing::control<QTableView>(Forms::find("SelXsdd"), "MSHFlexGrid1")->model()->rowCount(), 0);
+    Forms::unload("SelXsdd");
+
+    testing::click(r, "Label9");
+    QCOMPARE(text(r, "Text1"), QStringLiteral("KD-2024/05/07-0002"));
+    testing::click(r, "Command5");
+    QCOMPARE(done("G1"), 6.0);
+    QCOMPARE(c.scalar("select 执行完毕 from SearchDG where 单号 = ?", {order}).toString(), QStringLiteral("是"));
+
+    // Without a customer the chooser does not open.
+    r = static_cast<XSkaidan*>(Forms::show("XSkaidan"));
+    testing::click(r, "Label10");   // back to a new invoice
+    r->Label14_Click();
+    QCOMPARE(driver->lastText(), QStringLiteral("请选择客户!"));
+    QVERIFY(!Forms::find("SelXsdd"));
   }
 
   void refusals() {
@@ -266,6 +317,20 @@ private:
     f->enterCell(1, 0, "G2");
     f->enterCell(1, 4, "8");
     return f;
+  }
+
+  // Opens the chooser from the invoice, confirms the first open order, and returns the lines copied.
+  QStringList copyOrder(XSkaidan* r) {
+    r->Label14_Click();
+    QWidget* chooser = Forms::find("SelXsdd");
+    if (!chooser) return {"no chooser"};
+    if (chooser->windowModality() != Qt::WindowModal) return {"chooser not modal"};
+    testing::click(chooser, "Command2");
+    QStringList out;
+    for (const docs::Line& l : r->buffer().lines())
+      if (l.hasGoods(r->settings().buffer))
+        out << QStringList{l.get("货品编码"), l.get("数量"), l.get("单价"), l.get("金额"), l.get("销售订单号")}.join(' ');
+    return out;
   }
 
   testing::TestDatabases* dbs = nullptr;
