@@ -44,6 +44,11 @@ void addMaterialTables(QList<TableDef>& out) {
                         QStringLiteral("领料部门"), {QStringLiteral("生产批次"), QStringLiteral("用料计划单号"),
                                                  QStringLiteral("单号"), QStringLiteral("danwei")});
   out << editorRow(QStringLiteral("ClinliaoB"));
+  out << materialLines(QStringLiteral("Ctuiliao"), QStringLiteral("退进仓"), QStringLiteral("退料人"),
+                       QStringLiteral("退料部门"), {});
+  out << materialBuffer(QStringLiteral("CtuiliaoA"), QStringLiteral("退进仓"), QStringLiteral("退料人"),
+                        QStringLiteral("退料部门"), {QStringLiteral("单号"), QStringLiteral("danwei")});
+  out << editorRow(QStringLiteral("CtuiliaoB"));
 }
 
 }  // namespace db

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/AppState.h"
+#include "platform/Report.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "warehouse/MaterialService.h"
@@ -128,4 +129,40 @@ void MaterialDocument::exportHeaderLines(QString* lines) {
 void MaterialDocument::leaving() {
   // Closing through the save button leaves no lines behind in the buffer.
   if (buffer_) app::state().TempConn->tryExecute(QStringLiteral("delete from %1").arg(settings_.buffer.table));
+}
+
+QList<QPair<QString, QVariant>> MaterialDocument::printColumns() const {
+  QList<QPair<QString, QVariant>> columns;
+  // The frame's own columns, without the total and salesman a material document does not print.
+  for (const auto& c : printHeader())
+    if (c.first != QStringLiteral("合计") && c.first != QStringLiteral("业务员")) columns << c;
+  const material::MaterialKind& k = *descriptor_.kind;
+  columns << qMakePair(k.warehouseColumn, QVariant(fieldText(FieldKind::Warehouse)))
+          << qMakePair(k.personColumn, QVariant(fieldText(FieldKind::Salesman)))
+          << qMakePair(k.departmentColumn, QVariant(fieldText(FieldKind::Partner)));
+  return columns;
+}
+
+void MaterialDocument::printDocument() { printThrough(printColumns(), descriptor_.printLayout); }
+
+report::Layout materialPrint(const QString& name, const QString& caption, const QString& title,
+                             const QList<report::Field>& header, const QList<report::Field>& footer) {
+  report::Layout l;
+  l.name = name;
+  l.caption = caption;
+  l.title = title;
+  l.titleField = QStringLiteral("Gs");
+  l.headerFields = header;
+  using report::Align;
+  l.columns = {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 2190),
+               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 840, Align::Center),
+               report::column(QStringLiteral("加工工序"), QStringLiteral("加工工序"), 1125),
+               report::column(docs::printedUnit(), QStringLiteral("件数"), 915, Align::Right),
+               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 870, Align::Right),
+               report::column(QStringLiteral("单价"), QStringLiteral("成本价格"), 885, Align::Right),
+               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1080, Align::Right),
+               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1320)};
+  l.footerFields = footer;
+  l.pageFooter = false;
+  return l;
 }

@@ -20,7 +20,17 @@ struct MaterialDescriptor {
   QString departmentExport;  // "领料部门："
   QString memoryColumn;      // JiyiZL column of the counting unit
   int pickerCaller = 0;
+  QString printLayout;       // "DataReport3"
 };
+
+namespace report {
+struct Layout;
+struct Field;
+}
+// The printed material document: the company and title, `header` fields, the lines with code, unit,
+// process, count (headed by the counting unit), quantity, price, amount and remark, and `footer`.
+report::Layout materialPrint(const QString& name, const QString& caption, const QString& title,
+                             const QList<report::Field>& header, const QList<report::Field>& footer);
 
 class MaterialDocument : public docs::DocumentForm {
   Q_OBJECT
@@ -40,6 +50,10 @@ protected:
   void setBrowsingControls(bool browsing) override;
   void exportHeaderLines(QString* lines) override;
   void leaving() override;
+  void printDocument() override;
+  // The print header columns of the document: number, relation key, operator, company, unit and
+  // the header boxes under their column names.
+  virtual QList<QPair<QString, QVariant>> printColumns() const;
   // The header the service stores, from the boxes shown.
   virtual material::MaterialHeader materialHeader(const docs::DocumentHeader& header) const;
 

@@ -117,6 +117,12 @@ const MaterialKind& requisitionKind() {
   return k;
 }
 
+const MaterialKind& returnKind() {
+  static const MaterialKind k{QStringLiteral("TL"), QStringLiteral("退料单"), QStringLiteral("退进仓"), QStringLiteral("退料人"),
+                              QStringLiteral("退料部门"), +1, false, false, QStringLiteral("请添写退料仓或部门!")};
+  return k;
+}
+
 void writeMaterial(db::Connection& c, const MaterialKind& kind, const MaterialHeader& h,
                    const QList<docs::DocumentLine>& lines) {
   if (h.base.warehouse.isEmpty() || h.department.isEmpty()) throw docs::Refusal{QStringLiteral("请添写完整!"), QStringLiteral("提示")};

@@ -29,6 +29,7 @@ struct MaterialKind {
 };
 
 const MaterialKind& requisitionKind();
+const MaterialKind& returnKind();
 
 // The header of a material document: the department is the index row's name, the person its
 // header's salesman. `batch` and `plan` exist only where the kind has a plan link.

@@ -12,6 +12,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "warehouse/MaterialService.h"
+#include "platform/Report.h"
+#include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(linliao, Forms::Kind::Child)
@@ -29,7 +31,8 @@ const MaterialDescriptor& linliao::descriptor() {
                                     QStringLiteral("   领 料 部 门"),
                                     QStringLiteral("领料部门："),
                                     QStringLiteral("LL"),
-                                    3};
+                                    3,
+                                    QStringLiteral("DataReport3")};
   return d;
 }
 
@@ -168,4 +171,23 @@ void linliao::Search_YL() {
     ui::msgBox(QStringLiteral("导入失败：") + e.text, QStringLiteral("提示"));
   }
   refreshGrid();
+}
+
+QList<QPair<QString, QVariant>> linliao::printColumns() const {
+  return MaterialDocument::printColumns() << qMakePair(QStringLiteral("生产批次"), QVariant(Text8->text()))
+                                          << qMakePair(QStringLiteral("用料计划单号"), QVariant(planNumber->text()));
+}
+
+LORVAN_REPORTS(linliao) {
+  dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Clinliao"), QStringLiteral("ClinliaoA")));
+  dataenv::addLayout(QStringLiteral("DataReport3"), QStringLiteral("Clinliao"), [] {
+    return materialPrint(QStringLiteral("DataReport3"), QStringLiteral("领料报表"), QStringLiteral("领料单"),
+                         {{QStringLiteral("单号:"), QStringLiteral("单号"), 0},
+                          {QStringLiteral("领料仓:"), QStringLiteral("领料仓"), 1},
+                          {QStringLiteral("生产批次:"), QStringLiteral("生产批次"), 1},
+                          {QStringLiteral("用料计划单号:"), QStringLiteral("用料计划单号"), 1}},
+                         {{QStringLiteral("领料部门:"), QStringLiteral("领料部门"), 0},
+                          {QStringLiteral("领料人:"), QStringLiteral("领料人"), 0},
+                          {QStringLiteral("开单:"), QStringLiteral("admin"), 0}});
+  });
 }

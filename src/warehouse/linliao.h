@@ -22,6 +22,7 @@ protected:
   void documentSaved() override;
   void exportHeaderLines(QString* lines) override;
   material::MaterialHeader materialHeader(const docs::DocumentHeader& header) const override;
+  QList<QPair<QString, QVariant>> printColumns() const override;
 
 private:
   QLineEdit* Text8 = nullptr;       // production batch

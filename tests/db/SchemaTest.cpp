@@ -54,6 +54,9 @@ private slots:
     row("Clinliao", true, QStringLiteral("领料仓 领料人 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei 领料部门 生产批次 用料计划单号 需求冲减 ID"));
     row("ClinliaoA", false, QStringLiteral("领料仓 ID 领料人 货品编码 品名规格 加工工序 货品类别 货品属性 单位 件数 数量 成本价格 金额 领料部门 日期 备注 生产批次 用料计划单号 单号 danwei"));
     row("ClinliaoB", false, QStringLiteral("货品编码 品名规格 加工工序 单位 件数 数量 成本价格 金额 备注"));
+    row("Ctuiliao", true, QStringLiteral("退进仓 退料人 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei 退料部门 ID"));
+    row("CtuiliaoA", false, QStringLiteral("退进仓 ID 退料人 货品编码 品名规格 加工工序 货品类别 货品属性 单位 件数 数量 成本价格 金额 退料部门 日期 备注 单号 danwei"));
+    row("CtuiliaoB", false, QStringLiteral("货品编码 品名规格 加工工序 单位 件数 数量 成本价格 金额 备注"));
     row("ScylJH", true, QStringLiteral("单号 开单日期 部门 生产批次 生产计划单编号 原料类别 原料编码 原料名称 单位 货品属性 参考单价 计划用料数量 未领用数量 参考金额 备注 ID"));
     row("scquehuo", true, QStringLiteral("ID 原料编码 原料名称 单位 参考单价 计划用料数量 选择"));
     row("YSKminxi", true, QStringLiteral("ID 客户 记账日期 单号 业务类别 应收金额 预收金额 已收金额 期末结存金额"));

@@ -1,5 +1,5 @@
-// The material requisition in the reliability harness: its form's save and delete as a person does
-// them, and its service for the concurrent and killed-process runs.
+// The material requisition and return in the reliability harness: their forms' save and delete as a
+// person does them, and their service for the concurrent and killed-process runs.
 #include <QSqlQuery>
 
 #include "core/DocumentIndex.h"
@@ -16,9 +16,9 @@ namespace {
 
 const QString kGrid = QStringLiteral("MSHFlexGrid1");
 
-// Two lines out of 原料仓 for 销售部: codes typed, quantities typed.
-void typeRequisition(Session& s) {
-  s.form = Forms::show(QStringLiteral("linliao"));
+// Two lines of 原料仓 for 销售部: codes typed, quantities typed.
+void typeDocument(Session& s, const QString& form) {
+  s.form = Forms::show(form);
   chooseIn(s.form, QStringLiteral("Combo2"), QStringLiteral("原料仓"));
   chooseIn(s.form, QStringLiteral("List1"), QStringLiteral("销售部"));
   typeCell(s.form, kGrid, 0, 0, QStringLiteral("G1"));
@@ -27,36 +27,29 @@ void typeRequisition(Session& s) {
   typeCell(s.form, kGrid, 1, 5, QStringLiteral("1.5"));
 }
 
-QMap<QPair<QString, QString>, double> issued(db::Connection& c) {
-  QMap<QPair<QString, QString>, double> out;
-  QSqlQuery q = c.select(QStringLiteral("select 领料仓, 货品编码, 数量 from Clinliao"));
-  while (q.next()) out[{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()}] -= q.value(2).toDouble();
-  return out;
-}
-
-}  // namespace
-
-LORVAN_ACTIONS(material) {
-  r.add({QStringLiteral("linliao 保存并新增"), QStringLiteral("linliao"), {}, typeRequisition,
+void addFormActions(Registry& r, const QString& form) {
+  r.add({form + QStringLiteral(" 保存并新增"), form, {}, [form](Session& s) { typeDocument(s, form); },
          [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
-  r.add({QStringLiteral("linliao 删除"), QStringLiteral("linliao"),
-         [](Session& s) {
-           typeRequisition(s);
+  r.add({form + QStringLiteral(" 删除"), form,
+         [form](Session& s) {
+           typeDocument(s, form);
            clickIn(s.form, QStringLiteral("Command4"));
            s.closeForms();
            s.driver().reset();
          },
-         [](Session& s) {
-           s.form = Forms::show(QStringLiteral("linliao"));
+         [form](Session& s) {
+           s.form = Forms::show(form);
            clickIn(s.form, QStringLiteral("Label9"));
          },
          [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+}
 
-  ConcurrentDocument requisition;
-  requisition.kind = QStringLiteral("领料");
-  requisition.lineTable = QStringLiteral("Clinliao");
-  requisition.tokenColumn = QStringLiteral("备注");
-  requisition.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
+ConcurrentDocument concurrent(const material::MaterialKind& kind) {
+  ConcurrentDocument d;
+  d.kind = kind.type().kind;
+  d.lineTable = kind.type().lineTable;
+  d.tokenColumn = QStringLiteral("备注");
+  d.save = [&kind](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
     material::MaterialHeader h;
     h.base = {Clock::today(), QStringLiteral("销售部"), shared.warehouses[rng.bounded(int(shared.warehouses.size()))],
               QStringLiteral("李四"), QStringLiteral("个"), QStringLiteral("张三")};
@@ -74,19 +67,18 @@ LORVAN_ACTIONS(material) {
     }
     QString number;
     try {
-      number = docs::nextNumber(c, *docs::typeByPrefix(QStringLiteral("LL")), Clock::today()).value_or(QString());
+      number = docs::nextNumber(c, kind.type(), Clock::today()).value_or(QString());
     } catch (const db::DbError&) {
-      number = docs::numberHead(QStringLiteral("LL"), Clock::today()) + QStringLiteral("0001");
+      number = docs::numberHead(kind.prefix, Clock::today()) + QStringLiteral("0001");
     }
     h.base.number = number;
-    const docs::SaveOutcome o =
-        material::saveMaterial(c, material::requisitionKind(), h, lines, [](const QString&) { return true; });
+    const docs::SaveOutcome o = material::saveMaterial(c, kind, h, lines, [](const QString&) { return true; });
     return Outcome{o.status == docs::SaveOutcome::Saved, o.number, o.message};
   };
-  requisition.erase = [](db::Connection& c, const QString& number) {
+  d.erase = [&kind](db::Connection& c, const QString& number) {
     try {
       db::Transaction tx(c);
-      material::eraseMaterial(c, material::requisitionKind(), number, QStringLiteral("张三"));
+      material::eraseMaterial(c, kind, number, QStringLiteral("张三"));
       tx.commit();
       return Outcome{true, number, {}};
     } catch (const docs::Refusal& r) {
@@ -95,6 +87,21 @@ LORVAN_ACTIONS(material) {
       return Outcome{false, number, e.text};
     }
   };
-  requisition.posted = issued;
-  r.add(requisition);
+  // A requisition's lines went out of stock, a return's came in.
+  d.posted = [&kind](db::Connection& c) {
+    QMap<QPair<QString, QString>, double> out;
+    QSqlQuery q = c.select(QStringLiteral("select %1, 货品编码, 数量 from %2").arg(kind.warehouseColumn, kind.type().lineTable));
+    while (q.next()) out[{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()}] += kind.stockSign * q.value(2).toDouble();
+    return out;
+  };
+  return d;
+}
+
+}  // namespace
+
+LORVAN_ACTIONS(material) {
+  addFormActions(r, QStringLiteral("linliao"));
+  addFormActions(r, QStringLiteral("tuiliao"));
+  r.add(concurrent(material::requisitionKind()));
+  r.add(concurrent(material::returnKind()));
 }
