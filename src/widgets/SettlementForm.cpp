@@ -520,11 +520,7 @@ SettlementForm::SaveEnd SettlementForm::saveSettlement() {
     ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
     return SaveEnd::Stopped;
   }
-  QString failure;
-  if (!showLines(&failure)) {
-    ui::msgBox(QStringLiteral("保存失败：") + failure, QStringLiteral("保存"));
-    return SaveEnd::Stopped;
-  }
+  // The lines as the grid shows them: every change to the buffer is shown again at once.
   const settle::Header h = header();
   const docs::SaveOutcome out = settle::save(*app::state().MainConn, kind_, h, lines(), [&](const QString& renewed) {
     Text1->setText(renewed);
