@@ -43,6 +43,9 @@ void addSalesTables(QList<TableDef>& out) {
                          QStringLiteral("交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 客户 日期 单号 "
                                         "业务员 备注 备用"));
   out << editorRowTable(QStringLiteral("XsddBb"));
+  // The quotation's lines, kept between openings; ID increases with every line added.
+  out << lineBufferTable(QStringLiteral("Xsbjb"), QStringLiteral("货品编码 品名规格 单位 单价 数量 金额 货品属性"));
+  out << TableDef{QStringLiteral("XsbjbB"), Store::Work, texts(QStringLiteral("货品编码 品名规格 单位 成本价格 数量 金额")), {}, {}, true};
 }
 
 }  // namespace db

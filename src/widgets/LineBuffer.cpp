@@ -101,10 +101,21 @@ void LineBuffer::replace(const QList<QHash<QString, QString>>& lines, int blanks
   tx.commit();
 }
 
+void LineBuffer::keepOrPrefill(int blanks) {
+  if (work_.scalar(QStringLiteral("select count(*) from %1").arg(layout_.table)).toInt() == 0) topUp(blanks);
+}
+
 qint64 LineBuffer::addBlank() { return addLine({}); }
 
+qint64 LineBuffer::lastId() {
+  // Lines kept from an earlier opening are numbered on from the highest.
+  if (nextLineId_ < 0)
+    nextLineId_ = work_.scalar(QStringLiteral("select coalesce(max(ID), 0) from %1").arg(layout_.table)).toLongLong();
+  return nextLineId_;
+}
+
 qint64 LineBuffer::addLine(const QHash<QString, QString>& values) {
-  const qint64 id = ++nextLineId_;
+  const qint64 id = lastId() + 1;
   QStringList marks{QStringLiteral("?")};
   QVariantList binds{id};
   for (const QString& c : layout_.columns) {
@@ -114,6 +125,7 @@ qint64 LineBuffer::addLine(const QHash<QString, QString>& values) {
   work_.execute(QStringLiteral("insert into %1 (ID, %2) values (%3)")
                     .arg(layout_.table, layout_.columns.join(QStringLiteral(", ")), marks.join(',')),
                 binds);
+  nextLineId_ = id;
   return id;
 }
 

@@ -63,6 +63,9 @@ public:
   void clear();                        // every line goes
   void prefill(int blanks = kBlankLines);   // empties the buffer and adds blank lines
   void topUp(int count);               // appends blank lines
+  // A buffer kept between openings: an empty one gets `blanks` blank lines, one holding lines
+  // stays as it is.
+  void keepOrPrefill(int blanks);
   // Empties the buffer and fills it with these lines, then tops it up with blank ones.
   void replace(const QList<QHash<QString, QString>>& lines, int blanks);
   qint64 addBlank();                   // one blank line with the next ID
@@ -79,7 +82,8 @@ public:
 private:
   db::Connection& work_;
   BufferLayout layout_;
-  qint64 nextLineId_ = 0;   // the last ID given; only grows while the form lives
+  qint64 lastId();          // the last ID given, read from the table once
+  qint64 nextLineId_ = -1;  // the last ID given; only grows while the form lives (-1: not read yet)
 };
 
 // Line arithmetic. Quantities are kept to four decimals, prices and amounts to two; the amount is
