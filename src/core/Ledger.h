@@ -28,6 +28,8 @@ struct LedgerKind {
   QString bookSettled;     // 本期承付应付款
   QString bookClosing;     // 期末应付款
   QString bookForm, bookCaption, bookTitle, bookFormat, bookLayout, bookCommand;
+  QString bookFooter;              // a caption beside the buttons, if any
+  bool bookDetailOfCurrentRow = false;   // 明细帐 takes the current row, not the last clicked one
 
   // The detail and the running account share one work table.
   QString detailTable;     // yfkmx_temp

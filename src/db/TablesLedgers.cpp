@@ -1,26 +1,37 @@
-// Report work tables of the partner ledgers (working database): the payables book and the
-// payables detail, which the supplier running account fills as well.
+// Report work tables of the partner ledgers (working database): for payables and receivables
+// alike, the book, and the detail, which the running account fills as well.
 #include "db/Schema.h"
 
 namespace db {
 
-void addLedgersTables(QList<TableDef>& out) {
+namespace {
+
+void addSide(QList<TableDef>& out, const QString& bookTable, const QString& partner, const QString& movements,
+             const QString& detailTable, const QString& amounts) {
   {
-    TableDef t{QStringLiteral("YfzbT"), Store::Work, {}, {}, {}};
-    t.columns << text(QStringLiteral("供应商")) << number(QStringLiteral("期初结存"))
-              << number(QStringLiteral("本期增加应付款")) << number(QStringLiteral("本期承付应付款"))
-              << number(QStringLiteral("期末应付款")) << integer(QStringLiteral("ID"))
-              << number(QStringLiteral("原期初结存"), QString());
+    TableDef t{bookTable, Store::Work, {}, {}, {}};
+    t.columns << text(partner) << number(QStringLiteral("期初结存"));
+    for (const QString& m : movements.split(' ')) t.columns << number(m);
+    t.columns << integer(QStringLiteral("ID")) << number(QStringLiteral("原期初结存"), QString());
     out << t;
   }
   {
     // The amounts hold "##0.00" text from the detail and plain numbers from the running account;
     // a column left empty is null.
-    TableDef t{QStringLiteral("yfkmx_temp"), Store::Work, {}, {}, {}};
-    t.columns << texts(QStringLiteral("供应商 记帐日期 业务类别 单号 预付金额 应付金额 已付金额 期末结存金额"))
+    TableDef t{detailTable, Store::Work, {}, {}, {}};
+    t.columns << texts(partner + QStringLiteral(" 记帐日期 业务类别 单号 ") + amounts + QStringLiteral(" 期末结存金额"))
               << integer(QStringLiteral("ID")) << texts(QStringLiteral("tim1 tim2"));
     out << t;
   }
+}
+
+}  // namespace
+
+void addLedgersTables(QList<TableDef>& out) {
+  addSide(out, QStringLiteral("YfzbT"), QStringLiteral("供应商"), QStringLiteral("本期增加应付款 本期承付应付款 期末应付款"),
+          QStringLiteral("yfkmx_temp"), QStringLiteral("预付金额 应付金额 已付金额"));
+  addSide(out, QStringLiteral("YsYfZb"), QStringLiteral("客户"), QStringLiteral("本期增加应收款 本期收回应收款 期末应收款"),
+          QStringLiteral("yskmx_temp"), QStringLiteral("预收金额 应收金额 已收金额"));
 }
 
 }  // namespace db

@@ -23,6 +23,8 @@ const LedgerKind& payablesKind() {
       .bookFormat = QStringLiteral("<　供应商|>　　期初结存|>　　 本期增加应付款|>　　本期承付应付款|>　　　　 期末应付款"),
       .bookLayout = QStringLiteral("YSYFZBPP"),
       .bookCommand = QStringLiteral("YfzbrP"),
+      .bookFooter = {},
+      .bookDetailOfCurrentRow = false,
       .detailTable = QStringLiteral("yfkmx_temp"),
       .detailForm = QStringLiteral("YFliusui"),
       .detailCaption = QStringLiteral("应付款明细帐"),

@@ -5,7 +5,7 @@
 
 namespace sales {
 
-// The receivables ledger (the report fields are filled in by the receivables views).
+// The receivables ledger and its book, detail and running account.
 const LedgerKind& receivablesKind();
 
 // The posting a saved sales document writes: the invoice makes its total receivable, a cash sale

@@ -10,6 +10,7 @@ LedgerBook::LedgerBook(const LedgerKind& kind) : ReportForm(kind.bookCaption), k
   addButton(QStringLiteral("Command1"), QStringLiteral("明细帐"), [this] { Command1_Click(); });
   addButton(QStringLiteral("Command2"), QStringLiteral("打印"), [this] { Command2_Click(); });
   addButton(QStringLiteral("Command5"), QStringLiteral("导出Excel"), [this] { Command5_Click(); });
+  if (!kind.bookFooter.isEmpty()) addFooterLabel(QStringLiteral("Label3"), kind.bookFooter);
   addCloseButton();
   setGridFormat(kind.bookFormat);
   setColumnWidths([](int) { return QList<int>{1800, 1600, 1600, 1600, 1600, 600, 1}; });
@@ -46,6 +47,7 @@ void LedgerBook::Command1_Click() {
     Forms::show(kind_.detailForm);
     return;
   }
+  if (kind_.bookDetailOfCurrentRow) MSHFlexGrid1_Click(currentRow());
   if (partner_.trimmed().isEmpty()) return;
   auto* detail = dynamic_cast<LedgerDetailProtocol*>(Forms::load(kind_.detailForm));
   if (!detail) return;
