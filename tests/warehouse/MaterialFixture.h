@@ -1,7 +1,9 @@
 #pragma once
 // The purchase fixture's goods and warehouses, plus what material documents use: departments and
 // their staff, a process with its own stock of G1 in 原料仓, and a material plan.
+#include "platform/Transaction.h"
 #include "purchasing/PurchaseFixture.h"
+#include "warehouse/MaterialService.h"
 
 namespace fixture {
 
@@ -39,6 +41,52 @@ inline void seedPlan(db::Connection& c, const QString& plan = QStringLiteral("YL
 
 inline QStringList materialTables() {
   return QStringLiteral("kuchun FCkuchun Clinliao ScylJH scquehuo SearchDG").split(' ');
+}
+
+// A line of goods `code` ("品名" + code) at price 1.25.
+inline docs::DocumentLine materialLine(const QString& code, double qty, const QString& process = {}, const QString& plan = {},
+                                       const QString& unit = QStringLiteral("个")) {
+  docs::DocumentLine l;
+  l.code = code;
+  l.name = QStringLiteral("品名") + code;
+  l.unit = unit;
+  l.category = QStringLiteral("五金");
+  l.quantity = qty;
+  l.price = 1.25;
+  l.process = process;
+  l.source = plan;
+  return l;
+}
+
+// A document of 车间一 and 王五 on 2024/05/07, by 张三.
+inline material::MaterialHeader materialHeader(const QString& warehouse, const QString& plan = {}) {
+  material::MaterialHeader h;
+  h.base = {QDate(2024, 5, 7), QStringLiteral("车间一"), warehouse, QStringLiteral("王五"), QStringLiteral("个"), QStringLiteral("张三")};
+  h.department = QStringLiteral("车间一");
+  h.plan = plan;
+  return h;
+}
+
+// Saved under the next number of its kind, the renumber question answered yes.
+inline docs::SaveOutcome saveMaterial(db::Connection& c, const material::MaterialKind& kind, const QString& warehouse,
+                                      const QList<docs::DocumentLine>& lines, const QString& plan = {}) {
+  material::MaterialHeader h = materialHeader(warehouse, plan);
+  h.base.number = docs::nextNumber(c, kind.type(), QDate(2024, 5, 7)).value_or(QString());
+  return material::saveMaterial(c, kind, h, lines, [](const QString&) { return true; });
+}
+
+// Deleted and committed; a refusal or failure is thrown.
+inline void eraseMaterial(db::Connection& c, const material::MaterialKind& kind, const QString& number) {
+  db::Transaction tx(c);
+  material::eraseMaterial(c, kind, number, QStringLiteral("张三"));
+  tx.commit();
+}
+
+// A stock column of G1: the goods total (kuchun) or its row in 原料仓 (FCkuchun).
+inline double stockOfG1(db::Connection& c, const QString& table, const QString& column) {
+  return c.scalar(QStringLiteral("select %1 from %2 where 货品编码 = 'G1'%3")
+                      .arg(column, table, table == QLatin1String("FCkuchun") ? QStringLiteral(" and 分仓库名 = '原料仓'") : QString()))
+      .toDouble();
 }
 
 }  // namespace fixture

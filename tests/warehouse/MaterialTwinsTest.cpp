@@ -21,14 +21,8 @@ using testing::control;
 
 namespace {
 docs::DocumentLine line(const QString& code, double qty, const QString& process = {}) {
-  docs::DocumentLine l;
-  l.code = code;
-  l.name = QStringLiteral("品名") + code;
-  l.unit = QStringLiteral("个");
-  l.category = QStringLiteral("五金");
-  l.quantity = qty;
+  docs::DocumentLine l = fixture::materialLine(code, qty, process);
   l.price = 2;
-  l.process = process;
   return l;
 }
 const material::MaterialKind& kindOf(const QString& form) {
@@ -267,27 +261,12 @@ private:
   static QStringList tables(const material::MaterialKind& kind) {
     return QStringLiteral("kuchun FCkuchun SearchDG").split(' ') << kind.type().lineTable;
   }
-  material::MaterialHeader header(const QString& warehouse) {
-    material::MaterialHeader h;
-    h.base = {QDate(2024, 5, 7), QStringLiteral("车间一"), warehouse, QStringLiteral("王五"), QStringLiteral("个"), QStringLiteral("张三")};
-    h.department = QStringLiteral("车间一");
-    return h;
-  }
+  material::MaterialHeader header(const QString& warehouse) { return fixture::materialHeader(warehouse); }
   docs::SaveOutcome save(const material::MaterialKind& kind, const QString& warehouse, const QList<docs::DocumentLine>& lines) {
-    material::MaterialHeader h = header(warehouse);
-    h.base.number = docs::nextNumber(dbs->business, kind.type(), QDate(2024, 5, 7)).value_or(QString());
-    return material::saveMaterial(dbs->business, kind, h, lines, yes);
+    return fixture::saveMaterial(dbs->business, kind, warehouse, lines);
   }
-  void erase(const material::MaterialKind& kind, const QString& number) {
-    db::Transaction tx(dbs->business);
-    material::eraseMaterial(dbs->business, kind, number, "张三");
-    tx.commit();
-  }
-  double stock(const QString& table, const QString& column) {
-    return dbs->business.scalar(QStringLiteral("select %1 from %2 where 货品编码 = 'G1'%3")
-                                    .arg(column, table, table == "FCkuchun" ? " and 分仓库名 = '原料仓'" : ""))
-        .toDouble();
-  }
+  void erase(const material::MaterialKind& kind, const QString& number) { fixture::eraseMaterial(dbs->business, kind, number); }
+  double stock(const QString& table, const QString& column) { return fixture::stockOfG1(dbs->business, table, column); }
 
   testing::TestDatabases* dbs = nullptr;
   testing::ScriptedDriver* driver = nullptr;

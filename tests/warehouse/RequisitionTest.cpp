@@ -27,15 +27,7 @@ const QString kPlan = QStringLiteral("YL-2024/05/01-0001");
 
 docs::DocumentLine line(const QString& code, double qty, const QString& process = {}, const QString& plan = {},
                         const QString& unit = QStringLiteral("个")) {
-  docs::DocumentLine l;
-  l.code = code;
-  l.name = QStringLiteral("品名") + code;
-  l.unit = unit;
-  l.quantity = qty;
-  l.price = 1.25;
-  l.process = process;
-  l.source = plan;
-  return l;
+  return fixture::materialLine(code, qty, process, plan, unit);
 }
 }  // namespace
 
@@ -301,23 +293,11 @@ private slots:
 
 private:
   static bool yes(const QString&) { return true; }
-  material::MaterialHeader header(const QString& warehouse, const QString& plan = {}) {
-    material::MaterialHeader h;
-    h.base = {QDate(2024, 5, 7), QStringLiteral("车间一"), warehouse, QStringLiteral("王五"), QStringLiteral("个"), QStringLiteral("张三")};
-    h.department = QStringLiteral("车间一");
-    h.plan = plan;
-    return h;
-  }
+  material::MaterialHeader header(const QString& warehouse, const QString& plan = {}) { return fixture::materialHeader(warehouse, plan); }
   docs::SaveOutcome save(const QString& warehouse, const QList<docs::DocumentLine>& lines, const QString& plan = {}) {
-    material::MaterialHeader h = header(warehouse, plan);
-    h.base.number = docs::nextNumber(dbs->business, *docs::typeByPrefix("LL"), QDate(2024, 5, 7)).value_or(QString());
-    return material::saveMaterial(dbs->business, material::requisitionKind(), h, lines, yes);
+    return fixture::saveMaterial(dbs->business, material::requisitionKind(), warehouse, lines, plan);
   }
-  void erase(const QString& number) {
-    db::Transaction tx(dbs->business);
-    material::eraseMaterial(dbs->business, material::requisitionKind(), number, "张三");
-    tx.commit();
-  }
+  void erase(const QString& number) { fixture::eraseMaterial(dbs->business, material::requisitionKind(), number); }
   linliao* enter() {
     auto* f = static_cast<linliao*>(Forms::show("linliao"));
     testing::choose(f, "Combo2", QStringLiteral("原料仓"));
@@ -327,11 +307,7 @@ private:
     control<QComboBox>(f, "Combo1")->setEditText(QStringLiteral("个"));
     return f;
   }
-  double stock(const QString& table, const QString& column) {
-    return dbs->business.scalar(QStringLiteral("select %1 from %2 where 货品编码 = 'G1'%3")
-                                    .arg(column, table, table == "FCkuchun" ? " and 分仓库名 = '原料仓'" : ""))
-        .toDouble();
-  }
+  double stock(const QString& table, const QString& column) { return fixture::stockOfG1(dbs->business, table, column); }
   // Code, name, count, quantity, price and plan of every buffer line.
   QStringList lines() {
     QStringList out;
