@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <algorithm>
+#include <utility>
 
 #include "core/DocumentIndex.h"
 #include "core/DocumentLine.h"
@@ -102,6 +104,12 @@ void addToFirstSourceLine(db::Connection& c, const SourceColumn& s, const QStrin
             {fmt::roundQuantity(quantity), number, code});
 }
 
+void addToSourceLines(db::Connection& c, const SourceColumn& s, QList<SourceAdd> adds) {
+  const auto key = [](const SourceAdd& a) { return std::make_pair(a.number.trimmed().toUtf8(), a.code.trimmed().toUtf8()); };
+  std::stable_sort(adds.begin(), adds.end(), [&](const SourceAdd& a, const SourceAdd& b) { return key(a) < key(b); });
+  for (const SourceAdd& a : adds) addToFirstSourceLine(c, s, a.number, a.code, a.quantity);
+}
+
 QList<StoredLine> storedLines(db::Connection& c, const StoredColumns& s, const QString& number) {
   QList<StoredLine> out;
   // Table and columns come from the calling document's fixed settings, never from input.
@@ -124,8 +132,10 @@ void undoStoredLines(db::Connection& c, const QList<StoredLine>& lines, int stoc
     if (!l.code.isEmpty()) moves << stock::Move{l.code, l.quantity, l.warehouse, {}};
   stock::postLines(c, moves, stockSign);
   if (!source) return;
+  QList<SourceAdd> given;
   for (const StoredLine& l : lines)
-    if (!l.name.isEmpty() && !l.source.trimmed().isEmpty()) addToFirstSourceLine(c, *source, l.source, l.code, -l.quantity);
+    if (!l.name.isEmpty() && !l.source.trimmed().isEmpty()) given << SourceAdd{l.source, l.code, -l.quantity};
+  addToSourceLines(c, *source, given);
 }
 
 }  // namespace docs

@@ -62,6 +62,15 @@ struct SourceColumn {
 // goods `code` (both compared without trailing blanks); nothing when there is none.
 void addToFirstSourceLine(db::Connection& c, const SourceColumn& source, const QString& number, const QString& code,
                           double quantity);
+// One line's quantity for the first matching line of its source document.
+struct SourceAdd {
+  QString number, code;
+  double quantity = 0;
+};
+// addToFirstSourceLine for every entry, in one fixed order whatever the lines' order (source number,
+// then goods code, as the bytes of the trimmed texts compare), so documents drawing on the same
+// source lines on several workstations at once never wait on each other in a circle.
+void addToSourceLines(db::Connection& c, const SourceColumn& source, QList<SourceAdd> adds);
 
 // A stored line as a delete reads it back: texts trimmed, the source number as stored.
 struct StoredLine {

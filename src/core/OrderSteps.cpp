@@ -47,10 +47,13 @@ void eraseOrder(db::Connection& c, const OrderType& type, const QString& number,
   // An order another workstation has deleted meanwhile is refused: no second log row.
   lockIndexRowToErase(c, number, type.kind);
   // Every line is locked, not only the completed ones: a line being completed elsewhere right now
-  // is then read as it stands once that save has ended.
-  QSqlQuery q = c.select(QStringLiteral("select coalesce(完成数量, 0) from %1 where 单号 = ?").arg(type.lineTable) +
-                             db::dialect::forUpdate(c),
-                         {number});
+  // is then read as it stands once that save has ended. They are locked by goods code, the order
+  // in which later documents complete them (addToSourceLines), so neither waits on the other in a
+  // circle.
+  QSqlQuery q = c.select(
+      QStringLiteral("select coalesce(完成数量, 0) from %1 where 单号 = ? order by 货品编码, ID").arg(type.lineTable) +
+          db::dialect::forUpdate(c),
+      {number});
   while (q.next())
     if (q.value(0).toDouble() != 0) throw Refusal{type.completedRefusal, QStringLiteral("不能删除")};
   WriteLog(c, operatorName, type.kind, QStringLiteral("删除"), number);

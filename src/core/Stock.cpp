@@ -2,8 +2,11 @@
 
 #include <QLocale>
 #include <QSqlQuery>
+#include <QHash>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 #include "platform/Connection.h"
@@ -171,28 +174,63 @@ Verdict checkStock(db::Connection& c, const QString& code, double qty, const QSt
 
 Verdict postStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse,
                   int sign) {
-  const double amount = fmt::roundQuantity(sign * qty);
-  if (!std::isfinite(amount)) return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
-  int slot = 0;
-  if (hasProcess(process)) {
-    slot = processSlot(c, process);
-    if (!slot) return postingRefused(c, code, warehouse, Verdict{Error, {}});
-  }
-  const QString trimmedCode = rtrimmed(code), trimmedWarehouse = rtrimmed(warehouse);
-
   // Inside the caller's transaction nothing more is needed: a refusal changes nothing, and any
   // failure undoes the caller's whole work. Alone, both rows still change together or not at all.
   std::optional<db::Transaction> own;
   if (c.transactionDepth() == 0) own.emplace(c);
-  const PostingSql& sql = postingSql(slot);
-  const int rowChanged =
-      c.execute(sql.row, {amount, trimmedCode, trimmedWarehouse, trimmedCode, trimmedCode, trimmedWarehouse});
-  if (rowChanged != 1) return postingRefused(c, code, warehouse, refused(WarehouseRowMissing, TitleHint));
-  const int goodsChanged = c.execute(sql.goods, {amount, trimmedCode});
-  // Only a goods row added or removed meanwhile gets here: the warehouse row has changed already,
-  // so the caller's work must be undone as after any failed statement.
-  if (goodsChanged != 1) throw db::DbError(GoodsMissing);
-  if (own) own->commit();
+  const Verdict v = postMoves(c, {Move{code, qty, warehouse, process}}, sign);
+  if (own && v.status == Ok) own->commit();
+  return v;
+}
+
+QList<int> lockOrder(const QList<Move>& moves) {
+  QList<int> order(moves.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const int byCode = rtrimmed(moves[a].code).compare(rtrimmed(moves[b].code));
+    return byCode != 0 ? byCode < 0 : rtrimmed(moves[a].warehouse) < rtrimmed(moves[b].warehouse);
+  });
+  return order;
+}
+
+Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign) {
+  // What each move posts, checked in the lines' order before any row changes.
+  struct Posting {
+    double amount = 0;
+    int slot = 0;
+    QString code, warehouse;
+  };
+  QList<Posting> postings;
+  QHash<QString, int> slotOf;   // a process's slot, looked up once per pass
+  for (const Move& m : moves) {
+    Posting p{fmt::roundQuantity(sign * m.quantity), 0, rtrimmed(m.code), rtrimmed(m.warehouse)};
+    if (!std::isfinite(p.amount)) return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
+    if (hasProcess(m.process)) {
+      const auto known = slotOf.constFind(m.process);
+      p.slot = known != slotOf.cend() ? *known : *slotOf.insert(m.process, processSlot(c, m.process));
+      if (!p.slot) return postingRefused(c, m.code, m.warehouse, Verdict{Error, {}});
+    }
+    postings << p;
+  }
+
+  const QList<int> order = lockOrder(moves);
+  for (const int i : order) {
+    const Posting& p = postings[i];
+    if (c.execute(postingSql(p.slot).row, {p.amount, p.code, p.warehouse, p.code, p.code, p.warehouse}) == 1) continue;
+    // Refused: the first line in the lines' order that cannot be posted says why.
+    for (int j = 0; j < i; ++j) {
+      const Verdict earlier = postingRefused(c, moves[j].code, moves[j].warehouse, {});
+      if (earlier.status != Ok) return earlier;
+    }
+    return postingRefused(c, moves[i].code, moves[i].warehouse, refused(WarehouseRowMissing, TitleHint));
+  }
+  // The goods rows after every warehouse row, by code (the order above sorts by code first).
+  for (const int i : order) {
+    const Posting& p = postings[i];
+    // Only a goods row added or removed meanwhile gets here: the warehouse row has changed already,
+    // so the caller's work must be undone as after any failed statement.
+    if (c.execute(postingSql(p.slot).goods, {p.amount, p.code}) != 1) throw db::DbError(GoodsMissing);
+  }
   return {};
 }
 

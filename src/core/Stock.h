@@ -40,6 +40,24 @@ Verdict checkStock(db::Connection& c, const QString& code, double qty, const QSt
 Verdict postStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse,
                   int sign);
 
+// One line of a document's stock pass.
+struct Move {
+  QString code;
+  double quantity = 0;   // in the goods' base unit
+  QString warehouse;
+  QString process;       // empty: plain stock
+};
+
+// postStock for every move, inside the caller's transaction, in one fixed order whatever the
+// order of the lines: every warehouse row first, by goods code and warehouse, then every goods row
+// by code. So documents posting the same goods on several workstations at once never wait on each
+// other in a circle (a deadlock on PostgreSQL). The verdict is that of the first refused move in
+// the lines' order; moves before it may be posted already, so the caller then rolls back.
+Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign);
+// The positions of the moves in the order postMoves takes their warehouse rows: by goods code, then
+// warehouse (trailing blanks ignored), then position.
+QList<int> lockOrder(const QList<Move>& moves);
+
 // Moves qty of one goods from one warehouse row to another (the two may be the same row), in
 // 库存数量 or in the process's column of both; the goods total does not change. Refused, with
 // nothing changed, when either warehouse has no single row for the code ("该货品在分仓中没找到或

@@ -17,8 +17,6 @@ void require(const Verdict& v) {
   if (v.status != Ok) throw refusalOf(v);
 }
 
-void postLines(db::Connection& c, const QList<Move>& moves, int sign) {
-  for (const Move& m : moves) require(postStock(c, m.code, m.quantity, m.process, m.warehouse, sign));
-}
+void postLines(db::Connection& c, const QList<Move>& moves, int sign) { require(postMoves(c, moves, sign)); }
 
 }  // namespace stock

@@ -2,7 +2,8 @@
 // One stock pass over a document's lines, inside the caller's transaction: each line's quantity
 // goes into (sign +1) or out of (sign -1) its warehouse. A refused posting aborts the pass by
 // throwing docs::Refusal with the routine's notice, so the caller's transaction undoes the lines
-// posted before it; a shortage never stops it (stock may go negative).
+// posted before it; a shortage never stops it (stock may go negative). A pass that locks rows of
+// its own ahead of the posting (a shortage check) takes them in lockOrder, as the posting does.
 #include <QList>
 #include <QString>
 
@@ -15,13 +16,7 @@ class Connection;
 
 namespace stock {
 
-struct Move {
-  QString code;
-  double quantity = 0;   // in the goods' base unit
-  QString warehouse;
-  QString process;       // empty: plain stock
-};
-
+// Posts through postMoves, in its fixed order.
 void postLines(db::Connection& c, const QList<Move>& moves, int sign);
 
 // The refusal that aborts a save or delete over a refused stock routine: its last notice, the ones

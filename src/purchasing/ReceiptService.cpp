@@ -34,6 +34,7 @@ void writeReceipt(db::Connection& c, const ReceiptHeader& h, const QList<Receipt
 
   const QString date = Clock::dateText(h.date);
   double total = 0;
+  QList<docs::SourceAdd> received;
   for (const ReceiptLine& l : counted) {
     const double amount = fmt::roundMoney(l.amount);
     total += amount;
@@ -43,8 +44,9 @@ void writeReceipt(db::Connection& c, const ReceiptHeader& h, const QList<Receipt
               {h.warehouse, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
                l.unit.trimmed(), fmt::roundMoney(l.price), docs::storedCount(l.count), fmt::roundQuantity(l.quantity), amount,
                h.partner, date, h.number, l.remark.trimmed(), h.unit.trimmed(), h.salesman, 0.0, l.source});
-    if (!l.source.trimmed().isEmpty()) docs::addToFirstSourceLine(c, kOrderReceived, l.source, l.code.trimmed(), l.quantity);
+    if (!l.source.trimmed().isEmpty()) received << docs::SourceAdd{l.source, l.code.trimmed(), l.quantity};
   }
+  docs::addToSourceLines(c, kOrderReceived, received);
   total = fmt::roundMoney(total);
 
   docs::writeIndexRow(c, docs::settledLaterIndexRow(h, kKind, QStringLiteral("Csouhuo"), total));

@@ -36,6 +36,7 @@ void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<Invoice
   const QString date = Clock::dateText(h.date);
   const QString due = Clock::dateText(h.due);
   double total = 0;
+  QList<docs::SourceAdd> invoiced;
   for (const InvoiceLine& l : counted) {
     const double amount = fmt::roundMoney(l.amount);
     total += amount;
@@ -45,9 +46,9 @@ void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<Invoice
               {h.number, date, h.partner, h.warehouse, h.salesman, h.address, due, l.code.trimmed(), l.name.trimmed(),
                l.category.trimmed(), l.attribute.trimmed(), l.unit.trimmed(), fmt::roundMoney(l.price),
                docs::storedCount(l.count), fmt::roundQuantity(l.quantity), amount, l.remark.trimmed(), h.unit, 0.0, l.source});
-    if (!l.source.trimmed().isEmpty())
-      docs::addToFirstSourceLine(c, kOrderInvoiced, l.source, l.code.trimmed(), l.quantity);
+    if (!l.source.trimmed().isEmpty()) invoiced << docs::SourceAdd{l.source, l.code.trimmed(), l.quantity};
   }
+  docs::addToSourceLines(c, kOrderInvoiced, invoiced);
   total = fmt::roundMoney(total);
 
   docs::IndexRow idx = docs::settledLaterIndexRow(h, kKind, kLineTable, total);

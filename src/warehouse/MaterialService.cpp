@@ -202,8 +202,7 @@ void eraseMaterial(db::Connection& c, const MaterialKind& kind, const QString& n
   const QString table = kind.type().lineTable;
   // The index row is locked first, so two workstations deleting one document take turns and the
   // second finds it gone.
-  if (docs::lockIndexRow(c, number.trimmed(), kind.type().kind).rows == 0)
-    throw docs::Refusal{QStringLiteral("单据索引中没有") + number + QStringLiteral("，不能删除！"), QStringLiteral("不能删除")};
+  docs::lockIndexRowToErase(c, number.trimmed(), kind.type().kind);
   QList<Stored> stored;
   {
     const QString planColumns = kind.planLink ? QStringLiteral("用料计划单号, 需求冲减") : QStringLiteral("'', null");

@@ -265,8 +265,9 @@ private slots:
     QCOMPARE(snapshot(c()), before);
   }
 
-  // A document's pass: a shortage goes negative and goes on; a refused line stops the pass with its
-  // notice, and the caller's rollback takes back the lines posted before it.
+  // A document's pass: a shortage goes negative and goes on; a refused line stops the pass with the
+  // notice of the first refused line as entered (D1, known twice, sorts first), and the caller's
+  // rollback takes back the lines posted before it.
   void documentPass() {
     testing::ScriptedDriver driver;
     const QString before = snapshot(c());
@@ -282,13 +283,12 @@ private slots:
     {
       db::Transaction tx(c());
       try {
-        stock::postLines(c(), {{"G1", 1, "甲仓", {}}, {"N1", 1, "乙仓", {}}, {"G2", 1, "甲仓", {}}}, 1);
+        stock::postLines(c(), {{"G1", 1, "甲仓", {}}, {"N1", 1, "乙仓", {}}, {"D1", 1, "甲仓", {}}}, 1);
         QFAIL("the pass went on past a refused line");
       } catch (const docs::Refusal& r) {
         QCOMPARE(r.message + '|' + r.title, QStringLiteral("该货品在分仓中没找到或错误！|提示"));
         QVERIFY(r.keepForm);
       }
-      QCOMPARE(stockOf(c(), "FCkuchun", "G2", "甲仓", "库存数量"), 0.0);
     }
     QCOMPARE(snapshot(c()), before);
     QVERIFY(driver.messages.isEmpty());
@@ -329,6 +329,42 @@ private slots:
     // 100 plain and 50 process postings each: +1 from one, -0.25 from the other
     QCOMPARE(stockOf(c(), "FCkuchun", "G1", "甲仓", "库存数量"), plain + 100 * 1.0 - 100 * 0.25);
     QCOMPARE(stockOf(c(), "FCkuchun", "G1", "甲仓", "A1"), process + 50 * 1.0 - 50 * 0.25);
+    QCOMPARE(balanceFault(c()), QString());
+  }
+
+  // Documents posting the same goods in different entry orders at once never deadlock: the pass
+  // takes its rows in one fixed order, whatever order the lines were entered in.
+  void concurrentPassesNeverDeadlock() {
+    if (!c().isPostgres()) QSKIP("SQLite takes the whole database for the transaction");
+    const int workers = 4, perWorker = 60;
+    std::atomic<int> failures{0};
+    QString firstFailure;
+    QMutex failureLock;
+    auto worker = [&](quint32 seed) {
+      db::Connection conn;
+      dbs->openAnother(conn);
+      QRandomGenerator rng(seed);
+      for (int i = 0; i < perWorker; ++i) {
+        QList<stock::Move> moves;
+        for (int n = 0; n < 4; ++n)
+          moves << stock::Move{rng.bounded(2) ? QStringLiteral("G1") : QStringLiteral("G2"), 1,
+                               Warehouses[rng.bounded(int(Warehouses.size()))], {}};
+        try {
+          db::Transaction tx(conn);
+          stock::postLines(conn, moves, rng.bounded(2) ? 1 : -1);
+          tx.commit();
+        } catch (const db::DbError& e) {
+          ++failures;
+          QMutexLocker l(&failureLock);
+          if (firstFailure.isEmpty()) firstFailure = e.text;
+        }
+      }
+    };
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int w = 0; w < workers; ++w) threads.emplace_back(QThread::create(worker, quint32(w + 1)));
+    for (auto& t : threads) t->start();
+    for (auto& t : threads) QVERIFY(t->wait(120000));
+    QVERIFY2(failures == 0, qPrintable(QStringLiteral("%1 passes failed: ").arg(failures.load()) + firstFailure));
     QCOMPARE(balanceFault(c()), QString());
   }
 
