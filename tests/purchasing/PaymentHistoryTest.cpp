@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/RegisterForms.h"
+#include "core/AppState.h"
 #include "core/Settlement.h"
 #include "platform/Transaction.h"
 #include "purchasing/FuKuan.h"
@@ -109,11 +110,15 @@ private slots:
 
   void openedByNumber_data() {
     QTest::addColumn<QString>("number");
-    QTest::newRow("serial 2") << "FK-2024/05/07-0002";
-    QTest::newRow("serial 9999") << "FK-2024/05/07-9999";
+    QTest::addColumn<bool>("right");   // the payment module's right
+    QTest::newRow("serial 2") << "FK-2024/05/07-0002" << true;
+    QTest::newRow("serial 9999") << "FK-2024/05/07-9999" << true;
+    QTest::newRow("without the right: view only") << "FK-2024/05/07-0002" << false;
   }
   void openedByNumber() {
     QFETCH(QString, number);
+    QFETCH(bool, right);
+    app::state().GrantedModules = right ? QSet<int>{15} : QSet<int>{};
     auto& c = dbs->business;
     for (const QString n : {"FK-2024/05/07-0001", "FK-2024/05/07-0002", "FK-2024/05/07-0003", "FK-2024/05/07-9999"})
       pay(c, QDate(2024, 5, 7), n, "100");
@@ -122,6 +127,8 @@ private slots:
     QVERIFY(f);
     QCOMPARE(shownNumber(f), number);
     QVERIFY(viewing(f));
+    QCOMPARE(control<QPushButton>(f, "Command2")->isEnabled(), right);
+    app::state().GrantedModules.clear();
   }
 
   void oddNumbersBreakNothing_data() {
