@@ -8,73 +8,22 @@
 #include "core/AppState.h"
 #include "platform/Clock.h"
 #include "production/PlanService.h"
+#include "production/ProductionHeader.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(SenchanJH, Forms::Kind::Child)
 
-using docs::LineRole;
-
-namespace {
-QDateEdit* datePicker(QWidget* parent, const QString& name) {
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(name);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  return d;
-}
-
-QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
-}  // namespace
-
 docs::DocumentSettings SenchanJH::planSettings() {
-  docs::DocumentSettings s;
-  s.prefix = QStringLiteral("SJ");
+  docs::DocumentSettings s = production::planDocument(QStringLiteral("SJ"), QStringLiteral("产品"), QStringLiteral("生产计划数量"));
   s.caption = QStringLiteral("生产计划");
   s.newTitle = QStringLiteral("生产计划");
   s.browseTitle = QStringLiteral("已往生产计划单");
   s.exportTitle = QStringLiteral("生产计划单");
-  s.exportLabelName = QStringLiteral("Label7");
   s.buffer.table = QStringLiteral("ScJHA");
   s.editorTable = QStringLiteral("ScJHB");
-  s.buffer.roles = {{LineRole::Code, QStringLiteral("产品编码")},      {LineRole::Name, QStringLiteral("产品名称")},
-                    {LineRole::Category, QStringLiteral("产品类别")},  {LineRole::Attribute, QStringLiteral("货品属性")},
-                    {LineRole::Unit, QStringLiteral("单位")},          {LineRole::Price, QStringLiteral("参考单价")},
-                    {LineRole::Quantity, QStringLiteral("生产计划数量")}, {LineRole::Amount, QStringLiteral("参考金额")},
-                    {LineRole::Remark, QStringLiteral("备注")}};
-  s.buffer.blanks = {{QStringLiteral("货品属性"), QStringLiteral("库存商品")}};
-  s.grid = {{LineRole::Code, QStringLiteral("产品编码"), 67, Qt::AlignLeft},
-            {LineRole::Name, QStringLiteral("产品名称"), 153, Qt::AlignLeft},
-            {LineRole::Unit, QStringLiteral("单位"), 53, Qt::AlignHCenter},
-            {LineRole::Price, QStringLiteral("参考单价"), 60, Qt::AlignRight},
-            {LineRole::Quantity, QStringLiteral("生产计划数量"), 77, Qt::AlignRight},
-            {LineRole::Amount, QStringLiteral("参考金额"), 73, Qt::AlignRight},
-            {LineRole::Remark, QStringLiteral("备注"), 100, Qt::AlignLeft}};
   s.pickerCaller = 12;
-  s.blankLines = 10;
-  s.firstLineRequired = true;
-  s.remarkOnAnyLine = true;
-  s.plainQuantities = true;
-  s.priceKeys = QStringLiteral("0123456789.");
-  s.noGoodsMessage = QStringLiteral("你没有选择产品！");
-  s.priceNotNumber = QStringLiteral("参考单价不是数字！");
   s.quantityNotNumber = QStringLiteral("生产量不是数字！");
-  // The department stands where a partner would: it names the plan in the index.
-  docs::HeaderField department{};
-  department.kind = docs::FieldKind::Partner;
-  department.label = QStringLiteral("部门:");
-  department.labelName = QStringLiteral("Label12");
-  department.comboName = QStringLiteral("Combo4");
-  department.storedColumn = QStringLiteral("部门");
-  department.required = true;
-  department.query = QStringLiteral("select 部门名称 from ygbm order by ID");
-  department.missingOnButton = QStringLiteral("请选择部门！");
-  department.missingOnSave = QStringLiteral("请选择部门!");
-  s.header = {department};
   return s;
 }
 
@@ -82,19 +31,12 @@ SenchanJH::SenchanJH() : DocumentForm(planSettings()) {}
 
 void SenchanJH::buildHeader(QGridLayout* header) {
   if (auto* rq = findChild<QLabel*>(QStringLiteral("rq"))) rq->setText(QStringLiteral("开 单 日 期"));
-  Text2 = new QLineEdit(this);
-  Text2->setObjectName(QStringLiteral("Text2"));
-  header->addWidget(caption(this, QStringLiteral("Label2"), QStringLiteral("生 产 批 次")), 1, 0);
-  header->addWidget(Text2, 1, 1);
-  DTPicker2 = datePicker(this, QStringLiteral("DTPicker2"));
-  DTPicker3 = datePicker(this, QStringLiteral("DTPicker3"));
-  header->addWidget(caption(this, QStringLiteral("Label3"), QStringLiteral("开 工 日 期")), 2, 0);
-  header->addWidget(DTPicker2, 2, 1);
-  header->addWidget(caption(this, QStringLiteral("Label4"), QStringLiteral("完 工 日 期")), 2, 2);
-  header->addWidget(DTPicker3, 2, 3);
-  // All three dates start at today.
-  DTPicker2->setDate(Clock::today());
-  DTPicker3->setDate(Clock::today());
+  Text2 = production::addHeaderBox(this, header, QStringLiteral("Label2"), QStringLiteral("生 产 批 次"),
+                                   QStringLiteral("Text2"), 1, 0);
+  DTPicker2 = production::addHeaderDate(this, header, QStringLiteral("Label3"), QStringLiteral("开 工 日 期"),
+                                        QStringLiteral("DTPicker2"), 2, 0);
+  DTPicker3 = production::addHeaderDate(this, header, QStringLiteral("Label4"), QStringLiteral("完 工 日 期"),
+                                        QStringLiteral("DTPicker3"), 2, 2);
 }
 
 void SenchanJH::writeDocument(db::Connection& business, const docs::DocumentHeader& header,

@@ -660,7 +660,7 @@ void DocumentForm::lookUpTypedGoods(qint64 id, const QString& code) {
     // The line being edited counts too: retyping its own code is refused as well.
     for (const Line& l : buffer_->lines())
       if (!code.trimmed().isEmpty() && l.get(b.column(LineRole::Code)).trimmed() == code.trimmed())
-        throw Refusal{QStringLiteral("货品重复!"), kTip};
+        throw Refusal{settings_.duplicateCodeMessage, kTip};
   }
   QSqlQuery q = mainConn().select(
       QStringLiteral("select 货品编码, 品名规格, 货品类别, 货品属性, 单位, 单价 from kuchun where rtrim(货品编码) = rtrim(?)"),
@@ -758,6 +758,20 @@ void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
 }
 
 void DocumentForm::Addg(const PickedGoods& g) {
+  if (!settings_.duplicatePickMessage.isEmpty() && buffer_) {
+    try {
+      for (const Line& l : buffer_->lines()) {
+        if (!l.hasGoods(settings_.buffer)) break;   // the lines below the first free one are not looked at
+        if (l.get(settings_.buffer.column(LineRole::Code)).trimmed() == g.code.trimmed()) {
+          ui::msgBox(settings_.duplicatePickMessage, kTip);
+          return;
+        }
+      }
+    } catch (const db::DbError& e) {
+      ui::msgBox(e.text, kTip);
+      return;
+    }
+  }
   DocumentLine l;
   l.code = g.code;
   l.name = g.name;
@@ -1017,6 +1031,7 @@ void DocumentForm::loadStored(const QString& number, QString* failure) {
       for (const QString& c : kept)
         if (c.compare(name, Qt::CaseInsensitive) == 0) values.insert(c, q.value(i).toString());
     }
+    for (auto it = settings_.loadedValues.cbegin(); it != settings_.loadedValues.cend(); ++it) values.insert(it.key(), it.value());
     if (lines.isEmpty()) {
       QHash<QString, QString> first;
       for (int i = 0; i < rec.count(); ++i) first.insert(rec.fieldName(i).toLower(), q.value(i).toString());

@@ -83,7 +83,11 @@ struct DocumentSettings {
   bool renumberOkCancel = false;  // the renumber question with OK/Cancel instead of Yes/No
   int blankLines = LineBuffer::kBlankLines;   // blank lines of a new document, and the least shown
   int linesPerDelete = 9;                     // lines removed by one press of the delete button
-  bool refuseDuplicateCode = false;  // a typed code already on a line: "货品重复!"
+  bool refuseDuplicateCode = false;  // a typed code already on a line: `duplicateCodeMessage`
+  QString duplicateCodeMessage = QStringLiteral("货品重复!");
+  // Non-empty: picked goods already on a line above the first free line are refused with it.
+  QString duplicatePickMessage;
+  QHash<QString, QString> loadedValues;   // columns every line of a shown saved document takes
   bool showTotal = true;             // without: the total and its caption are hidden and not exported
   bool deleteChecksFirst = false; // deleting: the header check before the question, not after it
   bool firstLineRequired = false;    // a first line without goods stops the save without a word

@@ -1,0 +1,89 @@
+#include "production/ProductionHeader.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/Clock.h"
+
+namespace production {
+
+namespace {
+void addCaption(QWidget* form, QGridLayout* header, const QString& name, const QString& text, int row, int column) {
+  auto* l = new QLabel(text, form);
+  l->setObjectName(name);
+  header->addWidget(l, row, column);
+}
+}  // namespace
+
+docs::HeaderField departmentField() {
+  docs::HeaderField f{};
+  f.kind = docs::FieldKind::Partner;   // it names the document in the index, as a partner would
+  f.label = QStringLiteral("部门:");
+  f.labelName = QStringLiteral("Label12");
+  f.comboName = QStringLiteral("Combo4");
+  f.storedColumn = QStringLiteral("部门");
+  f.required = true;
+  f.query = QStringLiteral("select 部门名称 from ygbm order by ID");
+  f.missingOnButton = QStringLiteral("请选择部门！");
+  f.missingOnSave = QStringLiteral("请选择部门!");
+  return f;
+}
+
+docs::DocumentSettings planDocument(const QString& prefix, const QString& item, const QString& quantityColumn) {
+  using docs::LineRole;
+  docs::DocumentSettings s;
+  s.prefix = prefix;
+  s.exportLabelName = QStringLiteral("Label7");
+  const QString code = item + QStringLiteral("编码"), name = item + QStringLiteral("名称");
+  s.buffer.roles = {{LineRole::Code, code},
+                    {LineRole::Name, name},
+                    {LineRole::Category, item + QStringLiteral("类别")},
+                    {LineRole::Attribute, QStringLiteral("货品属性")},
+                    {LineRole::Unit, QStringLiteral("单位")},
+                    {LineRole::Price, QStringLiteral("参考单价")},
+                    {LineRole::Quantity, quantityColumn},
+                    {LineRole::Amount, QStringLiteral("参考金额")},
+                    {LineRole::Remark, QStringLiteral("备注")}};
+  s.buffer.blanks = {{QStringLiteral("货品属性"), QStringLiteral("库存商品")}};
+  s.grid = {{LineRole::Code, code, 67, Qt::AlignLeft},
+            {LineRole::Name, name, 147, Qt::AlignLeft},
+            {LineRole::Unit, QStringLiteral("单位"), 53, Qt::AlignHCenter},
+            {LineRole::Price, QStringLiteral("参考单价"), 67, Qt::AlignRight},
+            {LineRole::Quantity, quantityColumn, 77, Qt::AlignRight},
+            {LineRole::Amount, QStringLiteral("参考金额"), 73, Qt::AlignRight},
+            {LineRole::Remark, QStringLiteral("备注"), 100, Qt::AlignLeft}};
+  s.blankLines = 10;
+  s.firstLineRequired = true;
+  s.remarkOnAnyLine = true;
+  s.plainQuantities = true;
+  s.priceKeys = QStringLiteral("0123456789.");
+  s.noGoodsMessage = QStringLiteral("你没有选择") + item + QStringLiteral("！");
+  s.priceNotNumber = QStringLiteral("参考单价不是数字！");
+  s.header = {departmentField()};
+  return s;
+}
+
+QLineEdit* addHeaderBox(QWidget* form, QGridLayout* header, const QString& labelName, const QString& caption,
+                        const QString& boxName, int row, int column) {
+  addCaption(form, header, labelName, caption, row, column);
+  auto* box = new QLineEdit(form);
+  box->setObjectName(boxName);
+  header->addWidget(box, row, column + 1);
+  return box;
+}
+
+QDateEdit* addHeaderDate(QWidget* form, QGridLayout* header, const QString& labelName, const QString& caption,
+                         const QString& pickerName, int row, int column) {
+  addCaption(form, header, labelName, caption, row, column);
+  auto* d = new QDateEdit(form);
+  d->setObjectName(pickerName);
+  d->setCalendarPopup(true);
+  d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  d->setDate(Clock::today());
+  header->addWidget(d, row, column + 1);
+  return d;
+}
+
+}  // namespace production
