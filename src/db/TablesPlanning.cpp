@@ -13,6 +13,7 @@ void addPlanningTables(QList<TableDef>& out) {
               << number(QStringLiteral("参考单价")) << number(QStringLiteral("生产计划数量"))
               << number(QStringLiteral("未完工数量")) << number(QStringLiteral("参考金额"))
               << texts(QStringLiteral("开单日期 单号 备注 开工日期 完工日期")) << serial();
+    t.trimmedIndexes = {{QStringLiteral("单号")}};   // the explosion finds a plan's lines by number
     out << t;
   }
   {
@@ -20,6 +21,7 @@ void addPlanningTables(QList<TableDef>& out) {
     TableDef t{QStringLiteral("yldine"), Store::Business, {serial()}, {}, {{QStringLiteral("所组编码")}}};
     t.columns << texts(QStringLiteral("所组编码 原料编码 原料名称 单位")) << number(QStringLiteral("定额数量"))
               << number(QStringLiteral("参考单价")) << text(QStringLiteral("说明"));
+    t.trimmedIndexes = {{QStringLiteral("所组编码")}};   // a product's quota, in the explosion too
     out << t;
   }
   {

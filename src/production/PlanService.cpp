@@ -12,6 +12,19 @@ namespace {
 const QString kKind = QStringLiteral("生产计划");
 }  // namespace
 
+docs::IndexRow productionIndexRow(const QString& kind, const QString& table, const QDate& date, const QString& number,
+                                  const QString& department, const QString& batch, double total) {
+  docs::IndexRow idx;
+  idx.date = Clock::dateText(date);
+  idx.kind = kind;
+  idx.number = number.trimmed();
+  idx.name = department.trimmed();
+  idx.amount = fmt::roundMoney(total);
+  idx.table = table;
+  idx.salesman = batch.trimmed();   // a production document has no salesman; its batch stands here
+  return idx;
+}
+
 QString usedByMaterialPlan() { return QStringLiteral("生产计划已生成用料计划！除非先删除用料计划！"); }
 QString usedByCompletion() { return QStringLiteral("已有生产完工！除非先删除相关产品完工单！"); }
 
@@ -30,15 +43,7 @@ void writePlan(db::Connection& c, const PlanHeader& h, const QList<docs::Documen
               {h.department, h.batch, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
                l.unit.trimmed(), price, quantity, quantity, amount, date, h.number, l.remark.trimmed(), start, finish});
   }
-  docs::IndexRow idx;
-  idx.date = date;
-  idx.kind = kKind;
-  idx.number = h.number.trimmed();
-  idx.name = h.department.trimmed();
-  idx.amount = fmt::roundMoney(total);
-  idx.table = QStringLiteral("SCJH");
-  idx.salesman = h.batch.trimmed();   // a plan has no salesman; its batch stands here
-  docs::writeIndexRow(c, idx);
+  docs::writeIndexRow(c, productionIndexRow(kKind, QStringLiteral("SCJH"), h.date, h.number, h.department, h.batch, total));
   WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
 }
 

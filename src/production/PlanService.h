@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/DocumentIndex.h"
+#include "core/DocumentSteps.h"
 #include "core/DocumentLine.h"
 
 namespace db {
@@ -39,6 +40,11 @@ void erasePlan(db::Connection& c, const QString& number, const QString& operator
 // Takes the lock a document made from the plan holds while it is saved: the plan's index row,
 // read for update. False when the plan has no index row.
 bool lockPlan(db::Connection& c, const QString& number);
+
+// The index row of a production document: the department names it, its batch stands where a
+// salesman would, the total is a number and it starts as not done.
+docs::IndexRow productionIndexRow(const QString& kind, const QString& table, const QDate& date, const QString& number,
+                                  const QString& department, const QString& batch, double total);
 
 QString usedByMaterialPlan();   // "生产计划已生成用料计划！除非先删除用料计划！"
 QString usedByCompletion();     // "已有生产完工！除非先删除相关产品完工单！"

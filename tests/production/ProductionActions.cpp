@@ -4,6 +4,7 @@
 #include "harness/Harness.h"
 #include "platform/Clock.h"
 #include "platform/Transaction.h"
+#include "production/MaterialPlanService.h"
 #include "production/PlanService.h"
 #include "widgets/Forms.h"
 
@@ -25,9 +26,89 @@ void typePlan(Session& s) {
   typeCell(s.form, kGrid, 1, 4, QStringLiteral("3"));
 }
 
+// A new material plan of two materials typed by code, priced and counted.
+void typeMaterialPlan(Session& s) {
+  s.form = Forms::show(QStringLiteral("SCYLjh"));
+  chooseIn(s.form, QStringLiteral("Combo4"), QStringLiteral("销售部"));
+  typeInto(s.form, QStringLiteral("Text2"), QStringLiteral("B-01"));
+  typeCell(s.form, kGrid, 0, 0, QStringLiteral("G1"));
+  typeCell(s.form, kGrid, 0, 3, QStringLiteral("1.5"));
+  typeCell(s.form, kGrid, 0, 4, QStringLiteral("6"));
+  typeCell(s.form, kGrid, 1, 0, QStringLiteral("G2"));
+  typeCell(s.form, kGrid, 1, 4, QStringLiteral("2"));
+}
+
+template <class Erase>
+Outcome erased(db::Connection& c, const QString& number, Erase erase) {
+  try {
+    db::Transaction tx(c);
+    erase();
+    tx.commit();
+    return Outcome{true, number, {}};
+  } catch (const docs::Refusal& r) {
+    return Outcome{false, number, r.message.isEmpty() ? QStringLiteral("refused") : r.message};
+  } catch (const db::DbError& e) {
+    return Outcome{false, number, e.text};
+  }
+}
+
+QString proposed(db::Connection& c, const QString& prefix, const QDate& date) {
+  try {
+    return docs::nextNumber(c, *docs::typeByPrefix(prefix), date).value_or(QString());
+  } catch (const db::DbError&) {
+    return docs::numberHead(prefix, date) + QStringLiteral("0001");   // the save re-checks it
+  }
+}
+
+QList<docs::DocumentLine> randomLines(const Shared& shared, QRandomGenerator& rng, const QString& token) {
+  QList<docs::DocumentLine> lines;
+  for (int i = 0, n = 1 + rng.bounded(4); i < n; ++i) {
+    docs::DocumentLine l;
+    l.code = shared.goods[rng.bounded(int(shared.goods.size()))];
+    l.name = QStringLiteral("品名") + l.code;
+    l.quantity = 1 + rng.bounded(20);
+    l.price = rng.bounded(100) / 4.0;
+    l.remark = token;
+    lines << l;
+  }
+  return lines;
+}
+
 }  // namespace
 
 LORVAN_ACTIONS(production) {
+  r.add({QStringLiteral("SCYLjh 保存并新增"), QStringLiteral("SCYLjh"), {}, typeMaterialPlan,
+         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
+  r.add({QStringLiteral("SCYLjh 删除"), QStringLiteral("SCYLjh"),
+         [](Session& s) {
+           typeMaterialPlan(s);
+           clickIn(s.form, QStringLiteral("Command4"));
+           s.closeForms();
+           s.driver().reset();
+         },
+         [](Session& s) {
+           s.form = Forms::show(QStringLiteral("SCYLjh"));
+           clickIn(s.form, QStringLiteral("Label9"));
+         },
+         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+
+  ConcurrentDocument materialPlan;
+  materialPlan.kind = QStringLiteral("用料计划");
+  materialPlan.lineTable = QStringLiteral("ScylJH");
+  materialPlan.tokenColumn = QStringLiteral("备注");
+  materialPlan.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
+    production::MaterialPlanHeader h{Clock::today(), proposed(c, QStringLiteral("YL"), Clock::today()), QStringLiteral("销售部"),
+                                     token, QString(), QStringLiteral("张三")};
+    const docs::SaveOutcome o =
+        production::saveMaterialPlan(c, h, randomLines(shared, rng, token), [](const QString&) { return true; });
+    return Outcome{o.status == docs::SaveOutcome::Saved, o.number, o.message};
+  };
+  materialPlan.erase = [](db::Connection& c, const QString& number) {
+    return erased(c, number, [&] { production::eraseMaterialPlan(c, number, QStringLiteral("张三")); });
+  };
+  materialPlan.posted = [](db::Connection&) { return QMap<QPair<QString, QString>, double>{}; };   // no stock moves
+  r.add(materialPlan);
+
   r.add({QStringLiteral("SenchanJH 保存并新增"), QStringLiteral("SenchanJH"), {}, typePlan,
          [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
   r.add({QStringLiteral("SenchanJH 删除"), QStringLiteral("SenchanJH"),
@@ -48,39 +129,13 @@ LORVAN_ACTIONS(production) {
   plan.lineTable = QStringLiteral("ScJH");
   plan.tokenColumn = QStringLiteral("备注");
   plan.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
-    production::PlanHeader h{Clock::today(), {}, QStringLiteral("销售部"), token, Clock::today(), Clock::today(),
-                             QStringLiteral("张三")};
-    QList<docs::DocumentLine> lines;
-    for (int i = 0, n = 1 + rng.bounded(4); i < n; ++i) {
-      docs::DocumentLine l;
-      l.code = shared.goods[rng.bounded(int(shared.goods.size()))];
-      l.name = QStringLiteral("品名") + l.code;
-      l.quantity = 1 + rng.bounded(20);
-      l.price = rng.bounded(100) / 4.0;
-      l.remark = token;
-      lines << l;
-    }
-    QString number;
-    try {
-      number = docs::nextNumber(c, *docs::typeByPrefix(QStringLiteral("SJ")), h.date).value_or(QString());
-    } catch (const db::DbError&) {
-      number = docs::numberHead(QStringLiteral("SJ"), h.date) + QStringLiteral("0001");   // the save re-checks it
-    }
-    h.number = number;
-    const docs::SaveOutcome o = production::savePlan(c, h, lines, [](const QString&) { return true; });
+    production::PlanHeader h{Clock::today(), proposed(c, QStringLiteral("SJ"), Clock::today()), QStringLiteral("销售部"), token,
+                             Clock::today(), Clock::today(), QStringLiteral("张三")};
+    const docs::SaveOutcome o = production::savePlan(c, h, randomLines(shared, rng, token), [](const QString&) { return true; });
     return Outcome{o.status == docs::SaveOutcome::Saved, o.number, o.message};
   };
   plan.erase = [](db::Connection& c, const QString& number) {
-    try {
-      db::Transaction tx(c);
-      production::erasePlan(c, number, QStringLiteral("张三"));
-      tx.commit();
-      return Outcome{true, number, {}};
-    } catch (const docs::Refusal& r) {
-      return Outcome{false, number, r.message.isEmpty() ? QStringLiteral("refused") : r.message};
-    } catch (const db::DbError& e) {
-      return Outcome{false, number, e.text};
-    }
+    return erased(c, number, [&] { production::erasePlan(c, number, QStringLiteral("张三")); });
   };
   plan.posted = [](db::Connection&) { return QMap<QPair<QString, QString>, double>{}; };   // no stock moves
   r.add(plan);
