@@ -197,13 +197,13 @@ bool ReportForm::runBuild(const std::function<void()>& build, const QString& pro
   return true;
 }
 
-bool ReportForm::showRows(db::Connection& connection, const QString& sql) {
+bool ReportForm::showRows(db::Connection& connection, const QString& sql, const QVariantList& binds) {
   // The rows are read in full before they replace the old ones: a later build of another form
   // into the same work table cannot change what this grid shows.
   QueryModel* fresh = new QueryModel(this);
   present(fresh);
   try {
-    fresh->setQuery(connection, sql);
+    fresh->setQuery(connection, sql, binds);
     fresh->fetchAll();
   } catch (const db::DbError& e) {
     delete fresh;
@@ -229,6 +229,26 @@ void ReportForm::exportGrid(const QString& title, const QStringList& headerLines
 }
 
 void ReportForm::printLayout(const QString& layoutName) { dataenv::show(layoutName); }
+
+void ReportForm::printShownRows(const QString& layoutName) {
+  report::Table t;
+  t.fields = rows_->columns();
+  for (int r = 0; r < rows_->rowCount(); ++r) {
+    QVariantList row;
+    for (int c = 0; c < t.fields.size(); ++c) row << rows_->cell(r, c);
+    t.rows << row;
+  }
+  dataenv::showData(layoutName, {report::Section{{}, t}});
+}
+
+void ReportForm::withoutPeriod() {
+  for (const char* name : {"Label4", "Label5"})
+    if (auto* l = findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly)) l->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{DTPicker1, DTPicker2, panel_->trigger(),
+                                                   Command4})
+    w->hide();
+  Command4->setObjectName(QString());
+}
 
 void ReportForm::openDocumentOfCurrentRow(const QString& dateColumn, const QString& numberColumn) {
   const int row = currentRow();

@@ -68,7 +68,10 @@ protected:
   bool runBuild(const std::function<void()>& build, const QString& progress = {});
   // Shows every row of the query (the form's work table) and applies the column layout; the
   // current row is the last one.
-  bool showRows(db::Connection& connection, const QString& sql);
+  bool showRows(db::Connection& connection, const QString& sql, const QVariantList& binds = {});
+  // A list with no period: the pickers, the shortcut panel and the refresh button are hidden, and
+  // the refresh button gives up its name to the form's own Command4.
+  void withoutPeriod();
 
   // The grid's value (signed, as stored) of a row by column name.
   QVariant cell(int row, const QString& column) const;
@@ -78,6 +81,8 @@ protected:
   // Export with header lines 1 to 12 as given (missing ones empty) and the grid as it shows.
   void exportGrid(const QString& title, const QStringList& headerLines = {});
   void printLayout(const QString& layoutName);
+  // Prints exactly the rows the grid holds, in their order.
+  void printShownRows(const QString& layoutName);
   // The posting of the current row opens its document: date in `dateColumn`, number in
   // `numberColumn`; a row without a date does nothing.
   void openDocumentOfCurrentRow(const QString& dateColumn, const QString& numberColumn);
