@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -184,7 +185,9 @@ public:
     if (role == LineRole::Amount) return nullptr;
     if (role == LineRole::Process) return processEditor(parent, index);
     auto* e = new QLineEdit(parent);
-    if (role == LineRole::Count || role == LineRole::Quantity) installNumericFilter(e, QStringLiteral("0123456789."));
+    if (role == LineRole::Count) installNumericFilter(e, QStringLiteral("0123456789."));
+    if (role == LineRole::Quantity)
+      installNumericFilter(e, form_->settings_.signedQuantity ? QStringLiteral("-0123456789.") : QStringLiteral("0123456789."));
     if (role == LineRole::Price && !form_->settings_.priceKeys.isEmpty()) installNumericFilter(e, form_->settings_.priceKeys);
     e->setProperty("row", index.row());
     e->setProperty("column", index.column());
@@ -730,7 +733,9 @@ void DocumentForm::quantityEntry(int row, qint64 id, const QString& text) {
   const line::Figures f = line::fromQuantity(*q, fmt::toNumber(l.get(b.column(LineRole::Price))));
   const QString shown = settings_.plainQuantities ? plainNumber(fmt::roundQuantity(*q)) : f.quantity;
   buffer_->set(id, {{b.column(LineRole::Quantity), shown}, {b.column(LineRole::Amount), f.amount}});
-  moveToCell(row, nextFigureColumn(columnOf(LineRole::Quantity)));
+  // On to the next figure, or to the remark where none follows.
+  const int next = nextFigureColumn(columnOf(LineRole::Quantity));
+  moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));
 }
 
 void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {

@@ -96,6 +96,7 @@ struct DocumentSettings {
   QString priceKeys;                 // non-empty: the only keys the price cell takes
   QString noGoodsMessage = QStringLiteral("你没有选择货品！");   // a price or quantity on a line without goods
   QString quantityNotNumber = QStringLiteral("数量不是数字！");
+  bool signedQuantity = false;       // the quantity cell takes a leading minus (a difference)
 };
 
 // The settings of a document with the standard goods line: its buffer and editor table named after

@@ -1,0 +1,95 @@
+#include "warehouse/CcPandian.h"
+
+#include "core/AppState.h"
+#include "warehouse/StocktakeService.h"
+#include "widgets/ChoiceField.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/Forms.h"
+
+LORVAN_FORM(CcPandian, Forms::Kind::Child)
+
+using docs::LineRole;
+
+docs::DocumentSettings CcPandian::stocktakeSettings() {
+  docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("PD"));
+  s.caption = QStringLiteral("库存盘点");
+  s.newTitle = QStringLiteral("库存盘点");
+  s.browseTitle = QStringLiteral("已往库存盘点");
+  s.exportTitle = QStringLiteral("仓库盘点");
+  s.exportLabelName = QStringLiteral("Label15");
+  s.pickerCaller = 10;
+  // The line holds a signed difference in the goods' own unit: no count, no price entry.
+  s.buffer.roles.remove(LineRole::Count);
+  s.buffer.roles[LineRole::Quantity] = QStringLiteral("盈亏数量");
+  s.buffer.roles[LineRole::Price] = QStringLiteral("成本价格");
+  s.buffer.roles[LineRole::Process] = QStringLiteral("加工工序");
+  s.grid = {{LineRole::Code, QStringLiteral("货品编码"), 74, Qt::AlignLeft},
+            {LineRole::Name, QStringLiteral("产品名称"), 174, Qt::AlignLeft},
+            {LineRole::Process, QStringLiteral("加工工序"), 86, Qt::AlignLeft},
+            {LineRole::Unit, QStringLiteral("单位"), 60, Qt::AlignHCenter},
+            {LineRole::Quantity, QStringLiteral("盈亏数量"), 66, Qt::AlignRight},
+            {LineRole::Remark, QStringLiteral("备注"), 120, Qt::AlignLeft}};
+  docs::HeaderField counted = docs::warehouseField(QStringLiteral("盘点仓:"), QStringLiteral("盘点仓"));
+  counted.row = 0;
+  s.header = {counted};
+  s.signedQuantity = true;
+  s.refuseDuplicateCode = true;
+  s.showTotal = false;
+  return s;
+}
+
+CcPandian::CcPandian() : DocumentForm(stocktakeSettings()) {}
+
+QString CcPandian::deleteIncomplete() const {
+  return fieldText(docs::FieldKind::Warehouse).isEmpty() ? QStringLiteral("请添盘点仓!") : QString();
+}
+
+void CcPandian::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
+                              const QList<docs::DocumentLine>& lines) {
+  warehouse::writeStocktake(business, header, lines);
+}
+
+void CcPandian::eraseDocument(db::Connection& business, const QString& number) {
+  // The differences come back out of the warehouse the stored lines name.
+  warehouse::eraseStocktake(business, number, app::state().CurrentUser[1]);
+}
+
+void CcPandian::setBrowsingControls(bool browsing) { field(docs::FieldKind::Warehouse)->setListVisible(!browsing); }
+
+namespace {
+// The printed stocktake: the counted warehouse and the number over the buffer's lines, and this
+// stocktake's own total at the foot.
+report::Layout stocktakeLayout() {
+  report::Layout l;
+  l.name = QStringLiteral("KcPdr");
+  l.caption = QStringLiteral("库存盘点");
+  l.title = QStringLiteral("库存盘点单");
+  l.titleField = QStringLiteral("Gs");
+  l.headerFields = {{QStringLiteral("盘点仓:"), QStringLiteral("进货仓"), 0}, {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
+  l.columns = {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 2295),
+               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 735, report::Align::Center),
+               report::column(QStringLiteral("加工工序"), QStringLiteral("加工工序"), 1260),
+               report::column(QStringLiteral("成本价格"), QStringLiteral("成本价格"), 1080, report::Align::Right),
+               report::column(QStringLiteral("盈亏数量"), QStringLiteral("盈亏数量"), 945, report::Align::Right),
+               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1290, report::Align::Right),
+               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1215)};
+  l.footerFields = {{QStringLiteral("开单:"), QStringLiteral("admin"), 0}, {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
+  return l;
+}
+}  // namespace
+
+LORVAN_REPORTS(CcPandian) {
+  dataenv::addCommand(dataenv::documentCommand(QStringLiteral("KcpdP"), QStringLiteral("KcpdA")));
+  dataenv::addLayout(QStringLiteral("KcPdr"), QStringLiteral("KcpdP"), stocktakeLayout);
+}
+
+void CcPandian::printDocument() {
+  // The total is this stocktake's own: the sum of its rounded line amounts.
+  auto header = printHeader();
+  header << qMakePair(QStringLiteral("进货仓"), QVariant(fieldText(docs::FieldKind::Warehouse)));
+  printThrough(header, QStringLiteral("KcPdr"));
+}
+
+void CcPandian::exportHeaderLines(QString* lines) {
+  lines[4] = fieldSettings(docs::FieldKind::Warehouse)->label + fieldText(docs::FieldKind::Warehouse);
+}
