@@ -81,6 +81,16 @@ LineBuffer::LineBuffer(db::Connection& work, BufferLayout layout) : work_(work),
   if (layout_.columns.isEmpty()) throw db::DbError(QStringLiteral("缺少表 ") + layout_.table);
 }
 
+const QString& LineBuffer::insertSql() {
+  // Written once: a document of many lines inserts them all through the same text.
+  if (insertSql_.isEmpty()) {
+    const QStringList marks(layout_.columns.size() + 1, QStringLiteral("?"));
+    insertSql_ = QStringLiteral("insert into %1 (ID, %2) values (%3)")
+                     .arg(layout_.table, layout_.columns.join(QStringLiteral(", ")), marks.join(','));
+  }
+  return insertSql_;
+}
+
 void LineBuffer::clear() { work_.execute(QStringLiteral("delete from %1").arg(layout_.table)); }
 
 // Each change of several lines is one transaction: it is all there or not at all, and the working
@@ -116,15 +126,13 @@ qint64 LineBuffer::lastId() {
 
 qint64 LineBuffer::addLine(const QHash<QString, QString>& values) {
   const qint64 id = lastId() + 1;
-  QStringList marks{QStringLiteral("?")};
   QVariantList binds{id};
+  binds.reserve(layout_.columns.size() + 1);
   for (const QString& c : layout_.columns) {
-    marks << QStringLiteral("?");
-    binds << (values.contains(c) ? values.value(c) : layout_.blanks.value(c, QStringLiteral("")));
+    const auto v = values.constFind(c);
+    binds << (v != values.cend() ? *v : layout_.blanks.value(c, QStringLiteral("")));
   }
-  work_.execute(QStringLiteral("insert into %1 (ID, %2) values (%3)")
-                    .arg(layout_.table, layout_.columns.join(QStringLiteral(", ")), marks.join(',')),
-                binds);
+  work_.execute(insertSql(), binds);
   nextLineId_ = id;
   return id;
 }

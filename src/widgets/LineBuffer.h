@@ -84,6 +84,8 @@ private:
   BufferLayout layout_;
   qint64 lastId();          // the last ID given, read from the table once
   qint64 nextLineId_ = -1;  // the last ID given; only grows while the form lives (-1: not read yet)
+  QString insertSql_;
+  const QString& insertSql();
 };
 
 // Line arithmetic. Quantities are kept to four decimals, prices and amounts to two; the amount is
