@@ -19,4 +19,19 @@ void require(const Verdict& v) {
 
 void postLines(db::Connection& c, const QList<Move>& moves, int sign) { require(postMoves(c, moves, sign)); }
 
+void checkInLockOrder(const QList<Move>& moves, const std::function<void(int)>& check) {
+  QList<bool> passed(moves.size(), false);
+  for (const int i : lockOrder(moves)) {
+    try {
+      check(i);
+      passed[i] = true;
+    } catch (const docs::Refusal&) {
+      // A line entered before it and not checked yet may be refused too: the user hears of that one.
+      for (int j = 0; j < i; ++j)
+        if (!passed[j]) check(j);
+      throw;
+    }
+  }
+}
+
 }  // namespace stock

@@ -6,6 +6,7 @@
 // its own ahead of the posting (a shortage check) takes them in lockOrder, as the posting does.
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "core/DocumentIndex.h"
 #include "core/Stock.h"
@@ -18,6 +19,12 @@ namespace stock {
 
 // Posts through postMoves, in its fixed order.
 void postLines(db::Connection& c, const QList<Move>& moves, int sign);
+
+// Runs check(i) for every move, in lockOrder: a check that locks its warehouse row (a shortage
+// check) takes the rows in the order the posting takes them, so two documents checked at once never
+// wait on each other in a circle. A check that refuses (throws docs::Refusal) stops the pass with the
+// refusal of the first refused line in the lines' order.
+void checkInLockOrder(const QList<Move>& moves, const std::function<void(int index)>& check);
 
 // The refusal that aborts a save or delete over a refused stock routine: its last notice, the ones
 // before it shown first; the form that saved keeps its lines.

@@ -56,7 +56,10 @@ void checkHeld(db::Connection& c, const QString& warehouse, const docs::Document
 
 // Every line is checked against the stock held before anything is posted.
 void checkPass(db::Connection& c, const MaterialKind& kind, const QString& warehouse, const QList<docs::DocumentLine>& lines) {
-  for (const docs::DocumentLine& l : lines) {
+  QList<stock::Move> moves;
+  for (const docs::DocumentLine& l : lines) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, {}};
+  stock::checkInLockOrder(moves, [&](int i) {
+    const docs::DocumentLine& l = lines[i];
     if (kind.shortageStops) {
       checkHeld(c, warehouse, l);
       const stock::Verdict v = stock::checkLineGoods(c, l.unit.trimmed(), l.code.trimmed(), warehouse);
@@ -71,7 +74,7 @@ void checkPass(db::Connection& c, const MaterialKind& kind, const QString& wareh
       const stock::Verdict v = stock::checkStock(c, l.code.trimmed(), l.quantity, l.process.trimmed(), warehouse);
       if (v.status == stock::Error) throw refusal(v);   // a shortage does not matter here
     }
-  }
+  });
 }
 
 struct PlanLine {
@@ -219,12 +222,13 @@ void eraseMaterial(db::Connection& c, const MaterialKind& kind, const QString& n
 
   // Goods, warehouse rows and processes must still be there; a shortage does not stop the delete.
   QList<stock::Move> moves;
-  for (const Stored& s : stored) {
-    if (s.code.isEmpty()) continue;
-    const stock::Verdict v = stock::checkStock(c, s.code, s.quantity, s.process, s.warehouse);
+  for (const Stored& s : stored)
+    if (!s.code.isEmpty()) moves << stock::Move{s.code, s.quantity, s.warehouse, s.process};
+  stock::checkInLockOrder(moves, [&](int i) {
+    const stock::Move& m = moves[i];
+    const stock::Verdict v = stock::checkStock(c, m.code, m.quantity, m.process, m.warehouse);
     if (v.status == stock::Error) throw refusal(v);
-    moves << stock::Move{s.code, s.quantity, s.warehouse, s.process};
-  }
+  });
   WriteLog(c, operatorName, kind.logObject, QStringLiteral("删除"), number);
   stock::postLines(c, moves, -kind.stockSign);
 

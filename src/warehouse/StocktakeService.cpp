@@ -17,10 +17,11 @@ const QString kKind = QStringLiteral("库存盘点");
 
 // The goods, its row in the warehouse and its process must exist; the stock held does not matter.
 void checkExists(db::Connection& c, const QList<stock::Move>& moves) {
-  for (const stock::Move& m : moves) {
+  stock::checkInLockOrder(moves, [&](int i) {
+    const stock::Move& m = moves[i];
     const stock::Verdict v = stock::checkStock(c, m.code, m.quantity, m.process, m.warehouse);
     if (v.status == stock::Error) throw stock::refusalOf(v);
-  }
+  });
 }
 }  // namespace
 
