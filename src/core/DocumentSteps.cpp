@@ -55,7 +55,9 @@ IndexState lockIndexRow(db::Connection& c, const QString& number, const QString&
   IndexState s;
   while (q.next()) {
     ++s.rows;
-    s.settled = s.settled || q.value(0).toString() != QLatin1String("0") || q.value(1).toString() != QLatin1String("0");
+    const bool returned = q.value(1).toString() != QLatin1String("0");
+    s.returned = s.returned || returned;
+    s.settled = s.settled || returned || q.value(0).toString() != QLatin1String("0");
   }
   return s;
 }
@@ -114,7 +116,7 @@ QList<StoredLine> storedLines(db::Connection& c, const StoredColumns& s, const Q
   QList<StoredLine> out;
   // Table and columns come from the calling document's fixed settings, never from input.
   QSqlQuery q = c.select(QStringLiteral("select %2, 货品编码, 品名规格, %3, 数量 from %1 where 单号 = ? order by ID")
-                             .arg(s.table, s.warehouse, s.source),
+                             .arg(s.table, s.warehouse, s.source.isEmpty() ? QStringLiteral("''") : s.source),
                          {number});
   while (q.next())
     out << StoredLine{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),

@@ -43,7 +43,8 @@ void writeIndexRow(db::Connection& c, const IndexRow& row);
 // returned (anything but the text "0").
 struct IndexState {
   int rows = 0;
-  bool settled = false;
+  bool settled = false;    // something paid or returned
+  bool returned = false;   // something returned (a document paid on the spot has nothing to pay)
 };
 IndexState lockIndexRow(db::Connection& c, const QString& number, const QString& kind);
 // lockIndexRow for a delete, refused (title "不能删除") when the number has no index row: the
@@ -81,7 +82,7 @@ struct StoredLine {
 struct StoredColumns {
   QString table;       // "xskd"
   QString warehouse;   // "出货仓"
-  QString source;      // "销售订单号"
+  QString source;      // "销售订单号"; empty: the lines have no source document
 };
 // The document's stored lines in ID order; refused ("单据…没有货品明细，不能删除！") when it has none.
 QList<StoredLine> storedLines(db::Connection& c, const StoredColumns& columns, const QString& number);

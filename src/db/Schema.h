@@ -61,8 +61,9 @@ inline TableDef lineBufferTable(const QString& name, const QString& columns) {
   return t;
 }
 // A document form's one-row line editor table (kept in the schema, only ever blanked).
-inline TableDef editorRowTable(const QString& name) {
-  return TableDef{name, Store::Work, texts(QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注")), {}, {}, true};
+inline TableDef editorRowTable(const QString& name,
+                               const QString& columns = QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注")) {
+  return TableDef{name, Store::Work, texts(columns), {}, {}, true};
 }
 
 // Every area's list, in the order of their files (generated from the Tables*.cpp files).

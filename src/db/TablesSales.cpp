@@ -1,5 +1,5 @@
-// Receivables ledger, sales invoice and sales order lines (business); the invoice's and the
-// order's line buffers and one-row line editors (working database).
+// Receivables ledger, sales invoice, sales order and cash sale lines (business); their line
+// buffers and one-row line editors (working database).
 #include "db/Schema.h"
 
 namespace db {
@@ -46,6 +46,21 @@ void addSalesTables(QList<TableDef>& out) {
   // The quotation's lines, kept between openings; ID increases with every line added.
   out << lineBufferTable(QStringLiteral("Xsbjb"), QStringLiteral("货品编码 品名规格 单位 单价 数量 金额 货品属性"));
   out << TableDef{QStringLiteral("XsbjbB"), Store::Work, texts(QStringLiteral("货品编码 品名规格 单位 成本价格 数量 金额")), {}, {}, true};
+
+  {
+    TableDef t{QStringLiteral("XKXSb"), Store::Business, {}, {}, {{QStringLiteral("单号")}}};
+    t.columns << texts(QStringLiteral("单号 日期 客户 出货仓 送货地址 业务员 货品编码 品名规格 货品类别 货品属性 单位 danwei"))
+              << number(QStringLiteral("单价")) << number(QStringLiteral("件数"), QString()) << number(QStringLiteral("数量"))
+              << number(QStringLiteral("金额")) << text(QStringLiteral("备注")) << number(QStringLiteral("退货数量")) << serial();
+    t.trimmedIndexes = {{QStringLiteral("单号"), QStringLiteral("货品编码")}};   // the returned quantity's line
+    out << t;
+  }
+  // Positions 0 ID, 4 货品编码, 5 品名规格, 8 单位, 9 件数, 10 数量, 11 单价, 12 金额 and 16 备注 are
+  // fixed; 备用 is never read or written.
+  out << lineBufferTable(QStringLiteral("XKXSbA"),
+                         QStringLiteral("单号 日期 客户 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 出货仓 送货地址 "
+                                        "业务员 备注 退货数量 备用"));
+  out << editorRowTable(QStringLiteral("XKXSbB"), QStringLiteral("货品编码 品名规格 单位 件数 数量 单价 金额 备注"));
 }
 
 }  // namespace db

@@ -3,10 +3,10 @@
 #include "core/DocumentSteps.h"
 #include "core/NumberFormat.h"
 #include "core/OperationLog.h"
-#include "core/StockPass.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "sales/Receivables.h"
+#include "sales/SaleSteps.h"
 
 namespace sales {
 
@@ -22,24 +22,14 @@ const docs::SourceColumn kOrderInvoiced{QStringLiteral("XsDDb"), QStringLiteral(
 QString invoiceSettledMessage() { return QStringLiteral("单据已有收款或退货，除非先删除收款或退货单！"); }
 
 void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<InvoiceLine>& lines) {
-  const QList<InvoiceLine> counted = docs::countedLines(lines);
-  for (const InvoiceLine& l : counted)
-    if (!l.quantityIsNumber) throw docs::Refusal{QStringLiteral("数量不是数字！"), QStringLiteral("提示"), true};
-  const QString warehouse = h.warehouse.trimmed();
-
-  // The posting makes the checks of the stock check (goods and warehouse row exist, with its
-  // messages), and a refused posting undoes the whole save, so nothing needs checking ahead.
-  QList<stock::Move> moves;
-  for (const InvoiceLine& l : counted) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, {}};
-  stock::postLines(c, moves, -1);
+  const QList<InvoiceLine> counted = storedSaleLines(lines);
+  moveStock(c, counted, h.warehouse, -1);
 
   const QString date = Clock::dateText(h.date);
   const QString due = Clock::dateText(h.due);
-  double total = 0;
   QList<docs::SourceAdd> invoiced;
   for (const InvoiceLine& l : counted) {
     const double amount = fmt::roundMoney(l.amount);
-    total += amount;
     c.execute(QStringLiteral("insert into xskd (单号, 日期, 客户, 出货仓, 业务员, 送货地址, 收款期限, 货品编码, 品名规格, 货品类别, "
                              "货品属性, 单位, 单价, 件数, 数量, 金额, 备注, danwei, 退货数量, 销售订单号) "
                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -49,7 +39,7 @@ void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<Invoice
     if (!l.source.trimmed().isEmpty()) invoiced << docs::SourceAdd{l.source, l.code.trimmed(), l.quantity};
   }
   docs::addToSourceLines(c, kOrderInvoiced, invoiced);
-  total = fmt::roundMoney(total);
+  const double total = storedTotal(counted);
 
   docs::IndexRow idx = docs::settledLaterIndexRow(h, kKind, kLineTable, total);
   idx.deadline = due;

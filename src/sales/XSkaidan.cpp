@@ -20,41 +20,29 @@ LORVAN_FORM(XSkaidan, Forms::Kind::Child)
 using docs::FieldKind;
 
 docs::DocumentSettings XSkaidan::invoiceSettings() {
-  docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("KD"));
+  docs::DocumentSettings s = saleSettings(QStringLiteral("KD"));
   s.buffer.table = QStringLiteral("XSkdA");
   s.buffer.roles[docs::LineRole::Source] = QStringLiteral("销售订单号");
-  s.buffer.blanks.insert(QStringLiteral("退货数量"), QStringLiteral("0"));
   s.editorTable = QStringLiteral("XSkdB");
   s.caption = QStringLiteral("-- 销售开单 --");
   s.newTitle = QStringLiteral("销售开单");
   s.browseTitle = QStringLiteral("已往销售开单");
   s.exportTitle = QStringLiteral("销售开单单据");
-  s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = QStringLiteral("XK");
   s.pickerCaller = 6;
-  s.priceNotNumber = QStringLiteral("价格不是数字！");
-  s.deleteChecksFirst = true;
-  s.header[0] = docs::customerField(true);
-  s.header.insert(1, docs::warehouseField(QStringLiteral("出货仓:"), QStringLiteral("出货仓")));
   return s;
 }
 
-XSkaidan::XSkaidan() : DocumentForm(invoiceSettings()) {}
+XSkaidan::XSkaidan() : SaleForm(invoiceSettings(), {4, 5, 8}) {}
 
 void XSkaidan::buildHeader(QGridLayout* header) {
-  auto* address = new QLabel(QStringLiteral(" 送货地址:"), this);
-  address->setObjectName(QStringLiteral("Label12"));
-  Text8 = new QLineEdit(this);
-  Text8->setObjectName(QStringLiteral("Text8"));
-  Text8->setMaxLength(50);
+  SaleForm::buildHeader(header);
   auto* due = new QLabel(QStringLiteral("　 收  款  期　限"), this);
   due->setObjectName(QStringLiteral("Label13"));
   DTPicker2 = new QDateEdit(this);
   DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
   DTPicker2->setCalendarPopup(true);
   DTPicker2->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  header->addWidget(address, 2, 0);
-  header->addWidget(Text8, 2, 1);
   header->addWidget(due, 2, 2);
   header->addWidget(DTPicker2, 2, 3);
   QPushButton* orders = addLink(QStringLiteral("Label14"), QStringLiteral("选择订单"));
@@ -70,7 +58,7 @@ void XSkaidan::writeDocument(db::Connection& business, const docs::DocumentHeade
                              const QList<docs::DocumentLine>& lines) {
   sales::InvoiceHeader h;
   static_cast<docs::DocumentHeader&>(h) = header;
-  h.address = Text8->text();
+  h.address = address();
   h.due = DTPicker2->date();
   sales::writeInvoice(business, h, lines);
 }
@@ -79,26 +67,9 @@ void XSkaidan::eraseDocument(db::Connection& business, const QString& number) {
   sales::eraseInvoice(business, number, app::state().CurrentUser[1]);
 }
 
-QString XSkaidan::deleteIncomplete() const {
-  if (!fieldText(FieldKind::Partner).isEmpty() && !fieldText(FieldKind::Warehouse).isEmpty()) return {};
-  return QStringLiteral("客户或出货仓不能为空！");
-}
-
 void XSkaidan::showStoredHeader(const QHash<QString, QString>& first) {
-  Text8->setText(first.value(QStringLiteral("送货地址")));
+  SaleForm::showStoredHeader(first);
   DTPicker2->setDate(QDate::fromString(first.value(QStringLiteral("收款期限")).trimmed(), QStringLiteral("yyyy/MM/dd")));
-}
-
-void XSkaidan::clearHeaderForNew() { Text8->clear(); }   // the due date stays
-
-void XSkaidan::setBrowsingControls(bool browsing) {
-  // A shown invoice's warehouse is its own; the list goes while it is shown.
-  if (auto* list = findChild<QComboBox*>(fieldSettings(FieldKind::Warehouse)->comboName)) list->setVisible(!browsing);
-}
-
-void XSkaidan::leaving() {
-  // The invoice's buffer is emptied when the form is left through its save button.
-  if (app::state().TempConn) app::state().TempConn->tryExecute(QStringLiteral("delete from XSkdA"));
 }
 
 QString XSkaidan::chooserPartner() const { return fieldText(FieldKind::Partner); }
@@ -152,17 +123,12 @@ LORVAN_REPORTS(XSkaidan) {
 }
 
 void XSkaidan::printDocument() {
-  auto header = printHeader();
-  header << qMakePair(QStringLiteral("进货仓"), QVariant(fieldText(FieldKind::Warehouse)))
-         << qMakePair(QStringLiteral("客户"), QVariant(fieldText(FieldKind::Partner)))
-         << qMakePair(QStringLiteral("发票类型"), QVariant(Clock::dateText(DTPicker2->date())))
-         << qMakePair(QStringLiteral("送货地址"), QVariant(Text8->text().trimmed()));
+  auto header = salePrintHeader();
+  header << qMakePair(QStringLiteral("发票类型"), QVariant(Clock::dateText(DTPicker2->date())));
   printThrough(header, QStringLiteral("XSkdRP"));
 }
 
 void XSkaidan::exportHeaderLines(QString* lines) {
-  lines[4] = fieldSettings(FieldKind::Partner)->label + fieldText(FieldKind::Partner);
-  lines[5] = fieldSettings(FieldKind::Warehouse)->label + fieldText(FieldKind::Warehouse);
+  SaleForm::exportHeaderLines(lines);
   lines[7] = QStringLiteral("收款期限：") + Clock::dateText(DTPicker2->date());
-  lines[8] = QStringLiteral(" 送货地址:") + Text8->text();
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The sales invoice: goods sold to a customer, taken out of a warehouse, with a payment due date
 // and a delivery address.
-#include "widgets/DocumentForm.h"
+#include "sales/SaleForm.h"
 
 class QDateEdit;
 
-class XSkaidan : public docs::DocumentForm, public SourceDocumentChooser {
+class XSkaidan : public sales::SaleForm, public SourceDocumentChooser {
   Q_OBJECT
 public:
   XSkaidan();
@@ -22,15 +22,10 @@ protected:
   void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
                      const QList<docs::DocumentLine>& lines) override;
   void eraseDocument(db::Connection& business, const QString& number) override;
-  QString deleteIncomplete() const override;
   void showStoredHeader(const QHash<QString, QString>& first) override;
-  void clearHeaderForNew() override;
-  void setBrowsingControls(bool browsing) override;
   void printDocument() override;
   void exportHeaderLines(QString* lines) override;
-  void leaving() override;
 
 private:
   QDateEdit* DTPicker2 = nullptr;   // payment due date
-  QLineEdit* Text8 = nullptr;       // delivery address
 };

@@ -134,8 +134,10 @@ HeaderField supplierField(bool quickAdd) {
 }
 
 HeaderField customerField(bool quickAdd) {
-  return partnerField(QStringLiteral("客  户:"), QStringLiteral("客户"), QStringLiteral("kehu"), quickAdd,
-                      QStringLiteral("KeHuadd"), QStringLiteral("<新客户...>"));
+  HeaderField f = partnerField(QStringLiteral("客  户:"), QStringLiteral("客户"), QStringLiteral("kehu"), quickAdd,
+                               QStringLiteral("KeHuadd"), QStringLiteral("<新客户...>"));
+  if (quickAdd) f.refillQuery = QStringLiteral("select 客户 from kehu order by 代号, ID");
+  return f;
 }
 
 HeaderField warehouseField(const QString& label, const QString& storedColumn) {
@@ -445,15 +447,15 @@ QString DocumentForm::headerIncomplete(bool fromSaveButton) const {
   return {};
 }
 
-void DocumentForm::fillPartnerCombo() {
+void DocumentForm::fillPartnerCombo(bool afterQuickAdd) {
   const HeaderField* f = fieldSettings(FieldKind::Partner);
   if (!f) return;
-  fillPartnerList(Combo1, f->query, f->newEntry);
+  fillPartnerList(Combo1, afterQuickAdd && !f->refillQuery.isEmpty() ? f->refillQuery : f->query, f->newEntry);
 }
 
 void DocumentForm::partnerAdded(const QString& name) {
   try {
-    fillPartnerCombo();
+    fillPartnerCombo(true);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
   }
@@ -760,6 +762,27 @@ void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
   buffer_->set(id, {{b.column(LineRole::Price), f.price}, {b.column(LineRole::Amount), f.amount}});
   const int next = nextFigureColumn(columnOf(LineRole::Price));
   moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));
+}
+
+void DocumentForm::Udw(const QString& unit, double factor, const QString& price) {
+  const int row = MSHFlexGrid1->currentRow();
+  const qint64 id = idOfRow(row);
+  if (!id || !buffer_ || browsing_) return;
+  const BufferLayout& b = settings_.buffer;
+  try {
+    const Line l = buffer_->line(id);
+    if (!l.hasGoods(b)) return;
+    buffer_->set(id, {{b.column(LineRole::Unit), unit}});
+    const QString newPrice =
+        price.isEmpty() ? fmt::money(fmt::toNumber(l.get(b.column(LineRole::Price))) * factor) : price;
+    priceEntry(row, id, newPrice);
+  } catch (const Refusal& r) {
+    ui::msgBox(r.message, r.title);
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  refreshGrid();
+  showDocumentTotal();
 }
 
 void DocumentForm::Addg(const PickedGoods& g) {

@@ -57,6 +57,7 @@ struct HeaderField {
   // A required field left empty: the message of the save button's check and of the save itself
   // (empty: the frame's "请填写完整！" and "请添写完整!").
   QString missingOnButton = {}, missingOnSave = {};
+  QString refillQuery;    // partner: the list once the dialog has added one; empty: `query`
 };
 constexpr int kLastRow = -1;
 
@@ -131,6 +132,10 @@ public:
   void processButton_Click(int row);
   // PartnerQuickAddTarget: the partner list is refilled and the new partner chosen.
   void partnerAdded(const QString& name) override;
+  // The unit of the current goods line changes: its price becomes `price`, or without one the old
+  // price times `factor`, and goes through the price entry (amount and total follow). A line
+  // without goods is left alone.
+  void Udw(const QString& unit, double factor, const QString& price);
 
   // Enter pressed in a grid cell with `text` typed: the cell's meaning goes into the buffer line.
   void enterCell(int row, int column, const QString& text);
@@ -197,7 +202,7 @@ protected:
   bool refreshGrid(QString* failure = nullptr);
   void showDocumentTotal();
   void formatLineGrid();
-  void fillPartnerCombo();
+  void fillPartnerCombo(bool afterQuickAdd = false);
   void newDocumentNumber();
   void enterBrowsing();
   QString unitText() const;

@@ -68,6 +68,9 @@ private slots:
     row("XsddBb", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注"));
     row("Xsbjb", false, QStringLiteral("ID 货品编码 品名规格 单位 单价 数量 金额 货品属性"));
     row("XsbjbB", false, QStringLiteral("货品编码 品名规格 单位 成本价格 数量 金额"));
+    row("XKXSb", true, QStringLiteral("单号 日期 客户 出货仓 送货地址 业务员 货品编码 品名规格 货品类别 货品属性 单位 danwei 单价 件数 数量 金额 备注 退货数量 ID"));
+    row("XKXSbA", false, QStringLiteral("ID 单号 日期 客户 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 出货仓 送货地址 业务员 备注 退货数量 备用"));
+    row("XKXSbB", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 单价 金额 备注"));
     row("gongumx", true, QStringLiteral("ID 部门 姓名 借出时间 仓库 货品编码 工具名 数量 单位 属性 未还"));
     row("GgMX_M", true, QStringLiteral("ID 部门 姓名 时间 仓库 货品编码 工具名 数量 单位 属性 借出时间"));
     row("ScJH", true, QStringLiteral("部门 生产批次 产品编码 产品名称 产品类别 货品属性 单位 参考单价 生产计划数量 未完工数量 参考金额 开单日期 单号 备注 开工日期 完工日期 ID"));

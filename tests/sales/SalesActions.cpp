@@ -1,5 +1,5 @@
-// The sales invoice in the reliability harness: its form's save and delete as a person does them,
-// and its service for the concurrent and killed-process runs.
+// The sales invoice and the cash sale in the reliability harness: each form's save and delete as a
+// person does them, and each service for the concurrent and killed-process runs.
 #include <QSqlQuery>
 
 #include "core/DocumentIndex.h"
@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
+#include "sales/CashSaleService.h"
 #include "sales/InvoiceService.h"
 #include "widgets/Forms.h"
 
@@ -14,12 +15,11 @@ using namespace harness;
 
 namespace {
 
-const QString kForm = QStringLiteral("XSkaidan");
 const QString kGrid = QStringLiteral("MSHFlexGrid1");
 
-// A new invoice of two lines: customer and warehouse chosen, codes, quantities and a price typed.
-void typeInvoice(Session& s) {
-  s.form = Forms::show(kForm);
+// A new sale of two lines: customer and warehouse chosen, codes, quantities and a price typed.
+void typeSale(Session& s, const QString& form) {
+  s.form = Forms::show(form);
   chooseIn(s.form, QStringLiteral("Combo1"), QStringLiteral("东方机械"));
   chooseIn(s.form, QStringLiteral("Combo2"), QStringLiteral("原料仓"));
   typeInto(s.form, QStringLiteral("Text8"), QStringLiteral("北京路 8 号"));
@@ -30,23 +30,65 @@ void typeInvoice(Session& s) {
   typeCell(s.form, kGrid, 1, 5, QStringLiteral("0.3"));
 }
 
-}  // namespace
-
-LORVAN_ACTIONS(sales) {
-  r.add({kForm + QStringLiteral(" 保存并新增"), kForm, {}, typeInvoice,
+// The form's save and its delete of the sale just saved.
+void addFormActions(Registry& r, const QString& form) {
+  r.add({form + QStringLiteral(" 保存并新增"), form, {}, [form](Session& s) { typeSale(s, form); },
          [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
-  r.add({kForm + QStringLiteral(" 删除"), kForm,
-         [](Session& s) {
-           typeInvoice(s);
+  r.add({form + QStringLiteral(" 删除"), form,
+         [form](Session& s) {
+           typeSale(s, form);
            clickIn(s.form, QStringLiteral("Command4"));
            s.closeForms();
            s.driver().reset();
          },
-         [](Session& s) {
-           s.form = Forms::show(kForm);
+         [form](Session& s) {
+           s.form = Forms::show(form);
            clickIn(s.form, QStringLiteral("Label9"));
          },
          [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+}
+
+// One to four random lines carrying the token, and a random warehouse.
+QList<docs::DocumentLine> randomLines(const Shared& shared, QRandomGenerator& rng, const QString& token) {
+  QList<docs::DocumentLine> lines;
+  for (int i = 0, n = 1 + rng.bounded(4); i < n; ++i) {
+    docs::DocumentLine l;
+    l.code = shared.goods[rng.bounded(int(shared.goods.size()))];
+    l.name = QStringLiteral("品名") + l.code;
+    l.quantity = 1 + rng.bounded(20);
+    l.price = 1 + rng.bounded(100) / 4.0;
+    l.amount = l.quantity * l.price;
+    l.remark = token;
+    lines << l;
+  }
+  return lines;
+}
+
+docs::DocumentHeader randomHeader(const Shared& shared, QRandomGenerator& rng) {
+  docs::DocumentHeader h;
+  h.date = Clock::today();
+  h.partner = QStringLiteral("东方机械");
+  h.warehouse = shared.warehouses[rng.bounded(int(shared.warehouses.size()))];
+  h.unit = QStringLiteral("个");
+  h.operatorName = QStringLiteral("张三");
+  return h;
+}
+
+// Each stored line took its quantity out of its warehouse.
+std::function<QMap<QPair<QString, QString>, double>(db::Connection&)> issued(const QString& lineTable) {
+  return [lineTable](db::Connection& c) {
+    QMap<QPair<QString, QString>, double> out;
+    QSqlQuery q = c.select(QStringLiteral("select 出货仓, 货品编码, 数量 from %1").arg(lineTable));
+    while (q.next()) out[{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()}] -= q.value(2).toDouble();
+    return out;
+  };
+}
+
+}  // namespace
+
+LORVAN_ACTIONS(sales) {
+  addFormActions(r, QStringLiteral("XSkaidan"));
+  addFormActions(r, QStringLiteral("XKXS"));
 
   ConcurrentDocument invoice;
   invoice.kind = QStringLiteral("销售开单");
@@ -54,47 +96,30 @@ LORVAN_ACTIONS(sales) {
   invoice.tokenColumn = QStringLiteral("备注");
   invoice.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
     sales::InvoiceHeader h;
-    h.date = h.due = Clock::today();
-    h.partner = QStringLiteral("东方机械");
-    h.warehouse = shared.warehouses[rng.bounded(int(shared.warehouses.size()))];
-    h.unit = QStringLiteral("个");
-    h.operatorName = QStringLiteral("张三");
-    QList<sales::InvoiceLine> lines;
-    for (int i = 0, n = 1 + rng.bounded(4); i < n; ++i) {
-      sales::InvoiceLine l;
-      l.code = shared.goods[rng.bounded(int(shared.goods.size()))];
-      l.name = QStringLiteral("品名") + l.code;
-      l.quantity = 1 + rng.bounded(20);
-      l.price = 1 + rng.bounded(100) / 4.0;
-      l.amount = l.quantity * l.price;
-      l.remark = token;
-      lines << l;
-    }
-    QString number;
-    try {
-      number = docs::nextNumber(c, *docs::typeByPrefix(QStringLiteral("KD")), Clock::today()).value_or(QString());
-    } catch (const db::DbError&) {
-    }
-    const docs::SaveOutcome o = sales::saveInvoice(c, h, number, lines, [](const QString&) { return true; });
-    return Outcome{o.status == docs::SaveOutcome::Saved, o.number, o.message};
+    static_cast<docs::DocumentHeader&>(h) = randomHeader(shared, rng);
+    h.due = h.date;
+    const QList<docs::DocumentLine> lines = randomLines(shared, rng, token);
+    return fromSave(sales::saveInvoice(c, h, proposedNumber(c, QStringLiteral("KD")), lines, [](const QString&) { return true; }));
   };
   invoice.erase = [](db::Connection& c, const QString& number) {
-    try {
-      db::Transaction tx(c);
-      sales::eraseInvoice(c, number, QStringLiteral("张三"));
-      tx.commit();
-      return Outcome{true, number, {}};
-    } catch (const docs::Refusal& r) {
-      return Outcome{false, number, r.message};
-    } catch (const db::DbError& e) {
-      return Outcome{false, number, e.text};
-    }
+    return eraseInTransaction(c, number, [&] { sales::eraseInvoice(c, number, QStringLiteral("张三")); });
   };
-  invoice.posted = [](db::Connection& c) {
-    QMap<QPair<QString, QString>, double> out;
-    QSqlQuery q = c.select(QStringLiteral("select 出货仓, 货品编码, 数量 from xskd"));
-    while (q.next()) out[{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()}] -= q.value(2).toDouble();
-    return out;
-  };
+  invoice.posted = issued(invoice.lineTable);
   r.add(invoice);
+
+  ConcurrentDocument cash;
+  cash.kind = QStringLiteral("现款销售");
+  cash.lineTable = QStringLiteral("XKXSb");
+  cash.tokenColumn = QStringLiteral("备注");
+  cash.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
+    sales::CashSaleHeader h;
+    static_cast<docs::DocumentHeader&>(h) = randomHeader(shared, rng);
+    const QList<docs::DocumentLine> lines = randomLines(shared, rng, token);
+    return fromSave(sales::saveCashSale(c, h, proposedNumber(c, QStringLiteral("XK")), lines, [](const QString&) { return true; }));
+  };
+  cash.erase = [](db::Connection& c, const QString& number) {
+    return eraseInTransaction(c, number, [&] { sales::eraseCashSale(c, number, QStringLiteral("张三")); });
+  };
+  cash.posted = issued(cash.lineTable);
+  r.add(cash);
 }

@@ -2,6 +2,7 @@
 // Customers and a sales order beside the purchase fixture's goods and warehouses, for the sales
 // document tests.
 #include "purchasing/PurchaseFixture.h"
+#include "sales/CashSaleService.h"
 #include "sales/InvoiceService.h"
 
 namespace fixture {
@@ -40,6 +41,20 @@ inline QStringList salesTables() { return QStringLiteral("kuchun FCkuchun xskd X
 inline docs::SaveOutcome saveInvoice(db::Connection& c, const sales::InvoiceHeader& h, const QList<sales::InvoiceLine>& lines,
                                      const QString& number = QStringLiteral("KD-2024/05/07-0001")) {
   return sales::saveInvoice(c, h, number, lines, [](const QString&) { return true; });
+}
+
+inline sales::CashSaleHeader cashSaleHeader(const QString& warehouse = QStringLiteral("成品仓")) {
+  sales::CashSaleHeader h;
+  static_cast<docs::DocumentHeader&>(h) = invoiceHeader(warehouse);
+  h.address = QStringLiteral("北京路 8 号");
+  return h;
+}
+
+inline QStringList cashSaleTables() { return QStringLiteral("kuchun FCkuchun XKXSb SearchDG YSKminxi Rzhi").split(' '); }
+
+inline docs::SaveOutcome saveCashSale(db::Connection& c, const sales::CashSaleHeader& h, const QList<docs::DocumentLine>& lines,
+                                      const QString& number = QStringLiteral("XK-2024/05/07-0001")) {
+  return sales::saveCashSale(c, h, number, lines, [](const QString&) { return true; });
 }
 
 }  // namespace fixture

@@ -1,0 +1,68 @@
+#include "sales/XKXS.h"
+
+#include "core/AppState.h"
+#include "sales/CashSaleService.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/Forms.h"
+
+LORVAN_FORM(XKXS, Forms::Kind::Child)
+
+docs::DocumentSettings XKXS::cashSaleSettings() {
+  docs::DocumentSettings s = saleSettings(QStringLiteral("XK"));
+  s.caption = QStringLiteral("-- 现款销售 --");
+  s.newTitle = QStringLiteral("现款销售");
+  s.browseTitle = QStringLiteral("已往现款销售单");
+  s.exportTitle = QStringLiteral("现 款 销 售 单");
+  s.memoryColumn = QStringLiteral("XKXS");
+  s.pickerCaller = 8;
+  return s;
+}
+
+XKXS::XKXS() : SaleForm(cashSaleSettings(), {4, 7, 9}) {}
+
+void XKXS::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
+                         const QList<docs::DocumentLine>& lines) {
+  sales::CashSaleHeader h;
+  static_cast<docs::DocumentHeader&>(h) = header;
+  h.address = address();
+  sales::writeCashSale(business, h, lines);
+}
+
+void XKXS::eraseDocument(db::Connection& business, const QString& number) {
+  sales::eraseCashSale(business, number, app::state().CurrentUser[1]);
+}
+
+namespace {
+// The printed cash sale: customer, warehouse and address over the lines with their prices and
+// amounts, salesman, operator and total at the foot.
+report::Layout cashSaleLayout() {
+  report::Layout l;
+  l.name = QStringLiteral("XKXSr");
+  l.caption = QStringLiteral("现款销售单");
+  l.title = QStringLiteral("现款销售单");
+  l.titleField = QStringLiteral("Gs");
+  l.headerFields = {{QStringLiteral("单号:"), QStringLiteral("单号"), 0},
+                    {QStringLiteral("客 户:"), QStringLiteral("客户"), 1},
+                    {QStringLiteral("出货仓:"), QStringLiteral("进货仓"), 1},
+                    {QStringLiteral("送货地址:"), QStringLiteral("送货地址"), 1}};
+  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2415),
+               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 780, report::Align::Center),
+               report::column(QStringLiteral("单价"), QStringLiteral("单价"), 990, report::Align::Right),
+               report::column(docs::printedUnit(), QStringLiteral("件数"), 1035, report::Align::Right),
+               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 960, report::Align::Center),
+               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1155, report::Align::Right),
+               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1770)};
+  l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
+  l.pageFooter = false;
+  return l;
+}
+}  // namespace
+
+LORVAN_REPORTS(XKXS) {
+  dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XKxsP"), QStringLiteral("XKXSbA")));
+  dataenv::addLayout(QStringLiteral("XKXSr"), QStringLiteral("XKxsP"), cashSaleLayout);
+}
+
+void XKXS::printDocument() { printThrough(salePrintHeader(), QStringLiteral("XKXSr")); }
