@@ -82,6 +82,14 @@ QString highest(db::Connection& c, const DocumentType& type, const QDate& date, 
   }
   return {};
 }
+// highestFrom after a failed attempt, outside its transaction; empty when it cannot be read either.
+QString takenFrom(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number) {
+  try {
+    return highest(c, type, date, number.trimmed());
+  } catch (const db::DbError&) {
+    return {};
+  }
+}
 }  // namespace
 
 std::optional<QString> nextNumber(db::Connection& c, const DocumentType& type, const QDate& date) {
@@ -125,8 +133,8 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
   const QString head = numberHead(type.prefix, date);
   QString current = number.trimmed();
   const auto full = [] { return SaveOutcome{SaveOutcome::Refused, {}, dayFullMessage(), QStringLiteral("保存")}; };
-  // A renewed number is asked about at most a few times; a clash that keeps coming back is a failure.
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  // Every clash renews the number above the one that clashed, so this ends at the day's last serial.
+  for (;;) {
     QString taken;
     try {
       db::Transaction tx(c);
@@ -144,22 +152,19 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
       }
     } catch (const Refusal& r) {
       return {SaveOutcome::Refused, current, r.message, r.title, r.keepForm};
+    } catch (const NumberTaken&) {
+      // Stored elsewhere between the re-check and the insert; it may even be deleted again by now.
+      taken = takenFrom(c, type, date, current);
     } catch (const db::DbError& e) {
-      // Another workstation may have stored the same number between the re-check and the insert:
-      // the unique index refused it. Anything else is a plain failure.
-      taken.clear();
-      try {
-        taken = highestFrom(c, type, date, current);
-      } catch (const db::DbError&) {
-      }
+      // A write of its own may meet the unique index too: the number is taken when it is there now.
+      taken = takenFrom(c, type, date, current);
       if (taken.isEmpty()) return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + e.text, QStringLiteral("保存")};
     }
-    const auto renewed = numberAfter(taken);
+    const auto renewed = numberAfter(taken.isEmpty() ? current : taken);
     if (!renewed) return full();
     current = *renewed;
     if (!confirmRenumber(current)) return {SaveOutcome::Declined, current, {}, {}};
   }
-  return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + QStringLiteral("单号冲突"), QStringLiteral("保存")};
 }
 
 SaveOutcome saveDocument(db::Connection& c, const DocumentType& type, const DocumentHeader& header,

@@ -58,6 +58,12 @@ struct Refusal {
   QList<QPair<QString, QString>> before = {};   // messages (text, title) shown ahead of this one
 };
 
+// The index row's number was stored meanwhile by another workstation: the unique index refused the
+// insert (writeIndexRow throws it). saveNumbered takes it for a number clash.
+struct NumberTaken {
+  QString number;
+};
+
 struct SaveOutcome {
   enum Status { Saved, Declined, Refused, Failed } status = Failed;
   QString number;    // the number saved, or the renewed number the user declined
@@ -67,9 +73,9 @@ struct SaveOutcome {
 };
 
 // Saves one numbered document: in one transaction re-checks `number` against the index, runs
-// `write(number)` (which throws db::DbError or Refusal) and commits. A number taken meanwhile,
-// also one that only the unique index catches, is renewed and `confirmRenumber(newNumber)` is
-// asked (outside the transaction); false stops the save.
+// `write(number)` (which throws db::DbError, Refusal or NumberTaken) and commits. A number taken
+// meanwhile, also one that only the unique index catches, is renewed and `confirmRenumber(newNumber)`
+// is asked (outside the transaction), as often as a clash comes; false stops the save.
 SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number,
                          const std::function<bool(const QString& newNumber)>& confirmRenumber,
                          const std::function<void(const QString& number)>& write);

@@ -89,8 +89,14 @@ void writeIndexRow(db::Connection& c, const IndexRow& r) {
     }
   QStringList marks;
   for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-  c.execute(QStringLiteral("insert into SearchDG (%1) values (%2)").arg(columns.join(QStringLiteral(", ")), marks.join(',')),
-            binds);
+  try {
+    c.execute(QStringLiteral("insert into SearchDG (%1) values (%2)").arg(columns.join(QStringLiteral(", ")), marks.join(',')),
+              binds);
+  } catch (const db::DbError& e) {
+    // The unique index on 单号 is the only one of the table: another workstation took the number.
+    if (e.isUniqueViolation()) throw NumberTaken{r.number};
+    throw;
+  }
 }
 
 void eraseIndexRow(db::Connection& c, const QString& number, const QString& kind) {

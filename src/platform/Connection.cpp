@@ -20,6 +20,12 @@ QString errorText(const QSqlError& e) {
   return text;
 }
 
+// Keeps the reason of a failed statement and throws it with the engine's code.
+[[noreturn]] void fail(QString& lastError, const QSqlError& e) {
+  lastError = errorText(e);
+  throw DbError(lastError, e.nativeErrorCode());
+}
+
 // Rows a kept statement has read, handed to the caller so the statement can run again at once. A
 // result longer than the rows read ahead takes the statement along and goes on reading from it.
 class ReadResult final : public QSqlResult {
@@ -90,6 +96,13 @@ void applyPostgres(QSqlDatabase& d, const Target& t, const QString& dbName) {
   d.setConnectOptions(QStringLiteral("connect_timeout=4"));
 }
 }  // namespace
+
+bool DbError::isUniqueViolation() const {
+  if (code == QLatin1String("23505")) return true;   // PostgreSQL
+  // SQLite: the extended codes of a unique or primary key, or the plain constraint code with its text.
+  return code == QLatin1String("2067") || code == QLatin1String("1555") ||
+         (code == QLatin1String("19") && text.contains(QLatin1String("UNIQUE constraint failed")));
+}
 
 QString Target::describe() const {
   return engine == Engine::Sqlite ? location : location + "/" + database;
@@ -193,19 +206,16 @@ QSqlQuery Connection::prepare(const QString& sql, const QVariantList& binds) {
                                                  QRegularExpression::CaseInsensitiveOption);
     if (schemaChange.match(sql).hasMatch()) statements_.clear();
     if (!q.exec(sql)) {
-      lastError_ = errorText(q.lastError());
-      throw DbError(lastError_);
+      fail(lastError_, q.lastError());
     }
     return q;
   }
   if (!q.prepare(sql)) {
-    lastError_ = errorText(q.lastError());
-    throw DbError(lastError_);
+    fail(lastError_, q.lastError());
   }
   for (const QVariant& v : binds) q.addBindValue(bindable(v));
   if (!q.exec()) {
-    lastError_ = errorText(q.lastError());
-    throw DbError(lastError_);
+    fail(lastError_, q.lastError());
   }
   return q;
 }
@@ -221,17 +231,16 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& binds) {
     // on the connection: there a result is read whole.
     q.setForwardOnly(!isPostgres());
     if (!q.prepare(sql)) {
-      lastError_ = errorText(q.lastError());
-      throw DbError(lastError_);
+      fail(lastError_, q.lastError());
     }
     it = statements_.insert(sql, q);
   }
   QSqlQuery& q = it.value();
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, bindable(binds.at(i)));
   if (!q.exec()) {
-    lastError_ = errorText(q.lastError());
+    const QSqlError error = q.lastError();
     statements_.erase(it);
-    throw DbError(lastError_);
+    fail(lastError_, error);
   }
   return q;
 }
@@ -259,9 +268,8 @@ QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
       const QSqlError error = q.lastError();
       q.finish();
       if (error.isValid()) {
-        lastError_ = errorText(error);
         statements_.remove(sql);
-        throw DbError(lastError_);
+        fail(lastError_, error);
       }
       return QSqlQuery(new ReadResult(db_.driver(), record, std::move(rows)));
     }

@@ -25,8 +25,12 @@ struct Target {
 // A failed statement, carried to the service that decides what the user is told.
 class DbError : public std::runtime_error {
 public:
-  explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
+  explicit DbError(const QString& message, const QString& nativeCode = {})
+      : std::runtime_error(message.toStdString()), text(message), code(nativeCode) {}
+  // A unique index refused the row (SQLSTATE 23505 on PostgreSQL, a UNIQUE constraint on SQLite).
+  bool isUniqueViolation() const;
   QString text;
+  QString code;   // the engine's own error code, when the engine gave one
 };
 
 class Connection {

@@ -64,6 +64,8 @@ docs::SaveOutcome saveStocktake(db::Connection& c, const docs::DocumentHeader& h
 }
 
 void eraseStocktake(db::Connection& c, const QString& number, const QString& operatorName) {
+  // Locked first, so two workstations deleting one stocktake take turns; the second finds nothing to undo.
+  if (docs::lockIndexRow(c, number, kKind).rows == 0) throw docs::Refusal{};
   QList<stock::Move> moves;
   QStringList units;
   QSqlQuery q = c.select(QStringLiteral("select 盘点仓, 货品编码, 品名规格, 加工工序, 盈亏数量, 单位 from Kcpd where 单号 = ? "

@@ -77,6 +77,8 @@ docs::SaveOutcome saveTransfer(db::Connection& c, const docs::DocumentHeader& h,
 }
 
 void eraseTransfer(db::Connection& c, const QString& number, const QString& operatorName) {
+  // Locked first, so two workstations deleting one transfer take turns; the second finds nothing to undo.
+  if (docs::lockIndexRow(c, number, kKind).rows == 0) throw docs::Refusal{};
   struct Stored {
     QString from, to;
     docs::DocumentLine line;

@@ -5,6 +5,7 @@
 
 #include "platform/Connection.h"
 #include "core/DocumentIndex.h"
+#include "core/DocumentSteps.h"
 #include "support/TestDatabases.h"
 
 using namespace docs;
@@ -15,6 +16,16 @@ void index(db::Connection& c, const QString& date, const QString& kind, const QS
   c.execute(QStringLiteral("insert into SearchDG (日期, 业务类型, 单号, 金额) values (?, ?, ?, 0)"), {date, kind, number});
 }
 const DocumentType& receipt() { return *typeByPrefix(QStringLiteral("SH")); }
+// A receipt proposed as the day's first, every renewed number noted and taken.
+SaveOutcome saveFirst(db::Connection& c, QStringList& asked, const std::function<void(const QString&)>& write) {
+  return saveNumbered(
+      c, receipt(), day, "SH-2024/05/07-0001",
+      [&](const QString& n) {
+        asked << n;
+        return true;
+      },
+      write);
+}
 }  // namespace
 
 class DocumentNumberTest : public QObject {
@@ -86,7 +97,19 @@ private slots:
 
   void uniqueIndexRefusesADuplicate() {
     index(dbs->business, "2024/05/07", "采购收货", "SH-2024/05/07-0001");
-    QVERIFY_THROWS_EXCEPTION(db::DbError, index(dbs->business, "2024/05/07", "采购收货", "SH-2024/05/07-0001"));
+    try {
+      index(dbs->business, "2024/05/07", "采购收货", "SH-2024/05/07-0001");
+      QFAIL("a number was indexed twice");
+    } catch (const db::DbError& e) {
+      QVERIFY2(e.isUniqueViolation(), qPrintable(e.code + ' ' + e.text));
+    }
+    // Another failure is no number clash.
+    try {
+      dbs->business.execute("insert into SearchDG (no_such_column) values (1)");
+      QFAIL("an unknown column was written");
+    } catch (const db::DbError& e) {
+      QVERIFY2(!e.isUniqueViolation(), qPrintable(e.code + ' ' + e.text));
+    }
   }
 
   // Another workstation stores the same number after this save's re-check: the unique index
@@ -97,19 +120,33 @@ private slots:
     dbs->openAnother(other);
     int attempts = 0;
     QStringList asked;
-    const SaveOutcome out = saveNumbered(
-        dbs->business, receipt(), day, "SH-2024/05/07-0001",
-        [&](const QString& n) {
-          asked << n;
-          return true;
-        },
-        [&](const QString& n) {
-          if (attempts++ == 0) index(other, "2024/05/07", "采购收货", n);   // committed at once elsewhere
-          index(dbs->business, "2024/05/07", "采购收货", n);
-        });
+    const SaveOutcome out = saveFirst(dbs->business, asked, [&](const QString& n) {
+      if (attempts++ == 0) index(other, "2024/05/07", "采购收货", n);   // committed at once elsewhere
+      index(dbs->business, "2024/05/07", "采购收货", n);
+    });
     QCOMPARE(out.status, SaveOutcome::Saved);
     QCOMPARE(asked, QStringList{"SH-2024/05/07-0002"});
     QCOMPARE(dbs->business.scalar("select count(*) from SearchDG").toInt(), 2);
+  }
+
+  // Under contention the index row's insert meets the unique index again and again, and the number's
+  // holder may be gone by the time it is looked for: every clash asks again, none fails the save.
+  void everyClashAsksAgain() {
+    int attempts = 0;
+    QStringList asked;
+    const SaveOutcome out = saveFirst(dbs->business, asked, [&](const QString& n) {
+      // As if another workstation stored the number first (undone with this attempt, so gone again).
+      if (attempts++ < 6) index(dbs->business, "2024/05/07", "采购收货", n);
+      IndexRow row;
+      row.date = "2024/05/07";
+      row.kind = "采购收货";
+      row.number = n;
+      writeIndexRow(dbs->business, row);
+    });
+    QCOMPARE(out.status, SaveOutcome::Saved);
+    QCOMPARE(out.number, QStringLiteral("SH-2024/05/07-0007"));
+    QCOMPARE(asked.size(), 6);
+    QCOMPARE(dbs->business.scalar("select count(*) from SearchDG").toInt(), 1);
   }
 
 private:

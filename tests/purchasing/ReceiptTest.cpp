@@ -104,10 +104,8 @@ private slots:
                              fixture::receiptLine("G3", "钢板 2mm", 3, 120), fixture::receiptLine("G4", "胶水", 4, 12.35),
                              fixture::receiptLine(fault == "stock" ? "G5" : "G1", "油漆", 5, 30)};
     if (fault == "empty") lines = {fixture::receiptLine("", "螺丝 M6", 1, 1.5), fixture::receiptLine("", "", 0, 0)};
-    // A foreign row already holding the number: the unique index refuses the receipt's index row.
-    if (fault == "index")
-      c.execute("insert into SearchDG (日期, 业务类型, 单号, 金额) values ('2024/05/01', '采购订单', 'SH-2024/05/07-0001', 0)");
     const QStringList before = fixture::dump(c, fixture::businessTables());
+    if (fault == "index") db::Connection::failMatching(QRegularExpression("^insert into SearchDG"));
     const purchasing::ReceiptHeader h{QDate(2024, 5, 7), "华丰五金", "成品仓", "", "", "张三"};
     const docs::SaveOutcome out =
         purchasing::saveReceipt(c, h, "SH-2024/05/07-0001", lines, [](const QString&) { return true; });

@@ -94,7 +94,7 @@ private slots:
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
     QTest::newRow("fifth line has no warehouse row") << "stock" << "该货品在分仓中没找到或错误！";
-    QTest::newRow("index row refused by a row holding the number") << "index" << "保存失败：";
+    QTest::newRow("index row refused") << "index" << "保存失败：";
     QTest::newRow("receivable insert fails") << "posting" << "保存失败：";
     QTest::newRow("no line with goods") << "empty" << "没有满足条件的记录要保存！";
     QTest::newRow("a quantity that is no number") << "quantity" << "数量不是数字！";
@@ -108,9 +108,8 @@ private slots:
     for (InvoiceLine& l : lines) l.source = QStringLiteral("XD-2024/05/06-0001");
     if (fault == "empty") lines = {fixture::receiptLine("", "螺丝 M6", 1, 1.5), fixture::receiptLine("", "", 0, 0)};
     if (fault == "quantity") lines[3].quantityIsNumber = false;
-    if (fault == "index")
-      c.execute("insert into SearchDG (日期, 业务类型, 单号, 金额) values ('2024/05/01', '采购订单', 'KD-2024/05/07-0001', 0)");
     const QStringList before = fixture::dump(c, fixture::salesTables());
+    if (fault == "index") db::Connection::failMatching(QRegularExpression("^insert into SearchDG"));
     if (fault == "posting") db::Connection::failMatching(QRegularExpression("^insert into YSKminxi"));
     const docs::SaveOutcome out = fixture::saveInvoice(c, fixture::invoiceHeader(), lines);
     QVERIFY(out.status == docs::SaveOutcome::Refused || out.status == docs::SaveOutcome::Failed);
