@@ -56,36 +56,17 @@ QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
   l->setObjectName(name);
   return l;
 }
-// The pattern a buffer column shows its numbers in: prices "##0.00", amounts "#,##0.00", counts
-// and quantities "##0.####"; empty for the text columns.
-QString patternOf(const BufferLayout& b, const QString& column) {
-  if (column.isEmpty()) return {};
-  if (column == b.column(LineRole::Price)) return QStringLiteral("##0.00");
-  if (column == b.column(LineRole::Amount)) return QStringLiteral("#,##0.00");
-  if (column == b.column(LineRole::Quantity) || column == b.column(LineRole::Count)) return QStringLiteral("##0.####");
-  return {};
-}
 // A stored value as the buffer shows it.
 QString storedText(const BufferLayout& b, const QString& column, const QVariant& v) {
   if (v.isNull()) return {};
   const bool numeric = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
                        v.typeId() == QMetaType::LongLong;
-  const QString pattern = patternOf(b, column);
+  const QString pattern = numberPattern(b, column);
   if (numeric && !pattern.isEmpty()) return fmt::format(v.toDouble(), pattern);
   return v.toString().trimmed();
 }
 }  // namespace
 
-namespace {
-// A number typed into a line cell: the entry rules (grouping by threes, at most 15 significant
-// digits), except that a number too large to store is kept, so that it is refused as too large.
-std::optional<double> entryNumber(const QString& text) {
-  if (const auto v = fmt::parseEntry(text)) return v;
-  const auto plain = fmt::parse(text);
-  if (plain && !line::storable(*plain)) return plain;
-  return std::nullopt;
-}
-}  // namespace
 
 QString printedUnit() {
   if (!app::state().TempConn) return {};
@@ -175,68 +156,6 @@ DocumentSettings goodsDocument(const QString& prefix) {
   return s;
 }
 
-// In-cell entry: a typed cell is handed to the form on Enter, never written directly; leaving a
-// cell any other way drops what was typed, as the line editor did.
-class LineCellDelegate : public QStyledItemDelegate {
-public:
-  explicit LineCellDelegate(DocumentForm* form) : QStyledItemDelegate(form), form_(form) {}
-
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    if (!form_->mayEditRow(index.row())) return nullptr;
-    const LineRole role = form_->roleOfColumn(index.column());
-    if (role == LineRole::Amount) return nullptr;
-    if (role == LineRole::Process) return processEditor(parent, index);
-    auto* e = new QLineEdit(parent);
-    if (role == LineRole::Count) installNumericFilter(e, QStringLiteral("0123456789."));
-    if (role == LineRole::Quantity)
-      installNumericFilter(e, form_->settings_.signedQuantity ? QStringLiteral("-0123456789.") : QStringLiteral("0123456789."));
-    if (role == LineRole::Price && !form_->settings_.priceKeys.isEmpty()) installNumericFilter(e, form_->settings_.priceKeys);
-    e->setProperty("row", index.row());
-    e->setProperty("column", index.column());
-    e->installEventFilter(const_cast<LineCellDelegate*>(this));
-    return e;
-  }
-  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
-
-protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* e = qobject_cast<QLineEdit*>(object);
-    if (e && event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const int row = e->property("row").toInt();
-        const int column = e->property("column").toInt();
-        const QString text = e->text();
-        emit closeEditor(e, QAbstractItemDelegate::NoHint);
-        form_->enterCell(row, column, text);
-        return true;
-      }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-  }
-
-private:
-  // The process is only chosen, never typed: the cell shows it with a button that opens the picker.
-  QWidget* processEditor(QWidget* parent, const QModelIndex& index) const {
-    auto* w = new QWidget(parent);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
-    auto* shown = new QLabel(index.data().toString(), w);
-    auto* button = new QToolButton(w);
-    button->setObjectName(QStringLiteral("processButton"));
-    button->setText(QStringLiteral("…"));
-    h->addWidget(shown, 1);
-    h->addWidget(button);
-    const int row = index.row();
-    DocumentForm* form = form_;
-    connect(button, &QToolButton::clicked, form, [form, row] { form->processButton_Click(row); });
-    return w;
-  }
-
-  DocumentForm* form_;
-};
-
 DocumentForm::DocumentForm(DocumentSettings settings, QWidget* parent)
     : Form(parent), settings_(std::move(settings)), type_(typeByPrefix(settings_.prefix)) {
   Q_ASSERT(type_);
@@ -311,19 +230,11 @@ void DocumentForm::buildFrame() {
     connect(unitCombo, &QComboBox::activated, this, &DocumentForm::UnitCombo_Click);
   }
 
-  MSHFlexGrid1 = new QTableWidget(this);
-  MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
-  MSHFlexGrid1->setColumnCount(settings_.grid.size());
-  MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  MSHFlexGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  MSHFlexGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-  MSHFlexGrid1->setItemDelegate(new LineCellDelegate(this));
-  MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(22);
-  MSHFlexGrid1->setMinimumSize(620, 220);
-  for (int i = 0; i < settings_.grid.size(); ++i) MSHFlexGrid1->setColumnWidth(i, settings_.grid[i].width);
-  // The window opens wide enough to show every line column.
-  MSHFlexGrid1->setMinimumWidth(std::max(620, widthShowingAllColumns(MSHFlexGrid1)));
+  grid_ = new LineGrid(this, settings_);
+  grid_->countingUnit = [this] { return unitText(); };
+  grid_->processButton = [this](int row) { processButton_Click(row); };
+  grid_->linesChanged = [this] { showDocumentTotal(); };
+  MSHFlexGrid1 = grid_->table();
   outer->addWidget(MSHFlexGrid1, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -363,6 +274,7 @@ void DocumentForm::Form_Load() {
   QString remembered;
   try {
     buffer_ = std::make_unique<LineBuffer>(tempConn(), settings_.buffer);
+    grid_->setBuffer(buffer_.get());
     if (!settings_.memoryColumn.isEmpty())
       remembered = tempConn().scalar(QStringLiteral("select %1 from JiyiZL").arg(settings_.memoryColumn)).toString().trimmed();
     if (ChoiceField* w = field(FieldKind::Warehouse)) {
@@ -388,7 +300,7 @@ void DocumentForm::Form_Load() {
 
 void DocumentForm::Form_Unload(bool& cancel) {
   // A new document with lines entered is not dropped without a word.
-  const bool unsaved = !browsing_ && std::any_of(shown_.cbegin(), shown_.cend(),
+  const bool unsaved = !browsing_ && std::any_of(grid_->shown().cbegin(), grid_->shown().cend(),
                                                  [this](const Line& l) { return l.hasGoods(settings_.buffer); });
   if (unsaved && !closingAsked_ &&
       ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo) != ui::Answer::Yes) {
@@ -497,127 +409,16 @@ void DocumentForm::newDocumentNumber() {
   }
 }
 
-int DocumentForm::columnOf(LineRole role) const {
-  for (int i = 0; i < settings_.grid.size(); ++i)
-    if (settings_.grid[i].role == role) return i;
-  return -1;
+int DocumentForm::columnOf(LineRole role) const { return grid_->columnOf(role); }
+qint64 DocumentForm::idOfRow(int row) const { return grid_->idOfRow(row); }
+void DocumentForm::formatLineGrid() { grid_->formatHeaders(); }
+bool DocumentForm::refreshGrid(QString* failure) { return grid_->refresh(failure); }
+void DocumentForm::showDocumentTotal() { C_jine->setText(grid_->totalText()); }
+void DocumentForm::enterCell(int row, int column, const QString& text) { grid_->enterCell(row, column, text); }
+void DocumentForm::fillFirstFreeLine(const DocumentLine& line, const QString& quantityText) {
+  if (buffer_) grid_->fillFirstFreeLine(line, quantityText);
 }
-
-LineRole DocumentForm::roleOfColumn(int column) const {
-  return column >= 0 && column < settings_.grid.size() ? settings_.grid[column].role : LineRole::Source;
-}
-
-qint64 DocumentForm::idOfRow(int row) const { return row >= 0 && row < shown_.size() ? shown_[row].id : 0; }
-
-bool DocumentForm::mayEditRow(int row) const {
-  // Lines are filled from the top: no line below a line without a goods code.
-  if (row < 0 || row >= shown_.size()) return false;
-  return row == 0 || shown_[row - 1].hasCode(settings_.buffer);
-}
-
-void DocumentForm::formatLineGrid() {
-  QStringList headers;
-  for (const GridColumn& g : settings_.grid) headers << (g.caption.isEmpty() ? unitText() : g.caption);
-  MSHFlexGrid1->setHorizontalHeaderLabels(headers);
-}
-
-bool DocumentForm::refreshGrid(QString* failure) {
-  if (!buffer_) return false;
-  const bool read = docs::readLines(*buffer_, shown_, failure);
-  MSHFlexGrid1->setRowCount(shown_.size());
-  for (int r = 0; r < shown_.size(); ++r) {
-    for (int c = 0; c < settings_.grid.size(); ++c) {
-      QTableWidgetItem* item = MSHFlexGrid1->item(r, c);
-      if (!item) {
-        item = new QTableWidgetItem;
-        MSHFlexGrid1->setItem(r, c, item);
-      }
-      const QString column = settings_.buffer.column(settings_.grid[c].role);
-      const QString text = shown_[r].get(column);
-      item->setText(text);
-      // The export writes a number as a number, in the pattern it is shown in.
-      const QString pattern = patternOf(settings_.buffer, column);
-      const std::optional<double> number = pattern.isEmpty() ? std::nullopt : fmt::parse(text);
-      item->setData(exportgrid::ValueRole, number ? QVariant(*number) : QVariant());
-      item->setData(exportgrid::PatternRole, number ? QVariant(pattern) : QVariant());
-      item->setTextAlignment(settings_.grid[c].align | Qt::AlignVCenter);
-      if (c == 0) item->setData(Qt::UserRole, shown_[r].id);
-    }
-  }
-  formatLineGrid();
-  return read;
-}
-
-void DocumentForm::showDocumentTotal() {
-  QStringList amounts;
-  const QString amount = settings_.buffer.column(LineRole::Amount);
-  for (const Line& l : shown_) amounts << l.get(amount);
-  C_jine->setText(line::total(amounts));
-}
-
-void DocumentForm::moveToCell(int row, int column) {
-  if (column < 0 || row < 0 || row >= MSHFlexGrid1->rowCount()) return;
-  MSHFlexGrid1->setCurrentCell(row, column);
-  // Open the next cell once the editor that was just closed has gone.
-  QTimer::singleShot(0, this, [this, row, column] {
-    if (MSHFlexGrid1->currentRow() == row && MSHFlexGrid1->currentColumn() == column)
-      MSHFlexGrid1->editItem(MSHFlexGrid1->item(row, column));
-  });
-}
-
-int DocumentForm::nextFigureColumn(int column) const {
-  for (int c = column + 1; c < settings_.grid.size(); ++c) {
-    const LineRole r = settings_.grid[c].role;
-    if (r == LineRole::Count || r == LineRole::Quantity || r == LineRole::Price) return c;
-  }
-  return -1;
-}
-
-void DocumentForm::enterCell(int row, int column, const QString& text) {
-  const qint64 id = idOfRow(row);
-  if (!id) return;
-  MSHFlexGrid1->setCurrentCell(row, column);
-  try {
-    const Line l = buffer_->line(id);
-    switch (roleOfColumn(column)) {
-      case LineRole::Code:
-        lookUpTypedGoods(id, text);
-        moveToCell(row, nextFigureColumn(column));
-        break;
-      case LineRole::Process:
-        processButton_Click(row);
-        break;
-      case LineRole::Name:
-      case LineRole::Unit:
-        moveToCell(row, nextFigureColumn(column));
-        break;
-      case LineRole::Count:
-        countEntry(id, text);
-        break;
-      case LineRole::Quantity:
-        quantityEntry(row, id, text);
-        break;
-      case LineRole::Price:
-        priceEntry(row, id, text);
-        break;
-      case LineRole::Remark:
-        if (!settings_.remarkOnAnyLine && !l.hasCode(settings_.buffer)) {
-          ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
-          break;
-        }
-        buffer_->set(id, {{settings_.buffer.column(LineRole::Remark), text}});
-        break;
-      default:
-        break;
-    }
-  } catch (const Refusal& r) {
-    ui::msgBox(r.message, r.title);
-  } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
-  }
-  refreshGrid();
-  showDocumentTotal();
-}
+void DocumentForm::Command3_Click() { grid_->removeSelected(); }
 
 void DocumentForm::processButton_Click(int row) {
   const qint64 id = idOfRow(row);
@@ -659,181 +460,11 @@ void DocumentForm::GxS(const QString& process) {
   refreshGrid();
 }
 
-void DocumentForm::lookUpTypedGoods(qint64 id, const QString& code) {
-  const BufferLayout& b = settings_.buffer;
-  if (settings_.refuseDuplicateCode) {
-    // The line being edited counts too: retyping its own code is refused as well.
-    for (const Line& l : buffer_->lines())
-      if (!code.trimmed().isEmpty() && l.get(b.column(LineRole::Code)).trimmed() == code.trimmed())
-        throw Refusal{settings_.duplicateCodeMessage, kTip};
-  }
-  QSqlQuery q = mainConn().select(
-      QStringLiteral("select 货品编码, 品名规格, 货品类别, 货品属性, 单位, 单价 from kuchun where rtrim(货品编码) = rtrim(?)"),
-      {code});
-  if (!q.next()) return;   // unknown goods: the line stays as it was
-  buffer_->set(id, {{b.column(LineRole::Code), q.value(0).toString().trimmed()},
-                    {b.column(LineRole::Name), q.value(1).toString().trimmed()},
-                    {b.column(LineRole::Category), q.value(2).toString().trimmed()},
-                    {b.column(LineRole::Attribute), q.value(3).toString().trimmed()},
-                    {b.column(LineRole::Unit), q.value(4).toString().trimmed()},
-                    {b.column(LineRole::Price), fmt::money(q.value(5).toDouble())},
-                    {b.column(LineRole::Quantity), QStringLiteral("0")},
-                    {b.column(LineRole::Amount), QStringLiteral("0.00")}});
-}
-
-void DocumentForm::countEntry(qint64 id, const QString& text) {
-  const BufferLayout& b = settings_.buffer;
-  const Line l = buffer_->line(id);
-  const int row = MSHFlexGrid1->currentRow();
-  if (!l.hasCode(b)) {
-    ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
-    return;
-  }
-  if (text.trimmed().isEmpty()) {
-    buffer_->set(id, {{b.column(LineRole::Count), QString()}});
-    return;
-  }
-  const auto count = entryNumber(text);
-  if (!count) {
-    ui::msgBox(QStringLiteral("请输入数字！"), QStringLiteral("输入"));
-    return;
-  }
-  const QString process = b.roles.contains(LineRole::Process) ? l.get(b.column(LineRole::Process)).trimmed() : QString();
-  const unit::Verdict rate = unit::factor(mainConn(), l.get(b.column(LineRole::Code)).trimmed(), unitText(), process);
-  if (!rate.converts) {
-    // A count that does not convert is refused: the line keeps its quantity and amount.
-    ui::msgBox(rate.message, QStringLiteral("单位换算"));
-    return;
-  }
-  if (!line::storable(*count) || !line::storable(*count * rate.rate)) {
-    ui::msgBox(line::tooLarge(), QStringLiteral("输入"));
-    return;
-  }
-  const line::Figures f = line::fromCount(*count, rate.rate, fmt::toNumber(l.get(b.column(LineRole::Price))));
-  buffer_->set(id, {{b.column(LineRole::Count), f.count},
-                    {b.column(LineRole::Quantity), f.quantity},
-                    {b.column(LineRole::Amount), f.amount}});
-  moveToCell(row, columnOf(LineRole::Quantity));
-}
-
-void DocumentForm::quantityEntry(int row, qint64 id, const QString& text) {
-  const BufferLayout& b = settings_.buffer;
-  const Line l = buffer_->line(id);
-  if (!l.hasGoods(b)) {
-    ui::msgBox(settings_.noGoodsMessage, kTip);
-    return;
-  }
-  const auto q = entryNumber(text);
-  if (!q) {
-    ui::msgBox(settings_.quantityNotNumber, kTip);
-    return;   // the cell shows the stored quantity again
-  }
-  if (!line::storable(*q)) {
-    ui::msgBox(line::tooLarge(), kTip);
-    return;
-  }
-  const line::Figures f = line::fromQuantity(*q, fmt::toNumber(l.get(b.column(LineRole::Price))));
-  const QString shown = settings_.plainQuantities ? plainNumber(fmt::roundQuantity(*q)) : f.quantity;
-  buffer_->set(id, {{b.column(LineRole::Quantity), shown}, {b.column(LineRole::Amount), f.amount}});
-  // On to the next figure, or to the remark where none follows.
-  const int next = nextFigureColumn(columnOf(LineRole::Quantity));
-  moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));
-}
-
-void DocumentForm::priceEntry(int row, qint64 id, const QString& text) {
-  const BufferLayout& b = settings_.buffer;
-  const Line l = buffer_->line(id);
-  if (!l.hasGoods(b)) {
-    ui::msgBox(settings_.noGoodsMessage, kTip);
-    return;
-  }
-  const auto p = entryNumber(text);
-  if (!p) {
-    ui::msgBox(settings_.priceNotNumber.isEmpty() ? b.column(LineRole::Price) + QStringLiteral("不是数字！")
-                                                  : settings_.priceNotNumber,
-               kTip);
-    return;
-  }
-  if (!line::storable(*p)) {
-    ui::msgBox(line::tooLarge(), kTip);
-    return;
-  }
-  const line::Figures f = line::fromPrice(*p, fmt::toNumber(l.get(b.column(LineRole::Quantity))));
-  buffer_->set(id, {{b.column(LineRole::Price), f.price}, {b.column(LineRole::Amount), f.amount}});
-  const int next = nextFigureColumn(columnOf(LineRole::Price));
-  moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));
-}
+void DocumentForm::Addg(const PickedGoods& g) { grid_->Addg(g); }
 
 void DocumentForm::Udw(const QString& unit, double factor, const QString& price) {
-  const int row = MSHFlexGrid1->currentRow();
-  const qint64 id = idOfRow(row);
-  if (!id || !buffer_ || browsing_) return;
-  const BufferLayout& b = settings_.buffer;
-  try {
-    const Line l = buffer_->line(id);
-    if (!l.hasGoods(b)) return;
-    buffer_->set(id, {{b.column(LineRole::Unit), unit}});
-    const QString newPrice =
-        price.isEmpty() ? fmt::money(fmt::toNumber(l.get(b.column(LineRole::Price))) * factor) : price;
-    priceEntry(row, id, newPrice);
-  } catch (const Refusal& r) {
-    ui::msgBox(r.message, r.title);
-  } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
-  }
-  refreshGrid();
-  showDocumentTotal();
-}
-
-void DocumentForm::Addg(const PickedGoods& g) {
-  if (!settings_.duplicatePickMessage.isEmpty() && buffer_) {
-    try {
-      for (const Line& l : buffer_->lines()) {
-        if (!l.hasGoods(settings_.buffer)) break;   // the lines below the first free one are not looked at
-        if (l.get(settings_.buffer.column(LineRole::Code)).trimmed() == g.code.trimmed()) {
-          ui::msgBox(settings_.duplicatePickMessage, kTip);
-          return;
-        }
-      }
-    } catch (const db::DbError& e) {
-      ui::msgBox(e.text, kTip);
-      return;
-    }
-  }
-  DocumentLine l;
-  l.code = g.code;
-  l.name = g.name;
-  l.category = g.category;
-  l.attribute = g.attribute;
-  l.unit = g.unit;
-  const line::Figures f = line::fromQuantity(g.quantity, g.price);
-  l.price = g.price;
-  l.quantity = g.quantity;
-  l.amount = fmt::toNumber(f.amount);
-  // The quantity shows as it was typed in the picker.
-  fillFirstFreeLine(l, plainNumber(g.quantity));
-}
-
-void DocumentForm::fillFirstFreeLine(const DocumentLine& line, const QString& quantityText) {
-  if (!buffer_) return;
-  const BufferLayout& b = settings_.buffer;
-  QHash<QString, QString> values = bufferTexts(line, b);
-  values.remove(b.column(LineRole::Count));
-  values.remove(b.column(LineRole::Remark));
-  if (!quantityText.isEmpty() && b.roles.contains(LineRole::Quantity)) values.insert(b.column(LineRole::Quantity), quantityText);
-  try {
-    qint64 target = 0;
-    for (const Line& l : buffer_->lines())
-      if (!l.hasGoods(b)) {
-        target = l.id;
-        break;
-      }
-    if (!target) target = buffer_->addBlank();   // a buffer full of goods grows by one line
-    buffer_->set(target, values);
-  } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
-  }
-  refreshGrid();
+  if (!buffer_ || browsing_) return;
+  grid_->changeUnit(unit, factor, price);
   showDocumentTotal();
 }
 
@@ -846,29 +477,6 @@ void DocumentForm::fillFromSource(const SourceLine& source) {
 }
 
 void DocumentForm::Command2_Click() { openGoodsPicker(this, settings_.pickerCaller); }
-
-void DocumentForm::Command3_Click() {
-  if (ui::msgBox(QStringLiteral("你确认要删除吗？"), ui::appTitle(), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
-  QList<int> rows;
-  for (const QTableWidgetSelectionRange& range : MSHFlexGrid1->selectedRanges())
-    for (int r = range.topRow(); r <= range.bottomRow(); ++r) rows << r;
-  if (rows.isEmpty() && MSHFlexGrid1->currentRow() >= 0) rows << MSHFlexGrid1->currentRow();
-  std::sort(rows.begin(), rows.end());
-  QList<qint64> ids;
-  for (int r : rows) {
-    if (ids.size() >= settings_.linesPerDelete) break;
-    if (const qint64 id = idOfRow(r)) ids << id;
-  }
-  try {
-    buffer_->remove(ids, true);   // as many blank lines come back at the end
-  } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
-  }
-  refreshGrid();
-  MSHFlexGrid1->clearSelection();
-  if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
-  showDocumentTotal();
-}
 
 void DocumentForm::Command1_Click() {
   if (ui::msgBox(QStringLiteral("你是否要保存"), kTip, ui::Buttons::YesNo) == ui::Answer::Yes) {
@@ -897,7 +505,7 @@ void DocumentForm::Command4_Click() {
 }
 
 DocumentForm::SaveEnd DocumentForm::saveDocument() {
-  if (settings_.firstLineRequired && (shown_.isEmpty() || !shown_.first().hasGoods(settings_.buffer)))
+  if (settings_.firstLineRequired && (grid_->shown().isEmpty() || !grid_->shown().first().hasGoods(settings_.buffer)))
     return SaveEnd::KeepOpen;
   QString incomplete = headerIncomplete(false);
   if (incomplete.isEmpty()) incomplete = saveIncomplete();
@@ -978,8 +586,7 @@ void DocumentForm::showStoredOrCloseLines(const QString& number) {
   }
   if (failure.isEmpty()) return;
   // Not even readable: the form keeps no lines and offers nothing more to do with them.
-  shown_.clear();
-  MSHFlexGrid1->setRowCount(0);
+  grid_->clearShown();
   C_jine->clear();
   Command5->setEnabled(false);
 }
@@ -1140,8 +747,7 @@ void DocumentForm::Command5_Click() {
   }
   // The document is gone: it never stays on screen as something to delete or save again.
   ui::msgBox(QStringLiteral("单据") + number + QStringLiteral("已删除，但刷新单据失败：") + failure, QStringLiteral("删除"));
-  shown_.clear();
-  MSHFlexGrid1->setRowCount(0);
+  grid_->clearShown();
   C_jine->clear();
   Command5->setEnabled(false);
 }

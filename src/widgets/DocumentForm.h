@@ -14,6 +14,7 @@
 #include "widgets/DocumentFrame.h"
 #include "widgets/Form.h"
 #include "widgets/LineBuffer.h"
+#include "widgets/LineGrid.h"
 #include "core/Protocols.h"
 
 class ChoiceField;
@@ -32,12 +33,6 @@ class Connection;
 
 namespace docs {
 
-struct GridColumn {
-  LineRole role;     // the buffer column shown is the role's column
-  QString caption;   // empty: the counting unit's name heads the column
-  int width = 80;    // pixels
-  Qt::Alignment align = Qt::AlignLeft;
-};
 
 // A header field built by the frame: a list with the box that shows the choice.
 enum class FieldKind { Partner, Warehouse, Salesman, Unit };
@@ -67,37 +62,21 @@ HeaderField warehouseField(const QString& label, const QString& storedColumn);
 HeaderField salesmanField();
 HeaderField unitField(const QString& comboName);
 
-struct DocumentSettings {
+struct DocumentSettings : LineSettings {
   QString prefix;            // "SH": the document type of DocumentIndex
   QString caption;           // window caption
   QString newTitle;          // Label1 of a new document
   QString browseTitle;       // Label1 while saved documents are shown
-  BufferLayout buffer;       // the line buffer in the working database
-  QString editorTable;       // the one-row line editor table, cleared when the form closes
   QString memoryColumn;      // JiyiZL column remembering the counting unit
   QList<HeaderField> header; // built by the frame, in this order
   QString exportLabelName = QStringLiteral("Label13");
   QString exportTitle;       // empty: the title shown in Label1
-  int pickerCaller = 0;      // the goods picker's caller code: which goods it lists at first
-  QList<GridColumn> grid;    // visible grid columns
-  QString priceNotNumber;    // empty: the price column's name and "不是数字！"
   bool renumberOkCancel = false;  // the renumber question with OK/Cancel instead of Yes/No
   int blankLines = LineBuffer::kBlankLines;   // blank lines of a new document, and the least shown
-  int linesPerDelete = 9;                     // lines removed by one press of the delete button
-  bool refuseDuplicateCode = false;  // a typed code already on a line: `duplicateCodeMessage`
-  QString duplicateCodeMessage = QStringLiteral("货品重复!");
-  // Non-empty: picked goods already on a line above the first free line are refused with it.
-  QString duplicatePickMessage;
   QHash<QString, QString> loadedValues;   // columns every line of a shown saved document takes
   bool showTotal = true;             // without: the total and its caption are hidden and not exported
   bool deleteChecksFirst = false; // deleting: the header check before the question, not after it
   bool firstLineRequired = false;    // a first line without goods stops the save without a word
-  bool remarkOnAnyLine = false;      // a remark may stand on a line without goods
-  bool plainQuantities = false;      // quantities shown as typed numbers ("7", "2.5"), not "##0.####"
-  QString priceKeys;                 // non-empty: the only keys the price cell takes
-  QString noGoodsMessage = QStringLiteral("你没有选择货品！");   // a price or quantity on a line without goods
-  QString quantityNotNumber = QStringLiteral("数量不是数字！");
-  bool signedQuantity = false;       // the quantity cell takes a leading minus (a difference)
 };
 
 // The settings of a document with the standard goods line: its buffer and editor table named after
@@ -253,30 +232,20 @@ protected:
   QPushButton *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *exportLabel = nullptr;
 
 private:
-  friend class LineCellDelegate;
   void buildFrame();
   int columnOf(LineRole role) const;     // grid column of a role, -1 when not shown
-  LineRole roleOfColumn(int column) const;
-  bool mayEditRow(int row) const;
-  void moveToCell(int row, int column);
-  // The first count, quantity or price column right of `column`, -1 when none.
-  int nextFigureColumn(int column) const;
   qint64 idOfRow(int row) const;
   enum class SaveEnd { Closable, KeepOpen };   // what "保 存" does after the save
   SaveEnd saveDocument();
   void showStoredOrCloseLines(const QString& number);   // after a saved document's refresh failed
   // The message shown when the header lacks a required field for a save, or an empty text.
   QString headerIncomplete(bool fromSaveButton) const;
-  void lookUpTypedGoods(qint64 id, const QString& code);
-  void countEntry(qint64 id, const QString& text);
-  void quantityEntry(int row, qint64 id, const QString& text);
-  void priceEntry(int row, qint64 id, const QString& text);
   void loadStored(const QString& number, QString* failure = nullptr);
   void returnToNew();
   void blankEditorTable();
 
   LinkBar links_;
-  QList<Line> shown_;   // the lines the grid shows, row by row
+  LineGrid* grid_ = nullptr;   // the lines: grid, in-cell entry, delete and total
   qint64 processLine_ = 0;   // the line the process picker was opened for
 };
 
