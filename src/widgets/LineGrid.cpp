@@ -60,6 +60,7 @@ public:
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
     if (!grid_->mayEditRow(index.row())) return nullptr;
+    if (!grid_->s_.grid.value(index.column()).column.isEmpty()) return nullptr;   // shown only
     const LineRole role = grid_->roleOfColumn(index.column());
     if (role == LineRole::Amount) return nullptr;
     if (role == LineRole::Process) return processEditor(parent, index);
@@ -175,7 +176,7 @@ bool LineGrid::refresh(QString* failure) {
         item = new QTableWidgetItem;
         table_->setItem(r, c, item);
       }
-      const QString column = s_.buffer.column(s_.grid[c].role);
+      const QString column = s_.grid[c].column.isEmpty() ? s_.buffer.column(s_.grid[c].role) : s_.grid[c].column;
       const QString text = shown_[r].get(column);
       item->setText(text);
       // The export writes a number as a number, in the pattern it is shown in.
@@ -423,6 +424,7 @@ void LineGrid::removeSelected() {
     for (int r = range.topRow(); r <= range.bottomRow(); ++r) rows << r;
   if (rows.isEmpty() && table_->currentRow() >= 0) rows << table_->currentRow();
   std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());   // overlapping selections name a row once
   QList<qint64> ids;
   for (int r : rows) {
     if (ids.size() >= s_.linesPerDelete) break;

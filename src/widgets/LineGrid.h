@@ -21,6 +21,7 @@ struct GridColumn {
   QString caption;   // empty: the counting unit's name heads the column
   int width = 80;    // pixels
   Qt::Alignment align = Qt::AlignLeft;
+  QString column = {};   // non-empty: this buffer column is shown instead, and never edited
 };
 
 // The rules of the lines, shared by every window with a line grid.
