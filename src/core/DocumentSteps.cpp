@@ -1,5 +1,6 @@
 #include "core/DocumentSteps.h"
 
+#include <QMap>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
@@ -103,10 +104,10 @@ void eraseIndexRow(db::Connection& c, const QString& number, const QString& kind
   c.execute(QStringLiteral("delete from SearchDG where 单号 = ? and 业务类型 = ?"), {number, kind});
 }
 
-void addToFirstSourceLine(db::Connection& c, const SourceColumn& s, const QString& number, const QString& code,
+bool addToFirstSourceLine(db::Connection& c, const SourceColumn& s, const QString& number, const QString& code,
                           double quantity) {
   // Table and column come from the calling document's fixed settings, never from input.
-  c.execute(QStringLiteral("update %1 set %2 = coalesce(%2, 0) + ? where ID = "
+  return 0 < c.execute(QStringLiteral("update %1 set %2 = coalesce(%2, 0) + ? where ID = "
                            "(select min(ID) from %1 where rtrim(单号) = rtrim(?) and rtrim(货品编码) = rtrim(?))")
                 .arg(s.table, s.column),
             {fmt::roundQuantity(quantity), number, code});
@@ -121,12 +122,12 @@ void addToSourceLines(db::Connection& c, const SourceColumn& s, QList<SourceAdd>
 QList<StoredLine> storedLines(db::Connection& c, const StoredColumns& s, const QString& number) {
   QList<StoredLine> out;
   // Table and columns come from the calling document's fixed settings, never from input.
-  QSqlQuery q = c.select(QStringLiteral("select %2, 货品编码, 品名规格, %3, 数量 from %1 where 单号 = ? order by ID")
+  QSqlQuery q = c.select(QStringLiteral("select %2, 货品编码, 品名规格, %3, 数量, 金额 from %1 where 单号 = ? order by ID")
                              .arg(s.table, s.warehouse, s.source.isEmpty() ? QStringLiteral("''") : s.source),
                          {number});
   while (q.next())
     out << StoredLine{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                      q.value(3).toString(), q.value(4).toDouble()};
+                      q.value(3).toString(), q.value(4).toDouble(), q.value(5).toDouble()};
   if (out.isEmpty())
     throw Refusal{QStringLiteral("单据") + number + QStringLiteral("没有货品明细，不能删除！"), QStringLiteral("不能删除")};
   return out;
@@ -144,6 +145,56 @@ void undoStoredLines(db::Connection& c, const QList<StoredLine>& lines, int stoc
   for (const StoredLine& l : lines)
     if (!l.name.isEmpty() && !l.source.trimmed().isEmpty()) given << SourceAdd{l.source, l.code, -l.quantity};
   addToSourceLines(c, *source, given);
+}
+
+namespace {
+QByteArray sortKey(const QString& text) { return text.trimmed().toUtf8(); }
+}  // namespace
+
+void lockReturnSources(db::Connection& c, const QList<ReturnedLine>& lines) {
+  QMap<QByteArray, QString> numbers;   // byte order, as every workstation sorts them
+  for (const ReturnedLine& l : lines)
+    if (!l.source.trimmed().isEmpty()) numbers.insert(sortKey(l.source), l.source.trimmed());
+  for (const QString& n : numbers)
+    c.select(QStringLiteral("select 单号 from SearchDG where 单号 = ?") + db::dialect::forUpdate(c), {n}).next();
+}
+
+void markReturnedSources(db::Connection& c, QList<ReturnedLine> lines, int sign, const ReturnSourceOf& sourceOf,
+                         const std::function<bool(const QString&)>& othersStand) {
+  const auto key = [](const ReturnedLine& l) { return std::make_pair(sortKey(l.source), sortKey(l.code)); };
+  std::stable_sort(lines.begin(), lines.end(), [&](const ReturnedLine& a, const ReturnedLine& b) { return key(a) < key(b); });
+  QMap<QByteArray, QPair<QString, qint64>> amounts;   // per source: its number and the cents it marks
+  for (const ReturnedLine& l : lines) {
+    const QString number = l.source.trimmed();
+    if (number.isEmpty() || fmt::roundQuantity(l.quantity) == 0) continue;
+    const ReturnSource s = sourceOf(number);
+    if (s.table.isEmpty()) continue;
+    if (!addToFirstSourceLine(c, {s.table, QStringLiteral("退货数量")}, number, l.code, sign * l.quantity)) continue;
+    auto& a = amounts[sortKey(number)];
+    a.first = number;
+    a.second += fmt::toCents(l.amount);
+  }
+  for (const auto& [number, cents] : amounts)
+    changeReturnedAmount(c, number, sign, fmt::fromCents(cents), sourceOf(number).lowersUnpaid,
+                         sign < 0 && othersStand && othersStand(number));
+}
+
+void changeReturnedAmount(db::Connection& c, const QString& number, int sign, double amount, bool lowersUnpaid,
+                          bool othersStand) {
+  QSqlQuery q = c.select(QStringLiteral("select 已退金额, 未付款 from SearchDG where 单号 = ?") + db::dialect::forUpdate(c),
+                         {number});
+  if (!q.next()) return;
+  const qint64 change = sign * fmt::toCents(amount);
+  const double returned = fmt::fromCents(fmt::toCents(fmt::moneyValue(q.value(0).toString())) + change);
+  const qint64 left = fmt::toCents(returned);
+  const QString returnedText = sign > 0 || (left == 0 && othersStand) ? fmt::moneyShown(returned) : fmt::plainText(returned);
+  if (!lowersUnpaid) {
+    c.execute(QStringLiteral("update SearchDG set 已退金额 = ? where 单号 = ?"), {returnedText, number});
+    return;
+  }
+  const double unpaid = fmt::fromCents(fmt::toCents(fmt::moneyValue(q.value(1).toString())) - change);
+  c.execute(QStringLiteral("update SearchDG set 已退金额 = ?, 未付款 = ? where 单号 = ?"),
+            {returnedText, fmt::moneyShown(unpaid), number});
 }
 
 }  // namespace docs

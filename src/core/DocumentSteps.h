@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -61,7 +62,8 @@ struct SourceColumn {
 };
 // Adds `quantity` to the first line (lowest ID) of the source document `number` that holds the
 // goods `code` (both compared without trailing blanks); nothing when there is none.
-void addToFirstSourceLine(db::Connection& c, const SourceColumn& source, const QString& number, const QString& code,
+// Returns whether there was such a line.
+bool addToFirstSourceLine(db::Connection& c, const SourceColumn& source, const QString& number, const QString& code,
                           double quantity);
 // One line's quantity for the first matching line of its source document.
 struct SourceAdd {
@@ -77,6 +79,7 @@ void addToSourceLines(db::Connection& c, const SourceColumn& source, QList<Sourc
 struct StoredLine {
   QString warehouse, code, name, source;
   double quantity = 0;
+  double amount = 0;
 };
 // Where a line table keeps a line's warehouse and its source document number.
 struct StoredColumns {
@@ -90,5 +93,40 @@ QList<StoredLine> storedLines(db::Connection& c, const StoredColumns& columns, c
 // or out of (sign -1) the warehouse it was stored with, and off the first source line of its
 // goods when `source` names one. A refused posting throws its Refusal.
 void undoStoredLines(db::Connection& c, const QList<StoredLine>& lines, int stockSign, const SourceColumn* source);
+
+// Returns: each returned line marks the document it came from (a sale, a receipt). Its goods' first
+// line there takes the returned quantity in 退货数量, and the document's index row the amount in
+// 已退金额 (and, for a document settled later, off 未付款).
+struct ReturnedLine {
+  QString source;   // the source document's number; empty: the line marks nothing
+  QString code;
+  double quantity = 0;
+  double amount = 0;
+};
+// Where a source document keeps its lines, by its number, and whether its unpaid amount follows
+// its returns. An empty table: the number names no document that takes returns.
+struct ReturnSource {
+  QString table;
+  bool lowersUnpaid = false;
+};
+using ReturnSourceOf = std::function<ReturnSource(const QString& number)>;
+// Locks the index rows of the lines' source documents, in one fixed order, before anything else of
+// a return is written: a return and a delete of its source on another workstation then take their
+// locks in the same order and never wait on each other in a circle.
+void lockReturnSources(db::Connection& c, const QList<ReturnedLine>& lines);
+// Marks (sign +1) or takes back (sign -1) the returned lines on their sources, inside the caller's
+// transaction. A line without a quantity, or whose source line is gone, marks nothing, not even
+// its source's amounts. Taking back, `othersStand` tells whether another return against a source
+// still stands: its returned amount then never reads "0", so the source stays undeletable.
+void markReturnedSources(db::Connection& c, QList<ReturnedLine> lines, int sign, const ReturnSourceOf& sourceOf,
+                         const std::function<bool(const QString& number)>& othersStand = {});
+// Adds (sign +1, a return saved) or takes back (sign -1, a return deleted) `amount` to the returned
+// amount of the document `number` and, with `lowersUnpaid`, the other way to its unpaid amount,
+// both read and rewritten under a row lock. A saved return writes the returned amount "#,##0.00",
+// a deleted one plain number text ("0" once nothing is returned); the unpaid amount is
+// "#,##0.00". Nothing when the index has no such row.
+// A deleted return that leaves nothing returned while `othersStand` writes "0.00", not "0".
+void changeReturnedAmount(db::Connection& c, const QString& number, int sign, double amount, bool lowersUnpaid,
+                          bool othersStand = false);
 
 }  // namespace docs

@@ -1,4 +1,4 @@
-// Receivables ledger, sales invoice, sales order and cash sale lines (business); their line
+// Receivables ledger, sales invoice, sales order, cash sale and sales return lines (business); their line
 // buffers and one-row line editors (working database).
 #include "db/Schema.h"
 
@@ -61,6 +61,20 @@ void addSalesTables(QList<TableDef>& out) {
                          QStringLiteral("单号 日期 客户 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 出货仓 送货地址 "
                                         "业务员 备注 退货数量 备用"));
   out << editorRowTable(QStringLiteral("XKXSbB"), QStringLiteral("货品编码 品名规格 单位 件数 数量 单价 金额 备注"));
+
+  {
+    TableDef t{QStringLiteral("XStuihuo"), Store::Business, {}, {}, {{QStringLiteral("单号")}}};
+    t.columns << texts(QStringLiteral("单号 日期 客户 退入仓 业务员 货品编码 品名规格 货品类别 货品属性 单位 danwei"))
+              << number(QStringLiteral("单价")) << number(QStringLiteral("件数"), QString()) << number(QStringLiteral("数量"))
+              << number(QStringLiteral("金额")) << text(QStringLiteral("备注")) << text(QStringLiteral("销售单号")) << serial();
+    out << t;
+  }
+  // Positions 0 ID, 2 货品编码, 3 品名规格, 6 单位, 7 件数, 8 数量, 9 单价, 10 金额, 15 备注 and 16
+  // 销售单号 are fixed; 备用1 and 备用2 are never read or written.
+  out << lineBufferTable(QStringLiteral("XStuihuoA"),
+                         QStringLiteral("单号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 退入仓 客户 日期 备用1 备注 "
+                                        "销售单号 备用2"));
+  out << editorRowTable(QStringLiteral("XStuihuoB"), QStringLiteral("货品编码 品名规格 单位 件数 数量 单价 金额 备注 销售单号"));
 }
 
 }  // namespace db

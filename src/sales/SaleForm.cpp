@@ -1,12 +1,8 @@
 #include "sales/SaleForm.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-#include "core/AppState.h"
-#include "platform/Connection.h"
 
 namespace sales {
 
@@ -18,6 +14,8 @@ docs::DocumentSettings SaleForm::saleSettings(const QString& prefix) {
   s.exportLabelName = QStringLiteral("Label15");
   s.priceNotNumber = QStringLiteral("价格不是数字！");
   s.deleteChecksFirst = true;
+  s.hideWarehouseWhileBrowsing = true;
+  s.emptyBufferOnLeaving = true;
   s.header[0] = docs::customerField(true);
   s.header.insert(1, docs::warehouseField(QStringLiteral("出货仓:"), QStringLiteral("出货仓")));
   return s;
@@ -46,17 +44,6 @@ QString SaleForm::deleteIncomplete() const {
 void SaleForm::showStoredHeader(const QHash<QString, QString>& first) { Text8->setText(first.value(QStringLiteral("送货地址"))); }
 
 void SaleForm::clearHeaderForNew() { Text8->clear(); }
-
-void SaleForm::setBrowsingControls(bool browsing) {
-  // A shown sale's warehouse is its own; the list goes while it is shown.
-  if (auto* list = findChild<QComboBox*>(fieldSettings(FieldKind::Warehouse)->comboName)) list->setVisible(!browsing);
-}
-
-void SaleForm::leaving() {
-  // The buffer is emptied when the form is left through its save button.
-  if (app::state().TempConn)
-    app::state().TempConn->tryExecute(QStringLiteral("delete from %1").arg(settings().buffer.table));   // fixed name
-}
 
 QList<QPair<QString, QVariant>> SaleForm::salePrintHeader() const {
   auto header = printHeader();

@@ -492,6 +492,17 @@ void DocumentForm::Command1_Click() {
   Tuichu();
 }
 
+void DocumentForm::leaving() {
+  // The buffer's table comes from the form's fixed settings.
+  if (settings_.emptyBufferOnLeaving && app::state().TempConn)
+    app::state().TempConn->tryExecute(QStringLiteral("delete from %1").arg(settings_.buffer.table));
+}
+
+void DocumentForm::setBrowsingControls(bool browsing) {
+  if (settings_.hideWarehouseWhileBrowsing)
+    if (ChoiceField* w = field(FieldKind::Warehouse)) w->setListVisible(!browsing);
+}
+
 void DocumentForm::Tuichu() {
   closingAsked_ = true;   // the user chose to leave; no question about unsaved lines
   leaving();
@@ -701,7 +712,7 @@ void DocumentForm::returnToNew() {
   for (const HeaderField& f : settings_.header)
     if (f.kind != FieldKind::Unit) field(f.kind)->setText(QString());
   clearHeaderForNew();
-  Label1->setText(settings_.newTitle);
+  Label1->setText(settings_.restartTitle.isEmpty() ? settings_.newTitle : settings_.restartTitle);
   browsing_ = false;
   ui::msgBox(QStringLiteral("已到最后单！"), kTip);
   enableSaving(!viewOnly_);

@@ -76,6 +76,9 @@ struct DocumentSettings : LineSettings {
   QHash<QString, QString> loadedValues;   // columns every line of a shown saved document takes
   bool showTotal = true;             // without: the total and its caption are hidden and not exported
   bool deleteChecksFirst = false; // deleting: the header check before the question, not after it
+  QString restartTitle;            // Label1 once browsing has run past the last one; empty: newTitle
+  bool hideWarehouseWhileBrowsing = false;   // a shown saved document's warehouse is its own
+  bool emptyBufferOnLeaving = false;         // leaving through the save button empties the buffer
   bool firstLineRequired = false;    // a first line without goods stops the save without a word
 };
 
@@ -161,13 +164,13 @@ protected:
   // column names; the frame has shown its fields, date and number), and of a new document.
   virtual void showStoredHeader(const QHash<QString, QString>& first) { (void)first; }
   virtual void clearHeaderForNew() {}
-  virtual void setBrowsingControls(bool browsing) { (void)browsing; }
+  virtual void setBrowsingControls(bool browsing);
   // Printing, and the form's own header lines of the export (number, salesman and total are the
   // frame's lines 3, 10 and 12).
   virtual void printDocument() {}
   virtual void exportHeaderLines(QString* lines) { (void)lines; }
   // Runs before the form is closed by its save button.
-  virtual void leaving() {}
+  virtual void leaving();
   // Runs once a save has committed, before the form is made ready for the next document.
   virtual void documentSaved() {}
 

@@ -192,6 +192,16 @@ int LineBuffer::remove(const QList<qint64>& ids, bool refill) {
   for (qint64 id : ids) n += work_.execute(QStringLiteral("delete from %1 where ID = ?").arg(layout_.table), {id});
   if (refill)
     for (int i = 0; i < n; ++i) addBlank();
+  if (layout_.renumberOnRemove) {
+    // In ID order each line takes its rank, never above its own ID, so no two lines meet; new
+    // lines still take IDs above every one given before.
+    QList<qint64> order;
+    QSqlQuery q = work_.select(QStringLiteral("select ID from %1 order by ID").arg(layout_.table));
+    while (q.next()) order << q.value(0).toLongLong();
+    for (int i = 0; i < order.size(); ++i)
+      if (order[i] != i + 1)
+        work_.execute(QStringLiteral("update %1 set ID = ? where ID = ?").arg(layout_.table), {i + 1, order[i]});
+  }
   tx.commit();
   return n;
 }

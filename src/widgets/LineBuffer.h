@@ -25,6 +25,7 @@ struct BufferLayout {
   QStringList columns;                // text columns after ID; empty: every column the table has
   QHash<LineRole, QString> roles;     // role -> column name
   QHash<QString, QString> blanks;     // column -> the text a blank line starts with (default empty)
+  bool renumberOnRemove = false;      // after lines are removed the lines are numbered 1, 2, … again
   QString column(LineRole r) const { return roles.value(r); }
 };
 

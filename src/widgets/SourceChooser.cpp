@@ -142,6 +142,8 @@ void SourceChooser::showColumns(QTableView* view, QueryModel* model, const QList
     view->setColumnHidden(c, false);
     view->setColumnWidth(c, px(s.width));
     if (s.money) model->setDisplay(c, [](const QVariant& v) { return fmt::money(v.toDouble()); });
+    if (!s.heading.isEmpty()) model->setHeader(c, s.heading);
+    if (s.right) model->setAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   }
 }
 
@@ -247,6 +249,7 @@ void SourceChooser::Command2_Click() {
       s.line.category = text(lines_, r, f.category).trimmed();
       s.line.attribute = text(lines_, r, f.attribute).trimmed();
       s.line.unit = text(lines_, r, f.unit).trimmed();
+      s.line.warehouse = text(lines_, r, f.warehouse).trimmed();
       s.line.price = fmt::roundMoney(numberAt(lines_, r, f.price));
       s.line.quantity = offered;
       s.line.source = shownNumber_;

@@ -23,6 +23,8 @@ struct ShownColumn {
   QString name;
   int width = 1000;      // twips
   bool money = false;    // shown "##0.00"
+  QString heading = {};  // empty: the column's name
+  bool right = false;    // right-aligned
 };
 
 // A document type listed and the table holding its lines.
@@ -42,6 +44,7 @@ struct LineFields {
   QString salesman = QStringLiteral("业务员");   // the first line's gives the copy its salesman
   QString quantity = QStringLiteral("数量");
   QString taken;   // the quantity already taken by later documents ("完成数量"); empty: none
+  QString warehouse;   // the line's warehouse, handed over with it; empty: none
 };
 
 struct ChooserSettings {

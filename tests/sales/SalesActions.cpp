@@ -1,4 +1,4 @@
-// The sales invoice and the cash sale in the reliability harness: each form's save and delete as a
+// The sales invoice, the cash sale and the sales return in the reliability harness: each form's save and delete as a
 // person does them, and each service for the concurrent and killed-process runs.
 #include <QSqlQuery>
 
@@ -9,6 +9,7 @@
 #include "platform/Transaction.h"
 #include "sales/CashSaleService.h"
 #include "sales/InvoiceService.h"
+#include "sales/SalesReturnService.h"
 #include "widgets/Forms.h"
 
 using namespace harness;
@@ -22,7 +23,7 @@ void typeSale(Session& s, const QString& form) {
   s.form = Forms::show(form);
   chooseIn(s.form, QStringLiteral("Combo1"), QStringLiteral("东方机械"));
   chooseIn(s.form, QStringLiteral("Combo2"), QStringLiteral("原料仓"));
-  typeInto(s.form, QStringLiteral("Text8"), QStringLiteral("北京路 8 号"));
+  if (s.form->findChild<QWidget*>(QStringLiteral("Text8"))) typeInto(s.form, QStringLiteral("Text8"), QStringLiteral("北京路 8 号"));
   typeCell(s.form, kGrid, 0, 0, QStringLiteral("G1"));
   typeCell(s.form, kGrid, 0, 4, QStringLiteral("5"));
   typeCell(s.form, kGrid, 1, 0, QStringLiteral("G2"));
@@ -89,6 +90,7 @@ std::function<QMap<QPair<QString, QString>, double>(db::Connection&)> issued(con
 LORVAN_ACTIONS(sales) {
   addFormActions(r, QStringLiteral("XSkaidan"));
   addFormActions(r, QStringLiteral("XKXS"));
+  addFormActions(r, QStringLiteral("XSth"));
 
   ConcurrentDocument invoice;
   invoice.kind = QStringLiteral("销售开单");
@@ -122,4 +124,25 @@ LORVAN_ACTIONS(sales) {
   };
   cash.posted = issued(cash.lineTable);
   r.add(cash);
+
+  // Returns without a sold document: the goods come back into the warehouse.
+  ConcurrentDocument back;
+  back.kind = QStringLiteral("销售退货");
+  back.lineTable = QStringLiteral("XStuihuo");
+  back.tokenColumn = QStringLiteral("备注");
+  back.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
+    const docs::DocumentHeader h = randomHeader(shared, rng);
+    const QList<docs::DocumentLine> lines = randomLines(shared, rng, token);
+    return fromSave(sales::saveSalesReturn(c, h, proposedNumber(c, QStringLiteral("XT")), lines, [](const QString&) { return true; }));
+  };
+  back.erase = [](db::Connection& c, const QString& number) {
+    return eraseInTransaction(c, number, [&] { sales::eraseSalesReturn(c, number, QStringLiteral("张三")); });
+  };
+  back.posted = [](db::Connection& c) {
+    QMap<QPair<QString, QString>, double> out;
+    QSqlQuery q = c.select(QStringLiteral("select 退入仓, 货品编码, 数量 from XStuihuo"));
+    while (q.next()) out[{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()}] += q.value(2).toDouble();
+    return out;
+  };
+  r.add(back);
 }

@@ -1,0 +1,283 @@
+// LORVAN_DB_TEST
+// The sales return's save and delete, each one transaction: stock into (and out of) the return
+// warehouse, each line marked on the invoice or cash sale it came from, the receivable lowered, the
+// index row and the log; failures leave every table as it was, the sale's texts included.
+#include <QtTest>
+
+#include <thread>
+
+#include "platform/Transaction.h"
+#include "sales/Receivables.h"
+#include "sales/SalesFixture.h"
+#include "sales/SalesReturnService.h"
+
+using docs::DocumentLine;
+
+namespace {
+const QString kInvoice = QStringLiteral("KD-2024/05/07-0001");
+const QString kCash = QStringLiteral("XK-2024/05/07-0001");
+
+DocumentLine returned(const QString& code, double qty, double price, const QString& source) {
+  DocumentLine l = fixture::receiptLine(code, "货品" + code, qty, price);
+  l.source = source;
+  return l;
+}
+
+docs::DocumentHeader returnHeader(const QString& warehouse = QStringLiteral("原料仓")) {
+  docs::DocumentHeader h = fixture::invoiceHeader(warehouse);
+  return h;
+}
+
+docs::SaveOutcome saveReturn(db::Connection& c, const QList<DocumentLine>& lines,
+                             const QString& number = QStringLiteral("XT-2024/05/07-0001")) {
+  return sales::saveSalesReturn(c, returnHeader(), number, lines, [](const QString&) { return true; });
+}
+
+QString erase(db::Connection& c, const std::function<void()>& action) {
+  try {
+    db::Transaction tx(c);
+    action();
+    tx.commit();
+    return {};
+  } catch (const docs::Refusal& r) {
+    return r.message;
+  } catch (const db::DbError& e) {
+    return QStringLiteral("删除失败：") + e.text;
+  }
+}
+
+QString eraseReturn(db::Connection& c, const QString& number = QStringLiteral("XT-2024/05/07-0001")) {
+  return erase(c, [&] { sales::eraseSalesReturn(c, number, QStringLiteral("张三")); });
+}
+
+QStringList indexTexts(db::Connection& c, const QString& number) {
+  QSqlQuery q = c.select("select 已付金额, 已退金额, 未付款 from SearchDG where 单号 = ?", {number});
+  if (!q.next()) return {};
+  return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+double returnedQuantity(db::Connection& c, const QString& table, const QString& code) {
+  return c.scalar(QStringLiteral("select 退货数量 from %1 where 货品编码 = ? order by ID limit 1").arg(table), {code}).toDouble();
+}
+
+QStringList tables() { return QStringLiteral("kuchun FCkuchun xskd XKXSb XStuihuo SearchDG YSKminxi").split(' '); }
+}  // namespace
+
+class SalesReturnTest : public QObject {
+  Q_OBJECT
+private slots:
+  void init() {
+    fixture::start(dbs, driver);
+    fixture::seedSales(dbs->business);
+    auto& c = dbs->business;
+    // An invoice of G1 and G2 from 成品仓, a cash sale of G1 from 成品仓.
+    QCOMPARE(fixture::saveInvoice(c, fixture::invoiceHeader(), {fixture::receiptLine("G1", "螺丝 M6", 24, 1.5),
+                                                                fixture::receiptLine("G2", "垫片", 100, 0.25)})
+                 .status,
+             docs::SaveOutcome::Saved);
+    QCOMPARE(fixture::saveCashSale(c, fixture::cashSaleHeader(), {fixture::receiptLine("G1", "螺丝 M6", 5, 2)}).status,
+             docs::SaveOutcome::Saved);
+  }
+  void cleanup() {
+    db::Connection::disarmFaults();
+    fixture::finish(dbs, driver);
+  }
+
+  void savedAgainstAnInvoiceAndACashSale() {
+    auto& c = dbs->business;
+    const double balance = ledger::balance(c, sales::receivablesKind(), "东方机械", QDate(2024, 5, 31));
+    DocumentLine free = returned("G3", 1, 120, {});
+    free.remark = QStringLiteral("无单退货");
+    QCOMPARE(saveReturn(c, {returned("G1", 4, 1.5, kInvoice), returned("G2", 2, 0.25, kInvoice), returned("G1", 2, 2, kCash),
+                            free}).status,
+             docs::SaveOutcome::Saved);
+    const QString head = "XT-2024/05/07-0001|2024/05/07|东方机械 |原料仓|李四|";
+    QCOMPARE(fixture::dump(c, {"XStuihuo"}),
+             QStringList({"XStuihuo: " + head + "G1|货品G1|五金|库存商品|个|箱|1.5||4|6||" + kInvoice + "|1",
+                          "XStuihuo: " + head + "G1|货品G1|五金|库存商品|个|箱|2||2|4||" + kCash + "|3",
+                          "XStuihuo: " + head + "G2|货品G2|五金|库存商品|个|箱|0.25||2|0.5||" + kInvoice + "|2",
+                          "XStuihuo: " + head + "G3|货品G3|五金|库存商品|个|箱|120||1|120|无单退货||4"}));
+    // Stock back into the return warehouse only.
+    QCOMPARE(fixture::stockOf(c, "G1", "原料仓"), 16.0);
+    QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), -29.0);
+    QCOMPARE(fixture::stockOf(c, "G3", "原料仓"), 11.0);
+    // Each sold line and document marked: the invoice owes less, the cash sale's unpaid is untouched.
+    QCOMPARE(returnedQuantity(c, "xskd", "G1"), 4.0);
+    QCOMPARE(returnedQuantity(c, "xskd", "G2"), 2.0);
+    QCOMPARE(returnedQuantity(c, "XKXSb", "G1"), 2.0);
+    QCOMPARE(indexTexts(c, kInvoice), QStringList({"0", "6.50", "54.50"}));
+    QCOMPARE(indexTexts(c, kCash), QStringList({"", "4.00", ""}));
+    QSqlQuery idx = c.select("select 日期, 业务类型, 名称, 金额, 备注, 表, 业务员, 仓库 from SearchDG where 单号 = 'XT-2024/05/07-0001'");
+    QVERIFY(idx.next());
+    QCOMPARE(QStringList({idx.value(0).toString(), idx.value(1).toString(), idx.value(2).toString(), idx.value(3).toString(),
+                          idx.value(4).toString(), idx.value(5).toString(), idx.value(6).toString(), idx.value(7).toString()}),
+             QStringList({"2024/05/07", "销售退货", "东方机械", "130.5", "", "XStuihuo", "李四", "原料仓"}));
+    QCOMPARE(fixture::dump(c, {"YSKminxi"}).filter("XT-").join(';'),
+             QStringLiteral("YSKminxi: 3|东方机械 |2024/05/07|XT-2024/05/07-0001|销售退货|-130.5|0|0|0"));
+    QCOMPARE(ledger::balance(c, sales::receivablesKind(), "东方机械", QDate(2024, 5, 31)), balance - 130.5);
+    QCOMPARE(c.scalar("select count(*) from Rzhi where 对象 = '销售退货' and 属性 = '保存'").toInt(), 1);
+  }
+
+  // More returned than sold is not capped, and the invoice may come to owe less than nothing.
+  void returnsAreNotCapped() {
+    auto& c = dbs->business;
+    QCOMPARE(saveReturn(c, {returned("G2", 300, 0.25, kInvoice)}).status, docs::SaveOutcome::Saved);
+    QCOMPARE(returnedQuantity(c, "xskd", "G2"), 300.0);
+    QCOMPARE(indexTexts(c, kInvoice), QStringList({"0", "75.00", "-14.00"}));
+  }
+
+  void saveThenDeleteGivesEverythingBack() {
+    auto& c = dbs->business;
+    const QStringList before = fixture::dump(c, tables());
+    QCOMPARE(saveReturn(c, {returned("G1", 4, 1.5, kInvoice), returned("G1", 2, 2, kCash)}).status, docs::SaveOutcome::Saved);
+    QCOMPARE(eraseReturn(c), QString());
+    QCOMPARE(fixture::dump(c, tables()), before);
+    QCOMPARE(indexTexts(c, kCash), QStringList({"", "0", ""}));
+    QCOMPARE(c.scalar("select count(*) from Rzhi where 对象 = '销售退货' and 属性 = '删除'").toInt(), 1);
+    // With nothing returned any more, both sales can go.
+    QCOMPARE(erase(c, [&] { sales::eraseCashSale(c, kCash, "张三"); }), QString());
+    QCOMPARE(erase(c, [&] { sales::eraseInvoice(c, kInvoice, "张三"); }), QString());
+  }
+
+  void anotherReturnKeepsItsAmountAndBlocksTheSale_data() {
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("a return of 3.00 stands") << 1.5 << "3";
+    // Nothing is left returned, but a return stands: the text is not "0".
+    QTest::newRow("a return of nothing stands") << 0.0 << "0.00";
+  }
+  void anotherReturnKeepsItsAmountAndBlocksTheSale() {
+    QFETCH(double, price);
+    auto& c = dbs->business;
+    QCOMPARE(saveReturn(c, {returned("G1", 2, 2, kCash)}).status, docs::SaveOutcome::Saved);
+    QCOMPARE(saveReturn(c, {returned("G1", 2, price, kCash)}, "XT-2024/05/07-0002").status, docs::SaveOutcome::Saved);
+    QCOMPARE(eraseReturn(c), QString());
+    QTEST(indexTexts(c, kCash).value(1), "left");
+    QCOMPARE(returnedQuantity(c, "XKXSb", "G1"), 2.0);
+    QCOMPARE(erase(c, [&] { sales::eraseCashSale(c, kCash, "张三"); }), sales::cashSaleReturnedMessage());
+  }
+
+  // A sold line or index row that is gone marks nothing; the return still saves and deletes.
+  void goneSourcesMarkNothing() {
+    auto& c = dbs->business;
+    c.execute("delete from xskd where 货品编码 = 'G2'");
+    c.execute("delete from SearchDG where 单号 = ?", {kCash});
+    QCOMPARE(saveReturn(c, {returned("G2", 2, 0.25, kInvoice), returned("G1", 2, 2, kCash), returned("G1", 1, 1.5, "KD-x'--")})
+                 .status,
+             docs::SaveOutcome::Saved);
+    QCOMPARE(indexTexts(c, kInvoice), QStringList({"0", "0", "61.00"}));
+    QCOMPARE(returnedQuantity(c, "XKXSb", "G1"), 2.0);   // its line stands; its index row is gone
+    QCOMPARE(eraseReturn(c), QString());
+    QCOMPARE(returnedQuantity(c, "XKXSb", "G1"), 0.0);
+  }
+
+  void failuresLeaveEveryTableAsItWas_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("save: the sold line's update fails") << "^update xskd" << "保存失败：";
+    QTest::newRow("save: the sale's amounts fail") << "^update SearchDG" << "保存失败：";
+    QTest::newRow("save: the posting fails") << "^insert into YSKminxi" << "保存失败：";
+    QTest::newRow("save: no warehouse row") << "G5" << "该货品在分仓中没找到或错误！";
+    QTest::newRow("delete: its last statement fails") << "^delete from YSKminxi" << "删除失败：";
+    QTest::newRow("delete: a number never saved") << "none" << "单据XT-2024/05/07-0009已不存在";
+  }
+  void failuresLeaveEveryTableAsItWas() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    auto& c = dbs->business;
+    QList<DocumentLine> lines{returned("G1", 4, 1.5, kInvoice), returned("G1", 2, 2, kCash)};
+    const bool deleting = fault.startsWith("^delete") || fault == "none";
+    if (deleting) QCOMPARE(saveReturn(c, lines).status, docs::SaveOutcome::Saved);
+    if (fault == "G5") {
+      lines << returned("G5", 1, 1, {});
+      c.execute("delete from FCkuchun where 货品编码 = 'G5'");
+    }
+    const QStringList before = fixture::dump(c, tables());
+    if (fault.startsWith('^')) db::Connection::failMatching(QRegularExpression(fault));
+    QString said;
+    if (deleting)
+      said = eraseReturn(c, fault == "none" ? "XT-2024/05/07-0009" : "XT-2024/05/07-0001");
+    else
+      said = saveReturn(c, lines).message;
+    QVERIFY2(said.startsWith(message), qPrintable(said));
+    QCOMPARE(fixture::dump(c, tables()), before);
+  }
+
+  // Two workstations return goods against one sold line at once: both quantities and amounts count.
+  void twoReturnsOnOneSoldLineAtOnce() {
+    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
+    auto& c = dbs->business;
+    docs::SaveOutcome other;
+    {
+      db::Transaction mine(c);
+      docs::DocumentHeader h = returnHeader();
+      h.number = QStringLiteral("XT-2024/05/07-0001");
+      sales::writeSalesReturn(c, h, {returned("G1", 4, 1.5, kInvoice)});
+      std::thread workstation([&] {
+        db::Connection second;
+        if (!second.open(dbs->businessTarget, false)) return;
+        other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returned("G1", 3, 1.5, kInvoice)},
+                                       [](const QString&) { return true; });
+        second.close();
+      });
+      QThread::msleep(300);
+      mine.commit();
+      workstation.join();
+    }
+    QCOMPARE(other.status, docs::SaveOutcome::Saved);
+    QCOMPARE(returnedQuantity(c, "xskd", "G1"), 7.0);
+    QCOMPARE(indexTexts(c, kInvoice), QStringList({"0", "10.50", "50.50"}));
+  }
+
+  // A return saved while its cash sale is deleted elsewhere: whichever comes first, nothing is lost.
+  void returnWhileTheSaleIsDeleted_data() {
+    QTest::addColumn<bool>("returnFirst");
+    QTest::newRow("the return first: the delete is refused") << true;
+    QTest::newRow("the delete first: the return marks nothing") << false;
+  }
+  void returnWhileTheSaleIsDeleted() {
+    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
+    QFETCH(bool, returnFirst);
+    auto& c = dbs->business;
+    QString said = QStringLiteral("not run");
+    docs::SaveOutcome other;
+    {
+      db::Transaction mine(c);
+      if (returnFirst) {
+        docs::DocumentHeader h = returnHeader();
+        h.number = QStringLiteral("XT-2024/05/07-0001");
+        sales::writeSalesReturn(c, h, {returned("G1", 2, 2, kCash)});
+      } else {
+        sales::eraseCashSale(c, kCash, "张三");
+      }
+      std::thread workstation([&] {
+        db::Connection second;
+        if (!second.open(dbs->businessTarget, false)) return;
+        if (returnFirst)
+          said = erase(second, [&] { sales::eraseCashSale(second, kCash, "李四"); });
+        else
+          other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returned("G1", 2, 2, kCash)},
+                                         [](const QString&) { return true; });
+        second.close();
+      });
+      QThread::msleep(300);
+      mine.commit();
+      workstation.join();
+    }
+    if (returnFirst) {
+      QCOMPARE(said, sales::cashSaleReturnedMessage());
+      QCOMPARE(indexTexts(c, kCash).value(1), QStringLiteral("4.00"));
+    } else {
+      QCOMPARE(other.status, docs::SaveOutcome::Saved);
+      QCOMPARE(c.scalar("select count(*) from XKXSb").toInt(), 0);
+      QCOMPARE(c.scalar("select count(*) from SearchDG where 单号 = ?", {kCash}).toInt(), 0);
+    }
+  }
+
+private:
+  testing::TestDatabases* dbs = nullptr;
+  testing::ScriptedDriver* driver = nullptr;
+};
+
+QTEST_MAIN(SalesReturnTest)
+#include "SalesReturnTest.moc"
