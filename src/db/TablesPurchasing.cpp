@@ -1,4 +1,4 @@
-// Document index, payables ledger, purchase receipt and purchase order lines (business);
+// Document index, payables ledger, purchase receipt, purchase order and purchase return lines (business);
 // their line buffers and one-row line editors (working database).
 #include "db/Schema.h"
 
@@ -53,6 +53,16 @@ void addPurchasingTables(QList<TableDef>& out) {
     t.trimmedIndexes = {{QStringLiteral("单号"), QStringLiteral("货品编码")}};   // the received quantity's line
     out << t;
   }
+  {
+    TableDef t{QStringLiteral("Ctuihuo"), Store::Business, {}, {}, {{QStringLiteral("单号")}, {QStringLiteral("收货单号")}}};
+    t.columns << text(QStringLiteral("单号")) << text(QStringLiteral("日期")) << text(QStringLiteral("供应商"))
+              << text(QStringLiteral("退货仓")) << text(QStringLiteral("业务员")) << text(QStringLiteral("货品编码"))
+              << text(QStringLiteral("品名规格")) << text(QStringLiteral("货品类别")) << text(QStringLiteral("货品属性"))
+              << text(QStringLiteral("单位")) << text(QStringLiteral("danwei")) << number(QStringLiteral("数量"))
+              << number(QStringLiteral("成本价格")) << number(QStringLiteral("金额")) << optionalNumber(QStringLiteral("件数"))
+              << text(QStringLiteral("备注")) << text(QStringLiteral("收货单号")) << serial();
+    out << t;
+  }
 
   // Positions 0 ID, 2 货品编码, 3 品名规格, 6 单位, 7 件数, 8 数量, 9 成本价格, 10 金额 are fixed;
   // 16 备注 and 17 采购订单号 are shown under their names; 备用 is never read or written.
@@ -65,6 +75,12 @@ void addPurchasingTables(QList<TableDef>& out) {
                      QStringLiteral("交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 供应商 日期 单号 "
                                     "备用1 备注 备用2 备用3"));
   out << editorRowTable(QStringLiteral("CgddBB"));
+  // Positions 0 ID, 2 货品编码, 3 品名规格, 6 单位, 7 件数, 8 数量, 9 成本价格, 10 金额, 15 备注 and 16
+  // 收货单号 are fixed; 备用 is never read or written.
+  out << lineBufferTable(QStringLiteral("CtuihuoA"),
+                         QStringLiteral("单号 货品编码 品名规格 日期 供应商 单位 件数 数量 成本价格 金额 退货仓 业务员 货品类别 "
+                                        "货品属性 备注 收货单号 备用"));
+  out << editorRowTable(QStringLiteral("CtuihuoB"), QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注 收货单号"));
 }
 
 }  // namespace db

@@ -74,6 +74,9 @@ private slots:
     row("XStuihuo", true, QStringLiteral("单号 日期 客户 退入仓 业务员 货品编码 品名规格 货品类别 货品属性 单位 danwei 单价 件数 数量 金额 备注 销售单号 ID"));
     row("XStuihuoA", false, QStringLiteral("ID 单号 货品编码 品名规格 货品类别 货品属性 单位 件数 数量 单价 金额 退入仓 客户 日期 备用1 备注 销售单号 备用2"));
     row("XStuihuoB", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 单价 金额 备注 销售单号"));
+    row("Ctuihuo", true, QStringLiteral("单号 日期 供应商 退货仓 业务员 货品编码 品名规格 货品类别 货品属性 单位 danwei 数量 成本价格 金额 件数 备注 收货单号 ID"));
+    row("CtuihuoA", false, QStringLiteral("ID 单号 货品编码 品名规格 日期 供应商 单位 件数 数量 成本价格 金额 退货仓 业务员 货品类别 货品属性 备注 收货单号 备用"));
+    row("CtuihuoB", false, QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注 收货单号"));
     row("gongumx", true, QStringLiteral("ID 部门 姓名 借出时间 仓库 货品编码 工具名 数量 单位 属性 未还"));
     row("GgMX_M", true, QStringLiteral("ID 部门 姓名 时间 仓库 货品编码 工具名 数量 单位 属性 借出时间"));
     row("ScJH", true, QStringLiteral("部门 生产批次 产品编码 产品名称 产品类别 货品属性 单位 参考单价 生产计划数量 未完工数量 参考金额 开单日期 单号 备注 开工日期 完工日期 ID"));

@@ -1,0 +1,88 @@
+#include "core/ReturnDocument.h"
+
+#include "core/DocumentIndex.h"
+#include "core/DocumentLine.h"
+#include "core/Ledger.h"
+#include "core/NumberFormat.h"
+#include "core/OperationLog.h"
+#include "core/StockPass.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+
+namespace docs {
+
+namespace {
+QList<ReturnedLine> marks(const QList<DocumentLine>& lines) {
+  QList<ReturnedLine> out;
+  for (const DocumentLine& l : lines) out << ReturnedLine{l.source, l.code.trimmed(), l.quantity, l.amount};
+  return out;
+}
+
+const DocumentType& typeOf(const ReturnDocument& d) { return *typeByPrefix(d.prefix); }
+}  // namespace
+
+void writeReturn(db::Connection& c, const ReturnDocument& d, const DocumentHeader& h, const QList<DocumentLine>& lines) {
+  const DocumentType& type = typeOf(d);
+  const QList<DocumentLine> counted = countedLines(lines);
+  for (const DocumentLine& l : counted)
+    if (!l.quantityIsNumber) throw Refusal{QStringLiteral("数量不是数字！"), QStringLiteral("提示"), true};
+  // The sources' index rows first, so a return and a delete of its source never wait in a circle.
+  lockReturnSources(c, marks(counted));
+  QList<stock::Move> moves;
+  for (const DocumentLine& l : counted) moves << stock::Move{l.code.trimmed(), l.quantity, h.warehouse.trimmed(), {}};
+  stock::postLines(c, moves, d.stockSign);
+
+  const QString date = Clock::dateText(h.date);
+  // Table and column names come from the return type's fixed settings, never from input.
+  const QString insert =
+      QStringLiteral("insert into %1 (单号, 日期, %2, %3, 业务员, 货品编码, 品名规格, 货品类别, 货品属性, 单位, danwei, %4, 件数, "
+                     "数量, 金额, 备注, %5) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+          .arg(type.lineTable, d.partnerColumn, d.warehouseColumn, d.priceColumn, d.sourceColumn);
+  qint64 cents = 0;
+  for (const DocumentLine& l : counted) {
+    cents += fmt::toCents(l.amount);
+    c.execute(insert, {h.number, date, h.partner, h.warehouse, h.salesman, l.code.trimmed(), l.name.trimmed(),
+                       l.category.trimmed(), d.attribute.isEmpty() ? l.attribute.trimmed() : d.attribute, l.unit.trimmed(),
+                       h.unit, fmt::roundMoney(l.price), storedCount(l.count), fmt::roundQuantity(l.quantity),
+                       fmt::roundMoney(l.amount), l.remark.trimmed(), l.source.trimmed()});
+  }
+  markReturnedSources(c, marks(counted), +1, d.sourceOf);
+
+  const double total = fmt::fromCents(cents);
+  IndexRow idx = indexRow(h, type.kind, type.lineTable, total);
+  idx.warehouse = h.warehouse.trimmed();
+  writeIndexRow(c, idx);
+  ledger::Posting p{h.partner, date, h.number, type.kind};
+  p.due = -total;
+  ledger::post(c, *d.ledger, p);
+  WriteLog(c, h.operatorName, type.kind, QStringLiteral("保存"), h.number);
+}
+
+SaveOutcome saveReturn(db::Connection& c, const ReturnDocument& d, const DocumentHeader& h, const QString& number,
+                       const QList<DocumentLine>& lines, const std::function<bool(const QString&)>& confirm) {
+  DocumentHeader proposed = h;
+  proposed.number = number;
+  return saveDocument(c, typeOf(d), proposed, confirm,
+                      [&](const DocumentHeader& numbered) { writeReturn(c, d, numbered, lines); });
+}
+
+void eraseReturn(db::Connection& c, const ReturnDocument& d, const QString& number, const QString& operatorName) {
+  const DocumentType& type = typeOf(d);
+  lockIndexRowToErase(c, number, type.kind);
+  const QList<StoredLine> lines = storedLines(c, {type.lineTable, d.warehouseColumn, d.sourceColumn}, number);
+  QList<ReturnedLine> returned;
+  for (const StoredLine& l : lines) returned << ReturnedLine{l.source, l.code, l.quantity, l.amount};
+  lockReturnSources(c, returned);
+  // The goods go back the other way, through the warehouse they were stored with.
+  undoStoredLines(c, lines, -d.stockSign, nullptr);
+  // A return of nothing still standing against the source keeps it from being deleted.
+  const QString others = QStringLiteral("select count(*) from %1 where %2 = ? and 单号 <> ?").arg(type.lineTable, d.sourceColumn);
+  markReturnedSources(c, returned, -1, d.sourceOf,
+                      [&](const QString& source) { return c.scalar(others, {source, number}).toInt() > 0; });
+  WriteLog(c, operatorName, type.kind, QStringLiteral("删除"), number);
+  c.execute(QStringLiteral("delete from %1 where 单号 = ?").arg(type.lineTable), {number});
+  eraseIndexRow(c, number, type.kind);
+  ledger::erasePostings(c, *d.ledger, number);
+}
+
+}  // namespace docs
