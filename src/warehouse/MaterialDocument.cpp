@@ -1,34 +1,14 @@
 #include "warehouse/MaterialDocument.h"
 
-#include <QComboBox>
-#include <QSqlQuery>
-
 #include "core/AppState.h"
 #include "platform/Report.h"
 #include "platform/Connection.h"
-#include "platform/Dialogs.h"
 #include "warehouse/MaterialService.h"
 #include "widgets/ChoiceField.h"
+#include "widgets/DepartmentDocument.h"
 
 using docs::FieldKind;
 using docs::LineRole;
-
-namespace {
-docs::HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
-                        const QString& boxName, int row, int column, const QString& stored, bool required) {
-  docs::HeaderField f{};
-  f.kind = kind;
-  f.label = label;
-  f.labelName = labelName;
-  f.comboName = comboName;
-  f.boxName = boxName;
-  f.row = row;
-  f.column = column;
-  f.storedColumn = stored;
-  f.required = required;
-  return f;
-}
-}  // namespace
 
 docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d) {
   const material::MaterialKind& k = *d.kind;
@@ -56,42 +36,13 @@ docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d)
   s.refuseDuplicateCode = true;
   s.showTotal = false;
   // The department is the document's partner (the index row's name), the person its salesman.
-  docs::HeaderField department = headerField(FieldKind::Partner, d.departmentLabel, QStringLiteral("Label12"),
-                                       QStringLiteral("List1"), QStringLiteral("Text9"), 2, 0, k.departmentColumn, true);
-  department.query = QStringLiteral("select 部门名称 from ygbm order by ID");
-  s.header = {docs::warehouseField(d.warehouseLabel, k.warehouseColumn),
-              headerField(FieldKind::Salesman, d.personLabel, QStringLiteral("Label4"), QStringLiteral("sg"), QStringLiteral("Text2"),
-                    1, 0, k.personColumn, false),
-              department, docs::unitField(QStringLiteral("Combo1"))};
-  s.header[0].row = 0;
+  s.header = docs::departmentHeader(d.warehouseLabel, k.warehouseColumn, d.personLabel, k.personColumn, d.departmentLabel,
+                                    k.departmentColumn)
+                 .fields();
   return s;
 }
 
-MaterialDocument::MaterialDocument(const MaterialDescriptor& d) : DocumentForm(settingsOf(d)), descriptor_(d) {}
-
-void MaterialDocument::Form_Load() {
-  DocumentForm::Form_Load();
-  // The person list holds the staff of the chosen department only.
-  if (Combo3) Combo3->clear();
-  connect(field(FieldKind::Partner)->combo(), &QComboBox::activated, this, &MaterialDocument::List1_Click,
-          Qt::UniqueConnection);
-}
-
-void MaterialDocument::List1_Click() {
-  const QString department = fieldText(FieldKind::Partner);
-  if (department.isEmpty() || !app::state().MainConn) return;
-  try {
-    QSqlQuery q = app::state().MainConn->select(QStringLiteral("select 员工名称 from ygzl where rtrim(部门) = rtrim(?) order by ID"),
-                                                {department});
-    QStringList staff;
-    while (q.next()) staff << q.value(0).toString().trimmed();
-    Combo3->clear();
-    Combo3->addItems(staff);
-    Combo3->setCurrentIndex(-1);
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
-  }
-}
+MaterialDocument::MaterialDocument(const MaterialDescriptor& d) : DepartmentDocument(settingsOf(d)), descriptor_(d) {}
 
 material::MaterialHeader MaterialDocument::materialHeader(const docs::DocumentHeader& header) const {
   return material::MaterialHeader{header, header.partner, {}, {}};

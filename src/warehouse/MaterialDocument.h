@@ -1,8 +1,8 @@
 #pragma once
-// The window the two material documents share: warehouse, person of a department, department,
-// the lines drawn from ordinary or process stock, no prices shown and no total. The requisition
-// and the return are a MaterialDescriptor each.
-#include "widgets/DocumentForm.h"
+// The window the two material documents share: the department header (warehouse, person of a
+// department, department), the lines drawn from ordinary or process stock, no prices shown and no
+// total. The requisition and the return are a MaterialDescriptor each.
+#include "widgets/DepartmentDocument.h"
 
 class QLineEdit;
 
@@ -32,15 +32,11 @@ struct Field;
 report::Layout materialPrint(const QString& name, const QString& caption, const QString& title,
                              const QList<report::Field>& header, const QList<report::Field>& footer);
 
-class MaterialDocument : public docs::DocumentForm {
+class MaterialDocument : public docs::DepartmentDocument {
   Q_OBJECT
 public:
   explicit MaterialDocument(const MaterialDescriptor& d);
   static docs::DocumentSettings settingsOf(const MaterialDescriptor& d);
-
-  void Form_Load() override;
-  // A department chosen: its staff fill the person list; the person typed stays.
-  void List1_Click();
 
 protected:
   void writeDocument(db::Connection& business, const docs::DocumentHeader& header,

@@ -77,7 +77,6 @@ QString printedUnit() {
   }
 }
 
-namespace {
 HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
                         const QString& boxName, int row, int column, const QString& storedColumn, bool required) {
   HeaderField f{};
@@ -92,7 +91,6 @@ HeaderField headerField(FieldKind kind, const QString& label, const QString& lab
   f.required = required;
   return f;
 }
-}  // namespace
 
 namespace {
 // The partner list (the master's names in row order) with its box, and the quick-add entry.

@@ -56,6 +56,8 @@ struct HeaderField {
 };
 constexpr int kLastRow = -1;
 
+HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
+                        const QString& boxName, int row, int column, const QString& storedColumn, bool required);
 HeaderField supplierField(bool quickAdd);
 HeaderField customerField(bool quickAdd);
 HeaderField warehouseField(const QString& label, const QString& storedColumn);
