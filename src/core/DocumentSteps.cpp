@@ -122,12 +122,13 @@ void addToSourceLines(db::Connection& c, const SourceColumn& s, QList<SourceAdd>
 QList<StoredLine> storedLines(db::Connection& c, const StoredColumns& s, const QString& number) {
   QList<StoredLine> out;
   // Table and columns come from the calling document's fixed settings, never from input.
-  QSqlQuery q = c.select(QStringLiteral("select %2, 货品编码, 品名规格, %3, 数量, 金额 from %1 where 单号 = ? order by ID")
-                             .arg(s.table, s.warehouse, s.source.isEmpty() ? QStringLiteral("''") : s.source),
+  QSqlQuery q = c.select(QStringLiteral("select %2, 货品编码, 品名规格, %3, 数量, 金额, %4 from %1 where 单号 = ? order by ID")
+                             .arg(s.table, s.warehouse, s.source.isEmpty() ? QStringLiteral("''") : s.source,
+                                  s.process.isEmpty() ? QStringLiteral("''") : s.process),
                          {number});
   while (q.next())
     out << StoredLine{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                      q.value(3).toString(), q.value(4).toDouble(), q.value(5).toDouble()};
+                      q.value(3).toString(), q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toString().trimmed()};
   if (out.isEmpty())
     throw Refusal{QStringLiteral("单据") + number + QStringLiteral("没有货品明细，不能删除！"), QStringLiteral("不能删除")};
   return out;
@@ -138,7 +139,7 @@ void undoStoredLines(db::Connection& c, const QList<StoredLine>& lines, int stoc
   // caller's transaction then undoes the lines already posted, so nothing needs checking ahead.
   QList<stock::Move> moves;
   for (const StoredLine& l : lines)
-    if (!l.code.isEmpty()) moves << stock::Move{l.code, l.quantity, l.warehouse, {}};
+    if (!l.code.isEmpty()) moves << stock::Move{l.code, l.quantity, l.warehouse, l.process};
   stock::postLines(c, moves, stockSign);
   if (!source) return;
   QList<SourceAdd> given;

@@ -80,18 +80,20 @@ struct StoredLine {
   QString warehouse, code, name, source;
   double quantity = 0;
   double amount = 0;
+  QString process = {};   // empty: plain stock
 };
 // Where a line table keeps a line's warehouse and its source document number.
 struct StoredColumns {
   QString table;       // "xskd"
   QString warehouse;   // "出货仓"
   QString source;      // "销售订单号"; empty: the lines have no source document
+  QString process = {}; // "加工工序": the stock column each line moved; empty: plain stock only
 };
 // The document's stored lines in ID order; refused ("单据…没有货品明细，不能删除！") when it has none.
 QList<StoredLine> storedLines(db::Connection& c, const StoredColumns& columns, const QString& number);
 // Undoes what the lines moved when they were saved: each line's quantity goes back into (sign +1)
-// or out of (sign -1) the warehouse it was stored with, and off the first source line of its
-// goods when `source` names one. A refused posting throws its Refusal.
+// or out of (sign -1) the warehouse it was stored with, in the stock column of its process, and off
+// the first source line of its goods when `source` names one. A refused posting throws its Refusal.
 void undoStoredLines(db::Connection& c, const QList<StoredLine>& lines, int stockSign, const SourceColumn* source);
 
 // Returns: each returned line marks the document it came from (a sale, a receipt). Its goods' first

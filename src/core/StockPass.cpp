@@ -34,4 +34,12 @@ void checkInLockOrder(const QList<Move>& moves, const std::function<void(int)>& 
   }
 }
 
+void checkPresent(db::Connection& c, const QList<Move>& moves) {
+  checkInLockOrder(moves, [&](int i) {
+    const Move& m = moves[i];
+    const Verdict v = checkStock(c, m.code, m.quantity, m.process, m.warehouse);
+    if (v.status == Error) throw refusalOf(v);
+  });
+}
+
 }  // namespace stock

@@ -1,0 +1,84 @@
+#include "production/GoodsInService.h"
+
+#include "core/DocumentSteps.h"
+#include "core/NumberFormat.h"
+#include "core/OperationLog.h"
+#include "core/StockPass.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+
+namespace goodsin {
+
+namespace {
+const QString kLogObject = QStringLiteral("入库单");
+const docs::StoredColumns kStored{QStringLiteral("CPjc"), QStringLiteral("入库仓"), {}, QStringLiteral("加工工序")};
+}  // namespace
+
+const docs::DocumentType& type() { return *docs::typeByPrefix(QStringLiteral("JC")); }
+
+void writeGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::DocumentLine>& lines) {
+  if (h.base.partner.isEmpty() || h.base.warehouse.isEmpty())
+    throw docs::Refusal{QStringLiteral("请添写完整!"), QStringLiteral("提示")};
+  const QList<docs::DocumentLine> counted = docs::countedLines(lines);
+  const QString warehouse = h.base.warehouse.trimmed();
+
+  // Every line's goods, warehouse row and process are checked before anything is posted.
+  QList<stock::Move> moves;
+  for (const docs::DocumentLine& l : counted) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, l.process.trimmed()};
+  stock::checkPresent(c, moves);
+  stock::postLines(c, moves, +1);
+
+  const QString date = Clock::dateText(h.base.date);
+  const QVariant wageMark = h.wages ? QVariant(1) : QVariant();
+  double total = 0;
+  for (const docs::DocumentLine& l : counted) {
+    const double quantity = fmt::roundQuantity(l.quantity);
+    const double price = fmt::roundMoney(l.price);
+    const double amount = fmt::roundMoney(quantity * price);
+    total += amount;
+    c.execute(QStringLiteral("insert into CPjc (入库仓, 入库人, 货品编码, 品名规格, 加工工序, 货品类别, 货品属性, 单位, 成本价格, 件数, "
+                             "数量, 金额, 日期, 单号, 备注, danwei, 部门, 生产批次, 生产计划单号, scjj) "
+                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {h.base.warehouse, h.base.salesman, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(),
+               l.category.trimmed(), l.attribute.trimmed(), l.unit.trimmed(), price, docs::storedCount(l.count), quantity,
+               amount, date, h.base.number, l.remark.trimmed(), h.base.unit.trimmed(), h.base.partner, h.batch,
+               l.source.trimmed(), wageMark});
+  }
+
+  docs::IndexRow row = docs::indexRow(h.base, type().kind, type().lineTable, fmt::roundMoney(total));
+  row.salesman = QStringLiteral("");   // the index row of a goods-in names no person and no warehouse
+  docs::writeIndexRow(c, row);
+
+  // Wage lines: the completion's piece-rate writer goes here once it is shared (h.wages).
+
+  WriteLog(c, h.base.operatorName, kLogObject, QStringLiteral("保存"), h.base.number);
+}
+
+docs::SaveOutcome saveGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::DocumentLine>& lines,
+                              const std::function<bool(const QString&)>& confirm) {
+  return docs::saveDocument(c, type(), h.base, confirm, [&](const docs::DocumentHeader& numbered) {
+    GoodsInHeader n = h;
+    n.base = numbered;
+    writeGoodsIn(c, n, lines);
+  });
+}
+
+void eraseGoodsIn(db::Connection& c, const QString& number, const QString& operatorName) {
+  const QString trimmed = number.trimmed();
+  // A number without lines: nothing happens, and nothing is said.
+  if (!c.scalar(QStringLiteral("select count(*) from CPjc where rtrim(单号) = ?"), {trimmed}).toInt()) throw docs::Refusal{};
+  // The index row is locked first, so two workstations deleting one document take turns and the
+  // second finds it gone.
+  docs::lockIndexRowToErase(c, trimmed, type().kind);
+  const QList<docs::StoredLine> stored = docs::storedLines(c, kStored, trimmed);
+  QList<stock::Move> moves;
+  for (const docs::StoredLine& s : stored)
+    if (!s.code.isEmpty()) moves << stock::Move{s.code, s.quantity, s.warehouse, s.process};
+  stock::checkPresent(c, moves);
+  WriteLog(c, operatorName, kLogObject, QStringLiteral("删除"), trimmed);
+  docs::undoStoredLines(c, stored, -1, nullptr);
+  c.execute(QStringLiteral("delete from CPjc where rtrim(单号) = ?"), {trimmed});
+  docs::eraseIndexRow(c, trimmed, type().kind);
+}
+
+}  // namespace goodsin
