@@ -57,4 +57,19 @@ inline docs::SaveOutcome saveCashSale(db::Connection& c, const sales::CashSaleHe
   return sales::saveCashSale(c, h, number, lines, [](const QString&) { return true; });
 }
 
+// The sales a return goes against, both of 东方机械 from 成品仓: the invoice KD-2024/05/07-0001 of
+// 24 G1 at 1.50 and 100 G2 at 0.25, the cash sale XK-2024/05/07-0001 of 5 G1 at 2.
+inline bool seedSoldDocuments(db::Connection& c) {
+  return saveInvoice(c, invoiceHeader(), {receiptLine("G1", "螺丝 M6", 24, 1.5), receiptLine("G2", "垫片", 100, 0.25)}).status ==
+             docs::SaveOutcome::Saved &&
+         saveCashSale(c, cashSaleHeader(), {receiptLine("G1", "螺丝 M6", 5, 2)}).status == docs::SaveOutcome::Saved;
+}
+
+// A returned line of goods named "货品" + code, against the sale `source` (empty: none).
+inline docs::DocumentLine returnedLine(const QString& code, double qty, double price, const QString& source) {
+  docs::DocumentLine l = receiptLine(code, QStringLiteral("货品") + code, qty, price);
+  l.source = source;
+  return l;
+}
+
 }  // namespace fixture

@@ -12,16 +12,11 @@
 #include "sales/SalesReturnService.h"
 
 using docs::DocumentLine;
+using fixture::returnedLine;
 
 namespace {
 const QString kInvoice = QStringLiteral("KD-2024/05/07-0001");
 const QString kCash = QStringLiteral("XK-2024/05/07-0001");
-
-DocumentLine returned(const QString& code, double qty, double price, const QString& source) {
-  DocumentLine l = fixture::receiptLine(code, "货品" + code, qty, price);
-  l.source = source;
-  return l;
-}
 
 docs::DocumentHeader returnHeader(const QString& warehouse = QStringLiteral("原料仓")) {
   docs::DocumentHeader h = fixture::invoiceHeader(warehouse);
@@ -69,14 +64,7 @@ private slots:
   void init() {
     fixture::start(dbs, driver);
     fixture::seedSales(dbs->business);
-    auto& c = dbs->business;
-    // An invoice of G1 and G2 from 成品仓, a cash sale of G1 from 成品仓.
-    QCOMPARE(fixture::saveInvoice(c, fixture::invoiceHeader(), {fixture::receiptLine("G1", "螺丝 M6", 24, 1.5),
-                                                                fixture::receiptLine("G2", "垫片", 100, 0.25)})
-                 .status,
-             docs::SaveOutcome::Saved);
-    QCOMPARE(fixture::saveCashSale(c, fixture::cashSaleHeader(), {fixture::receiptLine("G1", "螺丝 M6", 5, 2)}).status,
-             docs::SaveOutcome::Saved);
+    QVERIFY(fixture::seedSoldDocuments(dbs->business));
   }
   void cleanup() {
     db::Connection::disarmFaults();
@@ -86,10 +74,11 @@ private slots:
   void savedAgainstAnInvoiceAndACashSale() {
     auto& c = dbs->business;
     const double balance = ledger::balance(c, sales::receivablesKind(), "东方机械", QDate(2024, 5, 31));
-    DocumentLine free = returned("G3", 1, 120, {});
+    DocumentLine free = returnedLine("G3", 1, 120, {});
     free.remark = QStringLiteral("无单退货");
-    QCOMPARE(saveReturn(c, {returned("G1", 4, 1.5, kInvoice), returned("G2", 2, 0.25, kInvoice), returned("G1", 2, 2, kCash),
-                            free}).status,
+    QCOMPARE(saveReturn(c, {returnedLine("G1", 4, 1.5, kInvoice), returnedLine("G2", 2, 0.25, kInvoice),
+                            returnedLine("G1", 2, 2, kCash), free})
+                 .status,
              docs::SaveOutcome::Saved);
     const QString head = "XT-2024/05/07-0001|2024/05/07|东方机械 |原料仓|李四|";
     QCOMPARE(fixture::dump(c, {"XStuihuo"}),
@@ -121,7 +110,7 @@ private slots:
   // More returned than sold is not capped, and the invoice may come to owe less than nothing.
   void returnsAreNotCapped() {
     auto& c = dbs->business;
-    QCOMPARE(saveReturn(c, {returned("G2", 300, 0.25, kInvoice)}).status, docs::SaveOutcome::Saved);
+    QCOMPARE(saveReturn(c, {returnedLine("G2", 300, 0.25, kInvoice)}).status, docs::SaveOutcome::Saved);
     QCOMPARE(returnedQuantity(c, "xskd", "G2"), 300.0);
     QCOMPARE(indexTexts(c, kInvoice), QStringList({"0", "75.00", "-14.00"}));
   }
@@ -129,7 +118,8 @@ private slots:
   void saveThenDeleteGivesEverythingBack() {
     auto& c = dbs->business;
     const QStringList before = fixture::dump(c, tables());
-    QCOMPARE(saveReturn(c, {returned("G1", 4, 1.5, kInvoice), returned("G1", 2, 2, kCash)}).status, docs::SaveOutcome::Saved);
+    QCOMPARE(saveReturn(c, {returnedLine("G1", 4, 1.5, kInvoice), returnedLine("G1", 2, 2, kCash)}).status,
+             docs::SaveOutcome::Saved);
     QCOMPARE(eraseReturn(c), QString());
     QCOMPARE(fixture::dump(c, tables()), before);
     QCOMPARE(indexTexts(c, kCash), QStringList({"", "0", ""}));
@@ -149,8 +139,8 @@ private slots:
   void anotherReturnKeepsItsAmountAndBlocksTheSale() {
     QFETCH(double, price);
     auto& c = dbs->business;
-    QCOMPARE(saveReturn(c, {returned("G1", 2, 2, kCash)}).status, docs::SaveOutcome::Saved);
-    QCOMPARE(saveReturn(c, {returned("G1", 2, price, kCash)}, "XT-2024/05/07-0002").status, docs::SaveOutcome::Saved);
+    QCOMPARE(saveReturn(c, {returnedLine("G1", 2, 2, kCash)}).status, docs::SaveOutcome::Saved);
+    QCOMPARE(saveReturn(c, {returnedLine("G1", 2, price, kCash)}, "XT-2024/05/07-0002").status, docs::SaveOutcome::Saved);
     QCOMPARE(eraseReturn(c), QString());
     QTEST(indexTexts(c, kCash).value(1), "left");
     QCOMPARE(returnedQuantity(c, "XKXSb", "G1"), 2.0);
@@ -162,7 +152,8 @@ private slots:
     auto& c = dbs->business;
     c.execute("delete from xskd where 货品编码 = 'G2'");
     c.execute("delete from SearchDG where 单号 = ?", {kCash});
-    QCOMPARE(saveReturn(c, {returned("G2", 2, 0.25, kInvoice), returned("G1", 2, 2, kCash), returned("G1", 1, 1.5, "KD-x'--")})
+    QCOMPARE(saveReturn(c, {returnedLine("G2", 2, 0.25, kInvoice), returnedLine("G1", 2, 2, kCash),
+                            returnedLine("G1", 1, 1.5, "KD-x'--")})
                  .status,
              docs::SaveOutcome::Saved);
     QCOMPARE(indexTexts(c, kInvoice), QStringList({"0", "0", "61.00"}));
@@ -185,11 +176,11 @@ private slots:
     QFETCH(QString, fault);
     QFETCH(QString, message);
     auto& c = dbs->business;
-    QList<DocumentLine> lines{returned("G1", 4, 1.5, kInvoice), returned("G1", 2, 2, kCash)};
+    QList<DocumentLine> lines{returnedLine("G1", 4, 1.5, kInvoice), returnedLine("G1", 2, 2, kCash)};
     const bool deleting = fault.startsWith("^delete") || fault == "none";
     if (deleting) QCOMPARE(saveReturn(c, lines).status, docs::SaveOutcome::Saved);
     if (fault == "G5") {
-      lines << returned("G5", 1, 1, {});
+      lines << returnedLine("G5", 1, 1, {});
       c.execute("delete from FCkuchun where 货品编码 = 'G5'");
     }
     const QStringList before = fixture::dump(c, tables());
@@ -212,11 +203,11 @@ private slots:
       db::Transaction mine(c);
       docs::DocumentHeader h = returnHeader();
       h.number = QStringLiteral("XT-2024/05/07-0001");
-      sales::writeSalesReturn(c, h, {returned("G1", 4, 1.5, kInvoice)});
+      sales::writeSalesReturn(c, h, {returnedLine("G1", 4, 1.5, kInvoice)});
       std::thread workstation([&] {
         db::Connection second;
         if (!second.open(dbs->businessTarget, false)) return;
-        other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returned("G1", 3, 1.5, kInvoice)},
+        other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returnedLine("G1", 3, 1.5, kInvoice)},
                                        [](const QString&) { return true; });
         second.close();
       });
@@ -246,7 +237,7 @@ private slots:
       if (returnFirst) {
         docs::DocumentHeader h = returnHeader();
         h.number = QStringLiteral("XT-2024/05/07-0001");
-        sales::writeSalesReturn(c, h, {returned("G1", 2, 2, kCash)});
+        sales::writeSalesReturn(c, h, {returnedLine("G1", 2, 2, kCash)});
       } else {
         sales::eraseCashSale(c, kCash, "张三");
       }
@@ -256,7 +247,7 @@ private slots:
         if (returnFirst)
           said = erase(second, [&] { sales::eraseCashSale(second, kCash, "李四"); });
         else
-          other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returned("G1", 2, 2, kCash)},
+          other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returnedLine("G1", 2, 2, kCash)},
                                          [](const QString&) { return true; });
         second.close();
       });
