@@ -6,6 +6,7 @@
 #include "core/StockPass.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "production/WageLines.h"
 
 namespace goodsin {
 
@@ -31,8 +32,10 @@ void writeGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::D
   const QString date = Clock::dateText(h.base.date);
   const QVariant wageMark = h.wages ? QVariant(1) : QVariant();
   double total = 0;
-  for (const docs::DocumentLine& l : counted) {
-    const double quantity = fmt::roundQuantity(l.quantity);
+  QList<docs::DocumentLine> stored;   // as written: the quantity rounded as stored
+  for (docs::DocumentLine l : counted) {
+    const double quantity = l.quantity = fmt::roundQuantity(l.quantity);
+    stored << l;
     const double price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
@@ -49,7 +52,7 @@ void writeGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::D
   row.salesman = QStringLiteral("");   // the index row of a goods-in names no person and no warehouse
   docs::writeIndexRow(c, row);
 
-  // Wage lines: the completion's piece-rate writer goes here once it is shared (h.wages).
+  if (h.wages) production::writeWageLines(c, {h.base.date, h.base.partner, h.base.salesman}, stored);
 
   WriteLog(c, h.base.operatorName, kLogObject, QStringLiteral("保存"), h.base.number);
 }

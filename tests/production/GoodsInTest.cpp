@@ -41,14 +41,17 @@ private slots:
   void init() {
     fixture::start(dbs, driver);
     fixture::seedProcess(dbs->business);
+    dbs->business.execute("insert into Gjjgx (工序名称, 所属工种, 工价) values ('打磨', 'G1', 0.5)");
+    dbs->business.execute("insert into Gjjgx (工序名称, 所属工种, 工价) values ('打磨', 'G1', 9)");
   }
   void cleanup() {
     db::Connection::disarmFaults();
     fixture::finish(dbs, driver);
   }
 
-  // Two lines of one goods, with and without a process, go into two columns; the delete takes each
-  // back out of its own column and leaves every table as before.
+  // Two lines of one goods, with and without a process, go into two columns, and the one with a
+  // process earns a wage line at the first rate; the delete takes each line back out of its own
+  // column and leaves every table as before, the wage line apart.
   void saveThenDelete() {
     auto& c = dbs->business;
     const QStringList before = fixture::dump(c, tables());
@@ -57,8 +60,12 @@ private slots:
     plain.source = QStringLiteral(" SJ-2024/05/06-0001 ");
     docs::DocumentLine lines[] = {plain, line("G1", 2.12345, 0.333, QStringLiteral("打磨")), line("", 9, 1), line("G2", 1, 0)};
     lines[2].name = QStringLiteral("无编码");   // no code: neither posted nor written
-    QCOMPARE(goodsin::saveGoodsIn(c, header(), QList<docs::DocumentLine>(std::begin(lines), std::end(lines)), yes).status,
+    goodsin::GoodsInHeader h = header();
+    h.wages = true;
+    QCOMPARE(goodsin::saveGoodsIn(c, h, QList<docs::DocumentLine>(std::begin(lines), std::end(lines)), yes).status,
              SaveOutcome::Saved);
+    const QString wage = QStringLiteral("车间一|王五|2024/05/07|G1|打磨|2.1235|0.5|1.06");
+    QCOMPARE(wageLines(), QStringList{wage});
 
     QCOMPARE(fixture::cell(c, "G1", "原料仓", "库存数量"), 13.0);
     QCOMPARE(fixture::cell(c, "G1", "原料仓", "A1"), 7.1235);
@@ -74,9 +81,9 @@ private slots:
       for (int i = 0; i < 20; ++i) cells << (q.isNull(i) ? QStringLiteral("∅") : q.value(i).toString());
       rows << cells.join('|');
     }
-    QCOMPARE(rows, QStringList({"原料仓|王五 |G1|品名G1||五金|原材料|个|1.5|0.25|3|4.5|2024/05/07|JC-2024/05/07-0001|备|箱|车间一|B7|SJ-2024/05/06-0001|∅",
-                                "原料仓|王五 |G1|品名G1|打磨|五金|原材料|个|0.33|∅|2.1235|0.7|2024/05/07|JC-2024/05/07-0001|备|箱|车间一|B7||∅",
-                                "原料仓|王五 |G2|品名G2||五金|原材料|个|0|∅|1|0|2024/05/07|JC-2024/05/07-0001|备|箱|车间一|B7||∅"}));
+    QCOMPARE(rows, QStringList({"原料仓|王五 |G1|品名G1||五金|原材料|个|1.5|0.25|3|4.5|2024/05/07|JC-2024/05/07-0001|备|箱|车间一|B7|SJ-2024/05/06-0001|1",
+                                "原料仓|王五 |G1|品名G1|打磨|五金|原材料|个|0.33|∅|2.1235|0.7|2024/05/07|JC-2024/05/07-0001|备|箱|车间一|B7||1",
+                                "原料仓|王五 |G2|品名G2||五金|原材料|个|0|∅|1|0|2024/05/07|JC-2024/05/07-0001|备|箱|车间一|B7||1"}));
     QSqlQuery s = c.select("select 日期, 业务类型, 单号, 名称, 金额, 备注, 表, coalesce(仓库, ''), 执行完毕 from SearchDG");
     QVERIFY(s.next());
     QCOMPARE(s.value(4).toDouble(), c.scalar("select sum(金额) from CPjc").toDouble());
@@ -92,6 +99,7 @@ private slots:
     QCOMPARE(fixture::dump(c, tables()), before);
     QCOMPARE(fixture::balanceFault(c), QString());
     QCOMPARE(c.scalar("select count(*) from Rzhi where 属性 = '删除' and 单据 = ?", {kFirst}).toInt(), 1);
+    QCOMPARE(wageLines(), QStringList{wage});
   }
 
   void refusals_data() {
@@ -159,6 +167,7 @@ private slots:
     QTest::addColumn<int>("nth");
     QTest::newRow("second line row after the postings") << false << "insert into CPjc" << 2;
     QTest::newRow("index row") << false << "insert into SearchDG" << 1;
+    QTest::newRow("wage line") << false << "insert into GjjLL" << 1;
     QTest::newRow("delete after its reversal") << true << "delete from CPjc" << 1;
     QTest::newRow("index row of the delete") << true << "delete from SearchDG" << 1;
   }
@@ -169,10 +178,10 @@ private slots:
     auto& c = dbs->business;
     const QList<docs::DocumentLine> lines{line("G1", 3, 1), line("G1", 2, 1, QStringLiteral("打磨"))};
     if (erase) QCOMPARE(goodsin::saveGoodsIn(c, header(), lines, yes).status, SaveOutcome::Saved);
-    const QStringList before = fixture::dump(c, tables() << "Rzhi");
+    const QStringList before = fixture::dump(c, tables() << "Rzhi" << "GjjLL");
     auto act = [&] {
       if (erase) goodsin::eraseGoodsIn(c, kFirst, QStringLiteral("张三"));
-      else goodsin::writeGoodsIn(c, header(), lines);
+      else goodsin::writeGoodsIn(c, wagesAsked(), lines);
     };
     QVERIFY(fixture::failAtNth(c, prefix, nth, act));
     bool failed = false;
@@ -184,7 +193,7 @@ private slots:
       failed = true;
     }
     QVERIFY(failed);
-    QCOMPARE(fixture::dump(c, tables() << "Rzhi"), before);
+    QCOMPARE(fixture::dump(c, tables() << "Rzhi" << "GjjLL"), before);
     QCOMPARE(fixture::balanceFault(c), QString());
   }
 
@@ -212,6 +221,22 @@ private slots:
   }
 
 private:
+  QStringList wageLines() {
+    QStringList out;
+    QSqlQuery q = dbs->business.select("select 部门, 姓名, 日期, 计件工种, 计件工序, 计件数量, 工价, 合计金额 from GjjLL order by ID");
+    while (q.next()) {
+      QStringList cells;
+      for (int i = 0; i < 8; ++i) cells << q.value(i).toString();
+      out << cells.join('|');
+    }
+    return out;
+  }
+  static goodsin::GoodsInHeader wagesAsked() {
+    goodsin::GoodsInHeader h = header();
+    h.wages = true;
+    return h;
+  }
+
   testing::TestDatabases* dbs = nullptr;
   testing::ScriptedDriver* driver = nullptr;
 };
