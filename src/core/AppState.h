@@ -16,6 +16,8 @@ struct State {
   QString CurrentUser[3];         // 0 company name, 1 operator
   db::Connection* MainConn = nullptr;   // owned by the main window
   db::Connection* TempConn = nullptr;
+  // The verdicts of the form procedures (CheckStock, PostStock, UnitFactor, ...), written through
+  // formState() on the GUI thread only: services return theirs and never touch these.
   double CheckStatus = 0;         // 0 ok, 1 error shown, 2 not enough stock
   double UnitRate = 1;
   int PickerCaller = 0;
@@ -27,6 +29,9 @@ struct State {
 };
 
 State& state();
+// state() for a form procedure that shows messages and leaves its verdict here: asserts that it
+// runs on the GUI thread, so a service on a workstation thread never races another over the fields.
+State& formState();
 
 // The company name printed on documents and shown in the main window's caption.
 QString companyName();

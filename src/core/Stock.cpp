@@ -299,20 +299,18 @@ Verdict settleStock(db::Connection& c, const QString& code, double qty, const QS
 
 namespace {
 
-// Shows the verdict's messages and leaves its status in CheckStatus (`keepOk`: an ok verdict
-// leaves CheckStatus as it was).
-int report(const stock::Verdict& v, bool keepOk) {
-  for (const stock::Notice& n : v.notices) ui::msgBox(n.text, n.title);
-  if (v.status != stock::Ok || !keepOk) app::state().CheckStatus = v.status;
-  return v.status;
-}
-
+// Runs a stock routine for a form: shows the verdict's messages and leaves its status in
+// CheckStatus (`keepOk`: an ok verdict leaves CheckStatus as it was). On the GUI thread only.
 template <class Check>
 int run(Check check, bool keepOk) {
+  app::State& st = app::formState();
   try {
-    return report(check(), keepOk);
+    const stock::Verdict v = check();
+    for (const stock::Notice& n : v.notices) ui::msgBox(n.text, n.title);
+    if (v.status != stock::Ok || !keepOk) st.CheckStatus = v.status;
+    return v.status;
   } catch (const db::DbError&) {
-    app::state().CheckStatus = stock::Error;
+    st.CheckStatus = stock::Error;
     throw;
   }
 }

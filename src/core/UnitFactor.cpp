@@ -54,7 +54,7 @@ Verdict factor(db::Connection& c, const QString& codeText, const QString& unit, 
 }  // namespace unit
 
 double UnitFactor(db::Connection& c, const QString& code, const QString& unit, const QString& process) {
-  auto& st = app::state();
+  auto& st = app::formState();
   st.UnitRate = 1;
   const unit::Verdict v = unit::factor(c, code, unit, process);
   if (!v.converts) {
@@ -68,7 +68,7 @@ double UnitFactor(db::Connection& c, const QString& code, const QString& unit, c
 double UnitFactor(const QString& code, const QString& unit, const QString& process) {
   auto* c = app::state().MainConn;
   if (!c) {
-    app::state().UnitRate = 1;
+    app::formState().UnitRate = 1;
     return 1;
   }
   return UnitFactor(*c, code, unit, process);
