@@ -38,6 +38,14 @@ int rowsOf(db::Connection& c, const ConcurrentDocument& d, const QString& token)
   return c.scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(d.lineTable, d.tokenColumn), {token}).toInt();
 }
 
+// What an action's entry names and what the database holds under its number now, for a report.
+QString entryNow(db::Connection& c, const ConcurrentDocument& d, const Entry& e, int station, int at) {
+  const int index = c.scalar(QStringLiteral("select count(*) from SearchDG where 单号 = ? and 业务类型 = ?"), {e.number, d.kind}).toInt();
+  const int lines = c.scalar(QStringLiteral("select count(*) from %1 where 单号 = ?").arg(d.lineTable), {e.number}).toInt();
+  return QStringLiteral("[workstation %1 action %2, token '%3'; now %4 index rows, %5 lines]")
+      .arg(station).arg(at).arg(e.token).arg(index).arg(lines);
+}
+
 // One workstation: its own connection, its own random mix.
 void work(const db::Target& target, int station, int actions, const Shared& shared, QList<Entry>* log) {
   db::Connection c;
@@ -56,16 +64,21 @@ void work(const db::Target& target, int station, int actions, const Shared& shar
       log->append({d, true, o.ok, o.number, token, o.message});
       continue;
     }
-    // Delete a stored document of the type, chosen at random, with the token its lines carry.
+    // Delete a stored document of the type, chosen at random, with the token its lines carry. Both
+    // are read in one statement: read one after the other, another workstation could delete the
+    // document in between and leave an empty token, against which no row count proves anything.
     QString number, token;
     try {
       const int n = c.scalar(QStringLiteral("select count(*) from SearchDG where 业务类型 = ?"), {doc.kind}).toInt();
       if (n == 0) continue;
-      number = c.scalar(QStringLiteral("select 单号 from SearchDG where 业务类型 = ? order by 单号 limit 1 offset ?"),
-                        {doc.kind, int(rng.bounded(n))})
-                   .toString();
-      token = c.scalar(QStringLiteral("select %1 from %2 where 单号 = ?").arg(doc.tokenColumn, doc.lineTable), {number})
-                  .toString();
+      // Our own table and column names.
+      QSqlQuery q = c.select(QStringLiteral("select s.单号, (select min(l.%1) from %2 l where l.单号 = s.单号) from SearchDG s "
+                                            "where s.业务类型 = ? order by s.单号 limit 1 offset ?")
+                                 .arg(doc.tokenColumn, doc.lineTable),
+                             {doc.kind, int(rng.bounded(n))});
+      if (!q.next()) continue;
+      number = q.value(0).toString();
+      token = q.value(1).toString();
     } catch (const db::DbError&) {
       continue;
     }
@@ -112,8 +125,9 @@ private slots:
           erasedNumbers << e.number;
         }
       }
-    for (const auto& log : logs)
-      for (const Entry& e : log) {
+    for (int w = 0; w < stations; ++w)
+      for (int i = 0; i < logs[w].size(); ++i) {
+        const Entry& e = logs[w][i];
         const ConcurrentDocument& d = docs[e.document];
         const int rows = rowsOf(c, d, e.token);
         if (e.save && e.ok && rows == 0 && !erasedTokens.contains(e.token) && !erasedNumbers.contains(e.number))
@@ -123,7 +137,8 @@ private slots:
         if (!e.save && e.ok && rows > 0) faults << QStringLiteral("%1 %2 reported deleted with its rows").arg(d.kind, e.number);
         // Another workstation may have deleted it first (and a later save may reuse its number).
         if (!e.save && !e.ok && rows == 0 && !erasedTokens.contains(e.token) && !erasedNumbers.contains(e.number))
-          faults << QStringLiteral("%1 %2 reported not deleted (%3) without its rows").arg(d.kind, e.number, e.message);
+          faults << QStringLiteral("%1 %2 reported not deleted (%3) without its rows %4")
+                        .arg(d.kind, e.number, e.message, entryNow(c, d, e, w, i));
         if (e.message.startsWith(QLatin1String("cannot connect"))) faults << e.message;
         if (!e.ok && e.message.isEmpty()) faults << QStringLiteral("%1 %2 failed without a message").arg(d.kind, e.number);
       }
