@@ -8,6 +8,7 @@ namespace purchasing {
 namespace {
 // Every source of a purchase return is a receipt, which owes what was not returned.
 docs::ReturnSource receipt(const QString&) { return {QStringLiteral("Csouhuo"), true}; }
+}  // namespace
 
 const docs::ReturnDocument& purchaseReturn() {
   static const docs::ReturnDocument d{QStringLiteral("TH"),       QStringLiteral("供应商"), QStringLiteral("退货仓"),
@@ -15,7 +16,6 @@ const docs::ReturnDocument& purchaseReturn() {
                                       -1,                         &payablesKind(),          receipt};
   return d;
 }
-}  // namespace
 
 void writePurchaseReturn(db::Connection& c, const docs::DocumentHeader& h, const QList<docs::DocumentLine>& lines) {
   docs::writeReturn(c, purchaseReturn(), h, lines);

@@ -11,8 +11,14 @@
 namespace db {
 class Connection;
 }
+namespace docs {
+struct ReturnDocument;
+}
 
 namespace purchasing {
+
+// What the purchase return saves and deletes through (its tables, stock direction, ledger and sources).
+const docs::ReturnDocument& purchaseReturn();
 
 // The header's warehouse gives the goods up (stock may go below zero); a line's `source` is the
 // receipt it returns goods of, empty for goods returned without one. Returned quantities are not

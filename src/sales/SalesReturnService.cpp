@@ -11,6 +11,7 @@ docs::ReturnSource soldDocument(const QString& number) {
   if (number.startsWith(QStringLiteral("KD"))) return {QStringLiteral("xskd"), true};
   return {QStringLiteral("XKXSb"), false};
 }
+}  // namespace
 
 const docs::ReturnDocument& salesReturn() {
   static const docs::ReturnDocument d{QStringLiteral("XT"),     QStringLiteral("客户"),     QStringLiteral("退入仓"),
@@ -18,7 +19,6 @@ const docs::ReturnDocument& salesReturn() {
                                       +1,                       &receivablesKind(),        soldDocument};
   return d;
 }
-}  // namespace
 
 void writeSalesReturn(db::Connection& c, const docs::DocumentHeader& h, const QList<docs::DocumentLine>& lines) {
   docs::writeReturn(c, salesReturn(), h, lines);

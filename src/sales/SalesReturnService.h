@@ -12,8 +12,14 @@
 namespace db {
 class Connection;
 }
+namespace docs {
+struct ReturnDocument;
+}
 
 namespace sales {
+
+// What the sales return saves and deletes through (its tables, stock direction, ledger and sources).
+const docs::ReturnDocument& salesReturn();
 
 // The header's warehouse takes the goods in; a line's `source` is the invoice ("KD-…") or cash sale
 // it returns against, empty for goods returned without one.

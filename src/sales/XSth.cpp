@@ -1,18 +1,10 @@
 #include "sales/XSth.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
-
-#include "core/AppState.h"
-#include "platform/Dialogs.h"
 #include "sales/SalesReturnService.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(XSth, Forms::Kind::Child)
-
-using docs::FieldKind;
 
 docs::DocumentSettings XSth::returnSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("XT"));
@@ -34,51 +26,11 @@ docs::DocumentSettings XSth::returnSettings() {
   return s;
 }
 
-XSth::XSth() : DocumentForm(returnSettings()) {}
-
-void XSth::buildHeader(QGridLayout* header) {
-  auto* note = new QLabel(QStringLiteral("＊ 退款冲减应收款"), this);
-  note->setObjectName(QStringLiteral("Label4"));
-  header->addWidget(note, 2, 0, 1, 2);
-  QPushButton* sold = addLink(QStringLiteral("Label12"), QStringLiteral("引用收货单"));
-  connect(sold, &QPushButton::clicked, this, &XSth::Label12_Click);
-}
-
-QString XSth::chooserPartner() const { return fieldText(FieldKind::Partner); }
-
-void XSth::Label12_Click() {
-  if (browsing()) return;
-  if (chooserPartner().trimmed().isEmpty()) {
-    ui::msgBox(QStringLiteral("客户不能为空！"), QStringLiteral("提示"));
-    return;
-  }
-  // A dialog of the main window, modal to it: only the chooser takes input while it is open.
-  if (auto* chooser = dynamic_cast<SourceChooserDialog*>(Forms::load(QStringLiteral("XS_sel_dan")))) {
-    chooser->chooseFor(this);
-    Forms::show(QStringLiteral("XS_sel_dan"));
-  }
-}
-
-void XSth::AddG_O(const SourceLine& line) {
-  SourceLine copy = line;
-  copy.salesman = fieldText(FieldKind::Salesman);   // the return keeps its own salesman
-  if (!line.line.warehouse.isEmpty()) setFieldText(FieldKind::Warehouse, line.line.warehouse);
-  fillFromSource(copy);
-}
-
-void XSth::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                         const QList<docs::DocumentLine>& lines) {
-  sales::writeSalesReturn(business, header, lines);
-}
-
-void XSth::eraseDocument(db::Connection& business, const QString& number) {
-  sales::eraseSalesReturn(business, number, app::state().CurrentUser[1]);
-}
-
-QString XSth::deleteIncomplete() const {
-  if (!fieldText(FieldKind::Partner).isEmpty() && !fieldText(FieldKind::Warehouse).isEmpty()) return {};
-  return QStringLiteral("请添写客户或退入仓!");
-}
+// The warehouse prints from the print row's 发票类型.
+XSth::XSth()
+    : ReturnForm(returnSettings(), {QStringLiteral("XS_sel_dan"), QStringLiteral("＊ 退款冲减应收款"), QStringLiteral("客户不能为空！"),
+                                    QStringLiteral("请添写客户或退入仓!"), &sales::salesReturn(), QStringLiteral("XSthR"),
+                                    QStringLiteral("发票类型"), QStringLiteral("客户"), 6}) {}
 
 namespace {
 // The printed return: customer, warehouse and number over the lines with prices and amounts; the
@@ -111,17 +63,4 @@ report::Layout returnLayout() {
 LORVAN_REPORTS(XSth) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XSthP"), QStringLiteral("XStuihuoA")));
   dataenv::addLayout(QStringLiteral("XSthR"), QStringLiteral("XSthP"), returnLayout);
-}
-
-void XSth::printDocument() {
-  auto header = printHeader();
-  // The return's warehouse prints from the print row's 发票类型.
-  header << qMakePair(QStringLiteral("发票类型"), QVariant(fieldText(FieldKind::Warehouse)))
-         << qMakePair(QStringLiteral("客户"), QVariant(fieldText(FieldKind::Partner)));
-  printThrough(header, QStringLiteral("XSthR"));
-}
-
-void XSth::exportHeaderLines(QString* lines) {
-  lines[4] = fieldSettings(FieldKind::Warehouse)->label + fieldText(FieldKind::Warehouse);
-  lines[6] = fieldSettings(FieldKind::Partner)->label + fieldText(FieldKind::Partner);
 }

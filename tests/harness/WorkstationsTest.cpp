@@ -165,8 +165,11 @@ private slots:
                            .toInt();
     if (unpaid) faults << QStringLiteral("%1 receipts without exactly one payable").arg(unpaid);
     const double payable = c.scalar(QStringLiteral("select coalesce(sum(应付金额), 0) from YFKminxi")).toDouble();
-    const double received = c.scalar(QStringLiteral("select coalesce(sum(金额), 0) from Csouhuo")).toDouble();
-    if (qAbs(payable - received) > 0.005) faults << QStringLiteral("payables %1 against receipts %2").arg(payable).arg(received);
+    // Returns lower the payable by their amount.
+    const double received = c.scalar(QStringLiteral("select coalesce(sum(金额), 0) from Csouhuo")).toDouble() -
+                            c.scalar(QStringLiteral("select coalesce(sum(金额), 0) from Ctuihuo")).toDouble();
+    if (qAbs(payable - received) > 0.005)
+      faults << QStringLiteral("payables %1 against receipts less returns %2").arg(payable).arg(received);
 
     QMap<QString, int> reasons;
     for (const auto& log : logs)

@@ -1,4 +1,4 @@
-// The purchase receipt and the purchase order in the reliability harness: their forms' save and
+// The purchase receipt, the purchase order and the purchase return in the reliability harness: their forms' save and
 // delete as a person does them, and their services for the concurrent and killed-process runs.
 #include <QSqlQuery>
 
@@ -8,6 +8,7 @@
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 #include "purchasing/OrderService.h"
+#include "purchasing/PurchaseReturnService.h"
 #include "purchasing/ReceiptService.h"
 #include "widgets/Forms.h"
 
@@ -66,6 +67,15 @@ docs::DocumentLine randomLine(const Shared& shared, QRandomGenerator& rng, const
 
 QString pick(const QStringList& list, QRandomGenerator& rng) { return list[rng.bounded(int(list.size()))]; }
 
+// The newest stored document of a type, or an empty text when there is none or it cannot be read.
+QString newest(db::Connection& c, const QString& kind) {
+  try {
+    return c.scalar(QStringLiteral("select 单号 from SearchDG where 业务类型 = ? order by 单号 desc limit 1"), {kind}).toString();
+  } catch (const db::DbError&) {
+    return {};
+  }
+}
+
 QMap<QPair<QString, QString>, double> sums(db::Connection& c, const QString& sql) {
   QMap<QPair<QString, QString>, double> out;
   QSqlQuery q = c.select(sql);
@@ -78,6 +88,7 @@ QMap<QPair<QString, QString>, double> sums(db::Connection& c, const QString& sql
 LORVAN_ACTIONS(purchasing) {
   addDocumentActions(r, QStringLiteral("shouhuo"));
   addDocumentActions(r, QStringLiteral("CgDinDan"));
+  addDocumentActions(r, QStringLiteral("tuihuo"));
 
   ConcurrentDocument receipt;
   receipt.kind = QStringLiteral("采购收货");
@@ -87,15 +98,7 @@ LORVAN_ACTIONS(purchasing) {
     const purchasing::ReceiptHeader h{Clock::today(), pick(shared.suppliers, rng), pick(shared.warehouses, rng),
                                       QString(), QStringLiteral("个"), QStringLiteral("张三")};
     // Some lines come from a stored order, whose received quantity they raise.
-    QString order;
-    if (rng.bounded(2)) {
-      try {
-        order = c.scalar(QStringLiteral("select 单号 from SearchDG where 业务类型 = ? order by 单号 desc limit 1"),
-                         {QStringLiteral("采购订单")})
-                    .toString();
-      } catch (const db::DbError&) {
-      }
-    }
+    const QString order = rng.bounded(2) ? newest(c, QStringLiteral("采购订单")) : QString();
     QList<purchasing::ReceiptLine> lines;
     for (int i = 0, n = 1 + rng.bounded(4); i < n; ++i) {
       purchasing::ReceiptLine l = randomLine(shared, rng, token);
@@ -137,4 +140,32 @@ LORVAN_ACTIONS(purchasing) {
   };
   order.posted = [](db::Connection&) { return QMap<QPair<QString, QString>, double>{}; };   // no stock moves
   r.add(order);
+
+  // Returns: some lines against the newest receipt, whose returned quantity and amounts they mark.
+  ConcurrentDocument back;
+  back.kind = QStringLiteral("采购退货");
+  back.lineTable = QStringLiteral("Ctuihuo");
+  back.tokenColumn = QStringLiteral("备注");
+  back.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
+    const docs::DocumentHeader h{Clock::today(), pick(shared.suppliers, rng), pick(shared.warehouses, rng), QString(),
+                                 QStringLiteral("个"), QStringLiteral("张三")};
+    const QString receipt = rng.bounded(2) ? newest(c, QStringLiteral("采购收货")) : QString();
+    QList<docs::DocumentLine> lines;
+    for (int i = 0, n = 1 + rng.bounded(4); i < n; ++i) {
+      docs::DocumentLine l = randomLine(shared, rng, token);
+      l.source = receipt;
+      lines << l;
+    }
+    return fromSave(purchasing::savePurchaseReturn(c, h, proposedNumber(c, QStringLiteral("TH")), lines,
+                                                   [](const QString&) { return true; }));
+  };
+  back.erase = [](db::Connection& c, const QString& number) {
+    return eraseInTransaction(c, number, [&] { purchasing::erasePurchaseReturn(c, number, QStringLiteral("张三")); });
+  };
+  back.posted = [](db::Connection& c) {
+    QMap<QPair<QString, QString>, double> out = sums(c, QStringLiteral("select 退货仓, 货品编码, 数量 from Ctuihuo"));
+    for (double& q : out) q = -q;
+    return out;
+  };
+  r.add(back);
 }

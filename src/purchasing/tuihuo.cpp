@@ -1,0 +1,63 @@
+#include "purchasing/tuihuo.h"
+
+#include "purchasing/PurchaseReturnService.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/Forms.h"
+
+LORVAN_FORM(tuihuo, Forms::Kind::Child)
+
+docs::DocumentSettings tuihuo::returnSettings() {
+  docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("TH"));
+  s.buffer.roles[docs::LineRole::Price] = QStringLiteral("成本价格");
+  s.buffer.roles[docs::LineRole::Source] = QStringLiteral("收货单号");
+  s.caption = QStringLiteral(" -- 采购退货 --");
+  s.newTitle = QStringLiteral("采购退货");
+  s.browseTitle = QStringLiteral("已往采购退货单");
+  s.exportTitle = QStringLiteral("采购退货单据");
+  s.memoryColumn = QStringLiteral("Ct");
+  s.pickerCaller = 2;
+  s.hideWarehouseWhileBrowsing = true;
+  s.emptyBufferOnLeaving = true;
+  s.deleteChecksFirst = true;
+  s.header.insert(1, docs::warehouseField(QStringLiteral("退货仓:"), QStringLiteral("退货仓")));
+  s.grid << docs::GridColumn{docs::LineRole::Source, QStringLiteral("收货单号"), 108, Qt::AlignLeft};
+  return s;
+}
+
+tuihuo::tuihuo()
+    : ReturnForm(returnSettings(), {QStringLiteral("TH_sel_dan"), QStringLiteral("＊ 退款冲减应付款"), QStringLiteral("供应商不能为空！"),
+                                    QStringLiteral("请添写供应商或退货仓!"), &purchasing::purchaseReturn(), QStringLiteral("DataReport2"),
+                                    QStringLiteral("进货仓"), QStringLiteral("供应商"), 5, QStringLiteral("发票类型：收据")}) {}
+
+namespace {
+// The printed return: warehouse, supplier and number over the lines; like the receipt's slip it
+// leaves the price and amount cells empty, and the approver signs by hand.
+report::Layout returnLayout() {
+  report::Layout l;
+  l.name = QStringLiteral("DataReport2");
+  l.caption = QStringLiteral("采购退货报表");
+  l.title = QStringLiteral("采购退货单");
+  l.titleField = QStringLiteral("Gs");
+  l.headerFields = {{QStringLiteral("退货仓:"), QStringLiteral("进货仓"), 0},
+                    {QStringLiteral("供应商:"), QStringLiteral("供应商"), 0},
+                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
+  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2430),
+               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 900, report::Align::Center),
+               report::column(docs::printedUnit(), QStringLiteral("件数"), 930, report::Align::Right),
+               report::column(QStringLiteral("单价"), QString(), 1050, report::Align::Center),
+               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 945, report::Align::Right),
+               report::column(QStringLiteral("金额"), QString(), 1215, report::Align::Center),
+               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1560)};
+  l.footerFields = {{QStringLiteral("批准:"), QString(), 0},
+                    {QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
+  l.pageFooter = false;
+  return l;
+}
+}  // namespace
+
+LORVAN_REPORTS(tuihuo) {
+  dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Ctuihuo"), QStringLiteral("CtuihuoA")));
+  dataenv::addLayout(QStringLiteral("DataReport2"), QStringLiteral("Ctuihuo"), returnLayout);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The purchase return: goods sent back to a supplier out of a warehouse, usually copied from the
+// receipt they came in on.
+#include "widgets/ReturnForm.h"
+
+class tuihuo : public docs::ReturnForm {
+  Q_OBJECT
+public:
+  tuihuo();
+  static docs::DocumentSettings returnSettings();
+};
