@@ -18,6 +18,7 @@
 #include "sales/SalesFixture.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
+#include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 
 class QuotationTest : public QObject {
@@ -136,7 +137,9 @@ private slots:
       if (t.store == db::Store::Business) tables << t.name;
     const QStringList business = fixture::dump(dbs->business, tables);
     const QStringList work = fixture::dump(dbs->work, {"JiyiZL", "Xsbjb", "XsbjbB"});
-    dbs->work.execute("update prin set 单号 = 'KD-2024/05/07-0001'");
+    // What an earlier print of another form left in the print row stays.
+    dbs->work.execute("update prin set 单号 = 'KD-2024/05/07-0001', Gs = '上次的公司', 进货仓 = '原料仓'");
+    const QVariantMap prinBefore = prinRow();
 
     testing::click(f, "Label11");
     QCOMPARE(driver->reportTitles, QStringList{"报价单"});
@@ -151,7 +154,12 @@ private slots:
     QCOMPARE(fixture::dump(dbs->work, {"JiyiZL", "Xsbjb", "XsbjbB"}), work);
     QCOMPARE(dbs->work.scalar("select 客户 from prin").toString(), customer);
     QCOMPARE(dbs->work.scalar("select 交货日期 from prin").toString(), QStringLiteral("2024/06/01"));
-    QCOMPARE(dbs->work.scalar("select 单号 from prin").toString(), QStringLiteral("KD-2024/05/07-0001"));
+    QVariantMap prinAfter = prinRow();
+    for (const char* written : {"交货日期", "客户", "合计", "货品属性", "备注", "业务员"})
+      prinAfter.insert(QString::fromUtf8(written), prinBefore.value(QString::fromUtf8(written)));
+    QCOMPARE(prinAfter, prinBefore);
+    // Blank lines print as empty rows: all ten buffer lines in ID order.
+    QCOMPARE(dataenv::fetch("KhbjdP").first().lines.rows.size(), 10);
 
     QTemporaryDir dir;
     exportgrid::setFolder(dir.path());
@@ -165,6 +173,7 @@ private slots:
     const auto cells = testing::readCells(driver->opened.last().toLocalFile());
     QCOMPARE(cells.value("D1").value, QStringLiteral("销售报价单"));
     QCOMPARE(cells.value("A3").value, QStringLiteral("客户:") + customer);
+    QVERIFY(!cells.value("A3").formula);
     QStringList headings;
     for (const auto& c : cells)
       if (c.value == QStringLiteral("货品属性") || c.value == QStringLiteral("ID")) headings << c.value;
@@ -174,6 +183,13 @@ private slots:
 
 private:
   BaojiaD* open() { return static_cast<BaojiaD*>(Forms::show("BaojiaD")); }
+  QVariantMap prinRow() {
+    QSqlQuery q = dbs->work.select("select * from prin");
+    QVariantMap row;
+    if (q.next())
+      for (int i = 0; i < q.record().count(); ++i) row.insert(q.record().fieldName(i), q.value(i));
+    return row;
+  }
   static QString total(QWidget* f) { return testing::control<QLabel>(f, "C_jine")->text(); }
   // Every buffer line in ID order as the grid's seven columns.
   QStringList lines(QWidget* f) {
