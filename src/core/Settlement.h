@@ -22,6 +22,7 @@ struct SettlementKind {
   QString lineTable;     // Fukuan: the stored rows
   QString bufferTable;   // fukuan_temp: the lines being edited (working database)
   QString editorTable;   // fukuan_tempA: the one-row line editor, only ever blanked
+  QString bufferOrderColumn;   // a buffer column keeping the order rows were added (see totalRowTakesNewId)
 
   // Header columns of the stored rows and of the buffer.
   QString partnerColumn;   // 供应商
@@ -49,7 +50,13 @@ struct SettlementKind {
   QString partnerLabel, amountLabel, typeLabel;   // "供应商:", "付款金额:", "付款类型:"
   QString partnerQuery;                           // the partner list (first column)
   QString chooserForm;                            // Selkaidan
-  QString printLayout, printHeaderTable, exportTitle;
+  QString printLayout, printHeaderTable, exportTitle;   // CfkRP, prin, 采购付款单据
+  // The printed form: its command, window caption, title, partner caption, and the print header
+  // row's columns for the company and the operator.
+  QString printCommand, printCaption, printTitle, printPartnerCaption;   // Cfukuan, 采购付款报表, 采购付款单, "供 应 商:"
+  QString printCompanyColumn, printOperatorColumn;                       // Gs, admin
+  QString printCategory;            // written into 货品类别 when not empty ("A")
+  bool printAmountTrimmed = false;  // the amount printed trimmed instead of as typed
   // Messages.
   QString typeEmpty;       // 付款类型不能为空！
   QString partnerEmpty;    // 供应商不能为空！
@@ -59,10 +66,14 @@ struct SettlementKind {
   // The receipt's differences.
   bool trimAmounts = false;            // amount and discount stored trimmed in settlement rows
   bool returnedTotalPlain = false;     // the returned total shown "##0.00" instead of "#,##0.00"
-  bool totalRowTakesNewId = false;     // the total row is appended anew at every refresh
+  // The total row takes the next ID at every refresh; the grid, the allocation, the totals and the
+  // print keep the order rows were added in (bufferOrderColumn).
+  bool totalRowTakesNewId = false;
   bool fullLineKeepsOpenText = false;  // a line the allocation pays in full takes its open text unchanged
   bool partnerClearedAfterAdvance = false;
+  // The paid-now cell is current from the start and its editor shows amounts "#,##0.00".
   bool editorShownAtStart = false;
+  bool browseNextBlanksEditor = false;   // BrowseNext first blanks the line editor row
 };
 
 namespace settle {

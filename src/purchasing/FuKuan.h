@@ -10,7 +10,4 @@ class FuKuan : public SettlementForm {
   Q_OBJECT
 public:
   FuKuan();
-
-protected:
-  QList<QPair<QString, QVariant>> printColumns() const override;
 };

@@ -122,3 +122,11 @@ void EndProgram(QWidget* closing) {
 }
 
 int programEndCount() { return endCount; }
+
+GridHeading gridHeading(const QString& section) {
+  GridHeading h{section, Qt::AlignLeft};
+  if (section.startsWith(QLatin1Char('>'))) h.align = Qt::AlignRight;
+  if (section.startsWith(QLatin1Char('^'))) h.align = Qt::AlignHCenter;
+  if (!section.isEmpty() && QStringLiteral("<>^").contains(section.at(0))) h.text.remove(0, 1);
+  return h;
+}

@@ -3,6 +3,7 @@
 // warehouse and unit lists from the shared recordsets, filtering keys of numeric fields, and
 // ending the program.
 #include <QString>
+#include <Qt>
 
 class QWidget;
 class QComboBox;
@@ -13,6 +14,14 @@ class QList;
 
 // Window layouts were drawn in twips; 15 twips make one pixel (rounded to the nearest).
 inline int px(int twips) { return (twips + 7) / 15; }
+
+// One section of a grid format string ("<日期|>金额|^类型"): its heading and its alignment, led by
+// "<", "^" or ">" (left when none).
+struct GridHeading {
+  QString text;
+  Qt::Alignment align;
+};
+GridHeading gridHeading(const QString& section);
 
 // Makes a window stay above the others without moving or resizing it.
 void KeepOnTop(QWidget* form);

@@ -77,16 +77,19 @@ LineBuffer::LineBuffer(db::Connection& work, BufferLayout layout) : work_(work),
   if (!layout_.columns.isEmpty()) return;
   const QSqlRecord rec = work_.database().record(layout_.table);
   for (int i = 0; i < rec.count(); ++i)
-    if (rec.fieldName(i).compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0) layout_.columns << rec.fieldName(i);
+    if (rec.fieldName(i).compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0 &&
+        rec.fieldName(i).compare(layout_.orderColumn, Qt::CaseInsensitive) != 0)
+      layout_.columns << rec.fieldName(i);
   if (layout_.columns.isEmpty()) throw db::DbError(QStringLiteral("缺少表 ") + layout_.table);
 }
 
 const QString& LineBuffer::insertSql() {
   // Written once: a document of many lines inserts them all through the same text.
   if (insertSql_.isEmpty()) {
-    const QStringList marks(layout_.columns.size() + 1, QStringLiteral("?"));
-    insertSql_ = QStringLiteral("insert into %1 (ID, %2) values (%3)")
-                     .arg(layout_.table, layout_.columns.join(QStringLiteral(", ")), marks.join(','));
+    const QString ids = layout_.orderColumn.isEmpty() ? QStringLiteral("ID") : QStringLiteral("ID, ") + layout_.orderColumn;
+    const QStringList marks(layout_.columns.size() + (layout_.orderColumn.isEmpty() ? 1 : 2), QStringLiteral("?"));
+    insertSql_ = QStringLiteral("insert into %1 (%2, %3) values (%4)")
+                     .arg(layout_.table, ids, layout_.columns.join(QStringLiteral(", ")), marks.join(','));
   }
   return insertSql_;
 }
@@ -127,7 +130,9 @@ qint64 LineBuffer::lastId() {
 qint64 LineBuffer::addLine(const QHash<QString, QString>& values) {
   const qint64 id = lastId() + 1;
   QVariantList binds{id};
-  binds.reserve(layout_.columns.size() + 1);
+  // A new line's place is its first ID.
+  if (!layout_.orderColumn.isEmpty()) binds << id;
+  binds.reserve(layout_.columns.size() + 2);
   for (const QString& c : layout_.columns) {
     const auto v = values.constFind(c);
     binds << (v != values.cend() ? *v : layout_.blanks.value(c, QStringLiteral("")));
@@ -139,7 +144,8 @@ qint64 LineBuffer::addLine(const QHash<QString, QString>& values) {
 
 QList<Line> LineBuffer::lines() const {
   QList<Line> out;
-  QSqlQuery q = work_.select(QStringLiteral("select * from %1 order by ID").arg(layout_.table));
+  QSqlQuery q = work_.select(QStringLiteral("select * from %1 order by %2")
+                                 .arg(layout_.table, layout_.orderColumn.isEmpty() ? QStringLiteral("ID") : layout_.orderColumn));
   const QSqlRecord rec = q.record();
   QList<QPair<int, QString>> cols;
   int idCol = -1;
@@ -177,6 +183,13 @@ Line LineBuffer::line(qint64 id) const {
     if (i >= 0) l.values.insert(c, q.value(i).toString());
   }
   return l;
+}
+
+qint64 LineBuffer::renumber(qint64 id) {
+  const qint64 next = lastId() + 1;
+  work_.execute(QStringLiteral("update %1 set ID = ? where ID = ?").arg(layout_.table), {next, id});
+  nextLineId_ = next;
+  return next;
 }
 
 void LineBuffer::set(qint64 id, const QHash<QString, QString>& values) {

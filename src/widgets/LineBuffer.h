@@ -26,6 +26,9 @@ struct BufferLayout {
   QHash<LineRole, QString> roles;     // role -> column name
   QHash<QString, QString> blanks;     // column -> the text a blank line starts with (default empty)
   bool renumberOnRemove = false;      // after lines are removed the lines are numbered 1, 2, … again
+  // An integer column keeping the order lines were added in, for a buffer whose IDs may change
+  // (renumber); lines are read in its order. Empty: lines are read in ID order.
+  QString orderColumn;
   QString column(LineRole r) const { return roles.value(r); }
 };
 
@@ -71,7 +74,9 @@ public:
   void replace(const QList<QHash<QString, QString>>& lines, int blanks);
   qint64 addBlank();                   // one blank line with the next ID
   qint64 addLine(const QHash<QString, QString>& values);   // a filled line with the next ID
-  QList<Line> lines() const;           // in ID order
+  QList<Line> lines() const;           // in ID order, or in the order they were added
+  // Gives the line the next ID, keeping its place among the lines; returns the new ID.
+  qint64 renumber(qint64 id);
   QList<DocumentLine> documentLines() const;
   Line line(qint64 id) const;
   void set(qint64 id, const QHash<QString, QString>& values);

@@ -158,13 +158,9 @@ void ReportForm::setGridFormat(const QString& format) {
   headings_.clear();
   aligns_.clear();
   for (const QString& section : format.split(QLatin1Char('|'))) {
-    Qt::Alignment a = Qt::AlignLeft;
-    QString heading = section;
-    if (heading.startsWith(QLatin1Char('>'))) a = Qt::AlignRight;
-    if (heading.startsWith(QLatin1Char('^'))) a = Qt::AlignHCenter;
-    if (!heading.isEmpty() && QStringLiteral("<>^").contains(heading.at(0))) heading.remove(0, 1);
-    headings_ << heading;
-    aligns_ << (a | Qt::AlignVCenter);
+    const GridHeading h = gridHeading(section);
+    headings_ << h.text;
+    aligns_ << (h.align | Qt::AlignVCenter);
   }
   present(rows_);
 }

@@ -33,8 +33,12 @@ SettlementChooser::SettlementChooser(ChooserSettings settings) : settings_(std::
   MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   MSHFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   MSHFlexGrid1->setColumnCount(kIndexColumns.size());
-  MSHFlexGrid1->setHorizontalHeaderLabels(settings_.captions.size() == kIndexColumns.size() ? settings_.captions
-                                                                                           : kIndexColumns);
+  const bool captioned = settings_.captions.size() == kIndexColumns.size();
+  for (int c = 0; c < kIndexColumns.size(); ++c) {
+    const GridHeading h = gridHeading(captioned ? settings_.captions[c] : kIndexColumns[c]);
+    MSHFlexGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem(h.text));
+    aligns_ << (h.align | Qt::AlignVCenter);
+  }
   for (int c = 0; c < kIndexColumns.size(); ++c) {
     const int w = c < settings_.widths.size() ? settings_.widths[c] : 0;
     MSHFlexGrid1->setColumnHidden(c, w == 0);
@@ -98,8 +102,11 @@ void SettlementChooser::fillList() {
     int r = 0;
     while (q.next()) {
       MSHFlexGrid1->insertRow(r);
-      for (int c = 0; c < kIndexColumns.size(); ++c)
-        MSHFlexGrid1->setItem(r, c, new QTableWidgetItem(q.isNull(c) ? QString() : q.value(c).toString()));
+      for (int c = 0; c < kIndexColumns.size(); ++c) {
+        auto* item = new QTableWidgetItem(q.isNull(c) ? QString() : q.value(c).toString());
+        item->setTextAlignment(aligns_[c]);
+        MSHFlexGrid1->setItem(r, c, item);
+      }
       ++r;
     }
   } catch (const db::DbError& e) {

@@ -15,7 +15,9 @@ class QTableWidget;
 struct ChooserSettings {
   QString form;            // Selkaidan: the registered name it unloads itself by
   QString caption;         // 选择开单
-  QStringList captions;    // the sixteen SearchDG columns' captions, in table order
+  // The sixteen SearchDG columns' captions in table order, each maybe led by its alignment ("<", ">");
+  // empty: the column names.
+  QStringList captions;
   QList<int> widths;       // their widths in twips; 0 hides the column
 };
 
@@ -35,6 +37,7 @@ private:
   void fillList();
 
   ChooserSettings settings_;
+  QList<Qt::Alignment> aligns_;
   QTableWidget* MSHFlexGrid1 = nullptr;
   QLineEdit* Text[6] = {};   // Text1..Text6: number, amount, paid, returned, open, date
   QPushButton *Command2 = nullptr, *Command3 = nullptr;

@@ -22,6 +22,7 @@
 #include "platform/Transaction.h"
 #include "widgets/ChoiceField.h"
 #include "widgets/ColumnWidths.h"
+#include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
@@ -66,7 +67,9 @@ public:
     return e;
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    static_cast<QLineEdit*>(editor)->setText(index.data().toString().trimmed());
+    const QString text = index.data().toString().trimmed();
+    const std::optional<double> n = form_->kind_.editorShownAtStart ? fmt::parse(text) : std::nullopt;
+    static_cast<QLineEdit*>(editor)->setText(n ? fmt::format(*n, QStringLiteral("#,##0.00")) : text);
   }
   void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
@@ -213,6 +216,7 @@ void SettlementForm::Form_Load() {
                              kind_.typeColumn, kind_.sourceColumn, kind_.dateColumn, kind_.totalColumn, kind_.paidColumn,
                              kind_.returnedColumn, kind_.openColumn, kind_.nowColumn, QStringLiteral("备注")})
       layout.blanks.insert(c, QStringLiteral(" "));
+    layout.orderColumn = kind_.bufferOrderColumn;
     buffer_ = std::make_unique<docs::LineBuffer>(tempConn(), layout);
     docs::fillPartnerList(Combo1, kind_.partnerQuery);
     buffer_->prefill(kBlankLines);
@@ -223,6 +227,7 @@ void SettlementForm::Form_Load() {
   blankEditorTable();
   showLines();
   applyState();
+  if (kind_.editorShownAtStart && MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, kNowColumn);
 }
 
 void SettlementForm::Form_Unload(bool& cancel) {
@@ -344,7 +349,9 @@ void SettlementForm::RefreshLines() {
       C_j3->setText(amountText(t.now));
     }
     // The first row that is no line carries the totals; it never counts as a line.
-    buffer_->set(firstFreeRow(), {{kind_.sourceColumn, kTotalCaption},
+    qint64 totalRow = firstFreeRow();
+    if (kind_.totalRowTakesNewId) totalRow = buffer_->renumber(totalRow);
+    buffer_->set(totalRow, {{kind_.sourceColumn, kTotalCaption},
                                   {kind_.totalColumn, C_jine->text()},
                                   {kind_.paidColumn, C_j->text()},
                                   {kind_.returnedColumn, C_j1->text()},
@@ -600,6 +607,7 @@ void SettlementForm::QianDan() {
 }
 
 void SettlementForm::BrowseNext() {
+  if (kind_.browseNextBlanksEditor) blankEditorTable();
   try {
     const QString next = docs::nextStored(mainConn(), *type_, DTPicker1->date(), Text1->text());
     if (next.isEmpty()) {
@@ -708,6 +716,52 @@ void SettlementForm::Label14_Click() {
     chooser->chooseFor(this);
     Forms::show(kind_.chooserForm);
   }
+}
+
+QList<QPair<QString, QVariant>> SettlementForm::printColumns() const {
+  const app::State& st = app::state();
+  QList<QPair<QString, QVariant>> out{
+      {kind_.partnerColumn, Text3->text()},
+      {kind_.amountColumn, kind_.printAmountTrimmed ? Text4->text().trimmed() : Text4->text()},
+      {kind_.typeColumn, Text8->text()},
+      {QStringLiteral("发票类型"), Text2->text().trimmed()},   // the discount prints under "折扣金额:"
+      {QStringLiteral("合计"), C_jine->text()},
+      {QStringLiteral("单号"), Text1->text()},
+      {kind_.printOperatorColumn, st.CurrentUser[1]},
+      {kind_.printCompanyColumn, st.CurrentUser[0]}};
+  if (!kind_.printCategory.isEmpty()) out << qMakePair(QStringLiteral("货品类别"), QVariant(kind_.printCategory));
+  return out;
+}
+
+void addSettlementReports(const SettlementKind& k) {
+  dataenv::Command command = dataenv::documentCommand(k.printCommand, k.bufferTable, k.printHeaderTable);
+  // The lines print in the grid's order.
+  if (!k.bufferOrderColumn.isEmpty())
+    command.linesSql = QStringLiteral("select * from %1 order by %2").arg(k.bufferTable, k.bufferOrderColumn);
+  dataenv::addCommand(command);
+  dataenv::addLayout(k.printLayout, k.printCommand, [&k] {
+    // Company and title, partner and number, discount, amount and type, then one line per buffer
+    // row (lines, the total row and the blank rows) and the signatures.
+    report::Layout l;
+    l.name = k.printLayout;
+    l.caption = k.printCaption;
+    l.title = k.printTitle;
+    l.titleField = k.printCompanyColumn;
+    l.headerFields = {{k.printPartnerCaption, k.partnerColumn, 0},
+                      {QStringLiteral("单号:"), QStringLiteral("单号"), 0},
+                      {QStringLiteral("折扣金额:"), QStringLiteral("发票类型"), 1},
+                      {k.amountLabel, k.amountColumn, 1},
+                      {k.typeLabel, k.typeColumn, 1}};
+    l.columns = {report::column(k.sourceColumn, k.sourceColumn, 2200), report::column(k.dateColumn, k.dateColumn, 1200)};
+    for (const QString& c : {k.totalColumn, k.paidColumn, k.returnedColumn, k.openColumn})
+      l.columns << report::column(c, c, 1050, report::Align::Right);
+    l.columns << report::column(k.nowColumn, k.nowColumn, 1200, report::Align::Right);
+    l.footerFields = {{QStringLiteral("记账:"), QString(), 0},
+                      {QStringLiteral("审核:"), QString(), 0},
+                      {QStringLiteral("开单:"), k.printOperatorColumn, 0}};
+    l.pageFooter = false;
+    return l;
+  });
 }
 
 void SettlementForm::Label11_Click() { docs::printThrough(kind_.printHeaderTable, printColumns(), kind_.printLayout); }

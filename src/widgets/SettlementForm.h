@@ -23,6 +23,9 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+// Registers the side's print command and layout with the report engine.
+void addSettlementReports(const SettlementKind& kind);
+
 class SettlementForm : public Form, public DocumentFormInterface, public PaymentSourceChooser {
   Q_OBJECT
 public:
@@ -64,10 +67,10 @@ public:
   settle::Header header() const;
   QList<settle::Line> lines() const;   // the buffer's rows in grid order
 
-protected:
   // The print header row's columns as this side prints them.
-  virtual QList<QPair<QString, QVariant>> printColumns() const = 0;
+  QList<QPair<QString, QVariant>> printColumns() const;
 
+protected:
   const SettlementKind& kind_;
   QLabel* Label1 = nullptr;
   QComboBox *Combo1 = nullptr, *Combo3 = nullptr;

@@ -167,6 +167,7 @@ private slots:
     QTest::newRow("purchase return") << 1 << "" << "Cg(1)" << "tuihuo" << "";
     QTest::newRow("sales invoice, customer box") << 5 << "" << "XSk(3)" << "XSkaidan" << "Text3";
     QTest::newRow("cash sale, customer box") << 5 << "" << "XSk(2)" << "XKXS" << "Text3";
+    QTest::newRow("sales receipt, customer box") << 5 << "" << "XSk(0)" << "XSsoukuan" << "Text3";
     QTest::newRow("stock per warehouse, grid") << 5 << "" << "Image8" << "FCkuchun" << "MSHFlexGrid1";
     QTest::newRow("requisition from warehouse") << 14 << "" << "Image2" << "linliao" << "";
     QTest::newRow("requisition from production") << 21 << "" << "Image22" << "linliao" << "";

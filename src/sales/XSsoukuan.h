@@ -1,0 +1,13 @@
+#pragma once
+// The sales receipt: money collected from one customer, against its open sales invoices or in advance.
+#include "widgets/SettlementForm.h"
+
+namespace sales {
+const SettlementKind& receiptKind();
+}
+
+class XSsoukuan : public SettlementForm {
+  Q_OBJECT
+public:
+  XSsoukuan();
+};
