@@ -20,21 +20,8 @@ docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d)
   s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = d.memoryColumn;
   s.pickerCaller = d.pickerCaller;
-  s.buffer.roles[LineRole::Price] = QStringLiteral("成本价格");
-  s.buffer.roles[LineRole::Process] = QStringLiteral("加工工序");
+  docs::departmentLines(s);
   if (k.planLink) s.buffer.roles[LineRole::Source] = QStringLiteral("用料计划单号");
-  // Prices and amounts stay on the lines but are not shown; there is no total.
-  s.grid = {{LineRole::Code, QStringLiteral("货品编码"), 74, Qt::AlignLeft},
-            {LineRole::Name, QStringLiteral("产品名称"), 160, Qt::AlignLeft},
-            {LineRole::Process, QStringLiteral("加工工序"), 80, Qt::AlignLeft},
-            {LineRole::Unit, QStringLiteral("单位"), 47, Qt::AlignHCenter},
-            {LineRole::Count, QString(), 60, Qt::AlignRight},
-            {LineRole::Quantity, QStringLiteral("数量"), 60, Qt::AlignRight},
-            {LineRole::Remark, QStringLiteral("备注"), 100, Qt::AlignLeft}};
-  s.blankLines = 4;
-  s.linesPerDelete = 3;
-  s.refuseDuplicateCode = true;
-  s.showTotal = false;
   // The department is the document's partner (the index row's name), the person its salesman.
   s.header = docs::departmentHeader(d.warehouseLabel, k.warehouseColumn, d.personLabel, k.personColumn, d.departmentLabel,
                                     k.departmentColumn)
@@ -83,37 +70,8 @@ void MaterialDocument::leaving() {
 }
 
 QList<QPair<QString, QVariant>> MaterialDocument::printColumns() const {
-  QList<QPair<QString, QVariant>> columns;
-  // The frame's own columns, without the total and salesman a material document does not print.
-  for (const auto& c : printHeader())
-    if (c.first != QStringLiteral("合计") && c.first != QStringLiteral("业务员")) columns << c;
   const material::MaterialKind& k = *descriptor_.kind;
-  columns << qMakePair(k.warehouseColumn, QVariant(fieldText(FieldKind::Warehouse)))
-          << qMakePair(k.personColumn, QVariant(fieldText(FieldKind::Salesman)))
-          << qMakePair(k.departmentColumn, QVariant(fieldText(FieldKind::Partner)));
-  return columns;
+  return departmentPrintColumns(k.warehouseColumn, k.personColumn, k.departmentColumn);
 }
 
 void MaterialDocument::printDocument() { printThrough(printColumns(), descriptor_.printLayout); }
-
-report::Layout materialPrint(const QString& name, const QString& caption, const QString& title,
-                             const QList<report::Field>& header, const QList<report::Field>& footer) {
-  report::Layout l;
-  l.name = name;
-  l.caption = caption;
-  l.title = title;
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = header;
-  using report::Align;
-  l.columns = {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 2190),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 840, Align::Center),
-               report::column(QStringLiteral("加工工序"), QStringLiteral("加工工序"), 1125),
-               report::column(docs::printedUnit(), QStringLiteral("件数"), 915, Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 870, Align::Right),
-               report::column(QStringLiteral("单价"), QStringLiteral("成本价格"), 885, Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1080, Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1320)};
-  l.footerFields = footer;
-  l.pageFooter = false;
-  return l;
-}

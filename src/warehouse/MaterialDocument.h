@@ -23,15 +23,6 @@ struct MaterialDescriptor {
   QString printLayout;       // "DataReport3"
 };
 
-namespace report {
-struct Layout;
-struct Field;
-}
-// The printed material document: the company and title, `header` fields, the lines with code, unit,
-// process, count (headed by the counting unit), quantity, price, amount and remark, and `footer`.
-report::Layout materialPrint(const QString& name, const QString& caption, const QString& title,
-                             const QList<report::Field>& header, const QList<report::Field>& footer);
-
 class MaterialDocument : public docs::DepartmentDocument {
   Q_OBJECT
 public:

@@ -10,11 +10,11 @@
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "platform/Transaction.h"
 #include "warehouse/MaterialService.h"
 #include "platform/Report.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
+#include "widgets/PlanImport.h"
 
 LORVAN_FORM(linliao, Forms::Kind::Child)
 
@@ -112,61 +112,27 @@ void linliao::Search_YL() {
 
   const docs::BufferLayout& b = settings_.buffer;
   const auto column = [&b](LineRole r) { return b.column(r); };
+  QList<docs::PlanImportLine> lines;
+  for (const PlanLine& p : plan)
+    lines << docs::PlanImportLine{p.code, p.open,
+                                  {{column(LineRole::Code), p.code},
+                                   {column(LineRole::Name), p.name},
+                                   {column(LineRole::Attribute), p.attribute},
+                                   {column(LineRole::Unit), p.unit},
+                                   {column(LineRole::Price), fmt::money(p.price)},
+                                   {column(LineRole::Quantity), fmt::format(fmt::round(p.open, 6), QStringLiteral("##0.0#####"))},
+                                   {column(LineRole::Source), planNumber->text().trimmed()},
+                                   {column(LineRole::Process), QString("")},
+                                   {column(LineRole::Amount), QString("")},
+                                   {column(LineRole::Remark), QString("")}}};
+  // The first rows, one per plan line, are taken over: their goods go.
+  const QStringList cleared{column(LineRole::Code),  column(LineRole::Name),     column(LineRole::Process),
+                            column(LineRole::Unit),  column(LineRole::Price),    column(LineRole::Amount),
+                            column(LineRole::Quantity), column(LineRole::Attribute), column(LineRole::Remark)};
   try {
-    db::Transaction tx(*app::state().TempConn);
-    QList<docs::Line> rows = buffer_->lines();
-    // The first rows, one per plan line, are taken over: their goods go.
-    const int n = plan.size();
-    const QHash<QString, QString> cleared{{column(LineRole::Code), QString("")},     {column(LineRole::Name), QString("")},
-                                          {column(LineRole::Process), QString("")},  {column(LineRole::Unit), QString("")},
-                                          {column(LineRole::Price), QString("")},    {column(LineRole::Amount), QString("")},
-                                          {column(LineRole::Quantity), QString("")}, {column(LineRole::Attribute), QString("")},
-                                          {column(LineRole::Remark), QString("")}};
-    for (int i = 0; i < n && i < rows.size(); ++i) {
-      buffer_->set(rows[i].id, cleared);
-      for (auto it = cleared.cbegin(); it != cleared.cend(); ++it) rows[i].values[it.key()] = it.value();
-    }
-    for (const PlanLine& p : plan) {
-      // The same material already imported takes this line's quantity too; otherwise the first
-      // free row of the first n takes the line.
-      int i = 0;
-      bool merged = false;
-      for (int scanned = 0; scanned < n; ++scanned) {
-        if (i >= rows.size()) break;
-        const docs::Line& r = rows[i];
-        if (r.get(column(LineRole::Code)).trimmed() == p.code) {
-          const double sum = fmt::round(fmt::toNumber(r.get(column(LineRole::Quantity))) + p.open, 6);
-          const QString text = fmt::format(sum, QStringLiteral("##0.######"));
-          buffer_->set(r.id, {{column(LineRole::Quantity), text}});
-          rows[i].values[column(LineRole::Quantity)] = text;
-          merged = true;
-          break;
-        }
-        if (r.get(column(LineRole::Name)).trimmed().isEmpty()) break;
-        ++i;
-      }
-      if (merged) continue;
-      if (i >= rows.size()) {
-        docs::Line added;
-        added.id = buffer_->addBlank();
-        rows << added;
-        i = rows.size() - 1;
-      }
-      const QHash<QString, QString> values{
-          {column(LineRole::Code), p.code},
-          {column(LineRole::Name), p.name},
-          {column(LineRole::Attribute), p.attribute},
-          {column(LineRole::Unit), p.unit},
-          {column(LineRole::Price), fmt::money(p.price)},
-          {column(LineRole::Quantity), fmt::format(fmt::round(p.open, 6), QStringLiteral("##0.0#####"))},
-          {column(LineRole::Source), planNumber->text().trimmed()},
-          {column(LineRole::Process), QString("")},
-          {column(LineRole::Amount), QString("")},
-          {column(LineRole::Remark), QString("")}};
-      buffer_->set(rows[i].id, values);
-      for (auto it = values.cbegin(); it != values.cend(); ++it) rows[i].values[it.key()] = it.value();
-    }
-    tx.commit();
+    docs::importPlanLines(*buffer_, lines, cleared, [](double shown, double added) {
+      return fmt::format(fmt::round(shown + added, 6), QStringLiteral("##0.######"));
+    });
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("导入失败：") + e.text, QStringLiteral("提示"));
   }

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/Report.h"
 #include "widgets/ChoiceField.h"
 
 namespace docs {
@@ -23,6 +24,23 @@ DepartmentHeader departmentHeader(const QString& warehouseLabel, const QString& 
   h.department.query = QStringLiteral("select 部门名称 from ygbm order by ID");
   h.unit = unitField(QStringLiteral("Combo1"));
   return h;
+}
+
+void departmentLines(DocumentSettings& s) {
+  s.buffer.roles[LineRole::Price] = QStringLiteral("成本价格");
+  s.buffer.roles[LineRole::Process] = QStringLiteral("加工工序");
+  // Prices and amounts stay on the lines but are not shown; there is no total.
+  s.grid = {{LineRole::Code, QStringLiteral("货品编码"), 74, Qt::AlignLeft},
+            {LineRole::Name, QStringLiteral("产品名称"), 160, Qt::AlignLeft},
+            {LineRole::Process, QStringLiteral("加工工序"), 80, Qt::AlignLeft},
+            {LineRole::Unit, QStringLiteral("单位"), 47, Qt::AlignHCenter},
+            {LineRole::Count, QString(), 60, Qt::AlignRight},
+            {LineRole::Quantity, QStringLiteral("数量"), 60, Qt::AlignRight},
+            {LineRole::Remark, QStringLiteral("备注"), 100, Qt::AlignLeft}};
+  s.blankLines = 4;
+  s.linesPerDelete = 3;
+  s.refuseDuplicateCode = true;
+  s.showTotal = false;
 }
 
 void DepartmentDocument::Form_Load() {
@@ -49,4 +67,37 @@ void DepartmentDocument::List1_Click() {
   }
 }
 
+QList<QPair<QString, QVariant>> DepartmentDocument::departmentPrintColumns(const QString& warehouse, const QString& person,
+                                                                           const QString& department) const {
+  QList<QPair<QString, QVariant>> columns;
+  for (const auto& c : printHeader())
+    if (c.first != QStringLiteral("合计") && c.first != QStringLiteral("业务员")) columns << c;
+  columns << qMakePair(warehouse, QVariant(fieldText(FieldKind::Warehouse)))
+          << qMakePair(person, QVariant(fieldText(FieldKind::Salesman)))
+          << qMakePair(department, QVariant(fieldText(FieldKind::Partner)));
+  return columns;
+}
+
 }  // namespace docs
+
+report::Layout materialPrint(const QString& name, const QString& caption, const QString& title,
+                             const QList<report::Field>& header, const QList<report::Field>& footer) {
+  report::Layout l;
+  l.name = name;
+  l.caption = caption;
+  l.title = title;
+  l.titleField = QStringLiteral("Gs");
+  l.headerFields = header;
+  using report::Align;
+  l.columns = {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 2190),
+               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 840, Align::Center),
+               report::column(QStringLiteral("加工工序"), QStringLiteral("加工工序"), 1125),
+               report::column(docs::printedUnit(), QStringLiteral("件数"), 915, Align::Right),
+               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 870, Align::Right),
+               report::column(QStringLiteral("单价"), QStringLiteral("成本价格"), 885, Align::Right),
+               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1080, Align::Right),
+               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1320)};
+  l.footerFields = footer;
+  l.pageFooter = false;
+  return l;
+}

@@ -21,6 +21,11 @@ DepartmentHeader departmentHeader(const QString& warehouseLabel, const QString& 
                                   const QString& personLabel, const QString& personColumn,
                                   const QString& departmentLabel, const QString& departmentColumn);
 
+// The lines of such a document: code, name, process, unit, count and quantity with a remark; prices
+// and amounts kept on the lines but not shown, no total; four blank lines, three removed per press,
+// a typed code already on the document refused.
+void departmentLines(DocumentSettings& s);
+
 class DepartmentDocument : public DocumentForm {
   Q_OBJECT
 public:
@@ -29,6 +34,22 @@ public:
   void Form_Load() override;
   // A department chosen: its staff (those who left too) fill the person list; the person typed stays.
   void List1_Click();
+
+protected:
+  // The print header row of such a document: the frame's columns without total and salesman, and
+  // warehouse, person and department under the given column names.
+  QList<QPair<QString, QVariant>> departmentPrintColumns(const QString& warehouse, const QString& person,
+                                                         const QString& department) const;
 };
 
 }  // namespace docs
+
+namespace report {
+struct Layout;
+struct Field;
+}
+// The printed document of a department: the company and title, `header` fields, the lines with
+// code, unit, process, count (headed by the counting unit), quantity, price, amount and remark, and
+// `footer`.
+report::Layout materialPrint(const QString& name, const QString& caption, const QString& title,
+                             const QList<report::Field>& header, const QList<report::Field>& footer);

@@ -63,6 +63,7 @@ public:
   // Without columns in the layout, the buffer takes the table's own columns.
   LineBuffer(db::Connection& work, BufferLayout layout);
   const BufferLayout& layout() const { return layout_; }
+  db::Connection& connection() const { return work_; }
 
   void clear();                        // every line goes
   void prefill(int blanks = kBlankLines);   // empties the buffer and adds blank lines

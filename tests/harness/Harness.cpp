@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Transaction.h"
 #include "purchasing/PurchaseFixture.h"
+#include "core/DocumentLine.h"
 #include "widgets/Forms.h"
 #include "support/TestDatabases.h"
 
@@ -108,6 +109,37 @@ Outcome eraseInTransaction(db::Connection& c, const QString& number, const std::
   } catch (const db::DbError& e) {
     return {false, number, e.text};
   }
+}
+
+QList<docs::DocumentLine> smallLines(const Shared& shared, QRandomGenerator& rng, const QString& token) {
+  QList<docs::DocumentLine> lines;
+  for (int i = 0, n = 1 + rng.bounded(3); i < n; ++i) {
+    docs::DocumentLine l;
+    l.code = shared.goods[rng.bounded(int(shared.goods.size()))];
+    l.name = QStringLiteral("品名") + l.code;
+    l.unit = QStringLiteral("个");
+    l.quantity = 1 + rng.bounded(3);
+    l.price = 2;
+    l.remark = token;
+    lines << l;
+  }
+  return lines;
+}
+
+void addSaveAndDelete(Registry& r, const QString& form, const std::function<void(Session&)>& type) {
+  r.add({form + QStringLiteral(" 保存并新增"), form, {}, type, [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
+  r.add({form + QStringLiteral(" 删除"), form,
+         [form, type](Session& s) {
+           type(s);
+           clickIn(s.form, QStringLiteral("Command4"));
+           s.closeForms();
+           s.driver().reset();
+         },
+         [form](Session& s) {
+           s.form = Forms::show(form);
+           clickIn(s.form, QStringLiteral("Label9"));
+         },
+         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
 }
 
 QString proposedNumber(db::Connection& c, const QString& prefix) {

@@ -28,6 +28,7 @@ class TestDatabases;
 }
 namespace docs {
 struct SaveOutcome;
+struct DocumentLine;
 }
 
 namespace harness {
@@ -118,8 +119,16 @@ struct ConcurrentDocument {
 Outcome fromSave(const docs::SaveOutcome& outcome);
 // Runs `erase` in one transaction; a refusal or failure leaves everything as it was.
 Outcome eraseInTransaction(db::Connection& c, const QString& number, const std::function<void()>& erase);
+// One to three lines of the shared goods ("品名" + code, unit 个, price 2, one to three of each),
+// `token` in their remark.
+QList<docs::DocumentLine> smallLines(const Shared& shared, QRandomGenerator& rng, const QString& token);
 // Today's next free number of the type, or its first one when that cannot be read (the save re-checks it).
 QString proposedNumber(db::Connection& c, const QString& prefix);
+
+class Registry;
+// The two actions of a document window: "<form> 保存并新增" on a document typed by `type`, and
+// "<form> 删除" of such a document saved, shown by 前单 and deleted.
+void addSaveAndDelete(Registry& r, const QString& form, const std::function<void(Session&)>& type);
 
 class Registry {
 public:

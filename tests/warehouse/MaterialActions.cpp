@@ -27,23 +27,6 @@ void typeDocument(Session& s, const QString& form) {
   typeCell(s.form, kGrid, 1, 5, QStringLiteral("1.5"));
 }
 
-void addFormActions(Registry& r, const QString& form) {
-  r.add({form + QStringLiteral(" 保存并新增"), form, {}, [form](Session& s) { typeDocument(s, form); },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
-  r.add({form + QStringLiteral(" 删除"), form,
-         [form](Session& s) {
-           typeDocument(s, form);
-           clickIn(s.form, QStringLiteral("Command4"));
-           s.closeForms();
-           s.driver().reset();
-         },
-         [form](Session& s) {
-           s.form = Forms::show(form);
-           clickIn(s.form, QStringLiteral("Label9"));
-         },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
-}
-
 ConcurrentDocument concurrent(const material::MaterialKind& kind) {
   ConcurrentDocument d;
   d.kind = kind.type().kind;
@@ -54,17 +37,7 @@ ConcurrentDocument concurrent(const material::MaterialKind& kind) {
     h.base = {Clock::today(), QStringLiteral("销售部"), shared.warehouses[rng.bounded(int(shared.warehouses.size()))],
               QStringLiteral("李四"), QStringLiteral("个"), QStringLiteral("张三")};
     h.department = QStringLiteral("销售部");
-    QList<docs::DocumentLine> lines;
-    for (int i = 0, n = 1 + rng.bounded(3); i < n; ++i) {
-      docs::DocumentLine l;
-      l.code = shared.goods[rng.bounded(int(shared.goods.size()))];
-      l.name = QStringLiteral("品名") + l.code;
-      l.unit = QStringLiteral("个");
-      l.quantity = 1 + rng.bounded(3);
-      l.price = 2;
-      l.remark = token;
-      lines << l;
-    }
+    const QList<docs::DocumentLine> lines = smallLines(shared, rng, token);
     QString number;
     try {
       number = docs::nextNumber(c, kind.type(), Clock::today()).value_or(QString());
@@ -100,8 +73,8 @@ ConcurrentDocument concurrent(const material::MaterialKind& kind) {
 }  // namespace
 
 LORVAN_ACTIONS(material) {
-  addFormActions(r, QStringLiteral("linliao"));
-  addFormActions(r, QStringLiteral("tuiliao"));
+  for (const QString& form : {QStringLiteral("linliao"), QStringLiteral("tuiliao")})
+    addSaveAndDelete(r, form, [form](Session& s) { typeDocument(s, form); });
   r.add(concurrent(material::requisitionKind()));
   r.add(concurrent(material::returnKind()));
 }
