@@ -34,6 +34,17 @@ void addPlanningTables(QList<TableDef>& out) {
               << integer(QStringLiteral("scjj")) << serial();
     out << t;
   }
+  {
+    // The completion's line buffer: its grid shows columns by position (2 产品编码, 3 产品名称,
+    // 4 加工工序, 7 单位, 8 件数, 9 数量, 10 单价, 11 金额, 16 备注, 17 ID); the header columns the
+    // print repeats on every line fill the free places.
+    TableDef t{QStringLiteral("ScwgbA"), Store::Work, {}, {}, {}};
+    t.columns << texts(QStringLiteral("部门 入库仓 产品编码 产品名称 加工工序 产品类别 货品属性 单位 件数 数量 单价 金额 "
+                                      "开单日期 单号 生产批次 生产计划单号 备注"))
+              << integer(QStringLiteral("ID")) << texts(QStringLiteral("完工人 danwei scjj 备用1 备用2 备用3"));
+    out << t;
+  }
+  out << editorRowTable(QStringLiteral("ScwgBB"), QStringLiteral("产品编码 产品名称 加工工序 单位 件数 数量 单价 金额 备注"));
   out << lineBufferTable(QStringLiteral("ScJHA"), QStringLiteral("部门 产品编码 产品名称 产品类别 货品属性 单位 参考单价 "
                                                                   "生产计划数量 参考金额 开工日期 完工日期 开单日期 单号 生产批次 备注 备用"));
   out << TableDef{QStringLiteral("ScJHB"), Store::Work, texts(QStringLiteral("产品编码 产品名称 单位 参考单价 生产量 参考金额 备注")),

@@ -90,6 +90,8 @@ private slots:
     row("CPjc", true, QStringLiteral("入库仓 入库人 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei 部门 生产批次 生产计划单号 scjj ID"));
     row("CPjcA", false, QStringLiteral("ID 货品类别 货品属性 货品编码 品名规格 加工工序 生产计划单号 单号 单位 件数 数量 成本价格 金额 日期 入库仓 备注 部门 入库人 生产批次 danwei 备用1 备用2 备用3 备用4"));
     row("CPjcB", false, QStringLiteral("货品编码 品名规格 加工工序 单位 件数 数量 成本价格 金额 备注"));
+    row("ScwgbA", false, QStringLiteral("部门 入库仓 产品编码 产品名称 加工工序 产品类别 货品属性 单位 件数 数量 单价 金额 开单日期 单号 生产批次 生产计划单号 备注 ID 完工人 danwei scjj 备用1 备用2 备用3"));
+    row("ScwgBB", false, QStringLiteral("产品编码 产品名称 加工工序 单位 件数 数量 单价 金额 备注"));
   }
   void columnsInOrder() {
     QFETCH(QString, table);

@@ -1,9 +1,12 @@
 // The production plan in the reliability harness: its save and delete as a person does them, and
 // its service for the concurrent and killed-process runs.
+#include <QSqlQuery>
+
 #include "core/DocumentIndex.h"
 #include "harness/Harness.h"
 #include "platform/Clock.h"
 #include "platform/Transaction.h"
+#include "production/CompletionService.h"
 #include "production/MaterialPlanService.h"
 #include "production/PlanService.h"
 #include "widgets/Forms.h"
@@ -36,6 +39,17 @@ void typeMaterialPlan(Session& s) {
   typeCell(s.form, kGrid, 0, 4, QStringLiteral("6"));
   typeCell(s.form, kGrid, 1, 0, QStringLiteral("G2"));
   typeCell(s.form, kGrid, 1, 4, QStringLiteral("2"));
+}
+
+// A new completion of two products into 原料仓 by 销售部: codes typed, quantities typed.
+void typeCompletion(Session& s) {
+  s.form = Forms::show(QStringLiteral("SCcpwgD"));
+  chooseIn(s.form, QStringLiteral("List2"), QStringLiteral("原料仓"));
+  chooseIn(s.form, QStringLiteral("List1"), QStringLiteral("销售部"));
+  typeCell(s.form, kGrid, 0, 0, QStringLiteral("G1"));
+  typeCell(s.form, kGrid, 0, 5, QStringLiteral("2"));
+  typeCell(s.form, kGrid, 1, 0, QStringLiteral("G2"));
+  typeCell(s.form, kGrid, 1, 5, QStringLiteral("1.5"));
 }
 
 template <class Erase>
@@ -139,4 +153,44 @@ LORVAN_ACTIONS(production) {
   };
   plan.posted = [](db::Connection&) { return QMap<QPair<QString, QString>, double>{}; };   // no stock moves
   r.add(plan);
+
+  r.add({QStringLiteral("SCcpwgD 保存并新增"), QStringLiteral("SCcpwgD"), {}, typeCompletion,
+         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
+  r.add({QStringLiteral("SCcpwgD 删除"), QStringLiteral("SCcpwgD"),
+         [](Session& s) {
+           typeCompletion(s);
+           clickIn(s.form, QStringLiteral("Command4"));
+           s.closeForms();
+           s.driver().reset();
+         },
+         [](Session& s) {
+           s.form = Forms::show(QStringLiteral("SCcpwgD"));
+           clickIn(s.form, QStringLiteral("Label9"));
+         },
+         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+
+  ConcurrentDocument completion;
+  completion.kind = QStringLiteral("产品完工");
+  completion.lineTable = QStringLiteral("scwgb");
+  completion.tokenColumn = QStringLiteral("备注");
+  completion.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
+    production::CompletionHeader h;
+    h.base = {Clock::today(), QStringLiteral("销售部"), shared.warehouses[rng.bounded(int(shared.warehouses.size()))],
+              QStringLiteral("李四"), QStringLiteral("个"), QStringLiteral("张三"), proposed(c, QStringLiteral("WG"), Clock::today())};
+    h.wages = rng.bounded(2) == 1;
+    const docs::SaveOutcome o =
+        production::saveCompletion(c, h, randomLines(shared, rng, token), [](const QString&) { return true; });
+    return Outcome{o.status == docs::SaveOutcome::Saved, o.number, o.message};
+  };
+  completion.erase = [](db::Connection& c, const QString& number) {
+    return erased(c, number, [&] { production::eraseCompletion(c, number, QStringLiteral("张三")); });
+  };
+  // Finished products came into their warehouse's plain stock.
+  completion.posted = [](db::Connection& c) {
+    QMap<QPair<QString, QString>, double> out;
+    QSqlQuery q = c.select(QStringLiteral("select 入库仓, 产品编码, 数量 from scwgb"));
+    while (q.next()) out[{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()}] += q.value(2).toDouble();
+    return out;
+  };
+  r.add(completion);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The completion: the finished products a department hands into a warehouse, against a production
+// plan whose open lines it can take, with piece-rate wage lines when asked.
+#include "core/Protocols.h"
+#include "production/SCxz.h"
+#include "widgets/DepartmentDocument.h"
+
+class QCheckBox;
+class QLineEdit;
+
+class SCcpwgD : public docs::DepartmentDocument, public PlanLineImport, public ProductionPlanTarget {
+  Q_OBJECT
+public:
+  SCcpwgD();
+  static docs::DocumentSettings completionSettings();
+
+  // PlanLineImport: the open lines of the plan numbered in Text3 become the first lines, in the
+  // plan's order; what those lines held before goes.
+  void Search_YL() override;
+  // ProductionPlanTarget: the plan's number, batch and department, then its open lines.
+  void takeProductionPlan(const QString& plan, const QString& batch, const QString& department) override;
+  void Label14_Click();   // 选择单据: the production-plan chooser for a completion
+
+protected:
+  void buildHeader(QGridLayout* header) override;
+  void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
+                     const QList<docs::DocumentLine>& lines) override;
+  void eraseDocument(db::Connection& business, const QString& number) override;
+  void showStoredHeader(const QHash<QString, QString>& first) override;
+  void clearHeaderForNew() override;
+  void setBrowsingControls(bool browsing) override;
+  void documentSaved() override;
+  void printDocument() override;
+  void exportHeaderLines(QString* lines) override;
+
+private:
+  QLineEdit* Text3 = nullptr;   // the production plan's number
+  QLineEdit* Text8 = nullptr;   // production batch
+  QCheckBox* Check1 = nullptr;  // 生成计件工资
+  QPushButton* Label14 = nullptr;
+};
