@@ -17,6 +17,7 @@
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "warehouse/MaterialFixture.h"
+#include "warehouse/StockDocsFixture.h"
 #include "widgets/ExportGrid.h"
 
 using testing::control;
@@ -55,6 +56,7 @@ private slots:
     QCOMPARE(fixture::stockOfG1(c, "FCkuchun", "库存数量"), 22.0);
     QCOMPARE(fixture::stockOfG1(c, "FCkuchun", "A3"), 6.0);
     QCOMPARE(fixture::stockOfG1(c, "kuchun", "A3"), 6.0);
+    QCOMPARE(fixture::balanceFault(c), QString());
     QCOMPARE(c.scalar("select count(*) from GjjLL").toInt(), 1);
     QCOMPARE(c.scalar("select 金额 from SearchDG").toDouble(), 21.0);
     // Ready for the next: the header kept, the plan number gone, four blank lines.
@@ -108,6 +110,7 @@ private slots:
     control<QLineEdit>(f, "Text9")->setText(QStringLiteral("车间一"));
     testing::click(f, "Command5");
     QCOMPARE(fixture::dump(c, tables()), before);
+    QCOMPARE(fixture::balanceFault(c), QString());
     QCOMPARE(c.scalar("select count(*) from GjjLL").toInt(), 1);   // wage lines stay
 
     Forms::unloadAll();
@@ -127,6 +130,25 @@ private slots:
     QCOMPARE(lines().first(), QStringLiteral("G2|垫片|||3.|0.25|0.75|"));
   }
 
+  // A number taken meanwhile is renewed and the question asked: No saves nothing, Yes saves under it.
+  void renumbering() {
+    auto& c = dbs->business;
+    auto* f = form();
+    enterHeader(f);
+    f->enterCell(0, Code, "G2");
+    f->enterCell(0, Quantity, "1");
+    c.execute("insert into SearchDG (日期, 业务类型, 单号) values ('2024/05/07', '入库单', 'JC-2024/05/07-0001')");
+    driver->answers.enqueue(ui::Answer::No);
+    testing::click(f, "Command4");
+    QCOMPARE(driver->messages.last().text, QStringLiteral("当前单号已有，现当前单号系统已自动更改，现在是否保存？"));
+    QCOMPARE(driver->messages.last().title, QStringLiteral("提示"));
+    QCOMPARE(control<QLineEdit>(f, "Text1")->text(), QStringLiteral("JC-2024/05/07-0002"));
+    QCOMPARE(c.scalar("select count(*) from CPjc").toInt(), 0);
+    c.execute("insert into SearchDG (日期, 业务类型, 单号) values ('2024/05/07', '入库单', 'JC-2024/05/07-0002')");
+    testing::click(f, "Command4");
+    QCOMPARE(c.scalar("select 单号 from CPjc").toString(), QStringLiteral("JC-2024/05/07-0003"));
+  }
+
   void theHeaderIsCheckedByBothButtons() {
     auto* f = form();
     f->enterCell(0, Code, "G1");
@@ -135,27 +157,26 @@ private slots:
     QCOMPARE(driver->texts(), QStringList({"请添写完整!", "你是否要保存", "请填写完整！"}));
     enterHeader(f);
     driver->clear();
-    testing::click(f, "Command4");   // a line without quantity counts and is stored at 0
-    f->enterCell(0, Code, "G1");
-    f->enterCell(0, Process, "");
-    QCOMPARE(dbs->business.scalar("select count(*) from CPjc").toInt(), 1);
+    testing::click(f, "Command4");   // a line without a quantity counts and is stored at 0
+    QCOMPARE(driver->texts(), QStringList());
+    QCOMPARE(dbs->business.scalar("select 数量 from CPjc").toDouble(), 0.0);
   }
 
   void lineEntry_data() {
     QTest::addColumn<QString>("code");     // typed into row 0 first ("" none)
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QStringList>("row0"); // count, quantity, amount, then the message
-    QTest::newRow("count in boxes") << "G1" << int(Count) << "2.5" << QStringList{"2.5", "30.", "45.00", ""};
-    QTest::newRow("count 1.2.3") << "G1" << int(Count) << "1.2.3" << QStringList{"", "0", "0.00", "请输入数字！"};
-    QTest::newRow("count 1e400") << "G1" << int(Count) << "1e400" << QStringList{"", "0", "0.00", "请输入数字！"};
-    QTest::newRow("count without goods") << "" << int(Count) << "2" << QStringList{"", "", "", "你没有选择产品！"};
-    QTest::newRow("count without rule") << "G2" << int(Count) << "2" << QStringList{"", "0", "0.00", "G2单位换算不成立！"};
-    QTest::newRow("quantity") << "G1" << int(Quantity) << "7.125" << QStringList{"", "7.125", "10.69", ""};
-    QTest::newRow("quantity not a number") << "G1" << int(Quantity) << "x" << QStringList{"", "0", "0.00", "数量不是数字！"};
-    QTest::newRow("quantity without goods") << "" << int(Quantity) << "1" << QStringList{"", "", "", "你没有选择货品！"};
-    QTest::newRow("remark without goods") << "" << int(Remark) << "r" << QStringList{"", "", "", "你没有选择产品！"};
-    QTest::newRow("code already on a line") << "G1" << int(Code) << "G1" << QStringList{"", "0", "0.00", "货品重复!"};
+    QTest::addColumn<QStringList>("row0"); // count, quantity, amount, then the message and its title
+    QTest::newRow("count in boxes") << "G1" << int(Count) << "2.5" << QStringList{"2.5", "30.", "45.00", "", ""};
+    QTest::newRow("count 1.2.3") << "G1" << int(Count) << "1.2.3" << QStringList{"", "0", "0.00", "请输入数字！", "输入"};
+    QTest::newRow("count 1e400") << "G1" << int(Count) << "1e400" << QStringList{"", "0", "0.00", "请输入数字！", "输入"};
+    QTest::newRow("count without goods") << "" << int(Count) << "2" << QStringList{"", "", "", "你没有选择产品！", "提示"};
+    QTest::newRow("count without rule") << "G2" << int(Count) << "2" << QStringList{"", "0", "0.00", "G2单位换算不成立！", "单位换算"};
+    QTest::newRow("quantity") << "G1" << int(Quantity) << "7.125" << QStringList{"", "7.125", "10.69", "", ""};
+    QTest::newRow("quantity not a number") << "G1" << int(Quantity) << "x" << QStringList{"", "0", "0.00", "数量不是数字！", "提示"};
+    QTest::newRow("quantity without goods") << "" << int(Quantity) << "1" << QStringList{"", "", "", "你没有选择货品！", "提示"};
+    QTest::newRow("remark without goods") << "" << int(Remark) << "r" << QStringList{"", "", "", "你没有选择产品！", "提示"};
+    QTest::newRow("code already on a line") << "G1" << int(Code) << "G1" << QStringList{"", "0", "0.00", "货品重复!", "提示"};
   }
   void lineEntry() {
     QFETCH(QString, code);
@@ -167,7 +188,9 @@ private slots:
     if (!code.isEmpty()) f->enterCell(0, Code, code);
     driver->clear();
     f->enterCell(0, column, typed);
+    const QString title = row0.takeLast();
     QCOMPARE(driver->lastText(), row0.takeLast());
+    if (!driver->messages.isEmpty()) QCOMPARE(driver->messages.last().title, title);
     QStringList got = lines().first().split('|');
     QCOMPARE(QStringList({got[3], got[4], got[6]}), row0);
   }

@@ -114,6 +114,8 @@ private slots:
     QTest::newRow("unknown process") << "原料仓" << "车间一" << "G2" << "抛光" << "工序[抛光]]没找到或多个!" << "保存";
     QTest::newRow("unknown goods") << "原料仓" << "车间一" << "G9" << "" << "在库中没有找到或有多个该货品！" << "保存";
     QTest::newRow("no warehouse row") << "成品仓" << "车间一" << "G5" << "" << "该货品在分仓中没找到或错误！" << "提示";
+    QTest::newRow("quoted warehouse") << "原料仓' or '1'='1" << "车间一" << "G1" << "" << "该货品在分仓中没找到或错误！" << "提示";
+    QTest::newRow("quoted process") << "原料仓" << "车间一" << "G2" << "打磨' --" << "工序[打磨' --]]没找到或多个!" << "保存";
     QTest::newRow("no line counts") << "原料仓" << "车间一" << "" << "" << "没有满足条件的记录要保存！" << "";
   }
   // The first line is fine and comes first; the refused second line stops the whole save.
