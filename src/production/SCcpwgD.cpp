@@ -63,6 +63,7 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
   h.warehouse.comboName = QStringLiteral("List2");
   h.warehouse.boxName = QStringLiteral("Text2");
   h.person.boxName = QStringLiteral("Text4");
+  h.person.keptOnRestart = true;   // the next completion is likely the same person's
   h.unit.storedColumn.clear();   // browsing keeps the unit chosen
   s.header = h.fields();
   return s;

@@ -708,7 +708,7 @@ void DocumentForm::returnToNew() {
   }
   newDocumentNumber();
   for (const HeaderField& f : settings_.header)
-    if (f.kind != FieldKind::Unit) field(f.kind)->setText(QString());
+    if (f.kind != FieldKind::Unit && !f.keptOnRestart) field(f.kind)->setText(QString());
   clearHeaderForNew();
   Label1->setText(settings_.restartTitle.isEmpty() ? settings_.newTitle : settings_.restartTitle);
   browsing_ = false;

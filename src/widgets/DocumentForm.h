@@ -53,6 +53,7 @@ struct HeaderField {
   // (empty: the frame's "请填写完整！" and "请添写完整!").
   QString missingOnButton = {}, missingOnSave = {};
   QString refillQuery;    // partner: the list once the dialog has added one; empty: `query`
+  bool keptOnRestart = false;   // "后单" past the last document leaves the choice shown
 };
 constexpr int kLastRow = -1;
 

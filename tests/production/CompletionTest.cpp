@@ -413,6 +413,8 @@ private slots:
     testing::click(f, "Label10");
     QCOMPARE(driver->lastText(), QStringLiteral("已到最后单！"));
     QVERIFY(testing::control<QComboBox>(f, "List2")->isEnabled());
+    QCOMPARE(testing::control<QLineEdit>(f, "Text4")->text(), QStringLiteral("李四"));   // the person stays
+    QCOMPARE(testing::control<QLineEdit>(f, "Text2")->text(), QString());
     QCOMPARE(OpenDocument(QStringLiteral("WG"), QDate(2024, 5, 7), kFirst), static_cast<QWidget*>(f));
     QCOMPARE(testing::control<QLineEdit>(f, "Text1")->text(), kFirst);
     QCOMPARE(testing::control<QLineEdit>(f, "Text2")->text(), QStringLiteral("成品仓"));
