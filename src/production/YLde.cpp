@@ -191,10 +191,11 @@ void YLde::showQuota() {
 
 void YLde::cellChanged(QTableWidgetItem* item) {
   if (filling_ || !app::state().MainConn) return;
-  const int row = item->row();
+  // Showing the stored quota below replaces every cell, this one too: keep where it was.
+  const int row = item->row(), column = item->column();
   const qint64 id = DataGrid1->item(row, Id)->text().toLongLong();
   QString verdict;
-  if (item->column() == Quantity) {
+  if (column == Quantity) {
     std::optional<double> q = fmt::parse(item->text());
     if (!q) q = 0;
     if (*q > production::kMaxQuota) {
@@ -202,7 +203,7 @@ void YLde::cellChanged(QTableWidgetItem* item) {
       q = 0;
     }
     verdict = production::setQuotaQuantity(*app::state().MainConn, id, *q);
-  } else if (item->column() == Note) {
+  } else if (column == Note) {
     if (item->text().size() > production::kMaxNote)
       ui::msgBox(QStringLiteral("输入的字符超过100！系统将自动截取前100个字符！"), QStringLiteral("溢出"));
     verdict = production::setQuotaNote(*app::state().MainConn, id, item->text());
@@ -211,7 +212,7 @@ void YLde::cellChanged(QTableWidgetItem* item) {
   }
   if (!verdict.isEmpty()) ui::msgBox(verdict, kTip);
   showQuota();   // the grid shows what is stored
-  if (row < DataGrid1->rowCount()) DataGrid1->setCurrentCell(row, item->column());
+  if (row < DataGrid1->rowCount()) DataGrid1->setCurrentCell(row, column);
 }
 
 void YLde::Command1_Click() { openGoodsPicker(this, 11); }
