@@ -75,16 +75,7 @@ SaveOutcome save(db::Connection& c, const QList<DocumentLine>& lines, const prod
 }
 
 QString erase(db::Connection& c, const QString& number = kFirst) {
-  try {
-    db::Transaction tx(c);
-    production::eraseCompletion(c, number, QStringLiteral("张三"));
-    tx.commit();
-    return {};
-  } catch (const docs::Refusal& r) {
-    return r.message.isEmpty() ? QStringLiteral("(silent)") : r.message;
-  } catch (const db::DbError& e) {
-    return QStringLiteral("删除失败：") + e.text;
-  }
+  return fixture::eraseInTransaction(c, [&] { production::eraseCompletion(c, number, QStringLiteral("张三")); }, QStringLiteral("(silent)"));
 }
 
 double unfinished(db::Connection& c, const QString& code) {

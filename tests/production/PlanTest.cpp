@@ -49,16 +49,7 @@ SaveOutcome save(db::Connection& c, const QList<DocumentLine>& lines, const QStr
 }
 
 QString erase(db::Connection& c, const QString& number) {
-  try {
-    db::Transaction tx(c);
-    production::erasePlan(c, number, QStringLiteral("张三"));
-    tx.commit();
-    return {};
-  } catch (const docs::Refusal& r) {
-    return r.message.isEmpty() ? QStringLiteral("(silent)") : r.message;
-  } catch (const db::DbError& e) {
-    return QStringLiteral("删除失败：") + e.text;
-  }
+  return fixture::eraseInTransaction(c, [&] { production::erasePlan(c, number, QStringLiteral("张三")); }, QStringLiteral("(silent)"));
 }
 
 QStringList column(QTableWidget* grid, int c) {

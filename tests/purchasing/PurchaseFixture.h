@@ -7,9 +7,13 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <functional>
+
+#include "core/DocumentIndex.h"
 #include "platform/Clock.h"
 #include "purchasing/ReceiptService.h"
 #include "platform/Connection.h"
+#include "platform/Transaction.h"
 #include "core/AppState.h"
 #include "core/Protocols.h"
 #include "widgets/Forms.h"
@@ -93,6 +97,29 @@ inline QStringList businessTables() {
 inline double stockOf(db::Connection& c, const QString& code, const QString& warehouse = {}) {
   if (warehouse.isEmpty()) return c.scalar(QStringLiteral("select 库存数量 from kuchun where 货品编码 = ?"), {code}).toDouble();
   return c.scalar(QStringLiteral("select 库存数量 from FCkuchun where 货品编码 = ? and 分仓库名 = ?"), {code, warehouse}).toDouble();
+}
+
+// "已付金额", "已退金额" and "未付款" of a document's index row; empty without one.
+inline QStringList settledTexts(db::Connection& c, const QString& number) {
+  QSqlQuery q = c.select(QStringLiteral("select 已付金额, 已退金额, 未付款 from SearchDG where 单号 = ?"), {number});
+  if (!q.next()) return {};
+  return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+// Runs a delete as its form does: one transaction, rolled back on a refusal or failure. Empty when it
+// went through; else the refusal's message (`silent` for a refusal that shows none) or "删除失败："
+// and the fault.
+inline QString eraseInTransaction(db::Connection& c, const std::function<void()>& erase, const QString& silent = {}) {
+  try {
+    db::Transaction tx(c);
+    erase();
+    tx.commit();
+    return {};
+  } catch (const docs::Refusal& r) {
+    return r.message.isEmpty() ? silent : r.message;
+  } catch (const db::DbError& e) {
+    return QStringLiteral("删除失败：") + e.text;
+  }
 }
 
 inline void openSharedLists(db::Connection& c) {

@@ -15,6 +15,7 @@
 #include "platform/Transaction.h"
 #include "purchasing/ReturnFixture.h"
 #include "purchasing/tuihuo.h"
+#include "support/DocumentSaveMessages.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "widgets/DataEnvironment.h"
@@ -37,10 +38,6 @@ QStringList line(QWidget* f, int r) {
 QString text(QWidget* f, const char* name) { return testing::control<QLineEdit>(f, name)->text(); }
 QString total(QWidget* f) { return testing::control<QLabel>(f, "C_jine")->text(); }
 bool enabled(QWidget* f, const char* name) { return testing::control<QPushButton>(f, name)->isEnabled(); }
-QStringList receiptTexts(db::Connection& c) {
-  QSqlQuery q = c.select("select 已付金额, 已退金额, 未付款 from SearchDG where 单号 = ?", {kReceipt});
-  return q.next() ? QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()} : QStringList();
-}
 // The numbers the chooser lists, top down.
 QStringList listed(QWidget* chooser) {
   auto* view = testing::control<QTableView>(chooser, "MSHFlexGrid1");
@@ -139,7 +136,7 @@ private slots:
     QList<double> returned;
     while (q.next()) returned << q.value(0).toDouble();
     QCOMPARE(returned, QList<double>({30, 100, 0}));   // both G1 lines mark the first one
-    QCOMPARE(receiptTexts(dbs->business), QStringList({"0", "61.00", "0.00"}));
+    QCOMPARE(fixture::settledTexts(dbs->business, kReceipt), QStringList({"0", "61.00", "0.00"}));
     QCOMPARE(dbs->business.scalar("select 收货单号 from Ctuihuo where 单号 = 'TH-2024/05/07-0002' and 货品编码 = 'G4'").toString(),
              QString());
 
@@ -154,49 +151,13 @@ private slots:
     QCOMPARE(cell(f, 1, 0), QString());
   }
 
-  void saveMessages_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("setup");
-    QTest::addColumn<QList<int>>("answers");
-    QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<bool>("saved");
-    QTest::addColumn<bool>("open");
-    const int yes = int(ui::Answer::Yes), no = int(ui::Answer::No);
-    QTest::newRow("save and new without a supplier") << "Command4" << "no supplier" << QList<int>{}
-                                                     << QStringList{"请添写完整!"} << false << true;
-    QTest::newRow("save without a warehouse") << "Command1" << "no warehouse" << QList<int>{yes}
-                                              << QStringList{"你是否要保存", "请填写完整！"} << false << true;
-    QTest::newRow("save answered no closes unsaved") << "Command1" << "" << QList<int>{no} << QStringList{"你是否要保存"}
-                                                     << false << false;
-    QTest::newRow("save answered yes closes") << "Command1" << "" << QList<int>{yes} << QStringList{"你是否要保存"} << true
-                                              << false;
-    QTest::newRow("no line with goods") << "Command4" << "blank" << QList<int>{} << QStringList{"没有满足条件的记录要保存！"}
-                                        << false << true;
-    QTest::newRow("number taken, renumbering declined") << "Command4" << "taken" << QList<int>{no}
-                                                        << QStringList{"当前单号已有，现当前单号系统已自动更改，现在是否保存？"} << false
-                                                        << true;
-    QTest::newRow("goods without its warehouse row keeps the form")
-        << "Command1" << "G5" << QList<int>{yes} << QStringList{"你是否要保存", "该货品在分仓中没找到或错误！"} << false << true;
-  }
+  void saveMessages_data() { testing::documentSaveMessageRows("supplier"); }
   void saveMessages() {
-    QFETCH(QString, button);
     QFETCH(QString, setup);
-    QFETCH(QList<int>, answers);
     tuihuo* f = open();
-    if (setup != "no supplier") testing::choose(f, "Combo1", "华丰五金");
-    if (setup != "no warehouse") testing::choose(f, "Combo2", "成品仓");
-    if (setup != "blank") {
-      f->enterCell(0, 0, setup == "G5" ? "G5" : "G1");
-      f->enterCell(0, 4, "5");
-    }
+    testing::fillForSaveMessage(f, setup, "华丰五金");
     if (setup == "taken") QCOMPARE(fixture::saveReturn(dbs->business, {fixture::returnLine("G2", 1, 1)}).status, docs::SaveOutcome::Saved);
-    const int before = dbs->business.scalar("select count(*) from SearchDG").toInt();
-    driver->clear();
-    for (int a : answers) driver->answers.enqueue(ui::Answer(a));
-    testing::click(f, button);
-    QTEST(driver->texts(), "messages");
-    QTEST(dbs->business.scalar("select count(*) from SearchDG").toInt() == before + 1, "saved");
-    QTEST(Forms::find("tuihuo") != nullptr, "open");
+    testing::clickForSaveMessage(f, "tuihuo", driver, dbs->business);
   }
 
   void badCellsSayWhy_data() {
@@ -228,7 +189,7 @@ private slots:
     testing::click(Forms::find("TH_sel_dan"), "Command2");   // the receipt, whole, out of its 原料仓
     testing::click(f, "Command4");
     QCOMPARE(fixture::stockOf(dbs->business, "G1", "原料仓"), 10.0);
-    QCOMPARE(receiptTexts(dbs->business), QStringList({"0", "61.00", "0.00"}));
+    QCOMPARE(fixture::settledTexts(dbs->business, kReceipt), QStringList({"0", "61.00", "0.00"}));
 
     // Reached by 后单 from a new return whose date was moved back: shown, never to be saved again.
     testing::control<QDateEdit>(f, "DTPicker1")->setDate(QDate(2024, 5, 6));
@@ -253,7 +214,7 @@ private slots:
     testing::click(f, "Command5");
     QCOMPARE(driver->texts().first(), QStringLiteral("您真的要删除吗？"));
     QCOMPARE(fixture::dump(dbs->business, fixture::returnTables()), before);
-    QCOMPARE(receiptTexts(dbs->business).value(1), QStringLiteral("0"));
+    QCOMPARE(fixture::settledTexts(dbs->business, kReceipt).value(1), QStringLiteral("0"));
     // Nothing paid or returned: the receipt can be deleted again.
     db::Transaction tx(dbs->business);
     purchasing::eraseReceipt(dbs->business, kReceipt, "张三");

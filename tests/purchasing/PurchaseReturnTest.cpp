@@ -15,31 +15,12 @@ using fixture::kReceipt;
 using fixture::returnLine;
 
 namespace {
-QString inTransaction(db::Connection& c, const std::function<void()>& action) {
-  try {
-    db::Transaction tx(c);
-    action();
-    tx.commit();
-    return {};
-  } catch (const docs::Refusal& r) {
-    return r.message;
-  } catch (const db::DbError& e) {
-    return QStringLiteral("删除失败：") + e.text;
-  }
-}
-
 QString eraseReturn(db::Connection& c, const QString& number = QStringLiteral("TH-2024/05/07-0001")) {
-  return inTransaction(c, [&] { purchasing::erasePurchaseReturn(c, number, QStringLiteral("张三")); });
+  return fixture::eraseInTransaction(c, [&] { purchasing::erasePurchaseReturn(c, number, QStringLiteral("张三")); });
 }
 
 QString eraseReceipt(db::Connection& c) {
-  return inTransaction(c, [&] { purchasing::eraseReceipt(c, kReceipt, QStringLiteral("张三")); });
-}
-
-QStringList receiptTexts(db::Connection& c) {
-  QSqlQuery q = c.select("select 已付金额, 已退金额, 未付款 from SearchDG where 单号 = ?", {kReceipt});
-  if (!q.next()) return {};
-  return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+  return fixture::eraseInTransaction(c, [&] { purchasing::eraseReceipt(c, kReceipt, QStringLiteral("张三")); });
 }
 
 // 退货数量 of the receipt's lines in ID order.
@@ -88,7 +69,7 @@ private slots:
     QCOMPARE(fixture::stockOf(c, "G3", "成品仓"), -1.0);
     // The first receipt line of each goods is marked; the receipt owes less.
     QCOMPARE(returnedQuantities(c), QList<double>({5, 2, 0}));
-    QCOMPARE(receiptTexts(c), QStringList({"0", "8.00", "53.00"}));
+    QCOMPARE(fixture::settledTexts(c, kReceipt), QStringList({"0", "8.00", "53.00"}));
     QSqlQuery idx = c.select("select 日期, 业务类型, 名称, 金额, 备注, 表, 业务员, 仓库, 已付金额, 已退金额, 未付款 from SearchDG "
                              "where 单号 = 'TH-2024/05/07-0001'");
     QVERIFY(idx.next());
@@ -106,7 +87,7 @@ private slots:
     auto& c = dbs->business;
     QCOMPARE(fixture::saveReturn(c, {returnLine("G2", 300, 0.25)}).status, docs::SaveOutcome::Saved);
     QCOMPARE(returnedQuantities(c), QList<double>({0, 300, 0}));
-    QCOMPARE(receiptTexts(c), QStringList({"0", "75.00", "-14.00"}));
+    QCOMPARE(fixture::settledTexts(c, kReceipt), QStringList({"0", "75.00", "-14.00"}));
   }
 
   void saveThenDeleteGivesEverythingBack() {
@@ -116,7 +97,7 @@ private slots:
              docs::SaveOutcome::Saved);
     QCOMPARE(eraseReturn(c), QString());
     QCOMPARE(fixture::dump(c, fixture::returnTables()), before);
-    QCOMPARE(receiptTexts(c), QStringList({"0", "0", "61.00"}));
+    QCOMPARE(fixture::settledTexts(c, kReceipt), QStringList({"0", "0", "61.00"}));
     QCOMPARE(c.scalar("select count(*) from Rzhi where 对象 = '采购退货' and 属性 = '删除'").toInt(), 1);
     // Nothing paid and nothing returned any more: the receipt can go.
     QCOMPARE(eraseReceipt(c), QString());
@@ -135,7 +116,7 @@ private slots:
     QCOMPARE(fixture::saveReturn(c, {returnLine("G1", 2, 2)}).status, docs::SaveOutcome::Saved);
     QCOMPARE(fixture::saveReturn(c, {returnLine("G1", 2, price)}, "TH-2024/05/07-0002").status, docs::SaveOutcome::Saved);
     QCOMPARE(eraseReturn(c), QString());
-    QTEST(receiptTexts(c), "left");
+    QTEST(fixture::settledTexts(c, kReceipt), "left");
     QCOMPARE(returnedQuantities(c).first(), 2.0);
     QCOMPARE(eraseReceipt(c), purchasing::receiptSettledMessage());
   }
@@ -146,7 +127,7 @@ private slots:
     c.execute("delete from Csouhuo where 货品编码 = 'G2'");
     QCOMPARE(fixture::saveReturn(c, {returnLine("G2", 2, 0.25), returnLine("G1", 1, 1.5, "SH-x'--")}).status,
              docs::SaveOutcome::Saved);
-    QCOMPARE(receiptTexts(c), QStringList({"0", "0", "61.00"}));
+    QCOMPARE(fixture::settledTexts(c, kReceipt), QStringList({"0", "0", "61.00"}));
     c.execute("delete from SearchDG where 单号 = ?", {kReceipt});
     QCOMPARE(fixture::saveReturn(c, {returnLine("G1", 2, 1.5)}, "TH-2024/05/07-0002").status, docs::SaveOutcome::Saved);
     QCOMPARE(returnedQuantities(c), QList<double>({2, 0}));   // its line stands; its index row is gone
@@ -204,7 +185,7 @@ private slots:
     }
     QCOMPARE(other.status, docs::SaveOutcome::Saved);
     QCOMPARE(returnedQuantities(c).first(), 7.0);
-    QCOMPARE(receiptTexts(c), QStringList({"0", "10.50", "50.50"}));
+    QCOMPARE(fixture::settledTexts(c, kReceipt), QStringList({"0", "10.50", "50.50"}));
   }
 
   // A return saved while its receipt is deleted elsewhere: whichever comes first, nothing is lost.
@@ -232,7 +213,7 @@ private slots:
         db::Connection second;
         if (!second.open(dbs->businessTarget, false)) return;
         if (returnFirst)
-          said = inTransaction(second, [&] { purchasing::eraseReceipt(second, kReceipt, "李四"); });
+          said = fixture::eraseInTransaction(second, [&] { purchasing::eraseReceipt(second, kReceipt, "李四"); });
         else
           other = purchasing::savePurchaseReturn(second, fixture::returnHeader(), "TH-2024/05/07-0001", {returnLine("G1", 2, 2)},
                                                  [](const QString&) { return true; });
@@ -244,7 +225,7 @@ private slots:
     }
     if (returnFirst) {
       QCOMPARE(said, purchasing::receiptSettledMessage());
-      QCOMPARE(receiptTexts(c).value(1), QStringLiteral("4.00"));
+      QCOMPARE(fixture::settledTexts(c, kReceipt).value(1), QStringLiteral("4.00"));
     } else {
       QCOMPARE(other.status, docs::SaveOutcome::Saved);
       QCOMPARE(c.scalar("select count(*) from Csouhuo").toInt(), 0);

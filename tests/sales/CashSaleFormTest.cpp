@@ -14,6 +14,7 @@
 #include "sales/SalesFixture.h"
 #include "sales/XKXS.h"
 #include "shell/OpenDocument.h"
+#include "support/DocumentSaveMessages.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "widgets/DataEnvironment.h"
@@ -154,54 +155,17 @@ private slots:
     QCOMPARE(QStringList({text(f, "Text3"), text(f, "Text4")}), QStringList({"东方机械", "原料仓"}));
   }
 
-  void saveMessages_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("setup");
-    QTest::addColumn<QList<int>>("answers");
-    QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<bool>("saved");
-    QTest::addColumn<bool>("open");
-    const int yes = int(ui::Answer::Yes), no = int(ui::Answer::No);
-    QTest::newRow("save and new without a customer") << "Command4" << "no customer" << QList<int>{}
-                                                     << QStringList{"请添写完整!"} << false << true;
-    QTest::newRow("save without a warehouse") << "Command1" << "no warehouse" << QList<int>{yes}
-                                              << QStringList{"你是否要保存", "请填写完整！"} << false << true;
-    QTest::newRow("save answered no closes unsaved") << "Command1" << "" << QList<int>{no} << QStringList{"你是否要保存"}
-                                                     << false << false;
-    QTest::newRow("save answered yes closes") << "Command1" << "" << QList<int>{yes} << QStringList{"你是否要保存"} << true
-                                              << false;
-    QTest::newRow("no line with goods") << "Command4" << "blank" << QList<int>{} << QStringList{"没有满足条件的记录要保存！"}
-                                        << false << true;
-    QTest::newRow("number taken, renumbering declined") << "Command4" << "taken" << QList<int>{no}
-                                                        << QStringList{"当前单号已有，现当前单号系统已自动更改，现在是否保存？"} << false
-                                                        << true;
-    QTest::newRow("number taken, renumbering declined by the save button closes")
-        << "Command1" << "taken" << QList<int>{yes, no}
-        << QStringList{"你是否要保存", "当前单号已有，现当前单号系统已自动更改，现在是否保存？"} << false << false;
-    QTest::newRow("goods without its warehouse row keeps the form")
-        << "Command1" << "G5" << QList<int>{yes} << QStringList{"你是否要保存", "该货品在分仓中没找到或错误！"} << false << true;
-  }
+  void saveMessages_data() { testing::documentSaveMessageRows("customer", true); }
   void saveMessages() {
     QFETCH(QString, button);
     QFETCH(QString, setup);
-    QFETCH(QList<int>, answers);
     XKXS* f = open();
-    if (setup != "no customer") testing::choose(f, "Combo1", "东方机械");
-    if (setup != "no warehouse") testing::choose(f, "Combo2", "成品仓");
-    if (setup != "blank") {
-      f->enterCell(0, 0, setup == "G5" ? "G5" : "G1");
-      f->enterCell(0, 4, "5");
-    }
+    testing::fillForSaveMessage(f, setup, "东方机械");
     if (setup == "taken")
       QCOMPARE(fixture::saveCashSale(dbs->business, fixture::cashSaleHeader(), {fixture::receiptLine("G2", "垫片", 1, 1)}).status,
                docs::SaveOutcome::Saved);
-    const int before = dbs->business.scalar("select count(*) from SearchDG").toInt();
-    driver->clear();
-    for (int a : answers) driver->answers.enqueue(ui::Answer(a));
-    testing::click(f, button);
-    QTEST(driver->texts(), "messages");
-    QTEST(dbs->business.scalar("select count(*) from SearchDG").toInt() == before + 1, "saved");
-    QTEST(Forms::find("XKXS") != nullptr, "open");
+    testing::clickForSaveMessage(f, "XKXS", driver, dbs->business);
+    if (QTest::currentTestFailed()) return;
     if (setup == "G5" || (setup == "taken" && button == "Command4")) QCOMPARE(cell(f, 0, 0), setup == "G5" ? "G5" : "G1");
   }
 

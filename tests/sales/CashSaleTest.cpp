@@ -19,18 +19,8 @@ QList<DocumentLine> threeLines(const QString& last = QStringLiteral("G3")) {
           fixture::receiptLine(last, "钢板 2mm", 3, 120)};
 }
 
-// Deletes as the form does: one transaction, rolled back on a refusal or failure.
 QString erase(db::Connection& c, const QString& number) {
-  try {
-    db::Transaction tx(c);
-    sales::eraseCashSale(c, number, QStringLiteral("张三"));
-    tx.commit();
-    return {};
-  } catch (const docs::Refusal& r) {
-    return r.message;
-  } catch (const db::DbError& e) {
-    return QStringLiteral("删除失败：") + e.text;
-  }
+  return fixture::eraseInTransaction(c, [&] { sales::eraseCashSale(c, number, QStringLiteral("张三")); });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/RegisterForms.h"
 #include "sales/SalesFixture.h"
 #include "sales/XSkaidan.h"
+#include "support/DocumentSaveMessages.h"
 #include "support/Widgets.h"
 
 namespace {
@@ -145,52 +146,16 @@ private slots:
     QCOMPARE(testing::control<QDateEdit>(f, "DTPicker2")->date(), QDate(2024, 6, 7));
   }
 
-  void saveMessages_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("setup");
-    QTest::addColumn<QList<int>>("answers");
-    QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<bool>("saved");
-    QTest::addColumn<bool>("open");
-    const int yes = int(ui::Answer::Yes), no = int(ui::Answer::No);
-    QTest::newRow("save and new without a customer") << "Command4" << "no customer" << QList<int>{}
-                                                     << QStringList{"请添写完整!"} << false << true;
-    QTest::newRow("save without a warehouse") << "Command1" << "no warehouse" << QList<int>{yes}
-                                              << QStringList{"你是否要保存", "请填写完整！"} << false << true;
-    QTest::newRow("save answered no closes unsaved") << "Command1" << "" << QList<int>{no} << QStringList{"你是否要保存"}
-                                                     << false << false;
-    QTest::newRow("save answered yes closes") << "Command1" << "" << QList<int>{yes} << QStringList{"你是否要保存"} << true
-                                              << false;
-    QTest::newRow("no line with goods") << "Command4" << "blank" << QList<int>{} << QStringList{"没有满足条件的记录要保存！"}
-                                        << false << true;
-    QTest::newRow("number taken, renumbering declined") << "Command4" << "taken" << QList<int>{no}
-                                                        << QStringList{"当前单号已有，现当前单号系统已自动更改，现在是否保存？"} << false
-                                                        << true;
-    QTest::newRow("goods without its warehouse row keeps the form") << "Command1" << "G5" << QList<int>{yes}
-                                                                     << QStringList{"你是否要保存", "该货品在分仓中没找到或错误！"}
-                                                                     << false << true;
-  }
+  void saveMessages_data() { testing::documentSaveMessageRows("customer"); }
   void saveMessages() {
-    QFETCH(QString, button);
     QFETCH(QString, setup);
-    QFETCH(QList<int>, answers);
     XSkaidan* f = open();
-    if (setup != "no customer") testing::choose(f, "Combo1", "东方机械");
-    if (setup != "no warehouse") testing::choose(f, "Combo2", "成品仓");
-    if (setup != "blank") {
-      f->enterCell(0, 0, setup == "G5" ? "G5" : "G1");
-      f->enterCell(0, 4, "5");
-    }
+    testing::fillForSaveMessage(f, setup, "东方机械");
     if (setup == "taken")
       QCOMPARE(fixture::saveInvoice(dbs->business, fixture::invoiceHeader(), {fixture::receiptLine("G2", "垫片", 1, 1)}).status,
                docs::SaveOutcome::Saved);
-    const int before = dbs->business.scalar("select count(*) from SearchDG").toInt();
-    driver->clear();
-    for (int a : answers) driver->answers.enqueue(ui::Answer(a));
-    testing::click(f, button);
-    QTEST(driver->texts(), "messages");
-    QTEST(dbs->business.scalar("select count(*) from SearchDG").toInt() == before + 1, "saved");
-    QTEST(Forms::find("XSkaidan") != nullptr, "open");
+    testing::clickForSaveMessage(f, "XSkaidan", driver, dbs->business);
+    if (QTest::currentTestFailed()) return;
     if (setup == "taken") QCOMPARE(text(f, "Text1"), QStringLiteral("KD-2024/05/07-0002"));
     if (setup == "G5") QCOMPARE(cell(f, 0, 0), QStringLiteral("G5"));
   }

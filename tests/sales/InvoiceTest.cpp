@@ -19,18 +19,8 @@ QList<InvoiceLine> fiveLines(const QString& last = QStringLiteral("G1")) {
           fixture::receiptLine(last, "油漆", 5, 30)};
 }
 
-// Deletes as the form does: one transaction, rolled back on a refusal or failure.
 QString erase(db::Connection& c, const QString& number) {
-  try {
-    db::Transaction tx(c);
-    sales::eraseInvoice(c, number, QStringLiteral("张三"));
-    tx.commit();
-    return {};
-  } catch (const docs::Refusal& r) {
-    return r.message;
-  } catch (const db::DbError& e) {
-    return QStringLiteral("删除失败：") + e.text;
-  }
+  return fixture::eraseInTransaction(c, [&] { sales::eraseInvoice(c, number, QStringLiteral("张三")); });
 }
 
 }  // namespace

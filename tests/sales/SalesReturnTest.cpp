@@ -28,27 +28,8 @@ docs::SaveOutcome saveReturn(db::Connection& c, const QList<DocumentLine>& lines
   return sales::saveSalesReturn(c, returnHeader(), number, lines, [](const QString&) { return true; });
 }
 
-QString erase(db::Connection& c, const std::function<void()>& action) {
-  try {
-    db::Transaction tx(c);
-    action();
-    tx.commit();
-    return {};
-  } catch (const docs::Refusal& r) {
-    return r.message;
-  } catch (const db::DbError& e) {
-    return QStringLiteral("删除失败：") + e.text;
-  }
-}
-
 QString eraseReturn(db::Connection& c, const QString& number = QStringLiteral("XT-2024/05/07-0001")) {
-  return erase(c, [&] { sales::eraseSalesReturn(c, number, QStringLiteral("张三")); });
-}
-
-QStringList indexTexts(db::Connection& c, const QString& number) {
-  QSqlQuery q = c.select("select 已付金额, 已退金额, 未付款 from SearchDG where 单号 = ?", {number});
-  if (!q.next()) return {};
-  return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+  return fixture::eraseInTransaction(c, [&] { sales::eraseSalesReturn(c, number, QStringLiteral("张三")); });
 }
 
 double returnedQuantity(db::Connection& c, const QString& table, const QString& code) {
@@ -94,8 +75,8 @@ private slots:
     QCOMPARE(returnedQuantity(c, "xskd", "G1"), 4.0);
     QCOMPARE(returnedQuantity(c, "xskd", "G2"), 2.0);
     QCOMPARE(returnedQuantity(c, "XKXSb", "G1"), 2.0);
-    QCOMPARE(indexTexts(c, kInvoice), QStringList({"0", "6.50", "54.50"}));
-    QCOMPARE(indexTexts(c, kCash), QStringList({"", "4.00", ""}));
+    QCOMPARE(fixture::settledTexts(c, kInvoice), QStringList({"0", "6.50", "54.50"}));
+    QCOMPARE(fixture::settledTexts(c, kCash), QStringList({"", "4.00", ""}));
     QSqlQuery idx = c.select("select 日期, 业务类型, 名称, 金额, 备注, 表, 业务员, 仓库 from SearchDG where 单号 = 'XT-2024/05/07-0001'");
     QVERIFY(idx.next());
     QCOMPARE(QStringList({idx.value(0).toString(), idx.value(1).toString(), idx.value(2).toString(), idx.value(3).toString(),
@@ -112,7 +93,7 @@ private slots:
     auto& c = dbs->business;
     QCOMPARE(saveReturn(c, {returnedLine("G2", 300, 0.25, kInvoice)}).status, docs::SaveOutcome::Saved);
     QCOMPARE(returnedQuantity(c, "xskd", "G2"), 300.0);
-    QCOMPARE(indexTexts(c, kInvoice), QStringList({"0", "75.00", "-14.00"}));
+    QCOMPARE(fixture::settledTexts(c, kInvoice), QStringList({"0", "75.00", "-14.00"}));
   }
 
   void saveThenDeleteGivesEverythingBack() {
@@ -122,11 +103,11 @@ private slots:
              docs::SaveOutcome::Saved);
     QCOMPARE(eraseReturn(c), QString());
     QCOMPARE(fixture::dump(c, tables()), before);
-    QCOMPARE(indexTexts(c, kCash), QStringList({"", "0", ""}));
+    QCOMPARE(fixture::settledTexts(c, kCash), QStringList({"", "0", ""}));
     QCOMPARE(c.scalar("select count(*) from Rzhi where 对象 = '销售退货' and 属性 = '删除'").toInt(), 1);
     // With nothing returned any more, both sales can go.
-    QCOMPARE(erase(c, [&] { sales::eraseCashSale(c, kCash, "张三"); }), QString());
-    QCOMPARE(erase(c, [&] { sales::eraseInvoice(c, kInvoice, "张三"); }), QString());
+    QCOMPARE(fixture::eraseInTransaction(c, [&] { sales::eraseCashSale(c, kCash, "张三"); }), QString());
+    QCOMPARE(fixture::eraseInTransaction(c, [&] { sales::eraseInvoice(c, kInvoice, "张三"); }), QString());
   }
 
   void anotherReturnKeepsItsAmountAndBlocksTheSale_data() {
@@ -142,9 +123,9 @@ private slots:
     QCOMPARE(saveReturn(c, {returnedLine("G1", 2, 2, kCash)}).status, docs::SaveOutcome::Saved);
     QCOMPARE(saveReturn(c, {returnedLine("G1", 2, price, kCash)}, "XT-2024/05/07-0002").status, docs::SaveOutcome::Saved);
     QCOMPARE(eraseReturn(c), QString());
-    QTEST(indexTexts(c, kCash).value(1), "left");
+    QTEST(fixture::settledTexts(c, kCash).value(1), "left");
     QCOMPARE(returnedQuantity(c, "XKXSb", "G1"), 2.0);
-    QCOMPARE(erase(c, [&] { sales::eraseCashSale(c, kCash, "张三"); }), sales::cashSaleReturnedMessage());
+    QCOMPARE(fixture::eraseInTransaction(c, [&] { sales::eraseCashSale(c, kCash, "张三"); }), sales::cashSaleReturnedMessage());
   }
 
   // A sold line or index row that is gone marks nothing; the return still saves and deletes.
@@ -156,7 +137,7 @@ private slots:
                             returnedLine("G1", 1, 1.5, "KD-x'--")})
                  .status,
              docs::SaveOutcome::Saved);
-    QCOMPARE(indexTexts(c, kInvoice), QStringList({"0", "0", "61.00"}));
+    QCOMPARE(fixture::settledTexts(c, kInvoice), QStringList({"0", "0", "61.00"}));
     QCOMPARE(returnedQuantity(c, "XKXSb", "G1"), 2.0);   // its line stands; its index row is gone
     QCOMPARE(eraseReturn(c), QString());
     QCOMPARE(returnedQuantity(c, "XKXSb", "G1"), 0.0);
@@ -217,7 +198,7 @@ private slots:
     }
     QCOMPARE(other.status, docs::SaveOutcome::Saved);
     QCOMPARE(returnedQuantity(c, "xskd", "G1"), 7.0);
-    QCOMPARE(indexTexts(c, kInvoice), QStringList({"0", "10.50", "50.50"}));
+    QCOMPARE(fixture::settledTexts(c, kInvoice), QStringList({"0", "10.50", "50.50"}));
   }
 
   // A return saved while its cash sale is deleted elsewhere: whichever comes first, nothing is lost.
@@ -245,7 +226,7 @@ private slots:
         db::Connection second;
         if (!second.open(dbs->businessTarget, false)) return;
         if (returnFirst)
-          said = erase(second, [&] { sales::eraseCashSale(second, kCash, "李四"); });
+          said = fixture::eraseInTransaction(second, [&] { sales::eraseCashSale(second, kCash, "李四"); });
         else
           other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returnedLine("G1", 2, 2, kCash)},
                                          [](const QString&) { return true; });
@@ -257,7 +238,7 @@ private slots:
     }
     if (returnFirst) {
       QCOMPARE(said, sales::cashSaleReturnedMessage());
-      QCOMPARE(indexTexts(c, kCash).value(1), QStringLiteral("4.00"));
+      QCOMPARE(fixture::settledTexts(c, kCash).value(1), QStringLiteral("4.00"));
     } else {
       QCOMPARE(other.status, docs::SaveOutcome::Saved);
       QCOMPARE(c.scalar("select count(*) from XKXSb").toInt(), 0);

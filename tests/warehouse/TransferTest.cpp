@@ -31,16 +31,7 @@ SaveOutcome save(db::Connection& c, const QString& from, const QString& to, cons
 }
 
 QString erase(db::Connection& c, const QString& number) {
-  try {
-    db::Transaction tx(c);
-    warehouse::eraseTransfer(c, number, QStringLiteral("张三"));
-    tx.commit();
-    return {};
-  } catch (const docs::Refusal& r) {
-    return r.message.isEmpty() ? QStringLiteral("(silent)") : r.message;
-  } catch (const db::DbError& e) {
-    return QStringLiteral("删除失败：") + e.text;
-  }
+  return fixture::eraseInTransaction(c, [&] { warehouse::eraseTransfer(c, number, QStringLiteral("张三")); }, QStringLiteral("(silent)"));
 }
 }  // namespace
 
