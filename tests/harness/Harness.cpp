@@ -126,10 +126,12 @@ QList<docs::DocumentLine> smallLines(const Shared& shared, QRandomGenerator& rng
   return lines;
 }
 
-void addSaveAndDelete(Registry& r, const QString& form, const std::function<void(Session&)>& type) {
-  r.add({form + QStringLiteral(" 保存并新增"), form, {}, type, [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
+void addSaveAndDelete(Registry& r, const QString& form, const std::function<void(Session&)>& type, const QString& deleteButton,
+                      const Step& seed) {
+  r.add({form + QStringLiteral(" 保存并新增"), form, seed, type, [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
   r.add({form + QStringLiteral(" 删除"), form,
-         [form, type](Session& s) {
+         [seed, type](Session& s) {
+           if (seed) seed(s);
            type(s);
            clickIn(s.form, QStringLiteral("Command4"));
            s.closeForms();
@@ -139,7 +141,7 @@ void addSaveAndDelete(Registry& r, const QString& form, const std::function<void
            s.form = Forms::show(form);
            clickIn(s.form, QStringLiteral("Label9"));
          },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+         [deleteButton](Session& s) { clickIn(s.form, deleteButton); }, false});
 }
 
 QString proposedNumber(db::Connection& c, const QString& prefix) {

@@ -127,8 +127,10 @@ QString proposedNumber(db::Connection& c, const QString& prefix);
 
 class Registry;
 // The two actions of a document window: "<form> 保存并新增" on a document typed by `type`, and
-// "<form> 删除" of such a document saved, shown by 前单 and deleted.
-void addSaveAndDelete(Registry& r, const QString& form, const std::function<void(Session&)>& type);
+// "<form> 删除" of such a document saved, shown by 前单 and deleted by `deleteButton`. `seed` adds
+// the rows the typing needs: the save's own seed, and run before the typing of the delete.
+void addSaveAndDelete(Registry& r, const QString& form, const std::function<void(Session&)>& type,
+                      const QString& deleteButton = QStringLiteral("Command5"), const Step& seed = {});
 
 class Registry {
 public:

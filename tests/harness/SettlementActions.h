@@ -29,21 +29,7 @@ inline void addSettlementActions(Registry& r, const QString& form, const QString
     typeInto(s.form, QStringLiteral("Text5"), QStringLiteral("五月"));
     clickIn(s.form, QStringLiteral("Command5"));
   };
-  r.add({form + QStringLiteral(" 保存并新增"), form, seedOpenDocument, type,
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
-  r.add({form + QStringLiteral(" 删除"), form,
-         [seedOpenDocument, type](Session& s) {
-           seedOpenDocument(s);
-           type(s);
-           clickIn(s.form, QStringLiteral("Command4"));
-           s.closeForms();
-           s.driver().reset();
-         },
-         [form](Session& s) {
-           s.form = Forms::show(form);
-           clickIn(s.form, QStringLiteral("Label9"));
-         },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command2")); }, false});
+  addSaveAndDelete(r, form, type, QStringLiteral("Command2"), seedOpenDocument);
 }
 
 }  // namespace harness

@@ -52,28 +52,6 @@ void typeCompletion(Session& s) {
   typeCell(s.form, kGrid, 1, 5, QStringLiteral("1.5"));
 }
 
-template <class Erase>
-Outcome erased(db::Connection& c, const QString& number, Erase erase) {
-  try {
-    db::Transaction tx(c);
-    erase();
-    tx.commit();
-    return Outcome{true, number, {}};
-  } catch (const docs::Refusal& r) {
-    return Outcome{false, number, r.message.isEmpty() ? QStringLiteral("refused") : r.message};
-  } catch (const db::DbError& e) {
-    return Outcome{false, number, e.text};
-  }
-}
-
-QString proposed(db::Connection& c, const QString& prefix, const QDate& date) {
-  try {
-    return docs::nextNumber(c, *docs::typeByPrefix(prefix), date).value_or(QString());
-  } catch (const db::DbError&) {
-    return docs::numberHead(prefix, date) + QStringLiteral("0001");   // the save re-checks it
-  }
-}
-
 QList<docs::DocumentLine> randomLines(const Shared& shared, QRandomGenerator& rng, const QString& token) {
   QList<docs::DocumentLine> lines;
   for (int i = 0, n = 1 + rng.bounded(4); i < n; ++i) {
@@ -91,83 +69,44 @@ QList<docs::DocumentLine> randomLines(const Shared& shared, QRandomGenerator& rn
 }  // namespace
 
 LORVAN_ACTIONS(production) {
-  r.add({QStringLiteral("SCYLjh 保存并新增"), QStringLiteral("SCYLjh"), {}, typeMaterialPlan,
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
-  r.add({QStringLiteral("SCYLjh 删除"), QStringLiteral("SCYLjh"),
-         [](Session& s) {
-           typeMaterialPlan(s);
-           clickIn(s.form, QStringLiteral("Command4"));
-           s.closeForms();
-           s.driver().reset();
-         },
-         [](Session& s) {
-           s.form = Forms::show(QStringLiteral("SCYLjh"));
-           clickIn(s.form, QStringLiteral("Label9"));
-         },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+  addSaveAndDelete(r, QStringLiteral("SCYLjh"), typeMaterialPlan);
 
   ConcurrentDocument materialPlan;
   materialPlan.kind = QStringLiteral("用料计划");
   materialPlan.lineTable = QStringLiteral("ScylJH");
   materialPlan.tokenColumn = QStringLiteral("备注");
   materialPlan.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
-    production::MaterialPlanHeader h{Clock::today(), proposed(c, QStringLiteral("YL"), Clock::today()), QStringLiteral("销售部"),
+    production::MaterialPlanHeader h{Clock::today(), proposedNumber(c, QStringLiteral("YL")), QStringLiteral("销售部"),
                                      token, QString(), QStringLiteral("张三")};
     const docs::SaveOutcome o =
         production::saveMaterialPlan(c, h, randomLines(shared, rng, token), [](const QString&) { return true; });
     return Outcome{o.status == docs::SaveOutcome::Saved, o.number, o.message};
   };
   materialPlan.erase = [](db::Connection& c, const QString& number) {
-    return erased(c, number, [&] { production::eraseMaterialPlan(c, number, QStringLiteral("张三")); });
+    return eraseInTransaction(c, number, [&] { production::eraseMaterialPlan(c, number, QStringLiteral("张三")); });
   };
   materialPlan.posted = [](db::Connection&) { return QMap<QPair<QString, QString>, double>{}; };   // no stock moves
   r.add(materialPlan);
 
-  r.add({QStringLiteral("SenchanJH 保存并新增"), QStringLiteral("SenchanJH"), {}, typePlan,
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
-  r.add({QStringLiteral("SenchanJH 删除"), QStringLiteral("SenchanJH"),
-         [](Session& s) {
-           typePlan(s);
-           clickIn(s.form, QStringLiteral("Command4"));
-           s.closeForms();
-           s.driver().reset();
-         },
-         [](Session& s) {
-           s.form = Forms::show(QStringLiteral("SenchanJH"));
-           clickIn(s.form, QStringLiteral("Label9"));
-         },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+  addSaveAndDelete(r, QStringLiteral("SenchanJH"), typePlan);
 
   ConcurrentDocument plan;
   plan.kind = QStringLiteral("生产计划");
   plan.lineTable = QStringLiteral("ScJH");
   plan.tokenColumn = QStringLiteral("备注");
   plan.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
-    production::PlanHeader h{Clock::today(), proposed(c, QStringLiteral("SJ"), Clock::today()), QStringLiteral("销售部"), token,
+    production::PlanHeader h{Clock::today(), proposedNumber(c, QStringLiteral("SJ")), QStringLiteral("销售部"), token,
                              Clock::today(), Clock::today(), QStringLiteral("张三")};
     const docs::SaveOutcome o = production::savePlan(c, h, randomLines(shared, rng, token), [](const QString&) { return true; });
     return Outcome{o.status == docs::SaveOutcome::Saved, o.number, o.message};
   };
   plan.erase = [](db::Connection& c, const QString& number) {
-    return erased(c, number, [&] { production::erasePlan(c, number, QStringLiteral("张三")); });
+    return eraseInTransaction(c, number, [&] { production::erasePlan(c, number, QStringLiteral("张三")); });
   };
   plan.posted = [](db::Connection&) { return QMap<QPair<QString, QString>, double>{}; };   // no stock moves
   r.add(plan);
 
-  r.add({QStringLiteral("SCcpwgD 保存并新增"), QStringLiteral("SCcpwgD"), {}, typeCompletion,
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
-  r.add({QStringLiteral("SCcpwgD 删除"), QStringLiteral("SCcpwgD"),
-         [](Session& s) {
-           typeCompletion(s);
-           clickIn(s.form, QStringLiteral("Command4"));
-           s.closeForms();
-           s.driver().reset();
-         },
-         [](Session& s) {
-           s.form = Forms::show(QStringLiteral("SCcpwgD"));
-           clickIn(s.form, QStringLiteral("Label9"));
-         },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+  addSaveAndDelete(r, QStringLiteral("SCcpwgD"), typeCompletion);
 
   ConcurrentDocument completion;
   completion.kind = QStringLiteral("产品完工");
@@ -176,14 +115,14 @@ LORVAN_ACTIONS(production) {
   completion.save = [](db::Connection& c, const Shared& shared, QRandomGenerator& rng, const QString& token) {
     production::CompletionHeader h;
     h.base = {Clock::today(), QStringLiteral("销售部"), shared.warehouses[rng.bounded(int(shared.warehouses.size()))],
-              QStringLiteral("李四"), QStringLiteral("个"), QStringLiteral("张三"), proposed(c, QStringLiteral("WG"), Clock::today())};
+              QStringLiteral("李四"), QStringLiteral("个"), QStringLiteral("张三"), proposedNumber(c, QStringLiteral("WG"))};
     h.wages = rng.bounded(2) == 1;
     const docs::SaveOutcome o =
         production::saveCompletion(c, h, randomLines(shared, rng, token), [](const QString&) { return true; });
     return Outcome{o.status == docs::SaveOutcome::Saved, o.number, o.message};
   };
   completion.erase = [](db::Connection& c, const QString& number) {
-    return erased(c, number, [&] { production::eraseCompletion(c, number, QStringLiteral("张三")); });
+    return eraseInTransaction(c, number, [&] { production::eraseCompletion(c, number, QStringLiteral("张三")); });
   };
   // Finished products came into their warehouse's plain stock.
   completion.posted = [](db::Connection& c) {

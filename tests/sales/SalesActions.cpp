@@ -33,20 +33,7 @@ void typeSale(Session& s, const QString& form) {
 
 // The form's save and its delete of the sale just saved.
 void addFormActions(Registry& r, const QString& form) {
-  r.add({form + QStringLiteral(" 保存并新增"), form, {}, [form](Session& s) { typeSale(s, form); },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
-  r.add({form + QStringLiteral(" 删除"), form,
-         [form](Session& s) {
-           typeSale(s, form);
-           clickIn(s.form, QStringLiteral("Command4"));
-           s.closeForms();
-           s.driver().reset();
-         },
-         [form](Session& s) {
-           s.form = Forms::show(form);
-           clickIn(s.form, QStringLiteral("Label9"));
-         },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+  addSaveAndDelete(r, form, [form](Session& s) { typeSale(s, form); });
 }
 
 // One to four random lines carrying the token, and a random warehouse.

@@ -29,20 +29,7 @@ void typeOrder(Session& s) {
 }  // namespace
 
 LORVAN_ACTIONS(salesOrder) {
-  r.add({kForm + QStringLiteral(" 保存并新增"), kForm, {}, typeOrder,
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
-  r.add({kForm + QStringLiteral(" 删除"), kForm,
-         [](Session& s) {
-           typeOrder(s);
-           clickIn(s.form, QStringLiteral("Command4"));
-           s.closeForms();
-           s.driver().reset();
-         },
-         [](Session& s) {
-           s.form = Forms::show(kForm);
-           clickIn(s.form, QStringLiteral("Label9"));
-         },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+  addSaveAndDelete(r, kForm, typeOrder);
 
   ConcurrentDocument order;
   order.kind = QStringLiteral("销售订单");

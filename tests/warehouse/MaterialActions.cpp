@@ -49,17 +49,9 @@ ConcurrentDocument concurrent(const material::MaterialKind& kind) {
     return Outcome{o.status == docs::SaveOutcome::Saved, o.number, o.message};
   };
   d.erase = [&kind](db::Connection& c, const QString& number) {
-    try {
-      db::Transaction tx(c);
-      material::eraseMaterial(c, kind, number, QStringLiteral("张三"));
-      tx.commit();
-      return Outcome{true, number, {}};
-    } catch (const docs::Refusal& r) {
-      return Outcome{false, number, r.message.isEmpty() ? QStringLiteral("refused") : r.message};
-    } catch (const db::DbError& e) {
-      return Outcome{false, number, e.text};
-    }
+    return eraseInTransaction(c, number, [&] { material::eraseMaterial(c, kind, number, QStringLiteral("张三")); });
   };
+
   // A requisition's lines went out of stock, a return's came in.
   d.posted = [&kind](db::Connection& c) {
     QMap<QPair<QString, QString>, double> out;

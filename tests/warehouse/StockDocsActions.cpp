@@ -32,20 +32,7 @@ void typeDocument(Session& s, const QString& form) {
 }
 
 void addDocumentActions(Registry& r, const QString& form) {
-  r.add({form + QStringLiteral(" 保存并新增"), form, {}, [form](Session& s) { typeDocument(s, form); },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
-  r.add({form + QStringLiteral(" 删除"), form,
-         [form](Session& s) {
-           typeDocument(s, form);
-           clickIn(s.form, QStringLiteral("Command4"));
-           s.closeForms();
-           s.driver().reset();
-         },
-         [form](Session& s) {
-           s.form = Forms::show(form);
-           clickIn(s.form, QStringLiteral("Label9"));
-         },
-         [](Session& s) { clickIn(s.form, QStringLiteral("Command5")); }, false});
+  addSaveAndDelete(r, form, [form](Session& s) { typeDocument(s, form); });
 }
 
 QString pick(const QStringList& list, QRandomGenerator& rng) { return list[rng.bounded(int(list.size()))]; }
