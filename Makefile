@@ -21,8 +21,8 @@ test: build
 stress: build
 	@LORVAN_STRESS=1 bash scripts/run-tests $(BUILD) '^harness_'
 
-# The harness, data-layer and document tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# in a build folder of their own.
+# Every test (the harness, data layer, documents and windows) under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of their own.
 ASAN_BUILD ?= build-asan
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
@@ -30,7 +30,7 @@ test-asan: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  bash scripts/run-tests $(ASAN_BUILD) '^(harness|platform|purchasing)_'
+	  bash scripts/run-tests $(ASAN_BUILD)
 
 clean:
 	rm -rf $(BUILD)
