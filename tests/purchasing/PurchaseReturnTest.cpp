@@ -4,8 +4,6 @@
 // row and the log; failures leave every table as it was, the receipt's texts included.
 #include <QtTest>
 
-#include <thread>
-
 #include "platform/Transaction.h"
 #include "purchasing/Payables.h"
 #include "purchasing/ReturnFixture.h"
@@ -167,22 +165,16 @@ private slots:
     if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
     auto& c = dbs->business;
     docs::SaveOutcome other;
-    {
-      db::Transaction mine(c);
-      docs::DocumentHeader h = fixture::returnHeader();
-      h.number = QStringLiteral("TH-2024/05/07-0001");
-      purchasing::writePurchaseReturn(c, h, {returnLine("G1", 4, 1.5)});
-      std::thread workstation([&] {
-        db::Connection second;
-        if (!second.open(dbs->businessTarget, false)) return;
-        other = purchasing::savePurchaseReturn(second, fixture::returnHeader(), "TH-2024/05/07-0001", {returnLine("G1", 3, 1.5)},
-                                               [](const QString&) { return true; });
-        second.close();
-      });
-      QThread::msleep(300);
-      mine.commit();
-      workstation.join();
-    }
+    dbs->meanwhileOnAnother(
+        [&] {
+          docs::DocumentHeader h = fixture::returnHeader();
+          h.number = QStringLiteral("TH-2024/05/07-0001");
+          purchasing::writePurchaseReturn(c, h, {returnLine("G1", 4, 1.5)});
+        },
+        [&](db::Connection& second) {
+          other = purchasing::savePurchaseReturn(second, fixture::returnHeader(), "TH-2024/05/07-0001",
+                                                 {returnLine("G1", 3, 1.5)}, [](const QString&) { return true; });
+        });
     QCOMPARE(other.status, docs::SaveOutcome::Saved);
     QCOMPARE(returnedQuantities(c).first(), 7.0);
     QCOMPARE(fixture::settledTexts(c, kReceipt), QStringList({"0", "10.50", "50.50"}));
@@ -200,29 +192,23 @@ private slots:
     auto& c = dbs->business;
     QString said = QStringLiteral("not run");
     docs::SaveOutcome other;
-    {
-      db::Transaction mine(c);
-      if (returnFirst) {
-        docs::DocumentHeader h = fixture::returnHeader();
-        h.number = QStringLiteral("TH-2024/05/07-0001");
-        purchasing::writePurchaseReturn(c, h, {returnLine("G1", 2, 2)});
-      } else {
-        purchasing::eraseReceipt(c, kReceipt, "张三");
-      }
-      std::thread workstation([&] {
-        db::Connection second;
-        if (!second.open(dbs->businessTarget, false)) return;
-        if (returnFirst)
-          said = fixture::eraseInTransaction(second, [&] { purchasing::eraseReceipt(second, kReceipt, "李四"); });
-        else
-          other = purchasing::savePurchaseReturn(second, fixture::returnHeader(), "TH-2024/05/07-0001", {returnLine("G1", 2, 2)},
-                                                 [](const QString&) { return true; });
-        second.close();
-      });
-      QThread::msleep(300);
-      mine.commit();
-      workstation.join();
-    }
+    dbs->meanwhileOnAnother(
+        [&] {
+          if (returnFirst) {
+            docs::DocumentHeader h = fixture::returnHeader();
+            h.number = QStringLiteral("TH-2024/05/07-0001");
+            purchasing::writePurchaseReturn(c, h, {returnLine("G1", 2, 2)});
+          } else {
+            purchasing::eraseReceipt(c, kReceipt, "张三");
+          }
+        },
+        [&](db::Connection& second) {
+          if (returnFirst)
+            said = fixture::eraseInTransaction(second, [&] { purchasing::eraseReceipt(second, kReceipt, "李四"); });
+          else
+            other = purchasing::savePurchaseReturn(second, fixture::returnHeader(), "TH-2024/05/07-0001",
+                                                   {returnLine("G1", 2, 2)}, [](const QString&) { return true; });
+        });
     if (returnFirst) {
       QCOMPARE(said, purchasing::receiptSettledMessage());
       QCOMPARE(fixture::settledTexts(c, kReceipt).value(1), QStringLiteral("4.00"));

@@ -4,8 +4,6 @@
 // leave every table as it was.
 #include <QtTest>
 
-#include <thread>
-
 #include "platform/Transaction.h"
 #include "sales/Receivables.h"
 #include "sales/SalesFixture.h"
@@ -143,24 +141,18 @@ private slots:
     const QList<DocumentLine> lines{fixture::receiptLine("G1", "螺丝 M6", 4, 1.5)};
     docs::SaveOutcome other;
     QStringList asked;
-    {
-      db::Transaction mine(c);
-      sales::CashSaleHeader h = fixture::cashSaleHeader();
-      h.number = QStringLiteral("XK-2024/05/07-0001");
-      sales::writeCashSale(c, h, lines);
-      std::thread workstation([&] {
-        db::Connection second;
-        if (!second.open(dbs->businessTarget, false)) return;
-        other = sales::saveCashSale(second, fixture::cashSaleHeader(), "XK-2024/05/07-0001", lines, [&](const QString& n) {
-          asked << n;
-          return true;
+    dbs->meanwhileOnAnother(
+        [&] {
+          sales::CashSaleHeader h = fixture::cashSaleHeader();
+          h.number = QStringLiteral("XK-2024/05/07-0001");
+          sales::writeCashSale(c, h, lines);
+        },
+        [&](db::Connection& second) {
+          other = sales::saveCashSale(second, fixture::cashSaleHeader(), "XK-2024/05/07-0001", lines, [&](const QString& n) {
+            asked << n;
+            return true;
+          });
         });
-        second.close();
-      });
-      QThread::msleep(300);   // the other save now waits for this transaction
-      mine.commit();
-      workstation.join();
-    }
     QCOMPARE(other.status, docs::SaveOutcome::Saved);
     QCOMPARE(other.number, QStringLiteral("XK-2024/05/07-0002"));
     QCOMPARE(asked, QStringList{"XK-2024/05/07-0002"});
@@ -175,19 +167,13 @@ private slots:
     auto& c = dbs->business;
     QCOMPARE(fixture::saveCashSale(c, fixture::cashSaleHeader(), threeLines()).status, docs::SaveOutcome::Saved);
     QString said = QStringLiteral("not run");
-    {
-      db::Transaction mine(c);
-      sales::eraseCashSale(c, "XK-2024/05/07-0001", QStringLiteral("张三"));
-      std::thread workstation([&] {
-        db::Connection second;
-        if (!second.open(dbs->businessTarget, false)) return;
-        said = erase(second, "XK-2024/05/07-0001");
-        second.close();
-      });
-      QThread::msleep(300);
-      mine.commit();
-      workstation.join();
-    }
+    dbs->meanwhileOnAnother(
+        [&] {
+          sales::eraseCashSale(c, "XK-2024/05/07-0001", QStringLiteral("张三"));
+        },
+        [&](db::Connection& second) {
+          said = erase(second, "XK-2024/05/07-0001");
+        });
     QCOMPARE(said, QStringLiteral("单据XK-2024/05/07-0001已不存在，可能已被其他用户删除！"));
     QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), 0.0);
     QCOMPARE(fixture::stockOf(c, "G1"), 10.0);

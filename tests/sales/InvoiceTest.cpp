@@ -4,8 +4,6 @@
 // every table as it was.
 #include <QtTest>
 
-#include <thread>
-
 #include "platform/Transaction.h"
 #include "sales/SalesFixture.h"
 
@@ -163,24 +161,18 @@ private slots:
     const QList<InvoiceLine> lines{fixture::receiptLine("G1", "螺丝 M6", 4, 1.5, order)};
     docs::SaveOutcome other;
     QStringList asked;
-    {
-      db::Transaction mine(c);
-      sales::InvoiceHeader h = fixture::invoiceHeader();
-      h.number = QStringLiteral("KD-2024/05/07-0001");
-      sales::writeInvoice(c, h, lines);
-      std::thread workstation([&] {
-        db::Connection second;
-        if (!second.open(dbs->businessTarget, false)) return;
-        other = sales::saveInvoice(second, fixture::invoiceHeader(), "KD-2024/05/07-0001", lines, [&](const QString& n) {
-          asked << n;
-          return true;
+    dbs->meanwhileOnAnother(
+        [&] {
+          sales::InvoiceHeader h = fixture::invoiceHeader();
+          h.number = QStringLiteral("KD-2024/05/07-0001");
+          sales::writeInvoice(c, h, lines);
+        },
+        [&](db::Connection& second) {
+          other = sales::saveInvoice(second, fixture::invoiceHeader(), "KD-2024/05/07-0001", lines, [&](const QString& n) {
+            asked << n;
+            return true;
+          });
         });
-        second.close();
-      });
-      QThread::msleep(300);   // the other save now waits for this transaction
-      mine.commit();
-      workstation.join();
-    }
     QCOMPARE(other.status, docs::SaveOutcome::Saved);
     QCOMPARE(other.number, QStringLiteral("KD-2024/05/07-0002"));
     QCOMPARE(asked, QStringList{"KD-2024/05/07-0002"});
@@ -196,19 +188,13 @@ private slots:
     auto& c = dbs->business;
     QCOMPARE(fixture::saveInvoice(c, fixture::invoiceHeader(), fiveLines()).status, docs::SaveOutcome::Saved);
     QString said = QStringLiteral("not run");
-    {
-      db::Transaction mine(c);
-      sales::eraseInvoice(c, "KD-2024/05/07-0001", QStringLiteral("张三"));
-      std::thread workstation([&] {
-        db::Connection second;
-        if (!second.open(dbs->businessTarget, false)) return;
-        said = erase(second, "KD-2024/05/07-0001");
-        second.close();
-      });
-      QThread::msleep(300);
-      mine.commit();
-      workstation.join();
-    }
+    dbs->meanwhileOnAnother(
+        [&] {
+          sales::eraseInvoice(c, "KD-2024/05/07-0001", QStringLiteral("张三"));
+        },
+        [&](db::Connection& second) {
+          said = erase(second, "KD-2024/05/07-0001");
+        });
     QCOMPARE(said, QStringLiteral("单据KD-2024/05/07-0001已不存在，可能已被其他用户删除！"));
     QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), 0.0);
     QCOMPARE(fixture::stockOf(c, "G1"), 10.0);

@@ -4,8 +4,6 @@
 // index row and the log; failures leave every table as it was, the sale's texts included.
 #include <QtTest>
 
-#include <thread>
-
 #include "platform/Transaction.h"
 #include "sales/Receivables.h"
 #include "sales/SalesFixture.h"
@@ -180,22 +178,16 @@ private slots:
     if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
     auto& c = dbs->business;
     docs::SaveOutcome other;
-    {
-      db::Transaction mine(c);
-      docs::DocumentHeader h = returnHeader();
-      h.number = QStringLiteral("XT-2024/05/07-0001");
-      sales::writeSalesReturn(c, h, {returnedLine("G1", 4, 1.5, kInvoice)});
-      std::thread workstation([&] {
-        db::Connection second;
-        if (!second.open(dbs->businessTarget, false)) return;
-        other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returnedLine("G1", 3, 1.5, kInvoice)},
-                                       [](const QString&) { return true; });
-        second.close();
-      });
-      QThread::msleep(300);
-      mine.commit();
-      workstation.join();
-    }
+    dbs->meanwhileOnAnother(
+        [&] {
+          docs::DocumentHeader h = returnHeader();
+          h.number = QStringLiteral("XT-2024/05/07-0001");
+          sales::writeSalesReturn(c, h, {returnedLine("G1", 4, 1.5, kInvoice)});
+        },
+        [&](db::Connection& second) {
+          other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returnedLine("G1", 3, 1.5, kInvoice)},
+                                         [](const QString&) { return true; });
+        });
     QCOMPARE(other.status, docs::SaveOutcome::Saved);
     QCOMPARE(returnedQuantity(c, "xskd", "G1"), 7.0);
     QCOMPARE(fixture::settledTexts(c, kInvoice), QStringList({"0", "10.50", "50.50"}));
@@ -213,29 +205,23 @@ private slots:
     auto& c = dbs->business;
     QString said = QStringLiteral("not run");
     docs::SaveOutcome other;
-    {
-      db::Transaction mine(c);
-      if (returnFirst) {
-        docs::DocumentHeader h = returnHeader();
-        h.number = QStringLiteral("XT-2024/05/07-0001");
-        sales::writeSalesReturn(c, h, {returnedLine("G1", 2, 2, kCash)});
-      } else {
-        sales::eraseCashSale(c, kCash, "张三");
-      }
-      std::thread workstation([&] {
-        db::Connection second;
-        if (!second.open(dbs->businessTarget, false)) return;
-        if (returnFirst)
-          said = fixture::eraseInTransaction(second, [&] { sales::eraseCashSale(second, kCash, "李四"); });
-        else
-          other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returnedLine("G1", 2, 2, kCash)},
-                                         [](const QString&) { return true; });
-        second.close();
-      });
-      QThread::msleep(300);
-      mine.commit();
-      workstation.join();
-    }
+    dbs->meanwhileOnAnother(
+        [&] {
+          if (returnFirst) {
+            docs::DocumentHeader h = returnHeader();
+            h.number = QStringLiteral("XT-2024/05/07-0001");
+            sales::writeSalesReturn(c, h, {returnedLine("G1", 2, 2, kCash)});
+          } else {
+            sales::eraseCashSale(c, kCash, "张三");
+          }
+        },
+        [&](db::Connection& second) {
+          if (returnFirst)
+            said = fixture::eraseInTransaction(second, [&] { sales::eraseCashSale(second, kCash, "李四"); });
+          else
+            other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returnedLine("G1", 2, 2, kCash)},
+                                           [](const QString&) { return true; });
+        });
     if (returnFirst) {
       QCOMPARE(said, sales::cashSaleReturnedMessage());
       QCOMPARE(fixture::settledTexts(c, kCash).value(1), QStringLiteral("4.00"));

@@ -6,8 +6,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <thread>
 
 #include "db/Schema.h"
+#include "platform/Transaction.h"
 #include "core/AppState.h"
 
 namespace testing {
@@ -80,6 +84,20 @@ void TestDatabases::installAsAppState() {
 
 void TestDatabases::openAnother(db::Connection& other) {
   if (!other.open(businessTarget, false)) qFatal("second connection: %s", qPrintable(other.lastError()));
+}
+
+void TestDatabases::meanwhileOnAnother(const std::function<void()>& mine, const std::function<void(db::Connection&)>& theirs) {
+  db::Transaction tx(business);
+  mine();
+  std::thread workstation([&] {
+    db::Connection second;
+    if (!second.open(businessTarget, false)) return;
+    theirs(second);
+    second.close();
+  });
+  QThread::msleep(300);   // the other workstation now waits for this transaction
+  tx.commit();
+  workstation.join();
 }
 
 }  // namespace testing

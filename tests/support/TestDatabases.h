@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "platform/Connection.h"
 
 namespace testing {
@@ -27,6 +29,9 @@ public:
   void installAsAppState();
   // A second connection to the same business database (another workstation).
   void openAnother(db::Connection& other);
+  // Two workstations at once: `mine` runs in a transaction on `business`; meanwhile `theirs` runs
+  // on a second connection, waiting on the first's locks until that commits 300 ms later.
+  void meanwhileOnAnother(const std::function<void()>& mine, const std::function<void(db::Connection&)>& theirs);
 
 private:
   QTemporaryDir dir_;
