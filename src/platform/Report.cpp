@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 #include <cmath>
 #include <utility>
@@ -51,17 +52,6 @@ QString fieldText(const QVariant& v, const QString& format) {
   return v.toString();
 }
 
-QString fieldsLine(const QList<Field>& fields, const Table& t, int row, int line) {
-  QStringList parts;
-  for (const Field& f : fields) {
-    if (f.line != line) continue;
-    QString s = f.caption;
-    if (!f.field.isEmpty() && row >= 0 && row < t.rows.size()) s += t.value(row, f.field).toString();
-    parts << escaped(s);
-  }
-  return parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
-}
-
 int lineCount(const QList<Field>& fields) {
   int n = 0;
   for (const Field& f : fields) n = std::max(n, f.line + 1);
@@ -83,7 +73,7 @@ struct Page {
 
 class Renderer {
 public:
-  Renderer(const Layout& layout, const Data& data) : layout_(layout), data_(data) {
+  Renderer(const Layout& layout, const Data& data) : layout_(layout), data_(data), printedAt_(Clock::now()) {
     font_ = QFont(fontFamily());
     font_.setPointSizeF(10);
     const double w = mmToPixels((layout.landscape ? PaperHeightMm : PaperWidthMm) - 2 * MarginMm);
@@ -177,16 +167,33 @@ private:
   }
 
   // Every printed line is one text line high, so a page's height is known before it is laid out.
-  double heightOf(const QString& html) const {
-    QTextDocument d;
+  void layOut(QTextDocument& d, const QString& html) const {
     d.setDefaultFont(font_);
     d.setDocumentMargin(0);
     d.setTextWidth(pageSize_.width());
     d.setHtml(html);
+  }
+
+  double heightOf(const QString& html) const {
+    QTextDocument d;
+    layOut(d, html);
     return d.documentLayout()->documentSize().height();
   }
 
+  // Where the line table's right rule falls once laid out: past the last cell's text by its padding.
+  double tableRight() const {
+    QTextDocument d;
+    layOut(d, tableHtml(sampleRowHtml()));
+    for (QTextFrame* f : d.rootFrame()->childFrames())
+      if (auto* t = qobject_cast<QTextTable*>(f)) {
+        const QTextBlock last = t->cellAt(0, t->columns() - 1).firstCursorPosition().block();
+        return d.documentLayout()->blockBoundingRect(last).right() + CellPadding;
+      }
+    return tableWidth_;
+  }
+
   void measure() {
+    tableRight_ = tableRight();
     const Table sample{{QStringLiteral("x")}, {{QStringLiteral("汉字Ag")}}};
     Section probe{sample, {}};
     const QString top = topHtml(probe, false);
@@ -318,36 +325,54 @@ private:
     return h + QStringLiteral("</tr>") + rows + QStringLiteral("</table>");
   }
 
-  QString topHtml(const Section& s, bool breakBefore) const {
-    const QString brk = breakBefore ? QStringLiteral("page-break-before:always; ") : QString();
+  // Every line of the fields, one paragraph each, filled from the first row of `t`; `firstStyle`
+  // opens the first paragraph's style. Flush-right lines end where the line table ends.
+  QString fieldLinesHtml(const QList<Field>& fields, const Table& t, const QString& firstStyle = {}) const {
     QString h;
-    if (!layout_.titleField.isEmpty()) {
-      h += QStringLiteral("<p align=\"center\" style=\"%1margin:0; font-size:13pt; white-space:pre\">%2</p>")
-               .arg(brk, escaped(s.header.rows.isEmpty() ? QString()
-                                                         : s.header.value(0, layout_.titleField).toString()) +
-                             QStringLiteral("&nbsp;"));
-      h += QStringLiteral("<p align=\"center\" style=\"margin:0; font-size:16pt; font-weight:bold; white-space:pre\">%1&nbsp;</p>")
-               .arg(escaped(layout_.title));
-    } else {
-      h += QStringLiteral("<p align=\"center\" style=\"%1margin:0; font-size:16pt; font-weight:bold; white-space:pre\">%2&nbsp;</p>")
-               .arg(brk, escaped(layout_.title));
+    const int n = lineCount(fields);
+    for (int line = 0; line < n; ++line) {
+      QStringList parts;
+      Align align = Align::Left;
+      for (const Field& f : fields) {
+        if (f.line != line) continue;
+        if (parts.isEmpty()) align = f.align;
+        QString s = f.caption;
+        if (!f.field.isEmpty() && !t.rows.isEmpty()) s += t.value(0, f.field).toString();
+        parts << (f.colour.isValid() && !s.isEmpty()
+                      ? QStringLiteral("<span style=\"color:%1\">%2</span>").arg(f.colour.name(), escaped(s))
+                      : escaped(s));
+      }
+      QString text = parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
+      // The space keeps an empty line a line high; it would hold flush-right text off the edge.
+      QString inset;
+      if (align != Align::Right || text.isEmpty())
+        text += QStringLiteral("&nbsp;");
+      else
+        inset = QStringLiteral("margin-right:%1px; ").arg(std::max(0, int(std::floor(pageSize_.width() - tableRight_))));
+      h += QStringLiteral("<p%1 style=\"%2margin:0; %3white-space:pre\">%4</p>")
+               .arg(alignAttr(align), line == 0 ? firstStyle : QString(), inset, text);
     }
-    const int n = lineCount(layout_.headerFields);
-    for (int line = 0; line < n; ++line)
-      h += QStringLiteral("<p style=\"margin:0; white-space:pre\">%1&nbsp;</p>")
-               .arg(fieldsLine(layout_.headerFields, s.header, 0, line));
+    return h;
+  }
+
+  QString topHtml(const Section& s, bool breakBefore) const {
+    // The page break goes with the page's first paragraph.
+    QString brk = breakBefore ? QStringLiteral("page-break-before:always; ") : QString();
+    QString h;
+    if (!layout_.titleField.isEmpty())
+      h += QStringLiteral("<p align=\"center\" style=\"%1margin:0; font-size:13pt; white-space:pre\">%2</p>")
+               .arg(std::exchange(brk, QString()),
+                    escaped(s.header.rows.isEmpty() ? QString() : s.header.value(0, layout_.titleField).toString()) +
+                        QStringLiteral("&nbsp;"));
+    if (!layout_.topFields.isEmpty()) h += fieldLinesHtml(layout_.topFields, s.header, std::exchange(brk, QString()));
+    h += QStringLiteral("<p align=\"center\" style=\"%1margin:0; font-size:16pt; font-weight:bold; white-space:pre\">%2&nbsp;</p>")
+             .arg(brk, escaped(layout_.title));
+    h += fieldLinesHtml(layout_.headerFields, s.header);
     h += QStringLiteral("<p style=\"margin:0; font-size:4pt\">&nbsp;</p>");
     return h;
   }
 
-  QString footerFieldsHtml(const Section& s) const {
-    QString h;
-    const int n = lineCount(layout_.footerFields);
-    for (int line = 0; line < n; ++line)
-      h += QStringLiteral("<p style=\"margin:0; white-space:pre\">%1&nbsp;</p>")
-               .arg(fieldsLine(layout_.footerFields, s.header, 0, line));
-    return h;
-  }
+  QString footerFieldsHtml(const Section& s) const { return fieldLinesHtml(layout_.footerFields, s.header); }
 
   QString pageFooterHtml(int page, int pages, double spaceAbove) const {
     if (!layout_.pageFooter) return {};
@@ -358,7 +383,7 @@ private:
                "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"
                "<tr><td>%2</td><td align=\"right\">%3</td></tr></table>")
         .arg(space)
-        .arg(escaped(Clock::dateText(Clock::today())),
+        .arg(escaped(layout_.pageFooterTime ? Clock::stamp(printedAt_) : Clock::dateText(printedAt_.date())),
              QStringLiteral("第%1页，共%2页").arg(page).arg(pages));
   }
 
@@ -424,10 +449,11 @@ private:
 
   const Layout& layout_;
   const Data& data_;
+  const QDateTime printedAt_;   // one moment for every page
   QFont font_;
   QSizeF pageSize_;
   QList<double> widths_;
-  double tableWidth_ = 0;
+  double tableWidth_ = 0, tableRight_ = 0;
   QList<QList<Line>> lines_;
   QList<Page> pages_;
   double rowHeight_ = 20, baseHeight_ = 100, footerFieldsHeight_ = 0;

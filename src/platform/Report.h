@@ -1,6 +1,7 @@
 #pragma once
 // Printed reports: a layout described as data, filled with rows, rendered page by page into a
 // QTextDocument that the print preview shows, a printer prints and a PDF file keeps.
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,12 +31,15 @@ inline Column column(const QString& caption, const QString& field, int width, Al
 }
 
 // A caption with the value of a field of the section's header row (or fixed text when `field`
-// is empty). Fields with the same `line` share one printed line.
+// is empty). Fields with the same `line` share one printed line, which takes the alignment of its
+// first field.
 struct Field {
   QString caption;
   QString field;
   int line = 0;
   bool bracketed = false;  // on a card: "[value]" after the previous field's value
+  Align align = Align::Left;
+  QColor colour = {};      // invalid: the text's own colour
 };
 
 struct Layout {
@@ -43,6 +47,7 @@ struct Layout {
   QString caption;         // the report window's caption ("库存报表")
   QString title;           // printed at the top of every page
   QString titleField;      // header-row field printed above the title (the company name)
+  QList<Field> topFields;      // between that line and the title, from the section's header row
   QList<Field> headerFields;   // under the title, from the section's header row
   QList<Column> columns;
   // Non-empty: every row prints as a ruled card of labelled values, one card line per `line`,
@@ -54,6 +59,7 @@ struct Layout {
   QString totalCaption;        // non-empty: a total row at the end of every section
   QList<Field> footerFields;   // after the last line of every section
   bool pageFooter = true;      // print date on the left, "第n页，共m页" on the right
+  bool pageFooterTime = false; // the print time follows the print date
   bool landscape = false;
 };
 

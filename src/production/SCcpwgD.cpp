@@ -197,11 +197,12 @@ report::Layout completionLayout() {
   l.caption = QStringLiteral("产品完工报表");
   l.title = QStringLiteral("产品完工单");
   l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QString(), QStringLiteral("scjj"), 0},
-                    {QStringLiteral("单号:"), QStringLiteral("单号"), 1},
-                    {QStringLiteral("部门:"), QStringLiteral("部门"), 2},
-                    {QStringLiteral("生产批次:"), QStringLiteral("生产批次"), 2},
-                    {QStringLiteral("生产计划单号:"), QStringLiteral("生产计划单号"), 2}};
+  // The wage note stands at the top right in red, above the title.
+  l.topFields = {{QString(), QStringLiteral("scjj"), 0, false, Align::Right, QColor(Qt::red)}};
+  l.headerFields = {{QStringLiteral("单号:"), QStringLiteral("单号"), 0, false, Align::Right},
+                    {QStringLiteral("部门:"), QStringLiteral("部门"), 1},
+                    {QStringLiteral("生产批次:"), QStringLiteral("生产批次"), 1},
+                    {QStringLiteral("生产计划单号:"), QStringLiteral("生产计划单号"), 1}};
   l.columns = {report::column(QStringLiteral("产品编码"), QStringLiteral("产品编码"), 2235),
                report::column(QStringLiteral("单位"), QStringLiteral("单位"), 765, Align::Center),
                report::column(QStringLiteral("加工工序"), QStringLiteral("加工工序"), 1125),

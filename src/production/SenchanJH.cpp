@@ -90,7 +90,7 @@ report::Layout planLayout() {
   l.caption = QStringLiteral("生产计划单");
   l.title = QStringLiteral("生产计划单");
   l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("单号:"), QStringLiteral("单号"), 0},
+  l.headerFields = {{QStringLiteral("单号:"), QStringLiteral("单号"), 0, false, report::Align::Right},
                     {QStringLiteral("部门:"), QStringLiteral("部门"), 1},
                     {QStringLiteral("开工日期:"), QStringLiteral("开工日期"), 1},
                     {QStringLiteral("完工日期:"), QStringLiteral("完工日期"), 1},

@@ -62,6 +62,8 @@ LORVAN_REPORTS(ChaoqiYS) {
     report::Layout l;
     l.name = l.caption = QStringLiteral("DataReport6");
     l.title = QStringLiteral("超　期　应　收　款");
+    l.topFields = {{QStringLiteral("类型:销售开单"), QString(), 0, false, Align::Right}};
+    l.pageFooterTime = true;
     l.columns = {report::column(QStringLiteral("业务员"), QStringLiteral("业务员"), 900, Align::Center),
                  report::column(QStringLiteral("开单日期"), QStringLiteral("日期"), 1300),
                  report::column(QStringLiteral("单号"), QStringLiteral("单号"), 2600),

@@ -419,6 +419,11 @@ private slots:
                              "入库仓库:成品仓", "完工人:李四", "开单:张三", "箱", "装配"})
       QVERIFY2(text.contains(QString::fromUtf8(part)), part);
     QCOMPARE(driver->lastReportHtml.count(QStringLiteral("<tr")), 1 + 8);
+    // The wage note stands at the top right in red, above the title; the number is flush right.
+    QVERIFY(text.indexOf(QStringLiteral("已生成计件工资")) < text.indexOf(QStringLiteral("产品完工单")));
+    QCOMPARE(driver->reportAlignment(QStringLiteral("已生成计件工资")), Qt::AlignRight);
+    QCOMPARE(driver->reportColour(QStringLiteral("已生成计件工资")), QColor(Qt::red));
+    QCOMPARE(driver->reportAlignment(QStringLiteral("单号:WG-2024/05/07-0001")), Qt::AlignRight);
     QTemporaryDir dir;
     QTextDocument printed;
     printed.setHtml(driver->lastReportHtml);

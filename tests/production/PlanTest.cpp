@@ -366,8 +366,9 @@ private slots:
     QCOMPARE(testing::control<QComboBox>(f, "Combo4")->currentText(), QStringLiteral("一车间"));
   }
 
-  // The print shows one header over every line, blank ones too, with the operator and the total,
-  // and changes nothing: a plan printed before it is saved keeps its products' categories.
+  // The print shows one header, the number flush right, over every line, blank ones too, with the
+  // operator and the total, and changes nothing: a plan printed before it is saved keeps its
+  // products' categories.
   void printedPlanAndExport() {
     SenchanJH* f = openPlan();
     enterHeader(f);
@@ -377,8 +378,9 @@ private slots:
     const QString text = driver->lastReportText;
     QCOMPARE(text.count(QStringLiteral("生产计划单")), 1);
     QCOMPARE(text.count(QStringLiteral("单号:SJ-2024/05/07-0001")), 1);
+    QCOMPARE(driver->reportAlignment(QStringLiteral("单号:SJ-2024/05/07-0001")), Qt::AlignRight);
     QVERIFY(text.contains(QStringLiteral("示例机械厂")));
-    QVERIFY(text.contains(QStringLiteral("部门:一车间")));
+    QCOMPARE(driver->reportAlignment(QStringLiteral("部门:一车间")), Qt::AlignLeft);
     QVERIFY(text.contains(QStringLiteral("开工日期:2024/05/08")));
     QVERIFY(text.contains(QStringLiteral("开单:张三")));
     QVERIFY(text.contains(QStringLiteral("　合　计1,507.50")));

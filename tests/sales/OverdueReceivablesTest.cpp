@@ -58,7 +58,8 @@ private slots:
   }
 
   // By deadline, ties by entry order; 单据 opens the first row until another is clicked; the print
-  // holds the listed rows in their order, even when the table changed after the list was read.
+  // holds the listed rows in their order, even when the table changed after the list was read, under
+  // the document type at the top right and over the print time.
   void orderOpenAndPrint() {
     invoice("KD-2024/05/01-0003", "2024/05/20", "30.00");
     invoice("KD-2024/05/01-0001", "2024/05/10", "10.00");
@@ -81,6 +82,8 @@ private slots:
     testing::click(f, "Command2");
     const QString& text = driver->lastReportText;
     QVERIFY(text.contains("超　期　应　收　款"));
+    QCOMPARE(driver->reportAlignment("类型:销售开单"), Qt::AlignRight);
+    QVERIFY(text.contains("2024/05/31 09:00:00"));   // printed at
     QVERIFY(!text.contains("KD-2024/05/01-0004"));
     QVERIFY(text.indexOf(order[0]) < text.indexOf(order[1]) && text.indexOf(order[1]) < text.indexOf(order[2]));
   }

@@ -1,5 +1,6 @@
 #include "support/ScriptedDriver.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace testing {
@@ -33,6 +34,20 @@ void ScriptedDriver::showReport(const QString& title, const QTextDocument& docum
   reportTitles << title;
   lastReportHtml = document.toHtml();
   lastReportText = document.toPlainText();
+}
+
+Qt::Alignment ScriptedDriver::reportAlignment(const QString& text) const {
+  QTextDocument report;
+  report.setHtml(lastReportHtml);
+  const QTextCursor c = report.find(text);
+  return c.isNull() ? Qt::Alignment() : c.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+}
+
+QColor ScriptedDriver::reportColour(const QString& text) const {
+  QTextDocument report;
+  report.setHtml(lastReportHtml);
+  const QTextCursor c = report.find(text);
+  return c.isNull() ? QColor() : c.charFormat().foreground().color();
 }
 
 }  // namespace testing

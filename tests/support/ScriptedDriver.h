@@ -1,5 +1,6 @@
 #pragma once
 // A ui::Driver for tests: records every message and answers from a script (Ok/Yes by default).
+#include <QColor>
 #include <QList>
 #include <QQueue>
 #include <QStringList>
@@ -26,6 +27,10 @@ public:
   QStringList reportTitles;
   QString lastReportHtml;
   QString lastReportText;
+  // How the last report prints a text: its paragraph's alignment and its colour (invalid when the
+  // text is not there).
+  Qt::Alignment reportAlignment(const QString& text) const;
+  QColor reportColour(const QString& text) const;
 
   QStringList texts() const;
   QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
