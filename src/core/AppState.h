@@ -33,6 +33,10 @@ State& state();
 // runs on the GUI thread, so a service on a workstation thread never races another over the fields.
 State& formState();
 
+// The business and the working database; both throw db::DbError "数据库未连接" while not connected.
+db::Connection& mainConnection();
+db::Connection& tempConnection();
+
 // The company name printed on documents and shown in the main window's caption.
 QString companyName();
 

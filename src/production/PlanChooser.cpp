@@ -45,8 +45,7 @@ PlanChooser::PlanChooser(const QString& caption, const QString& listCaption) {
 
 void PlanChooser::list(const QString& sql, const QVariantList& binds, const QStringList& headings, const QList<int>& widths) {
   try {
-    if (!app::state().MainConn) throw db::DbError(QStringLiteral("数据库未连接"));
-    plans->setQuery(*app::state().MainConn, sql, binds);
+    plans->setQuery(app::mainConnection(), sql, binds);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
     return;

@@ -76,8 +76,7 @@ SCQHdan::SCQHdan() {
 
 void SCQHdan::Form_Load() {
   try {
-    if (!app::state().MainConn) throw db::DbError(QStringLiteral("数据库未连接"));
-    rows->setQuery(*app::state().MainConn, shortage(QString()));
+    rows->setQuery(app::mainConnection(), shortage(QString()));
     rows->fetchAll();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));

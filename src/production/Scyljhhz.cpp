@@ -68,8 +68,7 @@ Scyljhhz::Scyljhhz() {
 
 void Scyljhhz::Form_Load() {
   try {
-    if (!app::state().MainConn) throw db::DbError(QStringLiteral("数据库未连接"));
-    rows->setQuery(*app::state().MainConn, kList);
+    rows->setQuery(app::mainConnection(), kList);
     rows->fetchAll();   // read once: the print and the export use exactly these rows
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));

@@ -133,8 +133,7 @@ void BaojiaD::Form_Load() {
   move(130, 30);
   DTPicker1->setDate(Clock::today());
   try {
-    if (!app::state().TempConn) throw db::DbError(QStringLiteral("数据库未连接"));
-    buffer_ = std::make_unique<docs::LineBuffer>(*app::state().TempConn, settings_.buffer);
+    buffer_ = std::make_unique<docs::LineBuffer>(app::tempConnection(), settings_.buffer);
     grid_->setBuffer(buffer_.get());
     // The lines stay from the last opening unless "关 闭" emptied them.
     buffer_->keepOrPrefill(kBlankLines);

@@ -42,15 +42,6 @@ namespace docs {
 namespace {
 const QString kTip = QStringLiteral("提示");
 
-db::Connection& mainConn() {
-  if (!app::state().MainConn) throw db::DbError(QStringLiteral("数据库未连接"));
-  return *app::state().MainConn;
-}
-db::Connection& tempConn() {
-  if (!app::state().TempConn) throw db::DbError(QStringLiteral("数据库未连接"));
-  return *app::state().TempConn;
-}
-
 QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
@@ -66,7 +57,6 @@ QString storedText(const BufferLayout& b, const QString& column, const QVariant&
   return v.toString().trimmed();
 }
 }  // namespace
-
 
 QString printedUnit() {
   if (!app::state().TempConn) return {};
@@ -271,10 +261,11 @@ void DocumentForm::Form_Load() {
   }
   QString remembered;
   try {
-    buffer_ = std::make_unique<LineBuffer>(tempConn(), settings_.buffer);
+    buffer_ = std::make_unique<LineBuffer>(app::tempConnection(), settings_.buffer);
     grid_->setBuffer(buffer_.get());
     if (!settings_.memoryColumn.isEmpty())
-      remembered = tempConn().scalar(QStringLiteral("select %1 from JiyiZL").arg(settings_.memoryColumn)).toString().trimmed();
+      remembered =
+          app::tempConnection().scalar(QStringLiteral("select %1 from JiyiZL").arg(settings_.memoryColumn)).toString().trimmed();
     if (ChoiceField* w = field(FieldKind::Warehouse)) {
       FillWarehouseCombo(w->combo());
       w->combo()->setCurrentIndex(-1);
@@ -309,7 +300,7 @@ void DocumentForm::Form_Unload(bool& cancel) {
   // closing goes on regardless.
   if (!app::state().TempConn) return;
   if (!settings_.memoryColumn.isEmpty())
-    tempConn().tryExecute(QStringLiteral("update JiyiZL set %1 = ?").arg(settings_.memoryColumn), {unitText()});
+    app::tempConnection().tryExecute(QStringLiteral("update JiyiZL set %1 = ?").arg(settings_.memoryColumn), {unitText()});
   blankEditorTable();
 }
 
@@ -321,7 +312,7 @@ void DocumentForm::blankEditorTable() {
   QStringList sets;
   for (const db::ColumnDef& c : table->columns) sets << c.name + QStringLiteral(" = ''");
   // Table and column names come from the schema, never from input.
-  tempConn().tryExecute(QStringLiteral("update %1 set ").arg(table->name) + sets.join(QStringLiteral(", ")));
+  app::tempConnection().tryExecute(QStringLiteral("update %1 set ").arg(table->name) + sets.join(QStringLiteral(", ")));
 }
 
 QString DocumentForm::unitText() const { return unitCombo ? unitCombo->currentText().trimmed() : QString(); }
@@ -399,7 +390,7 @@ void DocumentForm::DTPicker1_Change() {
 
 void DocumentForm::newDocumentNumber() {
   try {
-    const auto n = nextNumber(mainConn(), *type_, DTPicker1->date());
+    const auto n = nextNumber(app::mainConnection(), *type_, DTPicker1->date());
     // A full day leaves the box empty; the save then refuses with the message.
     Text1->setText(n.value_or(QString()));
   } catch (const db::DbError& e) {
@@ -624,7 +615,7 @@ void DocumentForm::setViewOnly(bool viewOnly) {
 void DocumentForm::QianDan() {
   enterBrowsing();
   try {
-    const QString previous = previousStored(mainConn(), *type_, DTPicker1->date(), Text1->text());
+    const QString previous = previousStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
     if (previous.isEmpty()) {
       ui::msgBox(QStringLiteral("已到最前单！"), kTip);
       formatLineGrid();
@@ -638,7 +629,7 @@ void DocumentForm::QianDan() {
 
 void DocumentForm::BrowseNext() {
   try {
-    const QString next = nextStored(mainConn(), *type_, DTPicker1->date(), Text1->text());
+    const QString next = nextStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
     if (!next.isEmpty()) {
       // A saved document shown is never saved again, however it was reached.
       enterBrowsing();
@@ -659,7 +650,7 @@ void DocumentForm::loadStored(const QString& number, QString* failure) {
   for (auto it = settings_.buffer.roles.cbegin(); it != settings_.buffer.roles.cend(); ++it)
     (it.key() == LineRole::Source ? kept : trimmed) << it.value();
   // The line table comes from the fixed list of document types, never from input.
-  QSqlQuery q = mainConn().select(QStringLiteral("select * from %1 where 单号 = ? order by ID").arg(type_->lineTable),
+  QSqlQuery q = app::mainConnection().select(QStringLiteral("select * from %1 where 单号 = ? order by ID").arg(type_->lineTable),
                                   {number});
   QList<QHash<QString, QString>> lines;
   const QSqlRecord rec = q.record();
@@ -732,7 +723,7 @@ void DocumentForm::Command5_Click() {
   if (!settings_.deleteChecksFirst && !complete()) return;
   const QString number = Text1->text().trimmed();
   try {
-    db::Connection& business = mainConn();
+    db::Connection& business = app::mainConnection();
     db::Transaction tx(business);
     eraseDocument(business, number);
     tx.commit();

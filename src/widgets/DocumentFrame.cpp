@@ -17,10 +17,6 @@
 namespace docs {
 
 namespace {
-db::Connection& connection(db::Connection* c) {
-  if (!c) throw db::DbError(QStringLiteral("数据库未连接"));
-  return *c;
-}
 
 // The print link's picture, drawn here: no font has to carry a printer sign.
 QIcon printerIcon(int size) {
@@ -126,7 +122,7 @@ void fillPartnerList(QComboBox* list, const QString& query, const QString& newEn
   list->clear();
   if (!newEntry.isEmpty()) list->addItems({newEntry, partnerSeparator()});
   if (!query.isEmpty()) {
-    QSqlQuery q = connection(app::state().MainConn).select(query);
+    QSqlQuery q = app::mainConnection().select(query);
     while (q.next()) list->addItem(q.value(0).toString().trimmed());
   }
   list->setCurrentIndex(-1);
@@ -134,7 +130,7 @@ void fillPartnerList(QComboBox* list, const QString& query, const QString& newEn
 
 bool printThrough(const QString& headerTable, const QList<QPair<QString, QVariant>>& columns, const QString& layoutName) {
   try {
-    db::Connection& work = connection(app::state().TempConn);
+    db::Connection& work = app::tempConnection();
     QStringList sets, names, marks;
     QVariantList binds;
     for (const auto& [column, value] : columns) {

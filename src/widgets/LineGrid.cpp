@@ -29,11 +29,6 @@ namespace docs {
 namespace {
 const QString kTip = QStringLiteral("提示");
 
-db::Connection& mainConn() {
-  if (!app::state().MainConn) throw db::DbError(QStringLiteral("数据库未连接"));
-  return *app::state().MainConn;
-}
-
 // A number typed into a line cell: the entry rules (grouping by threes, at most 15 significant
 // digits), except that a number too large to store is kept, so that it is refused as too large.
 std::optional<double> entryNumber(const QString& text) {
@@ -117,7 +112,6 @@ private:
   LineGrid* grid_;
 };
 
-
 LineGrid::LineGrid(QWidget* parent, const LineSettings& settings) : QObject(parent), s_(settings) {
   table_ = new QTableWidget(parent);
   table_->setObjectName(QStringLiteral("MSHFlexGrid1"));
@@ -157,13 +151,11 @@ bool LineGrid::mayEditRow(int row) const {
   return row == 0 || shown_[row - 1].hasCode(s_.buffer);
 }
 
-
 void LineGrid::formatHeaders() {
   QStringList headers;
   for (const GridColumn& g : s_.grid) headers << (g.caption.isEmpty() ? unit() : g.caption);
   table_->setHorizontalHeaderLabels(headers);
 }
-
 
 bool LineGrid::refresh(QString* failure) {
   if (!buffer_) return false;
@@ -192,7 +184,6 @@ bool LineGrid::refresh(QString* failure) {
   return read;
 }
 
-
 QString LineGrid::totalText() const {
   QStringList amounts;
   const QString amount = s_.buffer.column(LineRole::Amount);
@@ -200,7 +191,6 @@ QString LineGrid::totalText() const {
   // Blank lines total 0.00; only a buffer without lines has no total.
   return shown_.isEmpty() ? QString() : line::total(amounts);
 }
-
 
 void LineGrid::moveToCell(int row, int column) {
   if (column < 0 || row < 0 || row >= table_->rowCount()) return;
@@ -266,7 +256,6 @@ void LineGrid::enterCell(int row, int column, const QString& text) {
   if (linesChanged) linesChanged();
 }
 
-
 void LineGrid::lookUpTypedGoods(qint64 id, const QString& code) {
   const BufferLayout& b = s_.buffer;
   if (s_.refuseDuplicateCode) {
@@ -276,7 +265,7 @@ void LineGrid::lookUpTypedGoods(qint64 id, const QString& code) {
         throw Refusal{s_.duplicateCodeMessage, kTip};
   }
   // The code is bound; with `codeAsTyped` it is compared as typed with the trimmed stored code.
-  QSqlQuery q = mainConn().select(
+  QSqlQuery q = app::mainConnection().select(
       QStringLiteral("select 货品编码, 品名规格, 货品类别, 货品属性, 单位, 单价 from kuchun where ") +
           (s_.codeAsTyped ? QStringLiteral("trim(货品编码) = ?") : QStringLiteral("rtrim(货品编码) = rtrim(?)")),
       {code});
@@ -309,7 +298,7 @@ void LineGrid::countEntry(qint64 id, const QString& text) {
     return;
   }
   const QString process = b.roles.contains(LineRole::Process) ? l.get(b.column(LineRole::Process)).trimmed() : QString();
-  const unit::Verdict rate = unit::factor(mainConn(), l.get(b.column(LineRole::Code)).trimmed(), unit(), process);
+  const unit::Verdict rate = unit::factor(app::mainConnection(), l.get(b.column(LineRole::Code)).trimmed(), unit(), process);
   if (!rate.converts) {
     // A count that does not convert is refused: the line keeps its quantity and amount.
     ui::msgBox(rate.message, QStringLiteral("单位换算"));
@@ -392,7 +381,6 @@ void LineGrid::priceEntry(int row, qint64 id, const QString& text) {
   moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));
 }
 
-
 void LineGrid::fillFirstFreeLine(const DocumentLine& line, const QString& quantityText) {
   if (!buffer_) return;
   const BufferLayout& b = s_.buffer;
@@ -415,7 +403,6 @@ void LineGrid::fillFirstFreeLine(const DocumentLine& line, const QString& quanti
   refresh();
   if (linesChanged) linesChanged();
 }
-
 
 void LineGrid::removeSelected() {
   if (ui::msgBox(QStringLiteral("你确认要删除吗？"), ui::appTitle(), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
@@ -440,7 +427,6 @@ void LineGrid::removeSelected() {
   if (table_->rowCount() > 0) table_->setCurrentCell(0, 0);
   if (linesChanged) linesChanged();
 }
-
 
 void LineGrid::Addg(const PickedGoods& g) {
   if (!s_.duplicatePickMessage.isEmpty() && buffer_) {

@@ -33,13 +33,6 @@ const QString kTotalCaption = QStringLiteral("    合　　　计");
 constexpr int kBlankLines = docs::LineBuffer::kBlankLines;
 constexpr int kNowColumn = 6;   // the grid's paid-now column
 
-db::Connection& conn(db::Connection* c) {
-  if (!c) throw db::DbError(QStringLiteral("数据库未连接"));
-  return *c;
-}
-db::Connection& mainConn() { return conn(app::state().MainConn); }
-db::Connection& tempConn() { return conn(app::state().TempConn); }
-
 QLabel* label(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
@@ -217,7 +210,7 @@ void SettlementForm::Form_Load() {
                              kind_.returnedColumn, kind_.openColumn, kind_.nowColumn, QStringLiteral("备注")})
       layout.blanks.insert(c, QStringLiteral(" "));
     layout.orderColumn = kind_.bufferOrderColumn;
-    buffer_ = std::make_unique<docs::LineBuffer>(tempConn(), layout);
+    buffer_ = std::make_unique<docs::LineBuffer>(app::tempConnection(), layout);
     docs::fillPartnerList(Combo1, kind_.partnerQuery);
     buffer_->prefill(kBlankLines);
     newDocumentNumber();
@@ -246,9 +239,10 @@ void SettlementForm::Form_Unload(bool& cancel) {
 void SettlementForm::blankEditorTable() {
   // The one-row line editor table is kept but only ever blanked; a failure is harmless.
   if (kind_.editorTable.isEmpty() || !app::state().TempConn) return;
-  tempConn().tryExecute(QStringLiteral("update %1 set %2 = ' ', %3 = ' ', %4 = ' ', %5 = ' ', %6 = ' ', %7 = ' ', %8 = ' '")
-                            .arg(kind_.editorTable, kind_.sourceColumn, kind_.dateColumn, kind_.totalColumn,
-                                 kind_.paidColumn, kind_.returnedColumn, kind_.openColumn, kind_.nowColumn));
+  app::tempConnection().tryExecute(
+      QStringLiteral("update %1 set %2 = ' ', %3 = ' ', %4 = ' ', %5 = ' ', %6 = ' ', %7 = ' ', %8 = ' '")
+          .arg(kind_.editorTable, kind_.sourceColumn, kind_.dateColumn, kind_.totalColumn, kind_.paidColumn,
+               kind_.returnedColumn, kind_.openColumn, kind_.nowColumn));
 }
 
 void SettlementForm::Tuichu() {
@@ -366,7 +360,7 @@ void SettlementForm::RefreshLines() {
 void SettlementForm::newDocumentNumber() {
   try {
     // A full day leaves the box empty; the save then refuses with the message.
-    Text1->setText(docs::nextNumber(mainConn(), *type_, DTPicker1->date()).value_or(QString()));
+    Text1->setText(docs::nextNumber(app::mainConnection(), *type_, DTPicker1->date()).value_or(QString()));
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, kTip);
   }
@@ -595,7 +589,7 @@ void SettlementForm::QianDan() {
   // Whatever follows, a settlement shown this way is never saved again.
   enterViewing();
   try {
-    const QString previous = docs::previousStored(mainConn(), *type_, DTPicker1->date(), Text1->text());
+    const QString previous = docs::previousStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
     if (previous.isEmpty()) {
       ui::msgBox(QStringLiteral("已到最前单！"), kTip);
       return;
@@ -609,7 +603,7 @@ void SettlementForm::QianDan() {
 void SettlementForm::BrowseNext() {
   if (kind_.browseNextBlanksEditor) blankEditorTable();
   try {
-    const QString next = docs::nextStored(mainConn(), *type_, DTPicker1->date(), Text1->text());
+    const QString next = docs::nextStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
     if (next.isEmpty()) {
       returnToNew();
       return;
@@ -622,7 +616,7 @@ void SettlementForm::BrowseNext() {
 }
 
 void SettlementForm::loadStored(const QString& number) {
-  const settle::Stored s = settle::load(mainConn(), kind_, number);
+  const settle::Stored s = settle::load(app::mainConnection(), kind_, number);
   loadingStored_ = true;
   // An index row without stored rows still moves the form onto its number, so the next press
   // goes past it.
@@ -672,7 +666,7 @@ void SettlementForm::Command2_Click() {
   // The settlement the form loaded, whatever the boxes hold now.
   const QString number = loadedNumber_;
   try {
-    db::Connection& business = mainConn();
+    db::Connection& business = app::mainConnection();
     db::Transaction tx(business);
     settle::erase(business, kind_, number, app::state().CurrentUser[1]);
     tx.commit();
