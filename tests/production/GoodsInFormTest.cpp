@@ -242,14 +242,7 @@ private:
   }
   // code, name, process, count, quantity, price, amount, plan of every buffer line.
   QStringList lines() {
-    QStringList out;
-    QSqlQuery q = dbs->work.select("select 货品编码, 品名规格, 加工工序, 件数, 数量, 成本价格, 金额, 生产计划单号 from CPjcA order by ID");
-    while (q.next()) {
-      QStringList cells;
-      for (int i = 0; i < 8; ++i) cells << q.value(i).toString();
-      out << cells.join('|');
-    }
-    return out;
+    return fixture::rowTexts(dbs->work, "select 货品编码, 品名规格, 加工工序, 件数, 数量, 成本价格, 金额, 生产计划单号 from CPjcA order by ID");
   }
 
   testing::TestDatabases* dbs = nullptr;

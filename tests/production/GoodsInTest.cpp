@@ -224,14 +224,7 @@ private slots:
 
 private:
   QStringList wageLines() {
-    QStringList out;
-    QSqlQuery q = dbs->business.select("select 部门, 姓名, 日期, 计件工种, 计件工序, 计件数量, 工价, 合计金额 from GjjLL order by ID");
-    while (q.next()) {
-      QStringList cells;
-      for (int i = 0; i < 8; ++i) cells << q.value(i).toString();
-      out << cells.join('|');
-    }
-    return out;
+    return fixture::rowTexts(dbs->business, "select 部门, 姓名, 日期, 计件工种, 计件工序, 计件数量, 工价, 合计金额 from GjjLL order by ID");
   }
   static goodsin::GoodsInHeader wagesAsked() {
     goodsin::GoodsInHeader h = header();

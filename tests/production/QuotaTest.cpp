@@ -21,14 +21,7 @@ namespace {
 enum Col { Material, Name, Unit, Quantity, Note, Id };
 
 QStringList quota(db::Connection& c) {
-  QStringList out;
-  QSqlQuery q = c.select(QStringLiteral("select 所组编码, 原料编码, 原料名称, 单位, 定额数量, 参考单价, 说明 from yldine order by ID"));
-  while (q.next()) {
-    QStringList cells;
-    for (int i = 0; i < 7; ++i) cells << q.value(i).toString();
-    out << cells.join('|');
-  }
-  return out;
+  return fixture::rowTexts(c, QStringLiteral("select 所组编码, 原料编码, 原料名称, 单位, 定额数量, 参考单价, 说明 from yldine order by ID"));
 }
 }  // namespace
 

@@ -90,6 +90,18 @@ inline QStringList dump(db::Connection& c, const QStringList& tables) {
   return out;
 }
 
+// The rows of a query in its order, each as its cells' text joined by "|".
+inline QStringList rowTexts(db::Connection& c, const QString& sql) {
+  QStringList out;
+  QSqlQuery q = c.select(sql);
+  while (q.next()) {
+    QStringList cells;
+    for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+    out << cells.join('|');
+  }
+  return out;
+}
+
 inline QStringList businessTables() {
   return QStringLiteral("kuchun FCkuchun Csouhuo CgddB SearchDG YFKminxi Rzhi").split(' ');
 }

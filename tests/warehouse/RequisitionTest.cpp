@@ -310,14 +310,7 @@ private:
   double stock(const QString& table, const QString& column) { return fixture::stockOfG1(dbs->business, table, column); }
   // Code, name, count, quantity, price and plan of every buffer line.
   QStringList lines() {
-    QStringList out;
-    QSqlQuery q = dbs->work.select("select 货品编码, 品名规格, 件数, 数量, 成本价格, 用料计划单号 from ClinliaoA order by ID");
-    while (q.next()) {
-      QStringList cells;
-      for (int i = 0; i < 6; ++i) cells << q.value(i).toString();
-      out << cells.join('|');
-    }
-    return out;
+    return fixture::rowTexts(dbs->work, QStringLiteral("select 货品编码, 品名规格, 件数, 数量, 成本价格, 用料计划单号 from ClinliaoA order by ID"));
   }
   QStringList planOpen() {
     QStringList out;
