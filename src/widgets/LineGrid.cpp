@@ -21,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/ColumnWidths.h"
 #include "widgets/DocumentFrame.h"
+#include "widgets/EnterCellDelegate.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/FormUtils.h"
 
@@ -47,11 +48,10 @@ QString numberPattern(const BufferLayout& b, const QString& column) {
   return {};
 }
 
-// In-cell entry: a typed cell is handed to the grid on Enter, never written directly; leaving a
-// cell any other way drops what was typed, as the line editor did.
-class LineCellDelegate : public QStyledItemDelegate {
+// In-cell entry through the grid, as the line editor did.
+class LineCellDelegate : public EnterCellDelegate {
 public:
-  explicit LineCellDelegate(LineGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+  explicit LineCellDelegate(LineGrid* grid) : EnterCellDelegate(grid), grid_(grid) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
     if (!grid_->mayEditRow(index.row())) return nullptr;
@@ -64,29 +64,11 @@ public:
     if (role == LineRole::Quantity)
       installNumericFilter(e, grid_->s_.signedQuantity ? QStringLiteral("-0123456789.") : QStringLiteral("0123456789."));
     if (role == LineRole::Price && !grid_->s_.priceKeys.isEmpty()) installNumericFilter(e, grid_->s_.priceKeys);
-    e->setProperty("row", index.row());
-    e->setProperty("column", index.column());
-    e->installEventFilter(const_cast<LineCellDelegate*>(this));
-    return e;
+    return watch(e, index);
   }
-  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
 protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* e = qobject_cast<QLineEdit*>(object);
-    if (e && event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const int row = e->property("row").toInt();
-        const int column = e->property("column").toInt();
-        const QString text = e->text();
-        emit closeEditor(e, QAbstractItemDelegate::NoHint);
-        grid_->enterCell(row, column, text);
-        return true;
-      }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-  }
+  void entered(int row, int column, const QString& text) const override { grid_->enterCell(row, column, text); }
 
 private:
   // The process is only chosen, never typed: the cell shows it with a button that opens the picker.

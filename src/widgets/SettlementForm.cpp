@@ -23,6 +23,7 @@
 #include "widgets/ChoiceField.h"
 #include "widgets/ColumnWidths.h"
 #include "widgets/DataEnvironment.h"
+#include "widgets/EnterCellDelegate.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
@@ -47,40 +48,24 @@ QLineEdit* box(QWidget* parent, const QString& name, int maxLength) {
 }  // namespace
 
 // Only the paid-now cell of a line takes input: digits and a point, handed to the form on Enter.
-class PaidNowDelegate : public QStyledItemDelegate {
+class PaidNowDelegate : public docs::EnterCellDelegate {
 public:
-  explicit PaidNowDelegate(SettlementForm* form) : QStyledItemDelegate(form), form_(form) {}
+  explicit PaidNowDelegate(SettlementForm* form) : EnterCellDelegate(form), form_(form) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
     if (index.column() != kNowColumn || !form_->isLineRow(index.row()) || form_->browsing_ || form_->viewOnly_)
       return nullptr;
     auto* e = new QLineEdit(parent);
     installNumericFilter(e, QStringLiteral("0123456789."));
-    e->setProperty("row", index.row());
-    e->installEventFilter(const_cast<PaidNowDelegate*>(this));
-    return e;
+    return watch(e, index);
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     const QString text = index.data().toString().trimmed();
     const std::optional<double> n = form_->kind_.editorShownAtStart ? fmt::parse(text) : std::nullopt;
     static_cast<QLineEdit*>(editor)->setText(n ? fmt::format(*n, QStringLiteral("#,##0.00")) : text);
   }
-  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
 protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* e = qobject_cast<QLineEdit*>(object);
-    if (e && event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const int row = e->property("row").toInt();
-        const QString text = e->text();
-        emit closeEditor(e, QAbstractItemDelegate::NoHint);
-        form_->enterCell(row, text);
-        return true;
-      }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-  }
+  void entered(int row, int, const QString& text) const override { form_->enterCell(row, text); }
 
 private:
   SettlementForm* form_;
