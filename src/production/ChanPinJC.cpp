@@ -114,11 +114,6 @@ void ChanPinJC::printDocument() {
                QStringLiteral("CPjcR"));
 }
 
-void ChanPinJC::leaving() {
-  // Closing through the save button leaves no lines behind in the buffer.
-  if (buffer_) app::state().TempConn->tryExecute(QStringLiteral("delete from CPjcA"));
-}
-
 void ChanPinJC::Label14_Click() {
   if (browsing() || !Forms::isRegistered(QStringLiteral("SCxz"))) return;
   app::state().PlanChooserCaller = 9;

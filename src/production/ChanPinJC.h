@@ -31,7 +31,6 @@ protected:
   void setBrowsingControls(bool browsing) override;
   void exportHeaderLines(QString* lines) override;
   void printDocument() override;
-  void leaving() override;
   void documentSaved() override;
 
 private:

@@ -64,11 +64,6 @@ void MaterialDocument::exportHeaderLines(QString* lines) {
   lines[12].clear();
 }
 
-void MaterialDocument::leaving() {
-  // Closing through the save button leaves no lines behind in the buffer.
-  if (buffer_) app::state().TempConn->tryExecute(QStringLiteral("delete from %1").arg(settings_.buffer.table));
-}
-
 QList<QPair<QString, QVariant>> MaterialDocument::printColumns() const {
   const material::MaterialKind& k = *descriptor_.kind;
   return departmentPrintColumns(k.warehouseColumn, k.personColumn, k.departmentColumn);

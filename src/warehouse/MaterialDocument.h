@@ -36,7 +36,6 @@ protected:
   QString deleteIncomplete() const override;
   void setBrowsingControls(bool browsing) override;
   void exportHeaderLines(QString* lines) override;
-  void leaving() override;
   void printDocument() override;
   // The print header columns of the document: number, relation key, operator, company, unit and
   // the header boxes under their column names.

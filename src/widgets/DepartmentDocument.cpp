@@ -39,6 +39,7 @@ void departmentLines(DocumentSettings& s) {
             {LineRole::Remark, QStringLiteral("备注"), 100, Qt::AlignLeft}};
   s.blankLines = 4;
   s.linesPerDelete = 3;
+  s.emptyBufferOnLeaving = true;
   s.refuseDuplicateCode = true;
   s.showTotal = false;
 }

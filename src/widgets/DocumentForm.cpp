@@ -483,8 +483,8 @@ void DocumentForm::Command1_Click() {
 
 void DocumentForm::leaving() {
   // The buffer's table comes from the form's fixed settings.
-  if (settings_.emptyBufferOnLeaving && app::state().TempConn)
-    app::state().TempConn->tryExecute(QStringLiteral("delete from %1").arg(settings_.buffer.table));
+  if (settings_.emptyBufferOnLeaving && buffer_)
+    app::tempConnection().tryExecute(QStringLiteral("delete from %1").arg(settings_.buffer.table));
 }
 
 void DocumentForm::setBrowsingControls(bool browsing) {

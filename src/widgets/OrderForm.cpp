@@ -11,8 +11,15 @@
 
 namespace docs {
 
+namespace {
+DocumentSettings emptiedOnLeaving(DocumentSettings s) {
+  s.emptyBufferOnLeaving = true;
+  return s;
+}
+}  // namespace
+
 OrderForm::OrderForm(DocumentSettings settings, OrderType orderType)
-    : DocumentForm(std::move(settings)), orderType_(std::move(orderType)) {}
+    : DocumentForm(emptiedOnLeaving(std::move(settings))), orderType_(std::move(orderType)) {}
 
 void OrderForm::buildHeader(QGridLayout* header) {
   auto* l1 = new QLabel(QStringLiteral("　    交货日期"), this);
@@ -56,11 +63,6 @@ void OrderForm::showStoredHeader(const QHash<QString, QString>& first) {
 void OrderForm::clearHeaderForNew() {
   DTPicker2->setDate(Clock::today());
   Text2->clear();
-}
-
-void OrderForm::leaving() {
-  // The order's buffer is emptied when the form is left through its save button.
-  if (app::state().TempConn) app::state().TempConn->tryExecute(QStringLiteral("delete from ") + settings_.buffer.table);
 }
 
 QList<QPair<QString, QVariant>> OrderForm::orderPrintHeader() const {

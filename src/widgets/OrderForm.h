@@ -21,7 +21,6 @@ protected:
   void eraseDocument(db::Connection& business, const QString& number) override;
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void clearHeaderForNew() override;
-  void leaving() override;
   // The frame's print header with the delivery date, the contract and the partner under its column.
   QList<QPair<QString, QVariant>> orderPrintHeader() const;
 
