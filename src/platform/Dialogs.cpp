@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -16,6 +17,9 @@ namespace {
 class RealDriver : public Driver {
 public:
   Answer message(const QString& text, const QString& title, Buttons buttons) override {
+    return ask(text, title, buttons, false);
+  }
+  Answer ask(const QString& text, const QString& title, Buttons buttons, bool defaultNo) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     box.setText(text);
@@ -26,6 +30,10 @@ public:
       case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    }
+    if (defaultNo) {
+      box.setDefaultButton(QMessageBox::No);
+      box.setEscapeButton(QMessageBox::No);
     }
     switch (box.exec()) {
       case QMessageBox::Cancel: return Answer::Cancel;
@@ -69,6 +77,9 @@ void setDriver(Driver* d) { current = d; }
 Driver& driver() { return current ? *current : realDriver; }
 Answer msgBox(const QString& text, const QString& title, Buttons buttons) {
   return driver().message(text, title, buttons);
+}
+Answer askDefaultNo(const QString& text, const QString& title) {
+  return current ? current->message(text, title, Buttons::YesNo) : realDriver.ask(text, title, Buttons::YesNo, true);
 }
 std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& preset) {
   return driver().input(prompt, title, preset);

@@ -20,6 +20,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "core/AppState.h"
+#include "db/ClientPrograms.h"
+#include "shell/ModuleRights.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 #include "shell/MenuTable.h"
@@ -157,6 +159,18 @@ bool DuvaDe::MDIForm_Load() {
     QWidget* frame = qobject_cast<QMdiSubWindow*>(centre->parentWidget());
     (frame ? frame : centre)->move(px(9600), 0);
   }
+  // Backup and restore of a server database need its client programs on this workstation.
+  const QString noBackup = db::backupUnavailable(s.MainConnStr);
+  if (!noBackup.isEmpty()) {
+    for (const QString& name : {QStringLiteral("Beifen"), QStringLiteral("Huifu")}) {
+      QAction* a = menuAction(this, name);
+      if (!a) continue;
+      a->setEnabled(false);
+      a->setToolTip(noBackup);
+      for (QObject* o : a->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(o)) menu->setToolTipsVisible(true);
+    }
+  }
   logEntry(mainConn_.get(), QStringLiteral("登陆系统"));
   loaded_ = true;
   return true;
@@ -229,6 +243,7 @@ void DuvaDe::Beifen_Click() { backupHandover(false); }
 void DuvaDe::Huifu_Click() { backupHandover(true); }
 
 void DuvaDe::backupHandover(bool restore) {
+  if (!rights::hasModule(restore ? 47 : 46) || !db::backupUnavailable(app::state().MainConnStr).isEmpty()) return;
   QPointer<QWidget> w = Forms::show(QStringLiteral("BeifenSg"));
   auto* form = dynamic_cast<BackupRestoreForm*>(w.data());
   if (!form) return;

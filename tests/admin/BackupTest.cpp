@@ -1,0 +1,269 @@
+// LORVAN_DB_TEST
+// Backup and restore of the business database on the engine under test: a backup restored into a
+// fresh database or over a changed one gives back the backed-up content row by row; a bad backup is
+// refused with its reason and the live database stays as it was; the form asks before replacing a
+// backup and ends the program after its work.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+
+#include "admin/Backup.h"
+#include "app/RegisterForms.h"
+#include "db/ClientPrograms.h"
+#include "db/DatabaseFile.h"
+#include "db/Schema.h"
+#include "harness/Harness.h"
+#include "shell/LoginFixture.h"
+#include "shell/MenuTable.h"
+#include "support/TestDatabases.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
+
+using namespace harness;
+using testing::onPostgres;
+
+namespace {
+
+// A second business database of the engine under test, with the schema and nothing else.
+struct FreshDatabase {
+  db::Target target;
+  explicit FreshDatabase(const QString& folder) {
+    target = onPostgres() ? testing::newPostgresDatabase()
+                          : db::Target{db::Engine::Sqlite, folder + QStringLiteral("/fresh.db"), {}, -1};
+    db::Connection c;
+    if (!c.open(target) || !db::createDatabase(c, db::Store::Business).isEmpty()) qFatal("fresh database");
+  }
+  ~FreshDatabase() {
+    if (target.engine != db::Engine::Postgres) return;
+    testing::dropPostgresDatabase(target);
+    dropAside(target);
+  }
+  // A restore keeps the replaced database aside on the server.
+  static void dropAside(const db::Target& t) {
+    if (t.engine != db::Engine::Postgres) return;
+    db::Target aside = t;
+    aside.database += QStringLiteral("_prev");
+    testing::dropPostgresDatabase(aside);
+  }
+};
+
+QStringList dumpOf(const db::Target& t) {
+  db::Connection c;
+  if (!c.open(t, false)) return {QStringLiteral("cannot open: ") + c.lastError()};
+  return dumpAll(c, true);
+}
+
+// A few rows beyond the shared fixture in tables of every kind.
+void addRows(db::Connection& c) {
+  c.execute(QStringLiteral("update kuchun set 库存数量 = 7, A1 = 2.5 where 货品编码 = ?"), {QStringLiteral("G1")});
+  c.execute(QStringLiteral("update FCkuchun set 库存数量 = 7, A1 = 2.5 where 货品编码 = ? and 分仓库名 = ?"),
+            {QStringLiteral("G1"), QStringLiteral("原料仓")});
+  c.execute(QStringLiteral("insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"),
+            {QStringLiteral("张三"), QStringLiteral("备份"), QStringLiteral("测试'; drop table kuchun; --"), QString(""),
+             QStringLiteral("2024/05/07 10:00:00")});
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return f.errorString();
+  f.write(bytes);
+  return {};
+}
+
+void sqliteExec(const QString& path, const char* sql) {
+  sqlite3* h = nullptr;
+  sqlite3_open(QFile::encodeName(path).constData(), &h);
+  sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+}
+
+}  // namespace
+
+class BackupTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { registerAllForms(); }
+  void cleanup() { db::setFreeSpaceProbe({}); }
+
+  // Into a fresh database, and back over a changed one.
+  void restoresWhatWasBackedUp() {
+    Session s;
+    addRows(s.business());
+    QTemporaryDir folder;
+    const QStringList backedUp = dumpAll(s.business(), true);
+    QCOMPARE(backup::backup(s.dbs().businessTarget, folder.path()), QString());
+    const QString file = QDir(folder.path()).filePath(backup::fileName(s.dbs().businessTarget));
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(QFile::permissions(file) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{backup::fileName(s.dbs().businessTarget)});
+
+    FreshDatabase fresh(folder.path());
+    QCOMPARE(backup::restore(fresh.target, folder.path()), QString());
+    QCOMPARE(dumpOf(fresh.target), backedUp);
+
+    s.business().execute(QStringLiteral("delete from kuchun where 货品编码 = ?"), {QStringLiteral("G2")});
+    s.business().execute(QStringLiteral("update shop set 位置 = ?"), {QStringLiteral("搬走了")});
+    s.business().execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QStringLiteral("吨")});
+    QVERIFY(dumpAll(s.business(), true) != backedUp);
+    s.business().close();   // the program's own connections are closed before a restore
+    QCOMPARE(backup::restore(s.dbs().businessTarget, folder.path()), QString());
+    QCOMPARE(dumpOf(s.dbs().businessTarget), backedUp);
+    if (!onPostgres()) {
+      QVERIFY(!QFile::exists(s.dbs().businessTarget.location + QStringLiteral("-wal")) ||
+              QFileInfo(s.dbs().businessTarget.location + QStringLiteral("-wal")).size() == 0);
+      QVERIFY(!QFile::exists(s.dbs().businessTarget.location + QStringLiteral(".restore")));
+    }
+    // A second restore replaces the copy kept from the first.
+    QCOMPARE(backup::restore(s.dbs().businessTarget, folder.path()), QString());
+    QCOMPARE(dumpOf(s.dbs().businessTarget), backedUp);
+    FreshDatabase::dropAside(s.dbs().businessTarget);
+    QVERIFY(s.business().open(s.dbs().businessTarget, false));
+  }
+
+  void badBackupsAreRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    if (onPostgres()) {
+      QTest::newRow("a text file named lorvan.dump") << "text" << "备份文件无法读取";
+      QTest::newRow("a truncated dump") << "truncated" << "pg_restore";
+      QTest::newRow("a backup of the other engine") << "other engine" << "另一种数据库";
+      QTest::newRow("no backup in the folder") << "none" << "没有备份文件 lorvan.dump";
+      return;
+    }
+    QTest::newRow("a text file named lorvan.db") << "text" << "不是数据库文件";
+    QTest::newRow("a truncated copy") << "truncated" << "不完整";
+    QTest::newRow("a UTF-16 database") << "utf16" << "UTF-16";
+    QTest::newRow("a database lacking a table") << "lacking" << "缺少数据表 Kcpd";
+    QTest::newRow("too large for the free space") << "large" << "磁盘空间不足";
+    QTest::newRow("a backup of the other engine") << "other engine" << "另一种数据库";
+    QTest::newRow("no backup in the folder") << "none" << "没有备份文件 lorvan.db";
+  }
+  void badBackupsAreRefused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Session s;
+    addRows(s.business());
+    QTemporaryDir folder;
+    const db::Target live = s.dbs().businessTarget;
+    const QString file = QDir(folder.path()).filePath(backup::fileName(live));
+    if (kind == QLatin1String("truncated") || kind == QLatin1String("lacking") || kind == QLatin1String("large")) {
+      QCOMPARE(backup::backup(live, folder.path()), QString());
+      if (kind == QLatin1String("truncated")) QVERIFY(QFile::resize(file, QFileInfo(file).size() * 6 / 10));
+      if (kind == QLatin1String("lacking")) sqliteExec(file, "drop table kcpd");
+      if (kind == QLatin1String("large")) db::setFreeSpaceProbe([](const QString&) { return qint64(4096); });
+    } else if (kind == QLatin1String("text")) {
+      QCOMPARE(writeFile(file, "单号,日期\n0001,2024/05/07\n"), QString());
+    } else if (kind == QLatin1String("utf16")) {
+      sqliteExec(file, "pragma encoding = 'UTF-16le'; create table first (x text)");
+      db::Connection c;
+      QVERIFY(c.open({db::Engine::Sqlite, file, {}, -1}, false));
+      QCOMPARE(db::createDatabase(c, db::Store::Business), QString());
+      c.execute(QStringLiteral("pragma journal_mode=delete"));
+    } else if (kind == QLatin1String("other engine")) {
+      const QString other = onPostgres() ? QStringLiteral("lorvan.db") : QStringLiteral("lorvan.dump");
+      QCOMPARE(writeFile(QDir(folder.path()).filePath(other), "x"), QString());
+    }
+    const QStringList before = dumpAll(s.business(), true);
+    s.business().close();
+    const QString refused = backup::restore(live, folder.path());
+    QVERIFY2(refused.contains(reason), qPrintable(refused));
+    QVERIFY(s.business().open(live, false));
+    QCOMPARE(dumpAll(s.business(), true), before);
+    if (!onPostgres()) {
+      QCOMPARE(s.business().scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+      QVERIFY(!QFile::exists(live.location + QStringLiteral(".restore")));
+    }
+  }
+
+  // A backup is written whole or not at all: a source that fails the check leaves no file.
+  void aBackupFailingItsCheckLeavesNoFile() {
+    Session s;
+    s.business().execute(QStringLiteral("drop table kcpd"));
+    QTemporaryDir folder;
+    const QString refused = backup::backup(s.dbs().businessTarget, folder.path());
+    QVERIFY2(refused.contains(QStringLiteral("Kcpd")), qPrintable(refused));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+
+  void refusedWhileAnotherWorkstationIsConnected() {
+    if (!onPostgres()) QSKIP("connected workstations are counted on the server");
+    Session s;
+    QTemporaryDir folder;
+    QCOMPARE(backup::backup(s.dbs().businessTarget, folder.path()), QString());
+    const QStringList before = dumpAll(s.business(), true);
+    const QString refused = backup::restore(s.dbs().businessTarget, folder.path());   // s.business() is connected
+    QVERIFY2(refused.contains(QStringLiteral("其他工作站")), qPrintable(refused));
+    QCOMPARE(dumpAll(s.business(), true), before);
+  }
+
+  void withoutTheClientProgramsNothingRuns() {
+    const db::Target server{db::Engine::Postgres, QStringLiteral("127.0.0.1"), QStringLiteral("lorvan"), -1};
+    QCOMPARE(db::backupUnavailable({db::Engine::Sqlite, QStringLiteral("/x/lorvan.db"), {}, -1}), QString());
+    testing::ScopedEnv path("PATH", "/nonexistent");
+    QVERIFY(db::backupUnavailable(server).contains(QStringLiteral("pg_dump")));
+  }
+
+  // The form: an existing backup is replaced only when the user says so.
+  void anExistingBackupIsReplacedOnlyOnYes_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("no keeps the old file") << false;
+    QTest::newRow("yes replaces it") << true;
+  }
+  void anExistingBackupIsReplacedOnlyOnYes() {
+    QFETCH(bool, yes);
+    Session s;
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(backup::fileName(s.dbs().businessTarget));
+    QCOMPARE(writeFile(file, "old"), QString());
+    QWidget* form = Forms::show(QStringLiteral("BeifenSg"));
+    typeInto(form, QStringLiteral("Combo1"), folder.path());
+    s.driver().answers << (yes ? ui::Answer::Yes : ui::Answer::No);
+    clickIn(form, QStringLiteral("Command1"));
+    QCOMPARE(s.driver().messages.first().text, QStringLiteral("文件已存在，是否覆盖？"));
+    QCOMPARE(s.driver().messages.first().buttons, ui::Buttons::YesNo);
+    if (yes) {
+      QCOMPARE(s.driver().texts(), (QStringList{QStringLiteral("文件已存在，是否覆盖？"), QStringLiteral("备份成功！")}));
+      QVERIFY(QFileInfo(file).size() > 3);
+    } else {
+      QCOMPARE(s.driver().messages.size(), 1);
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), QByteArray("old"));
+    }
+  }
+
+  // From the main window's menu: the frame closes with its connections, the form copies and
+  // reports, and the program ends; a restore the same way brings the backup's content back.
+  void theMenuHandsOverAndTheProgramEnds() {
+    testing::LoginFixture fx;
+    QTemporaryDir folder;
+    auto fromMenu = [&](const QString& item) {
+      fx.start();
+      fx.logIn(QStringLiteral("高级管理员"), QString());
+      QVERIFY(Forms::mainWindow());
+      const int ended = programEndCount();
+      fx.driver.folders << folder.path();
+      fx.driver.clear();
+      menuAction(Forms::mainWindow(), item)->trigger();
+      testing::settle();
+      QCOMPARE(programEndCount(), ended + 1);
+      QVERIFY(!Forms::mainWindow());
+      QVERIFY(!Forms::find(QStringLiteral("BeifenSg")));
+    };
+    fromMenu(QStringLiteral("Beifen"));
+    QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("备份成功！")});
+    const QStringList backedUp = dumpAll(fx.business, true);
+    QVERIFY(testing::LoginFixture::log(fx.business).last().contains(QStringLiteral("退出系统")));
+    fx.business.execute(QStringLiteral("delete from ksjc"));
+    fx.business.execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QStringLiteral("吨")});
+    fromMenu(QStringLiteral("Huifu"));
+    QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("恢复成功！")});
+    QCOMPARE(dumpAll(fx.business, true), backedUp);
+  }
+};
+
+QTEST_MAIN(BackupTest)
+#include "BackupTest.moc"
