@@ -27,6 +27,12 @@ Step initialisation(const QString& option) {
   };
 }
 
+// A monthly closing, which both initialisations empty (the shared fixture has no documents).
+void addClosing(Session& s) {
+  s.business().execute(QStringLiteral("insert into FuliaoJS (编码, 期末结存, 结存日期) values (?, ?, ?)"),
+                       {QStringLiteral("G1"), 5.0, QStringLiteral("2024/04/30")});
+}
+
 // One goods without its goods row and one lacking a warehouse row (G5 of the shared fixture).
 void breakStockRows(Session& s) {
   s.business().execute(QStringLiteral("update FCkuchun set A1 = 2 where 货品编码 = ?"), {QStringLiteral("G2")});
@@ -57,8 +63,8 @@ void typeFolder(Session& s) {
 
 LORVAN_ACTIONS(admin) {
   const Step start = [](Session& s) { clickIn(s.form, QStringLiteral("Command1")); };
-  r.add({QStringLiteral("CLearD 初始化 保留基础资料"), QStringLiteral("CLearD"), {}, initialisation(QStringLiteral("Option1")), start, false});
-  r.add({QStringLiteral("CLearD 初始化 所有数据"), QStringLiteral("CLearD"), {}, initialisation(QStringLiteral("Option2")), start, false});
+  r.add({QStringLiteral("CLearD 初始化 保留基础资料"), QStringLiteral("CLearD"), addClosing, initialisation(QStringLiteral("Option1")), start, false});
+  r.add({QStringLiteral("CLearD 初始化 所有数据"), QStringLiteral("CLearD"), addClosing, initialisation(QStringLiteral("Option2")), start, false});
   r.add({QStringLiteral("CLearD 修复"), QStringLiteral("CLearD"), breakStockRows, checkFirst,
          [](Session& s) { clickIn(s.form, QStringLiteral("Command2")); }, false});
   if (!testing::onPostgres())

@@ -3,6 +3,7 @@
 // never a mix, and its integrity check says "ok". LORVAN_STRESS=1: 50 kills.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -54,6 +55,11 @@ private slots:
     const QStringList secondContent = dumpAll(s.business(), true);
     const QString path = s.dbs().businessTarget.location;
     s.business().close();
+    // The kills fall before, during and after the child's first restores, however busy the machine.
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(backup::restore(s.dbs().businessTarget, second.path()), QString());
+    const int restoreMs = int(clock.elapsed());
 
     QRandomGenerator rng(11);
     int sawFirst = 0, sawSecond = 0;
@@ -64,7 +70,7 @@ private slots:
       child.setProcessEnvironment(env);
       child.start(QCoreApplication::applicationFilePath(), {});
       QVERIFY(child.waitForStarted());
-      QThread::msleep(200 + rng.bounded(800));
+      QThread::msleep(200 + rng.bounded(3 * restoreMs + 400));
       QCOMPARE(child.state(), QProcess::Running);   // still restoring: it never stops by itself
       child.kill();
       QVERIFY(child.waitForFinished());
