@@ -1,6 +1,7 @@
 #include "platform/Connection.h"
 
 #include <QAtomicInt>
+#include <QMutex>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -181,7 +182,34 @@ bool Connection::open(const Target& target, bool create) {
   return false;
 }
 
+namespace {
+// The statements each connection has dropped inside its current transaction.
+QMutex retiredLock;
+QHash<const Connection*, QList<QSqlQuery>> retiredOf;
+}  // namespace
+
+void Connection::retire(QSqlQuery q) {
+  if (depth_ == 0 || !isPostgres()) return;   // freed here, as q ends
+  QMutexLocker guard(&retiredLock);
+  retiredOf[this] << std::move(q);
+}
+
+void Connection::retireAll() {
+  for (auto it = statements_.begin(); it != statements_.end(); ++it) retire(std::move(it.value()));
+  statements_.clear();
+}
+
+void Connection::setTransactionDepth(int depth) {
+  depth_ = depth;
+  QList<QSqlQuery> freed;
+  {
+    QMutexLocker guard(&retiredLock);
+    freed = retiredOf.take(this);
+  }
+}
+
 void Connection::close() {
+  setTransactionDepth(0);
   statements_.clear();
   if (db_.isValid()) {
     db_.close();
@@ -204,7 +232,7 @@ QSqlQuery Connection::prepare(const QString& sql, const QVariantList& binds) {
     // A changed table may change what a kept statement reads or writes.
     static const QRegularExpression schemaChange(QStringLiteral("^\\s*(create|alter|drop)\\b"),
                                                  QRegularExpression::CaseInsensitiveOption);
-    if (schemaChange.match(sql).hasMatch()) statements_.clear();
+    if (schemaChange.match(sql).hasMatch()) retireAll();
     if (!q.exec(sql)) {
       fail(lastError_, q.lastError());
     }
@@ -225,7 +253,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& binds) {
   auto it = statements_.find(sql);
   if (it == statements_.end()) {
     // Searches build their text from the conditions chosen, so the kept set is bounded.
-    if (statements_.size() >= 256) statements_.clear();
+    if (statements_.size() >= kKeptStatements) retireAll();
     QSqlQuery q(db_);
     // On PostgreSQL a forward-only result arrives row by row and is cut off by the next statement
     // on the connection: there a result is read whole.
@@ -239,6 +267,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& binds) {
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, bindable(binds.at(i)));
   if (!q.exec()) {
     const QSqlError error = q.lastError();
+    retire(std::move(q));
     statements_.erase(it);
     fail(lastError_, error);
   }
@@ -268,6 +297,7 @@ QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
       const QSqlError error = q.lastError();
       q.finish();
       if (error.isValid()) {
+        retire(std::move(q));
         statements_.remove(sql);
         fail(lastError_, error);
       }

@@ -81,7 +81,12 @@ public:
 
   // Transaction depth bookkeeping for Transaction (nested levels are savepoints).
   int transactionDepth() const { return depth_; }
-  void setTransactionDepth(int depth) { depth_ = depth; }
+  // Called once a transaction or savepoint has begun or ended: the connection takes statements
+  // again, so the kept statements dropped meanwhile are freed now.
+  void setTransactionDepth(int depth);
+  // The prepared statements the connection keeps (at most kKeptStatements), for tests.
+  int keptStatements() const { return int(statements_.size()); }
+  static constexpr int kKeptStatements = 256;
 
 private:
   void injectFault(const QString& sql) const;   // throws DbError when the armed fault is due
@@ -92,6 +97,10 @@ private:
   // Prepared statements kept for the statements with values, by their text: a save runs the same
   // few statements for every line, and on PostgreSQL each preparation is a round trip of its own.
   QHash<QString, QSqlQuery> statements_;
+  // Drops a kept statement. Inside a PostgreSQL transaction, which may be aborted, the server
+  // refuses to free it: it is freed once the transaction has ended (setTransactionDepth).
+  void retire(QSqlQuery q);
+  void retireAll();
   QString name_;
   Target target_;
   QString lastError_;

@@ -67,6 +67,39 @@ private slots:
     QCOMPARE(c().scalar(QStringLiteral("select 数量 from t where ID = ?"), {2}).toDouble(), 7.0);
   }
 
+  // A kept statement dropped while a PostgreSQL transaction is aborted is freed once it has ended:
+  // no warning, and the server holds no more prepared statements than the connection keeps, also
+  // after more statements than it keeps.
+  void droppedStatementsAreFreed() {
+    if (!c().isPostgres()) QSKIP("SQLite frees a statement at once");
+    QStringList warnings;
+    static QStringList* seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+      if (type == QtWarningMsg) *seen << m;
+    });
+    const auto held = [&] { return c().scalar(QStringLiteral("select count(*) from pg_prepared_statements where 1 = ?"), {1}).toInt(); };
+    c().execute(QStringLiteral("create unique index t_id on t (ID)"));
+    for (int round = 0; round < 3; ++round) {
+      try {
+        Transaction tx(c());
+        c().execute(QStringLiteral("insert into t (ID) values (?)"), {1});
+        c().execute(QStringLiteral("insert into t (ID) values (?)"), {1});   // fails: the transaction is aborted
+        tx.commit();
+      } catch (const DbError&) {
+      }
+    }
+    for (int i = 0; i < Connection::kKeptStatements + 40; ++i) {
+      Transaction tx(c());
+      c().scalar(QStringLiteral("select %1 + count(*) from t where ID = ?").arg(i), {i});
+      tx.commit();
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QVERIFY(held() <= Connection::kKeptStatements);
+    QCOMPARE(held(), c().keptStatements());
+  }
+
   // A result read row by row (a loop, or a grid fetching as it scrolls) keeps all its rows while
   // other statements run on the same connection.
   void resultsSurviveOtherStatements() {
