@@ -114,9 +114,41 @@ bool addToFirstSourceLine(db::Connection& c, const SourceColumn& s, const QStrin
 }
 
 void addToSourceLines(db::Connection& c, const SourceColumn& s, QList<SourceAdd> adds) {
-  const auto key = [](const SourceAdd& a) { return std::make_pair(a.number.trimmed().toUtf8(), a.code.trimmed().toUtf8()); };
-  std::stable_sort(adds.begin(), adds.end(), [&](const SourceAdd& a, const SourceAdd& b) { return key(a) < key(b); });
-  for (const SourceAdd& a : adds) addToFirstSourceLine(c, s, a.number, a.code, a.quantity);
+  using db::dialect::JsonColumn;
+  using db::dialect::JsonType;
+  // Per source line (number and goods code, trailing blanks ignored) the sum of what the lines add,
+  // each add rounded as stored; in byte order of the texts, as every workstation sorts them.
+  const auto rtrimmed = [](QString t) {
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    return t;
+  };
+  QMap<std::pair<QByteArray, QByteArray>, std::pair<std::pair<QString, QString>, double>> sums;
+  for (const SourceAdd& a : adds) {
+    const QString number = rtrimmed(a.number), code = rtrimmed(a.code);
+    auto& sum = sums[{number.toUtf8(), code.toUtf8()}];
+    sum.first = {number, code};
+    sum.second += fmt::roundQuantity(a.quantity);
+  }
+  if (sums.isEmpty()) return;
+  QList<QVariantList> rows;
+  for (const auto& [key, sum] : sums.asKeyValueRange())
+    rows << QVariantList{int(rows.size()), sum.first.first, sum.first.second, fmt::roundQuantity(sum.second)};
+  const QList<JsonColumn> columns{{QStringLiteral("k"), JsonType::Integer},
+                                  {QStringLiteral("n"), JsonType::Text},
+                                  {QStringLiteral("c"), JsonType::Text},
+                                  {QStringLiteral("q"), JsonType::Number}};
+  // Table and column come from the calling document's fixed settings, never from input.
+  const QString firstLines = QStringLiteral("(select d.k, d.q, (select min(s.ID) from %1 s where rtrim(s.单号) = d.n and "
+                                            "rtrim(s.%3) = d.c) as id from %2) as x")
+                                 .arg(s.table, db::dialect::jsonRows(c, columns), s.code);
+  const QString json = db::dialect::jsonArray(columns, rows);
+  // The lines are locked in the order of their keys first: an update locks them in whatever order
+  // its plan reads them.
+  if (c.isPostgres())
+    c.select(QStringLiteral("select t.ID from %1 t join %2 on t.ID = x.id order by x.k for update of t").arg(s.table, firstLines),
+             {json});
+  c.execute(QStringLiteral("update %1 set %2 = coalesce(%2, 0) + x.q from %3 where %1.ID = x.id").arg(s.table, s.column, firstLines),
+            {json});
 }
 
 QList<StoredLine> storedLines(db::Connection& c, const StoredColumns& s, const QString& number) {

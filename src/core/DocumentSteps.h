@@ -59,6 +59,7 @@ void eraseIndexRow(db::Connection& c, const QString& number, const QString& kind
 struct SourceColumn {
   QString table;    // "CgddB"
   QString column;   // "完成数量"
+  QString code = QStringLiteral("货品编码");   // the goods code column of the source's lines
 };
 // Adds `quantity` to the first line (lowest ID) of the source document `number` that holds the
 // goods `code` (both compared without trailing blanks); nothing when there is none.

@@ -8,6 +8,7 @@
 #include "core/StockPass.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 
 namespace docs {
 
@@ -34,18 +35,19 @@ void writeReturn(db::Connection& c, const ReturnDocument& d, const DocumentHeade
 
   const QString date = Clock::dateText(h.date);
   // Table and column names come from the return type's fixed settings, never from input.
-  const QString insert =
-      QStringLiteral("insert into %1 (单号, 日期, %2, %3, 业务员, 货品编码, 品名规格, 货品类别, 货品属性, 单位, danwei, %4, 件数, "
-                     "数量, 金额, 备注, %5) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-          .arg(type.lineTable, d.partnerColumn, d.warehouseColumn, d.priceColumn, d.sourceColumn);
+  const QStringList columns = QStringList{QStringLiteral("单号"), QStringLiteral("日期"), d.partnerColumn, d.warehouseColumn}
+                              << QStringLiteral("业务员 货品编码 品名规格 货品类别 货品属性 单位 danwei").split(QLatin1Char(' '))
+                              << d.priceColumn << QStringLiteral("件数 数量 金额 备注").split(QLatin1Char(' ')) << d.sourceColumn;
+  QList<QVariantList> rows;
   qint64 cents = 0;
   for (const DocumentLine& l : counted) {
     cents += fmt::toCents(l.amount);
-    c.execute(insert, {h.number, date, h.partner, h.warehouse, h.salesman, l.code.trimmed(), l.name.trimmed(),
-                       l.category.trimmed(), d.attribute.isEmpty() ? l.attribute.trimmed() : d.attribute, l.unit.trimmed(),
-                       h.unit, fmt::roundMoney(l.price), storedCount(l.count), fmt::roundQuantity(l.quantity),
-                       fmt::roundMoney(l.amount), l.remark.trimmed(), l.source.trimmed()});
+    rows << QVariantList{h.number, date, h.partner, h.warehouse, h.salesman, l.code.trimmed(), l.name.trimmed(),
+                         l.category.trimmed(), d.attribute.isEmpty() ? l.attribute.trimmed() : d.attribute, l.unit.trimmed(),
+                         h.unit, fmt::roundMoney(l.price), storedCount(l.count), fmt::roundQuantity(l.quantity),
+                         fmt::roundMoney(l.amount), l.remark.trimmed(), l.source.trimmed()};
   }
+  db::insertRows(c, type.lineTable, columns, rows);
   markReturnedSources(c, marks(counted), +1, d.sourceOf);
 
   const double total = fmt::fromCents(cents);

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <QHash>
+#include <QMap>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -90,35 +91,136 @@ Verdict refused(const QString& text, const QString& title) { return Verdict{Erro
 
 bool hasProcess(const QString& process) { return !process.trimmed().isEmpty(); }
 
-// The two updates of a posting into plain stock (slot 0) or a process slot, written once: a save
-// runs them for every line.
-struct PostingSql {
-  QString row, goods;
-};
-const PostingSql& postingSql(int slot) {
-  static const std::array<PostingSql, 41> texts = [] {
-    std::array<PostingSql, 41> t;
-    for (int i = 0; i <= 40; ++i) {
-      const QString column = i ? processColumn(i) : QStringLiteral("库存数量");
-      // The warehouse row changes only when it and the goods row are each found exactly once, so
-      // the update's row count is the whole check.
-      t[i].row = QStringLiteral("update FCkuchun set %1 = coalesce(%1, 0) + ? where %2 and "
-                                "(select count(*) from kuchun where %3) = 1 and "
-                                "(select count(*) from FCkuchun where %2) = 1")
-                     .arg(column, RowMatch, GoodsMatch);
-      t[i].goods = QStringLiteral("update kuchun set %1 = coalesce(%1, 0) + ? where %2").arg(column, GoodsMatch);
-    }
-    return t;
-  }();
-  return texts[slot];
+// The stock column of a slot: plain stock (0) or a process's column.
+QString stockColumn(int slot) { return slot ? processColumn(slot) : QStringLiteral("库存数量"); }
+
+// Each distinct process named by the moves and its slot (0: unknown, or known more than once), from
+// one read of the process list.
+QHash<QString, int> processSlots(db::Connection& c, const QList<Move>& moves) {
+  QHash<QString, int> slotsOf;
+  for (const Move& m : moves)
+    if (hasProcess(m.process)) slotsOf.insert(rtrimmed(m.process), 0);
+  if (slotsOf.isEmpty()) return slotsOf;
+  QHash<QString, int> seen;
+  QSqlQuery q = c.select(QStringLiteral("select 工序名称, eef from gxset"));
+  while (q.next()) {
+    const QString name = rtrimmed(q.value(0).toString());
+    if (!slotsOf.contains(name)) continue;
+    if (++seen[name] == 1) slotsOf[name] = processColumn(q.value(1).toInt()).isEmpty() ? 0 : q.value(1).toInt();
+  }
+  for (auto it = slotsOf.begin(); it != slotsOf.end(); ++it)
+    if (seen.value(it.key()) != 1) it.value() = 0;
+  return slotsOf;
 }
 
-// Why a posting was refused, in the order of its checks: the goods row, the warehouse row, then
-// `otherwise` (an unknown process, which is silent, or a warehouse row that did not change).
-Verdict postingRefused(db::Connection& c, const QString& code, const QString& warehouse, const Verdict& otherwise) {
-  if (goodsCount(c, code) != 1) return refused(GoodsMissing, TitleSave);
-  if (rowCount(c, code, warehouse) != 1) return refused(WarehouseRowMissing, TitleHint);
-  return otherwise;
+// Each move's slot: 0 for plain stock, and for a process not known once.
+QList<int> moveSlots(db::Connection& c, const QList<Move>& moves) {
+  const QHash<QString, int> known = processSlots(c, moves);
+  QList<int> out;
+  for (const Move& m : moves) out << (hasProcess(m.process) ? known.value(rtrimmed(m.process)) : 0);
+  return out;
+}
+
+// What the database holds for each move: how many goods rows its code has, how many rows its
+// warehouse has of it, and the first such row's stock in the move's column.
+struct RowState {
+  int goods = 0;
+  int rows = 0;
+  double held = 0;
+};
+
+// The state of every move by two reads whatever their number: the warehouse rows (locked on
+// PostgreSQL in lock order until the caller's transaction ends), then, with `lockGoods`, the goods
+// rows locked by code; without it the goods rows are only counted.
+QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QList<int>& slotsOf, bool lockGoods) {
+  using db::dialect::JsonColumn;
+  using db::dialect::JsonType;
+  // One entry per goods, warehouse and column; one per goods code.
+  QHash<QString, int> keyOf, codeOf;
+  QList<QVariantList> keys, codes;
+  QList<int> moveKey, moveCode;
+  for (int i = 0; i < moves.size(); ++i) {
+    const QString code = rtrimmed(moves[i].code), warehouse = rtrimmed(moves[i].warehouse);
+    const QString key = code + QChar(0) + warehouse + QChar(0) + QString::number(slotsOf[i]);
+    auto k = keyOf.constFind(key);
+    if (k == keyOf.cend()) {
+      k = keyOf.insert(key, int(keys.size()));
+      keys << QVariantList{int(keys.size()), code, warehouse, slotsOf[i]};
+    }
+    moveKey << *k;
+    auto g = codeOf.constFind(code);
+    if (g == codeOf.cend()) {
+      g = codeOf.insert(code, int(codes.size()));
+      codes << QVariantList{code};
+    }
+    moveCode << *g;
+  }
+  struct Read {
+    int rows = 0;
+    double held = 0;
+  };
+  QList<Read> byKey(keys.size());
+  QList<int> goodsOf(codes.size(), 0);
+  if (!keys.isEmpty()) {
+    static const QString held = [] {
+      QString cases;
+      for (int slot = 0; slot <= 40; ++slot) cases += QStringLiteral(" when %1 then f.%2").arg(slot).arg(stockColumn(slot));
+      return QStringLiteral("coalesce(case d.s%1 end, 0)").arg(cases);
+    }();
+    const QList<JsonColumn> keyColumns{{QStringLiteral("k"), JsonType::Integer},
+                                       {QStringLiteral("c"), JsonType::Text},
+                                       {QStringLiteral("w"), JsonType::Text},
+                                       {QStringLiteral("s"), JsonType::Integer}};
+    QSqlQuery q = c.select(QStringLiteral("select d.k, %1 from %2 join FCkuchun f on rtrim(f.货品编码) = d.c and "
+                                          "rtrim(f.分仓库名) = d.w order by rtrim(f.货品编码), rtrim(f.分仓库名), f.ID%3")
+                               .arg(held, db::dialect::jsonRows(c, keyColumns), db::dialect::forUpdateOf(c, QStringLiteral("f"))),
+                           {db::dialect::jsonArray(keyColumns, keys)});
+    while (q.next()) {
+      Read& r = byKey[q.value(0).toInt()];
+      if (r.rows++ == 0) r.held = q.value(1).toDouble();
+    }
+    const QList<JsonColumn> codeColumns{{QStringLiteral("c"), JsonType::Text}};
+    QSqlQuery g = c.select(QStringLiteral("select d.c from %1 join kuchun g on rtrim(g.货品编码) = d.c order by rtrim(g.货品编码), g.ID%2")
+                               .arg(db::dialect::jsonRows(c, codeColumns),
+                                    lockGoods ? db::dialect::forUpdateOf(c, QStringLiteral("g")) : QString()),
+                           {db::dialect::jsonArray(codeColumns, codes)});
+    QHash<QString, int> counted;
+    while (g.next()) ++counted[g.value(0).toString()];
+    for (auto it = codeOf.cbegin(); it != codeOf.cend(); ++it) goodsOf[it.value()] = counted.value(it.key());
+  }
+  QList<RowState> out;
+  out.reserve(moves.size());
+  for (int i = 0; i < moves.size(); ++i)
+    out << RowState{goodsOf[moveCode[i]], byKey[moveKey[i]].rows, byKey[moveKey[i]].held};
+  return out;
+}
+
+// Why a move's rows refuse a posting: the goods row, then the warehouse row; Ok when both are there once.
+Verdict rowsRefused(const RowState& s) {
+  if (s.goods != 1) return refused(GoodsMissing, TitleSave);
+  if (s.rows != 1) return refused(WarehouseRowMissing, TitleHint);
+  return {};
+}
+
+// Adds the moves' sums to one stock column: of the warehouse rows (`rows`: code, warehouse, sum), or
+// of the goods rows (`rows`: code, sum). Returns whether each row changed once.
+bool addSums(db::Connection& c, int slot, const QList<QVariantList>& rows, bool goods) {
+  using db::dialect::JsonColumn;
+  using db::dialect::JsonType;
+  const QString column = stockColumn(slot);
+  if (goods) {
+    const QList<JsonColumn> columns{{QStringLiteral("c"), JsonType::Text}, {QStringLiteral("q"), JsonType::Number}};
+    return c.execute(QStringLiteral("update kuchun set %1 = coalesce(%1, 0) + d.q from %2 where rtrim(kuchun.货品编码) = d.c")
+                         .arg(column, db::dialect::jsonRows(c, columns)),
+                     {db::dialect::jsonArray(columns, rows)}) == rows.size();
+  }
+  const QList<JsonColumn> columns{{QStringLiteral("c"), JsonType::Text},
+                                  {QStringLiteral("w"), JsonType::Text},
+                                  {QStringLiteral("q"), JsonType::Number}};
+  return c.execute(QStringLiteral("update FCkuchun set %1 = coalesce(%1, 0) + d.q from %2 where rtrim(FCkuchun.货品编码) = d.c "
+                                  "and rtrim(FCkuchun.分仓库名) = d.w")
+                       .arg(column, db::dialect::jsonRows(c, columns)),
+                   {db::dialect::jsonArray(columns, rows)}) == rows.size();
 }
 
 }  // namespace
@@ -193,45 +295,64 @@ QList<int> lockOrder(const QList<Move>& moves) {
   return order;
 }
 
-Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign) {
-  // What each move posts, checked in the lines' order before any row changes.
-  struct Posting {
-    double amount = 0;
-    int slot = 0;
-    QString code, warehouse;
-  };
-  QList<Posting> postings;
-  QHash<QString, int> slotOf;   // a process's slot, looked up once per pass
-  for (const Move& m : moves) {
-    Posting p{fmt::roundQuantity(sign * m.quantity), 0, rtrimmed(m.code), rtrimmed(m.warehouse)};
-    if (!std::isfinite(p.amount)) return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
-    if (hasProcess(m.process)) {
-      const auto known = slotOf.constFind(m.process);
-      p.slot = known != slotOf.cend() ? *known : *slotOf.insert(m.process, processSlot(c, m.process));
-      if (!p.slot) return postingRefused(c, m.code, m.warehouse, Verdict{Error, {}});
+Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals totals) {
+  if (moves.isEmpty()) return {};
+  const QList<int> slotsOf = moveSlots(c, moves);
+  const QList<RowState> state = readRows(c, moves, slotsOf, totals == Totals::Change);
+  // In the lines' order: a quantity that is no number, or a process not known once, refuses first.
+  for (int i = 0; i < moves.size(); ++i) {
+    if (!std::isfinite(fmt::roundQuantity(sign * moves[i].quantity)))
+      return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
+    if (hasProcess(moves[i].process) && !slotsOf[i]) {
+      const Verdict v = rowsRefused(state[i]);
+      return v.status == Ok ? Verdict{Error, {}} : v;
     }
-    postings << p;
   }
-
-  const QList<int> order = lockOrder(moves);
-  for (const int i : order) {
-    const Posting& p = postings[i];
-    if (c.execute(postingSql(p.slot).row, {p.amount, p.code, p.warehouse, p.code, p.code, p.warehouse}) == 1) continue;
-    // Refused: the first line in the lines' order that cannot be posted says why.
-    for (int j = 0; j < i; ++j) {
-      const Verdict earlier = postingRefused(c, moves[j].code, moves[j].warehouse, {});
-      if (earlier.status != Ok) return earlier;
-    }
-    return postingRefused(c, moves[i].code, moves[i].warehouse, refused(WarehouseRowMissing, TitleHint));
+  for (const RowState& s : state) {
+    const Verdict v = rowsRefused(s);
+    if (v.status != Ok) return v;
   }
-  // The goods rows after every warehouse row, by code (the order above sorts by code first).
-  for (const int i : order) {
-    const Posting& p = postings[i];
-    // Only a goods row added or removed meanwhile gets here: the warehouse row has changed already,
-    // so the caller's work must be undone as after any failed statement.
-    if (c.execute(postingSql(p.slot).goods, {p.amount, p.code}) != 1) throw db::DbError(GoodsMissing);
+  // Per column, the sums per warehouse row and per goods row, each posting rounded as stored.
+  QMap<int, QMap<QPair<QString, QString>, double>> rowSums;
+  QMap<int, QMap<QString, double>> goodsSums;
+  for (int i = 0; i < moves.size(); ++i) {
+    const double amount = fmt::roundQuantity(sign * moves[i].quantity);
+    const QString code = rtrimmed(moves[i].code);
+    rowSums[slotsOf[i]][{code, rtrimmed(moves[i].warehouse)}] += amount;
+    goodsSums[slotsOf[i]][code] += amount;
+  }
+  // Every warehouse row first, then the goods rows. A warehouse row that did not change (a trigger,
+  // or a row removed meanwhile) refuses the pass; the caller's rollback undoes what changed before.
+  for (auto col = rowSums.cbegin(); col != rowSums.cend(); ++col) {
+    QList<QVariantList> rows;
+    for (auto it = col->cbegin(); it != col->cend(); ++it)
+      rows << QVariantList{it.key().first, it.key().second, fmt::roundQuantity(it.value())};
+    if (!addSums(c, col.key(), rows, false)) return refused(WarehouseRowMissing, TitleHint);
+  }
+  if (totals == Totals::Keep) return {};
+  for (auto col = goodsSums.cbegin(); col != goodsSums.cend(); ++col) {
+    QList<QVariantList> rows;
+    for (auto it = col->cbegin(); it != col->cend(); ++it) rows << QVariantList{it.key(), fmt::roundQuantity(it.value())};
+    // Only a goods row removed meanwhile gets here: the warehouse rows have changed already, so the
+    // caller's work must be undone as after any failed statement.
+    if (!addSums(c, col.key(), rows, true)) throw db::DbError(GoodsMissing);
   }
   return {};
+}
+
+QList<Verdict> checkMoves(db::Connection& c, const QList<Move>& moves) {
+  const QList<int> slotsOf = moveSlots(c, moves);
+  const QList<RowState> state = readRows(c, moves, slotsOf, false);
+  QList<Verdict> out;
+  for (int i = 0; i < moves.size(); ++i) {
+    Verdict v = rowsRefused(state[i]);
+    if (v.status == Ok && hasProcess(moves[i].process) && !slotsOf[i])
+      v = refused(QStringLiteral("工序[") + moves[i].process + QStringLiteral("]]没找到或多个!"), TitleSave);
+    // Compared as the quantities are stored, so sums of fractions do not fall a hair short.
+    if (v.status == Ok && fmt::roundQuantity(state[i].held) < fmt::roundQuantity(moves[i].quantity)) v.status = Short;
+    out << v;
+  }
+  return out;
 }
 
 Verdict moveStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& from,

@@ -48,12 +48,20 @@ struct Move {
   QString process;       // empty: plain stock
 };
 
-// postStock for every move, inside the caller's transaction, in one fixed order whatever the
+// postStock for every move, inside the caller's transaction, by a fixed number of statements
+// whatever the number of moves: the moves travel as one value, and each stock column changes by
+// the moves' sum per goods and warehouse. The rows are locked in one fixed order whatever the
 // order of the lines: every warehouse row first, by goods code and warehouse, then every goods row
 // by code. So documents posting the same goods on several workstations at once never wait on each
 // other in a circle (a deadlock on PostgreSQL). The verdict is that of the first refused move in
-// the lines' order; moves before it may be posted already, so the caller then rolls back.
-Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign);
+// the lines' order; a pass refused before its updates changes nothing, one refused by an update
+// that changed no row (a row removed meanwhile) leaves the caller to roll back. With `totals` Keep
+// only the warehouse rows change (a transfer between two of them), the goods totals stay.
+enum class Totals { Change, Keep };
+Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals totals = Totals::Change);
+// checkStock for every move, by one read whatever their number, the warehouse rows locked until
+// the caller's transaction ends in the order postMoves takes them; the verdicts in the moves' order.
+QList<Verdict> checkMoves(db::Connection& c, const QList<Move>& moves);
 // The positions of the moves in the order postMoves takes their warehouse rows: by goods code, then
 // warehouse (trailing blanks ignored), then position.
 QList<int> lockOrder(const QList<Move>& moves);

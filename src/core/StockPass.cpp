@@ -35,11 +35,9 @@ void checkInLockOrder(const QList<Move>& moves, const std::function<void(int)>& 
 }
 
 void checkPresent(db::Connection& c, const QList<Move>& moves) {
-  checkInLockOrder(moves, [&](int i) {
-    const Move& m = moves[i];
-    const Verdict v = checkStock(c, m.code, m.quantity, m.process, m.warehouse);
+  // One read for every line; the first refused line in the lines' order is the one the user hears of.
+  for (const Verdict& v : checkMoves(c, moves))
     if (v.status == Error) throw refusalOf(v);
-  });
 }
 
 }  // namespace stock

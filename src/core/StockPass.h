@@ -26,9 +26,9 @@ void postLines(db::Connection& c, const QList<Move>& moves, int sign);
 // refusal of the first refused line in the lines' order.
 void checkInLockOrder(const QList<Move>& moves, const std::function<void(int index)>& check);
 
-// checkStock for every move in lockOrder: the goods, its warehouse row and the process must each be
-// there once; the first refused line in the lines' order stops the pass (docs::Refusal with the
-// routine's notice). A shortage does not matter.
+// checkStock for every move, by checkMoves (one read, rows locked in lock order): the goods, its
+// warehouse row and the process must each be there once; the first refused line in the lines'
+// order stops the pass (docs::Refusal with the routine's notice). A shortage does not matter.
 void checkPresent(db::Connection& c, const QList<Move>& moves);
 
 // The refusal that aborts a save or delete over a refused stock routine: its last notice, the ones

@@ -33,4 +33,9 @@ int updateRow(Connection& c, const QString& table, qlonglong id, const Map& valu
   return c.execute(QStringLiteral("update %1 set %2 where ID = ?").arg(table, sets.join(',')), binds);
 }
 
+// Inserts many rows in one statement, whatever their number: `rows` hold the values of `columns`
+// in order (columns of one of our tables, typed as the table declares them), and the rows are
+// written in the list's order, so their IDs rise with it.
+void insertRows(Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
+
 }  // namespace db

@@ -1,6 +1,8 @@
 #pragma once
 // The few SQL spellings that differ between SQLite and PostgreSQL.
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include "platform/Connection.h"
 
@@ -17,6 +19,24 @@ inline QString integerType(const Connection&) { return QStringLiteral("integer")
 inline QString textType(const Connection&) { return QStringLiteral("text"); }
 // Locks the rows a select reads until the transaction ends (SQLite already holds the write lock).
 inline QString forUpdate(const Connection& c) { return c.isSqlite() ? QString() : QStringLiteral(" for update"); }
+// The same for the rows of one table of a join, named by its alias.
+inline QString forUpdateOf(const Connection& c, const QString& alias) {
+  return c.isSqlite() ? QString() : QStringLiteral(" for update of ") + alias;
+}
+
+// Many rows bound as one value: a JSON array of objects, read as a table in a from clause. A
+// document's lines travel so, whatever their number, and the statement's text stays the same.
+enum class JsonType { Integer, Number, Text };
+struct JsonColumn {
+  QString name;   // the key in each object and the column of the table
+  JsonType type;
+};
+// "(…) as alias" on SQLite (json_each), "jsonb_to_recordset(…) as alias(…)" on PostgreSQL; one
+// placeholder for the array.
+QString jsonRows(const Connection& c, const QList<JsonColumn>& columns, const QString& alias = QStringLiteral("d"));
+// The array for jsonRows: one object per row, its values under the columns' names in order. A
+// null QVariant is JSON null; text stays text, numbers stay numbers.
+QString jsonArray(const QList<JsonColumn>& columns, const QList<QVariantList>& rows);
 // Work that must not interleave across workstations takes one of these locks, held until its
 // transaction ends. SQLite runs one write transaction at a time already; PostgreSQL takes an
 // advisory lock.

@@ -11,6 +11,7 @@
 #include "core/StockPass.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 #include "production/PlanService.h"
 #include "production/WageLines.h"
 
@@ -20,22 +21,9 @@ namespace {
 const QString kKind = QStringLiteral("产品完工");
 const QString kLogObject = QStringLiteral("产品完工单");
 
-// Goods and warehouse rows must be there; a shortage does not matter (stock may go below zero).
-void checkPass(db::Connection& c, const QList<stock::Move>& moves) {
-  stock::checkInLockOrder(moves, [&](int i) {
-    const stock::Move& m = moves[i];
-    const stock::Verdict v = stock::checkStock(c, m.code, m.quantity, m.process, m.warehouse);
-    if (v.status == stock::Error) throw stock::refusalOf(v);
-  });
-}
-
-// Adds `quantity` to the unfinished quantity of the plan's first line of the product; the save
-// and the delete find the same line, so the delete gives back exactly what the save took.
-void changeUnfinished(db::Connection& c, const QString& plan, const QString& code, double quantity) {
-  const QVariant id = c.scalar(QStringLiteral("select ID from ScJH where rtrim(单号) = ? and rtrim(产品编码) = ? order by ID"),
-                               {plan, code});
-  if (id.isValid()) c.execute(QStringLiteral("update ScJH set 未完工数量 = 未完工数量 + ? where ID = ?"), {quantity, id});
-}
+// The unfinished quantity of the plan's first line of each product: the save and the delete find
+// the same line, so the delete gives back exactly what the save took.
+const docs::SourceColumn kPlanUnfinished{QStringLiteral("ScJH"), QStringLiteral("未完工数量"), QStringLiteral("产品编码")};
 
 // The plan's index row, read for update: the plan delete takes the same lock, so a plan is never
 // deleted under a completion being saved or deleted.
@@ -57,25 +45,31 @@ void writeCompletion(db::Connection& c, const CompletionHeader& h, const QList<d
   // Finished products go into plain stock, never into a process column.
   QList<stock::Move> moves;
   for (const docs::DocumentLine& l : counted) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, {}};
-  checkPass(c, moves);
+  // Goods and warehouse rows must be there; a shortage does not matter (stock may go below zero).
+  stock::checkPresent(c, moves);
   stock::postLines(c, moves, +1);
 
   const QString date = Clock::dateText(h.base.date);
   const QVariant wagesMark = h.wages ? QVariant(1) : QVariant();
   double total = 0;
+  QList<QVariantList> rows;
+  QList<docs::SourceAdd> finished;
   for (const docs::DocumentLine& l : counted) {
     const QString code = l.code.trimmed();
     const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     total += quantity * price;   // the index row rounds the sum once
-    c.execute(QStringLiteral("insert into scwgb (部门, 入库仓, 产品编码, 产品名称, 产品类别, 货品属性, 单位, 单价, 件数, 数量, "
-                             "加工工序, 金额, danwei, 开单日期, 单号, 完工人, 备注, 生产批次, 生产计划单号, scjj) "
-                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {h.base.partner, h.base.warehouse, code, l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
-               l.unit.trimmed(), price, docs::storedCount(l.count), quantity, l.process.trimmed(),
-               fmt::roundMoney(quantity * price), h.base.unit, date, h.base.number, h.base.salesman, l.remark.trimmed(),
-               h.batch, h.plan, wagesMark});
-    if (!plan.isEmpty()) changeUnfinished(c, plan, code, -quantity);   // below zero is allowed
+    rows << QVariantList{h.base.partner, h.base.warehouse, code, l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
+                         l.unit.trimmed(), price, docs::storedCount(l.count), quantity, l.process.trimmed(),
+                         fmt::roundMoney(quantity * price), h.base.unit, date, h.base.number, h.base.salesman, l.remark.trimmed(),
+                         h.batch, h.plan, wagesMark};
+    if (!plan.isEmpty()) finished << docs::SourceAdd{plan, code, -quantity};   // below zero is allowed
   }
+  db::insertRows(c, QStringLiteral("scwgb"),
+                 QStringLiteral("部门 入库仓 产品编码 产品名称 产品类别 货品属性 单位 单价 件数 数量 加工工序 金额 danwei 开单日期 单号 完工人 "
+                                "备注 生产批次 生产计划单号 scjj")
+                     .split(QLatin1Char(' ')),
+                 rows);
+  docs::addToSourceLines(c, kPlanUnfinished, finished);
 
   docs::IndexRow row;
   row.date = date;
@@ -142,11 +136,13 @@ void eraseCompletion(db::Connection& c, const QString& shown, const QString& ope
   QList<stock::Move> moves;
   for (const Stored& s : stored)
     if (!s.code.isEmpty()) moves << stock::Move{s.code, s.quantity, s.warehouse, {}};
-  checkPass(c, moves);
+  stock::checkPresent(c, moves);
   WriteLog(c, operatorName, kLogObject, QStringLiteral("删除"), number);
   stock::postLines(c, moves, -1);
+  QList<docs::SourceAdd> given;
   for (const Stored& s : stored)
-    if (!s.name.isEmpty() && !s.plan.isEmpty()) changeUnfinished(c, s.plan, s.code, s.quantity);
+    if (!s.name.isEmpty() && !s.plan.isEmpty()) given << docs::SourceAdd{s.plan, s.code, s.quantity};
+  docs::addToSourceLines(c, kPlanUnfinished, given);
   c.execute(QStringLiteral("delete from scwgb where rtrim(单号) = ?"), {number});
   docs::eraseIndexRow(c, number, kKind);
 }

@@ -6,6 +6,7 @@
 #include "core/StockPass.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 #include "production/WageLines.h"
 
 namespace goodsin {
@@ -33,20 +34,23 @@ void writeGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::D
   const QVariant wageMark = h.wages ? QVariant(1) : QVariant();
   double total = 0;
   QList<docs::DocumentLine> stored;   // as written: the quantity rounded as stored
+  QList<QVariantList> rows;
   for (docs::DocumentLine l : counted) {
     const double quantity = l.quantity = fmt::roundQuantity(l.quantity);
     stored << l;
     const double price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
-    c.execute(QStringLiteral("insert into CPjc (入库仓, 入库人, 货品编码, 品名规格, 加工工序, 货品类别, 货品属性, 单位, 成本价格, 件数, "
-                             "数量, 金额, 日期, 单号, 备注, danwei, 部门, 生产批次, 生产计划单号, scjj) "
-                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {h.base.warehouse, h.base.salesman, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(),
-               l.category.trimmed(), l.attribute.trimmed(), l.unit.trimmed(), price, docs::storedCount(l.count), quantity,
-               amount, date, h.base.number, l.remark.trimmed(), h.base.unit.trimmed(), h.base.partner, h.batch,
-               l.source.trimmed(), wageMark});
+    rows << QVariantList{h.base.warehouse, h.base.salesman, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(),
+                         l.category.trimmed(), l.attribute.trimmed(), l.unit.trimmed(), price, docs::storedCount(l.count), quantity,
+                         amount, date, h.base.number, l.remark.trimmed(), h.base.unit.trimmed(), h.base.partner, h.batch,
+                         l.source.trimmed(), wageMark};
   }
+  db::insertRows(c, QStringLiteral("CPjc"),
+                 QStringLiteral("入库仓 入库人 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei 部门 "
+                                "生产批次 生产计划单号 scjj")
+                     .split(QLatin1Char(' ')),
+                 rows);
 
   docs::IndexRow row = docs::indexRow(h.base, type().kind, type().lineTable, fmt::roundMoney(total));
   row.salesman = QStringLiteral("");   // the index row of a goods-in names no person and no warehouse

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 #include "core/DocumentSteps.h"
 #include "core/NumberFormat.h"
 #include "core/OperationLog.h"
@@ -35,17 +36,20 @@ void writeReceipt(db::Connection& c, const ReceiptHeader& h, const QList<Receipt
   const QString date = Clock::dateText(h.date);
   double total = 0;
   QList<docs::SourceAdd> received;
+  QList<QVariantList> rows;
   for (const ReceiptLine& l : counted) {
     const double amount = fmt::roundMoney(l.amount);
     total += amount;
-    c.execute(QStringLiteral("insert into Csouhuo (进货仓, 货品编码, 品名规格, 货品类别, 货品属性, 单位, 成本价格, 件数, 数量, 金额, "
-                             "供应商, 日期, 单号, 备注, danwei, 业务员, 退货数量, 采购订单号) "
-                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {h.warehouse, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
-               l.unit.trimmed(), fmt::roundMoney(l.price), docs::storedCount(l.count), fmt::roundQuantity(l.quantity), amount,
-               h.partner, date, h.number, l.remark.trimmed(), h.unit.trimmed(), h.salesman, 0.0, l.source});
+    rows << QVariantList{h.warehouse, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
+                         l.unit.trimmed(), fmt::roundMoney(l.price), docs::storedCount(l.count), fmt::roundQuantity(l.quantity),
+                         amount, h.partner, date, h.number, l.remark.trimmed(), h.unit.trimmed(), h.salesman, 0.0, l.source};
     if (!l.source.trimmed().isEmpty()) received << docs::SourceAdd{l.source, l.code.trimmed(), l.quantity};
   }
+  db::insertRows(c, QStringLiteral("Csouhuo"),
+                 QStringLiteral("进货仓 货品编码 品名规格 货品类别 货品属性 单位 成本价格 件数 数量 金额 供应商 日期 单号 备注 danwei 业务员 "
+                                "退货数量 采购订单号")
+                     .split(QLatin1Char(' ')),
+                 rows);
   docs::addToSourceLines(c, kOrderReceived, received);
   total = fmt::roundMoney(total);
 

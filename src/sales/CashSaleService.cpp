@@ -5,6 +5,7 @@
 #include "core/OperationLog.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 #include "sales/Receivables.h"
 #include "sales/SaleSteps.h"
 
@@ -23,14 +24,17 @@ void writeCashSale(db::Connection& c, const CashSaleHeader& h, const QList<docs:
   moveStock(c, counted, h.warehouse, -1);
 
   const QString date = Clock::dateText(h.date);
+  QList<QVariantList> rows;
   for (const docs::DocumentLine& l : counted)
-    c.execute(QStringLiteral("insert into XKXSb (单号, 日期, 客户, 出货仓, 送货地址, 业务员, 货品编码, 品名规格, 货品类别, 货品属性, "
-                             "单位, danwei, 单价, 件数, 数量, 金额, 备注, 退货数量) "
-                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {h.number, date, h.partner, h.warehouse, h.address, h.salesman, l.code.trimmed(), l.name.trimmed(),
-               l.category.trimmed(), QStringLiteral("库存商品"), l.unit.trimmed(), h.unit, fmt::roundMoney(l.price),
-               docs::storedCount(l.count), fmt::roundQuantity(l.quantity), fmt::roundMoney(l.amount), l.remark.trimmed(),
-               0.0});
+    rows << QVariantList{h.number, date, h.partner, h.warehouse, h.address, h.salesman, l.code.trimmed(), l.name.trimmed(),
+                         l.category.trimmed(), QStringLiteral("库存商品"), l.unit.trimmed(), h.unit, fmt::roundMoney(l.price),
+                         docs::storedCount(l.count), fmt::roundQuantity(l.quantity), fmt::roundMoney(l.amount), l.remark.trimmed(),
+                         0.0};
+  db::insertRows(c, kLineTable,
+                 QStringLiteral("单号 日期 客户 出货仓 送货地址 业务员 货品编码 品名规格 货品类别 货品属性 单位 danwei 单价 件数 数量 金额 备注 "
+                                "退货数量")
+                     .split(QLatin1Char(' ')),
+                 rows);
   // The index row, the posting and the print all carry the total of the lines written.
   const double total = storedTotal(counted);
 

@@ -5,6 +5,7 @@
 #include "core/OperationLog.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 #include "sales/Receivables.h"
 #include "sales/SaleSteps.h"
 
@@ -28,16 +29,19 @@ void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<Invoice
   const QString date = Clock::dateText(h.date);
   const QString due = Clock::dateText(h.due);
   QList<docs::SourceAdd> invoiced;
+  QList<QVariantList> rows;
   for (const InvoiceLine& l : counted) {
-    const double amount = fmt::roundMoney(l.amount);
-    c.execute(QStringLiteral("insert into xskd (单号, 日期, 客户, 出货仓, 业务员, 送货地址, 收款期限, 货品编码, 品名规格, 货品类别, "
-                             "货品属性, 单位, 单价, 件数, 数量, 金额, 备注, danwei, 退货数量, 销售订单号) "
-                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {h.number, date, h.partner, h.warehouse, h.salesman, h.address, due, l.code.trimmed(), l.name.trimmed(),
-               l.category.trimmed(), l.attribute.trimmed(), l.unit.trimmed(), fmt::roundMoney(l.price),
-               docs::storedCount(l.count), fmt::roundQuantity(l.quantity), amount, l.remark.trimmed(), h.unit, 0.0, l.source});
+    rows << QVariantList{h.number, date, h.partner, h.warehouse, h.salesman, h.address, due, l.code.trimmed(), l.name.trimmed(),
+                         l.category.trimmed(), l.attribute.trimmed(), l.unit.trimmed(), fmt::roundMoney(l.price),
+                         docs::storedCount(l.count), fmt::roundQuantity(l.quantity), fmt::roundMoney(l.amount), l.remark.trimmed(),
+                         h.unit, 0.0, l.source};
     if (!l.source.trimmed().isEmpty()) invoiced << docs::SourceAdd{l.source, l.code.trimmed(), l.quantity};
   }
+  db::insertRows(c, kLineTable,
+                 QStringLiteral("单号 日期 客户 出货仓 业务员 送货地址 收款期限 货品编码 品名规格 货品类别 货品属性 单位 单价 件数 数量 金额 "
+                                "备注 danwei 退货数量 销售订单号")
+                     .split(QLatin1Char(' ')),
+                 rows);
   docs::addToSourceLines(c, kOrderInvoiced, invoiced);
   const double total = storedTotal(counted);
 

@@ -9,20 +9,13 @@
 #include "core/StockPass.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 
 namespace warehouse {
 
 namespace {
 const QString kKind = QStringLiteral("库存盘点");
 
-// The goods, its row in the warehouse and its process must exist; the stock held does not matter.
-void checkExists(db::Connection& c, const QList<stock::Move>& moves) {
-  stock::checkInLockOrder(moves, [&](int i) {
-    const stock::Move& m = moves[i];
-    const stock::Verdict v = stock::checkStock(c, m.code, m.quantity, m.process, m.warehouse);
-    if (v.status == stock::Error) throw stock::refusalOf(v);
-  });
-}
 }  // namespace
 
 void writeStocktake(db::Connection& c, const docs::DocumentHeader& h, const QList<docs::DocumentLine>& lines) {
@@ -35,21 +28,24 @@ void writeStocktake(db::Connection& c, const docs::DocumentHeader& h, const QLis
       counted << l;
       moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, l.process.trimmed()};
     }
-  checkExists(c, moves);
+  // The goods, its row in the warehouse and its process must exist; the stock held does not matter.
+  stock::checkPresent(c, moves);
   if (counted.isEmpty()) throw docs::Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
   stock::postLines(c, moves, +1);
 
   const QString date = Clock::dateText(h.date);
   double total = 0;
+  QList<QVariantList> rows;
   for (const docs::DocumentLine& l : counted) {
     const double difference = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(difference * price);
     total += amount;
-    c.execute(QStringLiteral("insert into Kcpd (盘点仓, 货品编码, 品名规格, 加工工序, 货品类别, 货品属性, 单位, 成本价格, 盈亏数量, "
-                             "金额, 日期, 单号, 备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {warehouse, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(), l.category.trimmed(),
-               l.attribute.trimmed(), l.unit.trimmed(), price, difference, amount, date, h.number, l.remark.trimmed()});
+    rows << QVariantList{warehouse, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(), l.category.trimmed(),
+                         l.attribute.trimmed(), l.unit.trimmed(), price, difference, amount, date, h.number, l.remark.trimmed()};
   }
+  db::insertRows(c, QStringLiteral("Kcpd"),
+                 QStringLiteral("盘点仓 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 盈亏数量 金额 日期 单号 备注").split(QLatin1Char(' ')),
+                 rows);
   docs::IndexRow idx = docs::indexRow(h, kKind, QStringLiteral("Kcpd"), fmt::roundMoney(total));
   idx.name = warehouse;
   idx.salesman = QStringLiteral("");
@@ -88,7 +84,7 @@ void eraseStocktake(db::Connection& c, const QString& number, const QString& ope
     for (const stock::Notice& n : v.notices) r.before << qMakePair(n.text, n.title);
     throw r;
   }
-  checkExists(c, moves);
+  stock::checkPresent(c, moves);
   WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
   stock::postLines(c, moves, -1);
   c.execute(QStringLiteral("delete from Kcpd where 单号 = ?"), {number});

@@ -9,6 +9,7 @@
 #include "core/StockPass.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 
 namespace warehouse {
 
@@ -20,19 +21,43 @@ QVariant countValue(const std::optional<double>& count) {
   return count ? QVariant(fmt::roundQuantity(*count)) : QVariant();
 }
 
+struct Leg {
+  QString from, to;
+  docs::DocumentLine line;
+};
+
+// Each line's two warehouse rows: the source's, then the destination's.
+QList<stock::Move> rowsOf(const QList<Leg>& legs) {
+  QList<stock::Move> moves;
+  for (const Leg& g : legs) {
+    const QString code = g.line.code.trimmed(), process = g.line.process.trimmed();
+    moves << stock::Move{code, g.line.quantity, g.from, process} << stock::Move{code, g.line.quantity, g.to, process};
+  }
+  return moves;
+}
+
 // Both warehouse rows of every line must exist (a missing process or row refuses); the source must
-// hold the line's quantity when `needSource`. Lines are checked one by one against the stock as it
-// stands; the source row stays locked until the transaction ends.
-void checkLines(db::Connection& c, const QList<docs::DocumentLine>& lines, const QString& from, const QString& to,
-                bool needSource) {
-  for (const docs::DocumentLine& l : lines) {
-    const stock::Verdict source = stock::checkStock(c, l.code.trimmed(), l.quantity, l.process.trimmed(), from);
+// hold the line's quantity when `needSource`. Every line is checked against the stock as it stands,
+// in one read that locks the rows in the order every posting takes them (goods code, then
+// warehouse), so transfers and other documents never wait on each other in a circle. The first
+// refused line as entered is named; its source before its destination.
+void checkLines(db::Connection& c, const QList<Leg>& legs, bool needSource) {
+  const QList<stock::Verdict> verdicts = stock::checkMoves(c, rowsOf(legs));
+  for (int i = 0; i < legs.size(); ++i) {
+    const stock::Verdict& source = verdicts[2 * i];
     if (source.status == stock::Error) throw stock::refusalOf(source);
-    if (source.status == stock::Short && needSource)
-      throw docs::Refusal{transferShortMessage(), kKind, true};
-    const stock::Verdict dest = stock::checkStock(c, l.code.trimmed(), l.quantity, l.process.trimmed(), to);
+    if (source.status == stock::Short && needSource) throw docs::Refusal{transferShortMessage(), kKind, true};
+    const stock::Verdict& dest = verdicts[2 * i + 1];
     if (dest.status == stock::Error) throw stock::refusalOf(dest);
   }
+}
+
+// Moves every line's quantity out of one row into the other by one pass over all lines, the goods
+// totals unchanged.
+void moveLines(db::Connection& c, const QList<Leg>& legs) {
+  QList<stock::Move> moves = rowsOf(legs);
+  for (int i = 0; i < moves.size(); i += 2) moves[i].quantity = -moves[i].quantity;
+  stock::require(stock::postMoves(c, moves, +1, stock::Totals::Keep));
 }
 }  // namespace
 
@@ -42,27 +67,29 @@ void writeTransfer(db::Connection& c, const docs::DocumentHeader& h, const QStri
                    const QList<docs::DocumentLine>& lines) {
   const QString from = h.warehouse.trimmed(), to = toShown.trimmed();
   if (from.isEmpty() || to.isEmpty()) throw docs::Refusal{QStringLiteral("请添写完整!"), QStringLiteral("提示")};
-  QList<docs::DocumentLine> counted;
+  QList<Leg> counted;
   for (const docs::DocumentLine& l : lines)
-    if (l.counts()) counted << l;
-  checkLines(c, counted, from, to, true);
+    if (l.counts()) counted << Leg{from, to, l};
+  checkLines(c, counted, true);
   if (counted.isEmpty()) throw docs::Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
-
-  for (const docs::DocumentLine& l : counted)
-    stock::require(stock::moveStock(c, l.code.trimmed(), l.quantity, l.process.trimmed(), from, to));
+  moveLines(c, counted);
 
   const QString date = Clock::dateText(h.date);
   double total = 0;
-  for (const docs::DocumentLine& l : counted) {
+  QList<QVariantList> rows;
+  for (const Leg& g : counted) {
+    const docs::DocumentLine& l = g.line;
     const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
-    c.execute(QStringLiteral("insert into Cdiaobo (调出仓, 调入仓, 货品编码, 品名规格, 加工工序, 货品类别, 货品属性, 单位, 成本价格, "
-                             "件数, 数量, 金额, 日期, 单号, 备注, danwei) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {from, to, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(), l.category.trimmed(),
-               l.attribute.trimmed(), l.unit.trimmed(), price, countValue(l.count), quantity, amount, date, h.number,
-               l.remark.trimmed(), h.unit.trimmed()});
+    rows << QVariantList{from, to, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(), l.category.trimmed(),
+                         l.attribute.trimmed(), l.unit.trimmed(), price, countValue(l.count), quantity, amount, date, h.number,
+                         l.remark.trimmed(), h.unit.trimmed()};
   }
+  db::insertRows(c, kTable,
+                 QStringLiteral("调出仓 调入仓 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei")
+                     .split(QLatin1Char(' ')),
+                 rows);
   docs::IndexRow idx = docs::indexRow(h, kKind, kTable, fmt::roundMoney(total));
   idx.name = from;
   idx.salesman = QStringLiteral("");
@@ -79,16 +106,12 @@ docs::SaveOutcome saveTransfer(db::Connection& c, const docs::DocumentHeader& h,
 void eraseTransfer(db::Connection& c, const QString& number, const QString& operatorName) {
   // Locked first, so two workstations deleting one transfer take turns; the second finds nothing to undo.
   if (docs::lockIndexRow(c, number, kKind).rows == 0) throw docs::Refusal{};
-  struct Stored {
-    QString from, to;
-    docs::DocumentLine line;
-  };
-  QList<Stored> stored;
+  QList<Leg> stored;
   QSqlQuery q = c.select(QStringLiteral("select 调出仓, 调入仓, 货品编码, 品名规格, 加工工序, 数量 from Cdiaobo where 单号 = ? "
                                         "order by ID"),
                          {number});
   while (q.next()) {
-    Stored s{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), {}};
+    Leg s{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), {}};
     s.line.code = q.value(2).toString().trimmed();
     s.line.name = q.value(3).toString().trimmed();
     s.line.process = q.value(4).toString().trimmed();
@@ -99,10 +122,11 @@ void eraseTransfer(db::Connection& c, const QString& number, const QString& oper
 
   // The stock goes back between the warehouses the lines were stored with; a destination that no
   // longer holds the quantity may go below zero.
-  for (const Stored& s : stored) checkLines(c, {s.line}, s.from, s.to, false);
+  checkLines(c, stored, false);
   WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
-  for (const Stored& s : stored)
-    stock::require(stock::moveStock(c, s.line.code, s.line.quantity, s.line.process, s.to, s.from));
+  QList<Leg> back;
+  for (const Leg& s : stored) back << Leg{s.to, s.from, s.line};
+  moveLines(c, back);
   c.execute(QStringLiteral("delete from Cdiaobo where 单号 = ?"), {number});
   docs::eraseIndexRow(c, number, kKind);
 }

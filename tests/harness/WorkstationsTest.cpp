@@ -141,6 +141,9 @@ private slots:
                         .arg(d.kind, e.number, e.message, entryNow(c, d, e, w, i));
         if (e.message.startsWith(QLatin1String("cannot connect"))) faults << e.message;
         if (!e.ok && e.message.isEmpty()) faults << QStringLiteral("%1 %2 failed without a message").arg(d.kind, e.number);
+        // Every document takes its rows in the one shared order, so no two workstations wait in a circle.
+        if (e.message.contains(QLatin1String("deadlock")))
+          faults << QStringLiteral("%1 %2 deadlocked: %3").arg(d.kind, e.number, e.message);
       }
 
     // Stock is what the surviving documents posted on top of the fixture.

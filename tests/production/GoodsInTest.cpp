@@ -167,7 +167,7 @@ private slots:
     QTest::addColumn<bool>("erase");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("nth");
-    QTest::newRow("second line row after the postings") << false << "insert into CPjc" << 2;
+    QTest::newRow("line rows after the postings") << false << "insert into CPjc" << 1;
     QTest::newRow("index row") << false << "insert into SearchDG" << 1;
     QTest::newRow("wage line") << false << "insert into GjjLL" << 1;
     QTest::newRow("delete after its reversal") << true << "delete from CPjc" << 1;

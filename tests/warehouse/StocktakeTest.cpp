@@ -162,8 +162,8 @@ private slots:
     if (fault == "erase") QCOMPARE(save(c, kStore, lines).status, SaveOutcome::Saved);
     const QStringList before = fixture::dump(c, fixture::stockDocTables());
     if (fault == "erase") {
-      // The third line's reversal: the fifth stock update (two a line, warehouse row then total).
-      QVERIFY(fixture::failAtNth(c, QStringLiteral("update"), 5, [&] {
+      // The goods totals, after every warehouse row is reversed.
+      QVERIFY(fixture::failAtNth(c, QStringLiteral("update"), 3, [&] {
         warehouse::eraseStocktake(c, QStringLiteral("PD-2024/05/07-0001"), QStringLiteral("张三"));
       }));
       QVERIFY(erase(c, QStringLiteral("PD-2024/05/07-0001")).value(0).startsWith(QStringLiteral("删除失败：")));

@@ -165,8 +165,8 @@ private slots:
     if (fault == "row") {
       QCOMPARE(save(c, kFrom, kTo, lines).message, QStringLiteral("该货品在分仓中没找到或错误！"));
     } else if (fault == "erase") {
-      // The third line's reversal: the fifth stock update, after two lines moved back.
-      QVERIFY(fixture::failAtNth(c, QStringLiteral("update FCkuchun"), 5, [&] {
+      // The process column's reversal, after plain stock has moved back.
+      QVERIFY(fixture::failAtNth(c, QStringLiteral("update FCkuchun"), 2, [&] {
         warehouse::eraseTransfer(c, QStringLiteral("DB-2024/05/07-0001"), QStringLiteral("张三"));
       }));
       QVERIFY(erase(c, QStringLiteral("DB-2024/05/07-0001")).startsWith(QStringLiteral("删除失败：")));
