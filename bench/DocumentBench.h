@@ -1,10 +1,15 @@
 #pragma once
-// What the document save benches share: 10000 goods in a number of warehouses, statement and
-// round-trip counting through the database libraries' own trace hooks, timing, and the run of one
-// save next to its floor (the same work by bare prepared statements) on SQLite and PostgreSQL.
+// What the document save benches share: goods in a number of warehouses (both given on the command
+// line, so growth can be run), statement and round-trip counting through the database libraries'
+// own trace hooks, timing, and the run of one save next to its floors on SQLite and PostgreSQL. A
+// floor does exactly the save's minimal writes, one statement per line and row, each prepared once
+// per connection: once through Qt SQL and once through the C libraries (sqlite3_*, PQexecPrepared).
+//   bench [goods=10000] [warehouses=10,100] [lines=200] [host:port]
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -15,18 +20,22 @@
 #include <sqlite3.h>
 
 #include "core/AppState.h"
+#include "core/DocumentLine.h"
 #include "db/Schema.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 
 namespace bench {
 
-inline const int kGoods = 10000, kLines = 200, kRuns = 11;
+inline int kGoods = 10000, kLines = 200;
+inline QList<int> kWarehouses{10, 100};
+inline const int kRuns = 11;
 
-inline QString code(int i) { return QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')); }
+inline QString code(int i) { return QStringLiteral("B%1").arg(i, 6, 10, QLatin1Char('0')); }
 inline QString warehouse(int i) { return QStringLiteral("仓库%1").arg(i); }
-// The goods of line i of a 200-line document.
-inline QString lineCode(int i) { return code(i * (kGoods / kLines) + 7); }
+// The goods of line i of the document: spread over the goods, each line its own goods while there
+// are as many goods as lines.
+inline QString lineCode(int i) { return code(kGoods >= kLines ? i * (kGoods / kLines) + (kGoods / kLines) / 2 : i % kGoods); }
 
 inline void generate(db::Connection& c, int warehouses) {
   db::Transaction tx(c);
@@ -92,11 +101,152 @@ inline double elapsedMs(const std::function<void()>& action) {
   return t.nsecsElapsed() / 1e6;
 }
 
+// One statement of a floor: run once per save, or once per line with that line's values.
+struct FloorStatement {
+  QString sql;   // '?' placeholders
+  bool perLine = false;
+  std::function<QVariantList(int line, const QString& number, const QString& wh)> values;
+};
+using Floor = QList<FloorStatement>;
+
+// Line i of the document: its goods, 3 to 7 of them at 2.50.
+inline docs::DocumentLine line(int i) {
+  docs::DocumentLine l;
+  l.code = lineCode(i);
+  l.name = QStringLiteral("货品");
+  l.category = QStringLiteral("五金");
+  l.unit = QStringLiteral("个");
+  l.quantity = 3 + i % 5;
+  l.price = 2.5;
+  l.amount = l.quantity * l.price;
+  return l;
+}
+inline QList<docs::DocumentLine> lines() {
+  QList<docs::DocumentLine> out;
+  for (int i = 0; i < kLines; ++i) out << line(i);
+  return out;
+}
+inline double linesTotal() {
+  double t = 0;
+  for (int i = 0; i < kLines; ++i) t += line(i).amount;
+  return t;
+}
+
+// The floor's part every stock document shares: per line its warehouse row and its goods row
+// changed by sign × quantity, and the log row of the save.
+inline Floor stockFloor(const QString& kind, int sign) {
+  const QString op = sign > 0 ? QStringLiteral("+") : QStringLiteral("-");
+  return {{QStringLiteral("update FCkuchun set 库存数量 = 库存数量 %1 ? where 货品编码 = ? and 分仓库名 = ?").arg(op), true,
+           [](int i, const QString&, const QString& wh) { return QVariantList{line(i).quantity, lineCode(i), wh}; }},
+          {QStringLiteral("update kuchun set 库存数量 = 库存数量 %1 ? where 货品编码 = ?").arg(op), true,
+           [](int i, const QString&, const QString&) { return QVariantList{line(i).quantity, lineCode(i)}; }},
+          {QStringLiteral("insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"), false,
+           [kind](int, const QString& number, const QString&) {
+             return QVariantList{QStringLiteral("bench"), kind, QStringLiteral("保存"), number, QStringLiteral("2024/05/07 10:00:00")};
+           }}};
+}
+
+// The floor through Qt SQL: each statement prepared once per connection, values bound by position.
+inline void qtFloor(db::Connection& c, const Floor& floor, const QString& number, const QString& wh) {
+  static QHash<const db::Connection*, QList<QSqlQuery>> prepared;
+  QList<QSqlQuery>& qs = prepared[&c];
+  if (qs.isEmpty())
+    for (const FloorStatement& f : floor) {
+      QSqlQuery q(c.database());
+      q.prepare(f.sql);
+      qs << q;
+    }
+  const auto run = [&](int i, int line) {
+    const QVariantList v = floor[i].values(line, number, wh);
+    for (int k = 0; k < v.size(); ++k) qs[i].bindValue(k, v[k]);
+    if (!qs[i].exec()) std::fprintf(stderr, "floor: %s\n", qPrintable(qs[i].lastError().text()));
+  };
+  db::Transaction tx(c);
+  for (int i = 0; i < floor.size(); ++i)
+    if (floor[i].perLine)
+      for (int l = 0; l < kLines; ++l) run(i, l);
+  for (int i = 0; i < floor.size(); ++i)
+    if (!floor[i].perLine) run(i, 0);
+  tx.commit();
+}
+
+// The floor through the C libraries, on the connection's own handle: prepared once, values bound
+// by position as binary doubles and UTF-8 texts (text parameters on PostgreSQL).
+inline void cFloor(db::Connection& c, const Floor& floor, const QString& number, const QString& wh) {
+  const QVariant handle = c.database().driver()->handle();
+  QList<QVariantList> runs;   // statement index, then values
+  for (int i = 0; i < floor.size(); ++i)
+    if (floor[i].perLine)
+      for (int l = 0; l < kLines; ++l) runs << (QVariantList{i} + floor[i].values(l, number, wh));
+  for (int i = 0; i < floor.size(); ++i)
+    if (!floor[i].perLine) runs << (QVariantList{i} + floor[i].values(0, number, wh));
+  if (c.isSqlite()) {
+    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+    static QHash<sqlite3*, QList<sqlite3_stmt*>> prepared;
+    QList<sqlite3_stmt*>& st = prepared[h];
+    if (st.isEmpty())
+      for (const FloorStatement& f : floor) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v3(h, f.sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        st << s;
+      }
+    sqlite3_exec(h, "begin immediate", nullptr, nullptr, nullptr);
+    for (const QVariantList& r : runs) {
+      sqlite3_stmt* s = st[r[0].toInt()];
+      for (int k = 1; k < r.size(); ++k) {
+        const QVariant& v = r[k];
+        if (v.isNull()) {
+          sqlite3_bind_null(s, k);
+        } else if (v.typeId() == QMetaType::QString) {
+          const QByteArray t = v.toString().toUtf8();
+          sqlite3_bind_text(s, k, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        } else {
+          sqlite3_bind_double(s, k, v.toDouble());
+        }
+      }
+      if (sqlite3_step(s) != SQLITE_DONE) std::fprintf(stderr, "C floor: %s\n", sqlite3_errmsg(h));
+      sqlite3_reset(s);
+    }
+    sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
+    return;
+  }
+  PGconn* h = *static_cast<PGconn* const*>(handle.constData());
+  static QHash<PGconn*, bool> prepared;
+  if (!prepared.value(h)) {
+    for (int i = 0; i < floor.size(); ++i) {
+      QString sql = floor[i].sql;
+      for (int n = 1; sql.contains(QLatin1Char('?')); ++n) sql.replace(sql.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(n));
+      PQclear(PQprepare(h, QStringLiteral("floor%1").arg(i).toUtf8().constData(), sql.toUtf8().constData(), 0, nullptr));
+    }
+    prepared[h] = true;
+  }
+  PQclear(PQexec(h, "begin"));
+  for (const QVariantList& r : runs) {
+    QList<QByteArray> texts;
+    for (int k = 1; k < r.size(); ++k)
+      texts << (r[k].isNull() ? QByteArray()
+                : r[k].typeId() == QMetaType::QString ? r[k].toString().toUtf8()
+                                                      : QByteArray::number(r[k].toDouble(), 'g', 17));
+    QList<const char*> params;
+    for (int k = 1; k < r.size(); ++k) params << (r[k].isNull() ? nullptr : texts[k - 1].constData());
+    PGresult* res = PQexecPrepared(h, QStringLiteral("floor%1").arg(r[0].toInt()).toUtf8().constData(), int(params.size()),
+                                   params.constData(), nullptr, nullptr, 0);
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) std::fprintf(stderr, "C floor: %s", PQerrorMessage(h));
+    PQclear(res);
+  }
+  PQclear(PQexec(h, "commit"));
+}
+
 // One document's save and its floor, each run with the next serial of its own number head.
 struct Pair {
   std::function<bool(db::Connection&, const QString& warehouse, int serial)> save;   // false: failed (told)
-  std::function<void(db::Connection&, const QString& warehouse, int serial)> floor;
+  Floor floor;
+  QString floorHead = QStringLiteral("FL");   // the floors' numbers: "<head>-2024/05/07-nnnn", the C floor's "C" + head
 };
+
+inline QString numberOf(const QString& head, int serial) {
+  return head + QStringLiteral("-2024/05/07-%1").arg(serial, 4, 10, QLatin1Char('0'));
+}
 
 // One data set, one engine: returns false when the database cannot be used or a save failed.
 inline bool run(const db::Target& target, int warehouses, const Pair& pair) {
@@ -113,38 +263,59 @@ inline bool run(const db::Target& target, int warehouses, const Pair& pair) {
   app::state().MainConn = &c;
   const double generated = elapsedMs([&] { generate(c, warehouses); });
   const QString wh = warehouse(warehouses / 2);
-  int serial = 0, floorSerial = 0;
+  int serial = 0, qtSerial = 0, cSerial = 0;
   bool saved = true;
   const auto save = [&] { saved = pair.save(c, wh, ++serial) && saved; };
-  const auto floor = [&] { pair.floor(c, wh, ++floorSerial); };
-  QList<double> saveMs, floorMs;
-  // Turn about, so that neither always runs on the other's warm caches.
+  const auto floor = [&] { qtFloor(c, pair.floor, numberOf(pair.floorHead, ++qtSerial), wh); };
+  const auto cfloor = [&] { cFloor(c, pair.floor, numberOf(QStringLiteral("C") + pair.floorHead, ++cSerial), wh); };
+  QList<double> saveMs, floorMs, cMs;
+  // Turn about, so that none always runs on another's warm caches.
   for (int i = 0; i < kRuns && saved; ++i) {
-    if (i % 2) floorMs << elapsedMs(floor);
-    saveMs << elapsedMs(save);
-    if (!(i % 2)) floorMs << elapsedMs(floor);
+    const QList<std::function<void()>> turn{[&] { saveMs << elapsedMs(save); }, [&] { floorMs << elapsedMs(floor); },
+                                            [&] { cMs << elapsedMs(cfloor); }};
+    for (int k = 0; k < 3; ++k) turn[(i + k) % 3]();
   }
-  const int saveCount = count(c, save), floorCount = count(c, floor);
+  db::Connection::countStatements();
+  const int saveCount = count(c, save);
+  db::Connection::disarmFaults();
+  const int statements = db::Connection::statementCount();
+  const int floorCount = count(c, floor);
   app::state().MainConn = nullptr;
   if (!saved) return false;
-  const double s = median(saveMs), f = median(floorMs);
-  std::printf("%-10s %4d warehouses (data %6.0f ms): %s %5d, floor %5d | save %6.1f ms, floor %6.1f ms, ratio %.2f\n",
-              c.isSqlite() ? "SQLite" : "PostgreSQL", warehouses, generated, c.isSqlite() ? "statements " : "round trips",
-              saveCount, floorCount, s, f, s / f);
+  const double s = median(saveMs), f = median(floorMs), cf = median(cMs);
+  std::printf("%-10s %6d goods %4d warehouses (data %6.0f ms): statements per save %d, %s %5d, floor %5d | "
+              "save %7.1f ms, Qt floor %7.1f ms (%.2f), C floor %7.1f ms (%.2f)\n",
+              c.isSqlite() ? "SQLite" : "PostgreSQL", kGoods, warehouses, generated, statements,
+              c.isSqlite() ? "engine statements" : "round trips", saveCount, floorCount, s, f, s / f, cf, s / cf);
   std::fflush(stdout);
   return true;
 }
 
-// SQLite in a temporary folder, then, given "host:port", new databases on that PostgreSQL server.
+// SQLite in a temporary folder, then, given "host:port", new databases on that PostgreSQL server;
+// "goods=N", "warehouses=N[,N…]" and "lines=N" set the data.
 inline int runAll(int argc, char** argv, const Pair& pair) {
+  QString server;
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg.startsWith(QLatin1String("goods=")))
+      kGoods = arg.mid(6).toInt();
+    else if (arg.startsWith(QLatin1String("lines=")))
+      kLines = arg.mid(6).toInt();
+    else if (arg.startsWith(QLatin1String("warehouses="))) {
+      kWarehouses.clear();
+      for (const QString& n : arg.mid(11).split(QLatin1Char(','))) kWarehouses << n.toInt();
+    } else
+      server = arg;
+  }
+  std::printf("%d-line save against %d goods, median of %d runs each\n", kLines, kGoods, kRuns);
   bool ok = true;
-  for (int warehouses : {10, 100}) {
+  for (int warehouses : kWarehouses) {
     QTemporaryDir dir;
     ok = run({db::Engine::Sqlite, dir.path() + QStringLiteral("/bench.db"), {}, -1}, warehouses, pair) && ok;
   }
-  if (argc > 1) {
-    const QStringList hp = QString::fromLocal8Bit(argv[1]).split(':');
-    for (int warehouses : {10, 100}) {
+  if (!server.isEmpty()) {
+    const QStringList hp = server.split(':');
+    for (int warehouses : kWarehouses) {
       const db::Target target{db::Engine::Postgres, hp.value(0),
                               QStringLiteral("lorvan_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(warehouses),
                               hp.value(1).toInt()};

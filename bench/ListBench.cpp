@@ -130,9 +130,15 @@ int main(int argc, char** argv) {
   auto pickerForm = [&] { return Forms::find(picker); };
   report("open", pickerForm, closePicker, [&] { Forms::show(picker); });
   auto* code = Forms::find(picker)->findChild<QLineEdit*>(QStringLiteral("Text1"));
-  report("code filter (typing B05)", pickerForm, [] {}, [&] { emit code->textEdited(QStringLiteral("B05")); });
+  report("code filter (typing B05)", pickerForm, [] {}, [&] {
+    code->setText(QStringLiteral("B05"));   // the handler reads the box, as typing leaves it
+    emit code->textEdited(code->text());
+  });
   auto* name = Forms::find(picker)->findChild<QLineEdit*>(QStringLiteral("Text2"));
-  report("name filter (typing 货品05)", pickerForm, [] {}, [&] { emit name->textEdited(QStringLiteral("货品05")); });
+  report("name filter (typing 货品05)", pickerForm, [] {}, [&] {
+    name->setText(QStringLiteral("货品05"));
+    emit name->textEdited(name->text());
+  });
   auto* category = Forms::find(picker)->findChild<QComboBox*>(QStringLiteral("Combo1"));
   const int top = category->findText(topName(3));
   report("category filter (类别03 and below)", pickerForm, [] {}, [&] {

@@ -173,7 +173,7 @@ bool run(const db::Target& target, const QString& workFile) {
   const QString wh = warehouse(kWarehouses / 2);
   docs::LineBuffer buffer(work, CcPandian::stocktakeSettings().buffer);
 
-  int serial = 0, floorSerial = 0;
+  int serial = 0, floorSerial = 0, statements = 0;
   bool saved = true;
   QList<double> saveMs, floorMs, browseMs, floorBrowseMs;
   for (int i = 0; i < kRuns && saved; ++i) {
@@ -190,15 +190,19 @@ bool run(const db::Target& target, const QString& workFile) {
     const auto floor = [&] { floorSave(c, floorNumber, wh, lines); };
     // Turn about, so that neither always runs on the other's warm caches.
     if (i % 2) floorMs << elapsedMs(floor);
+    db::Connection::countStatements();
     saveMs << elapsedMs(save);
+    db::Connection::disarmFaults();
+    statements = db::Connection::statementCount();
     if (!(i % 2)) floorMs << elapsedMs(floor);
     browseMs << elapsedMs([&] { browse(c, buffer, h.number); });
     floorBrowseMs << elapsedMs([&] { floorBrowse(c, work, floorNumber); });
   }
   if (!saved) return false;
   const double s = median(saveMs), f = median(floorMs), b = median(browseMs), fb = median(floorBrowseMs);
-  std::printf("%-10s (data %6.0f ms) save %7.1f ms, floor %7.1f ms, ratio %.2f | browse %7.1f ms, floor %7.1f ms, ratio %.2f\n",
-              c.isSqlite() ? "SQLite" : "PostgreSQL", generated, s, f, s / f, b, fb, b / fb);
+  std::printf("%-10s (data %6.0f ms) statements per save %d | save %7.1f ms, floor %7.1f ms, ratio %.2f | browse %7.1f ms, "
+              "floor %7.1f ms, ratio %.2f\n",
+              c.isSqlite() ? "SQLite" : "PostgreSQL", generated, statements, s, f, s / f, b, fb, b / fb);
   std::fflush(stdout);
   app::state().MainConn = nullptr;
   return true;
