@@ -90,6 +90,13 @@ void createTable(Connection& c, const TableDef& t) {
     c.execute(QStringLiteral("create index if not exists %1 on %2 (%3)")
                   .arg(indexName(t, QStringList{QStringLiteral("rtrim")} + key, false), t.name, exprs.join(',')));
   }
+  for (const QStringList& key : t.pagingKeys) {
+    // SQLite's indexes keep NULLs first already; PostgreSQL's must be told.
+    const QString nullsFirst = c.isPostgres() ? QStringLiteral(" nulls first") : QString();
+    c.execute(QStringLiteral("create index if not exists %1 on %2 (%3)")
+                  .arg(indexName(t, QStringList{QStringLiteral("page")} + key, false), t.name,
+                       key.join(nullsFirst + QLatin1Char(',')) + nullsFirst));
+  }
   if (t.singleRow) {
     const int n = c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt();
     if (n == 0) {

@@ -28,6 +28,9 @@ struct TableDef {
   // Indexes on rtrim() of the columns, for the look-ups that ignore trailing blanks
   // (rtrim(column) = ?); the stored values keep their blanks.
   QList<QStringList> trimmedIndexes = {};
+  // The orders a paged list reads the table in (ListQuery::orderBy): each an index on its columns
+  // with NULLs first, as both engines sort them, so a page is read from the index, not sorted.
+  QList<QStringList> pagingKeys = {};
 };
 
 const QList<TableDef>& allTables();

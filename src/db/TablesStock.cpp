@@ -19,6 +19,9 @@ void addStockTables(QList<TableDef>& out) {
               << number(QStringLiteral("库存数量")) << number(QStringLiteral("合计数量")) << emptyText(QStringLiteral("选择"));
     addProcessColumns(t);
     t.trimmedIndexes = {{QStringLiteral("货品编码")}};
+    t.pagingKeys = {{QStringLiteral("货品编码")},
+                    {QStringLiteral("品名规格"), QStringLiteral("货品编码")},
+                    {QStringLiteral("货品类别"), QStringLiteral("货品编码")}};
     out << t;
   }
   {
@@ -30,6 +33,7 @@ void addStockTables(QList<TableDef>& out) {
               << number(QStringLiteral("合计数量")) << number(QStringLiteral("借出"));
     addProcessColumns(t);
     t.trimmedIndexes = {{QStringLiteral("货品编码"), QStringLiteral("分仓库名")}};
+    t.pagingKeys = {{QStringLiteral("品名规格"), QStringLiteral("货品编码"), QStringLiteral("分仓库名")}};
     out << t;
   }
   out << TableDef{QStringLiteral("gxset"), Store::Business,

@@ -123,6 +123,36 @@ private slots:
     QCOMPARE(grid.value(299, QStringLiteral("ID")).toInt(), 300);
   }
 
+  // Every order a goods or stock list pages in is read from an index on both engines, NULLs first
+  // included: a page never sorts the table.
+  void pagedListsReadFromAnIndex_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("goods by code") << "kuchun" << QStringList{"货品编码"};
+    QTest::newRow("goods by name") << "kuchun" << QStringList{"品名规格", "货品编码"};
+    QTest::newRow("goods by category") << "kuchun" << QStringList{"货品类别", "货品编码"};
+    QTest::newRow("warehouse stock") << "FCkuchun" << QStringList{"品名规格", "货品编码", "分仓库名"};
+  }
+  void pagedListsReadFromAnIndex() {
+    QFETCH(QString, table);
+    QFETCH(QStringList, keys);
+    QueryModel list;
+    Connection::countStatements();
+    list.setList(c(), {QStringLiteral("货品编码"), table, QStringLiteral("货品编码 <> ?"), {QStringLiteral("x")}, keys});
+    Connection::disarmFaults();
+    QString page;
+    for (const QString& text : Connection::statementTexts())
+      if (page.isEmpty() && text.contains(QLatin1String(" limit "))) page = text;
+    QVERIFY(!page.isEmpty());
+    QStringList plan;
+    if (c().isPostgres()) c().execute(QStringLiteral("set enable_seqscan = off"));
+    QSqlQuery q = c().select((c().isSqlite() ? QStringLiteral("explain query plan ") : QStringLiteral("explain ")) + page,
+                             {QStringLiteral("x")});
+    while (q.next()) plan << q.value(c().isSqlite() ? 3 : 0).toString();
+    if (c().isPostgres()) c().execute(QStringLiteral("reset enable_seqscan"));
+    QVERIFY2(!plan.join('\n').contains(QLatin1String(c().isSqlite() ? "TEMP B-TREE" : "Sort")), qPrintable(plan.join('\n')));
+  }
+
   // A query with values runs through its kept statement; a caller still reading one result of a
   // text, short or long, keeps its rows while the same text runs again with other values.
   void keptQueriesServeNestedReads_data() {
