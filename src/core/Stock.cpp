@@ -172,7 +172,7 @@ QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QLis
                                        {QStringLiteral("w"), JsonType::Text},
                                        {QStringLiteral("s"), JsonType::Integer}};
     QSqlQuery q = c.select(QStringLiteral("select d.k, %1 from %2 join FCkuchun f on rtrim(f.货品编码) = d.c and "
-                                          "rtrim(f.分仓库名) = d.w order by rtrim(f.货品编码), rtrim(f.分仓库名), f.ID%3")
+                                          "rtrim(f.分仓库名) = d.w order by rtrim(f.货品编码), rtrim(f.分仓库名), f.货品编码, f.分仓库名%3")
                                .arg(held, db::dialect::jsonRows(c, keyColumns), db::dialect::forUpdateOf(c, QStringLiteral("f"))),
                            {db::dialect::jsonArray(keyColumns, keys)});
     while (q.next()) {
@@ -180,7 +180,7 @@ QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QLis
       if (r.rows++ == 0) r.held = q.value(1).toDouble();
     }
     const QList<JsonColumn> codeColumns{{QStringLiteral("c"), JsonType::Text}};
-    QSqlQuery g = c.select(QStringLiteral("select d.c from %1 join kuchun g on rtrim(g.货品编码) = d.c order by rtrim(g.货品编码), g.ID%2")
+    QSqlQuery g = c.select(QStringLiteral("select d.c from %1 join kuchun g on rtrim(g.货品编码) = d.c order by rtrim(g.货品编码), g.货品编码%2")
                                .arg(db::dialect::jsonRows(c, codeColumns),
                                     lockGoods ? db::dialect::forUpdateOf(c, QStringLiteral("g")) : QString()),
                            {db::dialect::jsonArray(codeColumns, codes)});

@@ -83,9 +83,9 @@ private slots:
     auto& c = dbs->business;
     QList<int> counts;
     for (int n : {200, kMostLines}) {
-      // The second save starts from the first one's stock: deleted rows keep nothing of it.
+      // Each save starts from the same stock, with no document stored.
       c.execute(QStringLiteral("delete from %1").arg(table));
-      c.execute(QStringLiteral("delete from SearchDG"));
+      for (const char* t : {"SearchDG", "YFKminxi", "YSKminxi", "Rzhi"}) c.execute(QStringLiteral("delete from ") + QLatin1String(t));
       c.execute(QStringLiteral("update FCkuchun set 库存数量 = 100"));
       c.execute(QStringLiteral("update kuchun set 库存数量 = 200"));
       db::Connection::countStatements();

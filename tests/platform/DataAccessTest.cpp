@@ -138,7 +138,8 @@ private slots:
     QFETCH(QStringList, keys);
     QueryModel list;
     Connection::countStatements();
-    list.setList(c(), {QStringLiteral("货品编码"), table, QStringLiteral("货品编码 <> ?"), {QStringLiteral("x")}, keys});
+    // No bound value, so the page's text can be explained as it ran (PostgreSQL prepares no explain).
+    list.setList(c(), {QStringLiteral("货品编码"), table, QStringLiteral("货品编码 <> 'x'"), {}, keys});
     Connection::disarmFaults();
     QString page;
     for (const QString& text : Connection::statementTexts())
@@ -146,8 +147,7 @@ private slots:
     QVERIFY(!page.isEmpty());
     QStringList plan;
     if (c().isPostgres()) c().execute(QStringLiteral("set enable_seqscan = off"));
-    QSqlQuery q = c().select((c().isSqlite() ? QStringLiteral("explain query plan ") : QStringLiteral("explain ")) + page,
-                             {QStringLiteral("x")});
+    QSqlQuery q = c().select((c().isSqlite() ? QStringLiteral("explain query plan ") : QStringLiteral("explain ")) + page);
     while (q.next()) plan << q.value(c().isSqlite() ? 3 : 0).toString();
     if (c().isPostgres()) c().execute(QStringLiteral("reset enable_seqscan"));
     QVERIFY2(!plan.join('\n').contains(QLatin1String(c().isSqlite() ? "TEMP B-TREE" : "Sort")), qPrintable(plan.join('\n')));
