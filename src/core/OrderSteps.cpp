@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
+#include "db/RowWrite.h"
 
 namespace docs {
 
@@ -23,19 +24,20 @@ void writeOrder(db::Connection& c, const OrderType& type, const OrderHeader& h, 
   const QString date = Clock::dateText(h.date);
   const QString delivery = Clock::dateText(h.delivery);
   double total = 0;
-  // Table and partner column come from the order type's fixed settings, never from input.
-  const QString insert = QStringLiteral("insert into %1 (交货日期, 合同号, 货品编码, 品名规格, 货品类别, 货品属性, 单位, 单价, 件数, 数量, "
-                                        "完成数量, 金额, %2, 日期, 单号, 备注, 业务员, danwei) "
-                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)")
-                             .arg(type.lineTable, type.partnerColumn);
+  // The partner column comes from the order type's fixed settings, never from input.
+  const QStringList columns = QStringLiteral("交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 单价 件数 数量 完成数量 金额")
+                                  .split(QLatin1Char(' '))
+                              << type.partnerColumn << QStringLiteral("日期 单号 备注 业务员 danwei").split(QLatin1Char(' '));
+  QList<QVariantList> rows;
   for (const DocumentLine& l : counted) {
     const double amount = fmt::roundMoney(l.amount);
     total += amount;
-    c.execute(insert, {delivery, h.contract, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
-                       l.unit.trimmed(), fmt::roundMoney(l.price), storedCount(l.count), fmt::roundQuantity(l.quantity),
-                       amount, h.partner, date, h.number, type.trimRemark ? l.remark.trimmed() : l.remark, h.salesman,
-                       h.unit});
+    rows << QVariantList{delivery, h.contract, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
+                         l.unit.trimmed(), fmt::roundMoney(l.price), storedCount(l.count), fmt::roundQuantity(l.quantity), 0.0,
+                         amount, h.partner, date, h.number, type.trimRemark ? l.remark.trimmed() : l.remark, h.salesman,
+                         h.unit};
   }
+  db::insertRows(c, type.lineTable, columns, rows);
   IndexRow idx = indexRow(h, type.kind, type.lineTable, total);
   idx.contract = h.contract;
   idx.deadline = delivery;
