@@ -146,10 +146,14 @@ private slots:
       if (page.isEmpty() && text.contains(QLatin1String(" limit "))) page = text;
     QVERIFY(!page.isEmpty());
     QStringList plan;
-    if (c().isPostgres()) c().execute(QStringLiteral("set enable_seqscan = off"));
+    // On a near-empty table the planner would sort anyway: a sort must be its only way.
+    const QStringList plans{QStringLiteral("enable_seqscan"), QStringLiteral("enable_bitmapscan"), QStringLiteral("enable_sort")};
+    if (c().isPostgres())
+      for (const QString& p : plans) c().execute(QStringLiteral("set %1 = off").arg(p));
     QSqlQuery q = c().select((c().isSqlite() ? QStringLiteral("explain query plan ") : QStringLiteral("explain ")) + page);
     while (q.next()) plan << q.value(c().isSqlite() ? 3 : 0).toString();
-    if (c().isPostgres()) c().execute(QStringLiteral("reset enable_seqscan"));
+    if (c().isPostgres())
+      for (const QString& p : plans) c().execute(QStringLiteral("reset %1").arg(p));
     QVERIFY2(!plan.join('\n').contains(QLatin1String(c().isSqlite() ? "TEMP B-TREE" : "Sort")), qPrintable(plan.join('\n')));
   }
 
