@@ -5,8 +5,11 @@
 // Openers pass themselves as the interface they serve; data travels as typed values.
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "core/DocumentLine.h"
+#include "core/WageLines.h"
 
 // A numbered document form (all seventeen document types).
 class DocumentFormInterface {
@@ -184,4 +187,44 @@ class SettlementChooserDialog {
 public:
   virtual ~SettlementChooserDialog() = default;
   virtual void chooseFor(PaymentSourceChooser* caller) = 0;
+};
+
+// A payroll list that serves either kind of work (the job types `JJgz`, the operations `JJgx`):
+// the menu item or tile that opens it hands the kind over once the list is loaded.
+class PayrollKindList {
+public:
+  virtual ~PayrollKindList() = default;
+  virtual void openKind(PayKind kind) = 0;
+};
+
+// What the job-type and operation dialogs hand their list, as typed: the name (a job type, or
+// an operation), the operation's job type and its rate.
+struct PayrollEntry {
+  QString name, jobType, rate;
+};
+
+// The job-type and operation lists as their dialogs reach them. AddGz and EdiTGz return false
+// when nothing could be stored for a database failure (the user has been told and the dialog
+// keeps what was entered); a refused duplicate counts as handled.
+class PayrollListInterface {
+public:
+  virtual ~PayrollListInterface() = default;
+  virtual bool AddGz(const PayrollEntry& entry) = 0;
+  virtual bool EdiTGz(const PayrollEntry& entry) = 0;
+  // Every row of the kind, or, with `matching`, those equal to the entry's non-blank texts.
+  virtual void SeaGz(const PayrollEntry& entry, bool matching) = 0;
+};
+
+// How a wage line dialog hands its line to its list: as a new line, or over the list's current one.
+enum class WageWrite { Append, Overwrite };
+
+// A wage list as its line dialog reaches it.
+class WageEntryInterface {
+public:
+  virtual ~WageEntryInterface() = default;
+  // The employees in service of a department ("所有部门": of every department), in table order.
+  // nullopt when they could not be read (the user has been told).
+  virtual std::optional<QStringList> Sxinmin(const QString& department) = 0;
+  // Writes the line; false when nothing was written (the user has been told).
+  virtual bool JJgzAddR(const wages::WageLine& line, WageWrite mode) = 0;
 };

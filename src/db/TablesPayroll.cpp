@@ -1,12 +1,14 @@
-// Piece-rate wage lines (business): written by the production documents, listed and edited by payroll.
+// Payroll (business): job types, the piece-rate and time wage lines. The lines are written by the
+// payroll lists and, for piece work, by the production documents.
 #include "db/Schema.h"
 
 namespace db {
 
-void addPayrollTables(QList<TableDef>& out) {
-  out << TableDef{QStringLiteral("GjjLL"), Store::Business,
+namespace {
+TableDef wageLines(const QString& table, const QString& kind) {
+  return TableDef{table, Store::Business,
                   {text(QStringLiteral("部门")), text(QStringLiteral("姓名")), text(QStringLiteral("日期")),
-                   text(QStringLiteral("计件工种")), text(QStringLiteral("计件工序")), number(QStringLiteral("计件数量")),
+                   text(kind + QStringLiteral("工种")), text(kind + QStringLiteral("工序")), number(kind + QStringLiteral("数量")),
                    number(QStringLiteral("工价")), number(QStringLiteral("合计金额")), serial()},
                   {},
                   {{QStringLiteral("日期")}}};
@@ -24,6 +26,16 @@ void addPayrollTables(QList<TableDef>& out) {
     out << t;
   }
   out << TableDef{QStringLiteral("Gjjgz"), Store::Business, texts(QStringLiteral("工种 类型")), {}, {}};
+}
+}  // namespace
+
+void addPayrollTables(QList<TableDef>& out) {
+  out << TableDef{QStringLiteral("Gjjgz"), Store::Business,
+                  {text(QStringLiteral("工种")), text(QStringLiteral("类型")), serial()},
+                  {},
+                  {{QStringLiteral("类型")}}};
+  out << wageLines(QStringLiteral("GjjLL"), QStringLiteral("计件"));
+  out << wageLines(QStringLiteral("GjsLL"), QStringLiteral("计时"));
 }
 
 }  // namespace db

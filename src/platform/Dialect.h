@@ -42,9 +42,14 @@ QString jsonArray(const QList<JsonColumn>& columns, const QList<QVariantList>& r
 // advisory lock.
 enum class Lock : int {
   StockRows = 1,   // adding or removing goods or warehouses: one FCkuchun row per goods and warehouse
+  PayrollNames = 2,   // adding or renaming job types and operations: no name twice in a kind
 };
 inline void lockUntilCommit(Connection& c, Lock lock) {
   if (c.isPostgres()) c.scalar(QStringLiteral("select pg_advisory_xact_lock(cast(? as bigint))"), {int(lock)});
+}
+// The key the database gave the row this connection inserted last (a serial column).
+inline QString lastInsertedKey(const Connection& c) {
+  return c.isSqlite() ? QStringLiteral("select last_insert_rowid()") : QStringLiteral("select lastval()");
 }
 // Text compared with trailing blanks ignored.
 inline QString rtrimEquals(const QString& column) { return QStringLiteral("rtrim(%1) = rtrim(?)").arg(column); }

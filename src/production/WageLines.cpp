@@ -4,6 +4,7 @@
 
 #include "core/DocumentLine.h"
 #include "core/NumberFormat.h"
+#include "core/WageLines.h"
 #include "platform/Connection.h"
 
 namespace production {
@@ -18,10 +19,9 @@ int writeWageLines(db::Connection& c, const WageSource& source, const QList<docs
                               {code, process});
     if (!rate.next()) continue;
     const double price = rate.value(0).toDouble();
-    c.execute(QStringLiteral("insert into GjjLL (部门, 姓名, 日期, 计件工种, 计件工序, 计件数量, 工价, 合计金额) "
-                             "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {source.department.trimmed(), source.person.trimmed(), source.date.toString(QStringLiteral("yyyy/MM/dd")),
-               code, process, line.quantity, price, fmt::roundMoney(line.quantity * price)});
+    wages::insertLine(c, PayKind::Piece,
+                      {source.department.trimmed(), source.person.trimmed(), source.date, code, process, line.quantity, price,
+                       line.quantity * price});
     ++written;
   }
   return written;

@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QHash>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "widgets/Forms.h"
+#include "core/Protocols.h"
 #include "core/StatusPanel.h"
 
 namespace {
@@ -36,6 +36,7 @@ struct Row {
   const char* shortcut;
   const char* text;
   bool visible;
+  PayKind payKind = PayKind::Piece;
 };
 
 Row form(const char* name, const char* caption, const char* formName, MenuOpen how, int module,
@@ -46,8 +47,9 @@ Row report(const char* name, const char* caption, const char* formName, MenuOpen
            const char* shortcut = "", const char* parent = "") {
   return {parent, caption, name, how, formName, module, shortcut, progress, true};
 }
-Row payMode(const char* name, const char* caption, const char* formName, MenuOpen how, int module, const char* mode) {
-  return {"", caption, name, how, formName, module, "", mode, true};
+Row payMode(const char* name, const char* caption, const char* formName, MenuOpen how, int module, const char* title,
+           PayKind kind) {
+  return {"", caption, name, how, formName, module, "", title, true, kind};
 }
 Row frame(const char* name, const char* caption, int module, const char* shortcut = "") {
   return {"", caption, name, O::Frame, "", module, shortcut, "", true};
@@ -70,7 +72,8 @@ QList<MenuItem> buildTable() {
                  r.module,
                  QString::fromUtf8(r.parent),
                  r.how,
-                 QString::fromUtf8(r.text)};
+                 QString::fromUtf8(r.text),
+                 r.payKind};
       items << m;
     }
   };
@@ -147,10 +150,10 @@ QList<MenuItem> buildTable() {
                    });
 
   add(kPayroll, {
-                    payMode("Jjgz11", "计件工种(&A)", "JJgz", O::PayJobType, 83, "计件工种"),
-                    payMode("Jjgx11", "计件工序(&D)", "JJgx", O::PayRate, 81, "计件工序"),
-                    payMode("Jsgz12", "计时工种(&E)", "JJgz", O::PayJobType, 78, "计时工种"),
-                    payMode("Jsgx12", "计时工序(&R)", "JJgx", O::PayRate, 76, "计时工序"),
+                    payMode("Jjgz11", "计件工种(&A)", "JJgz", O::PayJobType, 83, "计件工种", PayKind::Piece),
+                    payMode("Jjgx11", "计件工序(&D)", "JJgx", O::PayRate, 81, "计件工序", PayKind::Piece),
+                    payMode("Jsgz12", "计时工种(&E)", "JJgz", O::PayJobType, 78, "计时工种", PayKind::Time),
+                    payMode("Jsgx12", "计时工序(&R)", "JJgx", O::PayRate, 76, "计时工序", PayKind::Time),
                     separator("bvxnewi"),
                     form("Jsgzll1", "计时工资录入(&S)", "JishiGz", O::Show, 80),
                     form("Jjgzll1", "计件工资录入(&F)", "JiJianGz", O::Show, 82),
@@ -318,12 +321,11 @@ QWidget* showForm(const QString& formName, MenuOpen how) {
 
 namespace {
 
-// The list reads its mode from the navigation panel when it loads, so it is closed and opened anew.
-void openInMode(const MenuItem& item, const QString& modeBox) {
-  if (QWidget* panel = Forms::find(QStringLiteral("daohan")))
-    if (auto* box = panel->findChild<QLineEdit*>(modeBox)) box->setText(item.text);
+// A payroll list of either kind closes (with its dialog) and opens afresh for the item's kind.
+void openInKind(const MenuItem& item) {
   Forms::unload(item.form);
   if (item.how == O::PayRate) Forms::unload(QStringLiteral("JJgxEdit"));
+  if (auto* list = dynamic_cast<PayrollKindList*>(Forms::load(item.form))) list->openKind(item.payKind);
   if (QWidget* w = showForm(item.form, item.how)) w->setWindowTitle(item.text);
 }
 
@@ -361,10 +363,8 @@ void openMenuItem(const MenuItem& item) {
       status::done();
       break;
     case O::PayJobType:
-      openInMode(item, QStringLiteral("Text1"));
-      break;
     case O::PayRate:
-      openInMode(item, QStringLiteral("Text2"));
+      openInKind(item);
       break;
     case O::Frame:
     case O::Submenu:

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/WageLines.h"
+
 class QAction;
 class QMenuBar;
 class QWidget;
@@ -20,8 +22,8 @@ enum class MenuOpen {
   ShowOnly,       // show the form only
   Report,         // progress text in the status bar, Show, then "完成"
   ReportNoFocus,  // progress text, ShowNormal, then "完成"
-  PayJobType,     // job-type list reopened in the mode `text` (navigation panel's Text1)
-  PayRate,        // operation-rate list reopened in the mode `text` (navigation panel's Text2)
+  PayJobType,     // job-type list reopened for the kind `payKind`, captioned `text`
+  PayRate,        // operation-rate list reopened for the kind `payKind`, captioned `text`
 };
 
 struct MenuItem {
@@ -34,7 +36,8 @@ struct MenuItem {
   int module;         // rights module number, -1 when rights never switch it
   QString parent = {};               // name of the submenu it sits in; empty: directly in its top menu
   MenuOpen how = MenuOpen::Frame;
-  QString text = {};                 // progress text of a report item, mode of a pay-rate item
+  QString text = {};                 // progress text of a report item, caption of a payroll list
+  PayKind payKind = PayKind::Piece;  // the kind of work a payroll list item opens
 
   bool opensForm() const { return !form.isEmpty(); }
 };

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,13 +174,6 @@ daohan::daohan() {
   QFont f(kFontFamily);
   f.setPixelSize(13);
   setFont(f);
-
-  Text1 = new QLineEdit(this);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->hide();
-  Text2 = new QLineEdit(this);
-  Text2->setObjectName(QStringLiteral("Text2"));
-  Text2->hide();
 
   buildHeader();
   buildPurchasingPage();
@@ -783,9 +775,8 @@ void daohan::openTile(const QString& control) {
   openForm(it->form, it->focus);
 }
 
-// Runs the menu item of the same form: the payroll lists read their mode from Text1 or Text2 when
-// they load (the item writes it, closes the list and opens it afresh with the mode as its caption);
-// a report item shows its progress text in the status bar while the form loads.
+// Runs the menu item of the same form: a payroll list is reopened for the item's kind of work; a
+// report item shows its progress text in the status bar while the form loads.
 void daohan::openAsMenuItem(const QString& menuItemName) {
   if (const MenuItem* item = menuItem(menuItemName)) openMenuItem(*item);
 }

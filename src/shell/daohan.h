@@ -12,7 +12,6 @@
 
 class QFrame;
 class QLabel;
-class QLineEdit;
 
 class daohan : public Form {
   Q_OBJECT
@@ -120,5 +119,4 @@ private:
   QHash<QString, Tile> tiles_;
   QHash<QString, QPointer<QWidget>> controls_;
   QList<QPointer<QLabel>> shortcutCaptions_;   // the captions of the shortcut tiles
-  QPointer<QLineEdit> Text1, Text2;
 };

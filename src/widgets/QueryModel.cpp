@@ -258,6 +258,13 @@ void QueryModel::setCell(int row, int column, const QVariant& value) {
   emit dataChanged(index(row, column), index(row, column));
 }
 
+void QueryModel::appendRow(const QVariantList& row) {
+  if (more_) return;
+  beginInsertRows({}, int(rows_.size()), int(rows_.size()));
+  rows_ << row;
+  endInsertRows();
+}
+
 void QueryModel::setHeader(int column, const QString& caption) {
   if (column < 0) return;
   while (captions_.size() <= column) captions_ << QString();

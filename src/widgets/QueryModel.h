@@ -63,6 +63,9 @@ public:
   // after the stored key).
   void setCell(int row, int column, const QVariant& value);
   bool hasRows() const { return !rows_.isEmpty(); }
+  // A row the caller stored after the query, shown last; only for a query read in full
+  // (fetchAll), since nothing fetched later may come after it. The row has the query's columns.
+  void appendRow(const QVariantList& row);
 
   // Presentation, kept across queries.
   void setHeader(int column, const QString& caption);

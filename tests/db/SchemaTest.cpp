@@ -37,6 +37,8 @@ private slots:
     row("DwHS", true, QStringLiteral("默认数量 默认单位 货品编码 货品名称 换算工序 换算数量 换算单位 ID"));
     row("Gjjgx", true, QStringLiteral("工序名称 所属工种 工价 类型 ID"));
     row("GjjLL", true, QStringLiteral("部门 姓名 日期 计件工种 计件工序 计件数量 工价 合计金额 ID"));
+    row("GjsLL", true, QStringLiteral("部门 姓名 日期 计时工种 计时工序 计时数量 工价 合计金额 ID"));
+    row("Gjjgz", true, QStringLiteral("工种 类型 ID"));
     row("dequ", true, QStringLiteral("地区名称 说明 tree node"));
     row("gonyin", true, QStringLiteral("供应商 代号 所属地区 全称 联系人 电话 传真 邮编 地址 手机 Call机 开户银行 银行帐号 纳税号 email_ 网址 备注 期初结存 ID"));
     row("kehu", true, QStringLiteral("客户 代号 所属地区 全称 联系人 电话 传真 邮编 地址 手机 Call机 开户银行 银行帐号 纳税号 email_ 网址 期初结存 备注 ID"));

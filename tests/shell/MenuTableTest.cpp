@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,28 +7,18 @@
 #include "widgets/Form.h"
 #include "widgets/Forms.h"
 #include "shell/MenuTable.h"
+#include "core/Protocols.h"
 #include "core/StatusPanel.h"
 
 namespace {
 
-// A form that notes what the status bar said and which mode the navigation panel held when it loaded.
-class StubForm : public Form {
+// A form that notes what the status bar said when it loaded, and which kind of work it was handed.
+class StubForm : public Form, public PayrollKindList {
 public:
-  QString statusAtLoad, modeAtLoad;
-  void Form_Load() override {
-    statusAtLoad = status::text();
-    if (QWidget* panel = Forms::find(QStringLiteral("daohan")))
-      modeAtLoad = panel->findChild<QLineEdit*>(QStringLiteral("Text1"))->text() + QLatin1Char('|') +
-                   panel->findChild<QLineEdit*>(QStringLiteral("Text2"))->text();
-  }
-};
-
-class PanelStub : public Form {
-public:
-  PanelStub() {
-    (new QLineEdit(this))->setObjectName(QStringLiteral("Text1"));
-    (new QLineEdit(this))->setObjectName(QStringLiteral("Text2"));
-  }
+  QString statusAtLoad;
+  QList<PayKind> kinds;
+  void Form_Load() override { statusAtLoad = status::text(); }
+  void openKind(PayKind kind) override { kinds << kind; }
 };
 
 void registerStub(const QString& name) {
@@ -202,8 +191,6 @@ private slots:
     registerStub(QStringLiteral("YSzanbo"));
     registerStub(QStringLiteral("JJgz"));
     registerStub(QStringLiteral("JJgx"));
-    Forms::registerForm(QStringLiteral("daohan"), [] { return static_cast<QWidget*>(new PanelStub); },
-                        Forms::Kind::Window);
     window = new QMainWindow;
     buildMenuBar(window->menuBar(), [this](const QString& name) { frameCalls << name; });
     for (QAction* top : window->menuBar()->actions()) walk(top->menu(), top->text(), found);
@@ -303,25 +290,24 @@ private slots:
     QCOMPARE(status::text(), QStringLiteral("完成"));
   }
 
-  // The lists read their mode when they load, so switching mode reopens them.
-  void payItemsReopenTheListInTheirMode() {
-    Forms::load(QStringLiteral("daohan"));
+  // Each item reopens its list and hands it the item's kind of work.
+  void payItemsReopenTheListInTheirKind() {
     menuAction(window, QStringLiteral("Jjgz11"))->trigger();
     auto* piece = dynamic_cast<StubForm*>(Forms::find(QStringLiteral("JJgz")));
     QVERIFY(piece);
-    QVERIFY(piece->modeAtLoad.startsWith(QStringLiteral("计件工种|")));
+    QCOMPARE(piece->kinds, QList<PayKind>{PayKind::Piece});
     QCOMPARE(piece->windowTitle(), QStringLiteral("计件工种"));
 
     menuAction(window, QStringLiteral("Jsgz12"))->trigger();
     auto* time = dynamic_cast<StubForm*>(Forms::find(QStringLiteral("JJgz")));
     QVERIFY(time && time != piece);
-    QVERIFY(time->modeAtLoad.startsWith(QStringLiteral("计时工种|")));
+    QCOMPARE(time->kinds, QList<PayKind>{PayKind::Time});
     QCOMPARE(time->windowTitle(), QStringLiteral("计时工种"));
 
     menuAction(window, QStringLiteral("Jsgx12"))->trigger();
     auto* rate = dynamic_cast<StubForm*>(Forms::find(QStringLiteral("JJgx")));
     QVERIFY(rate);
-    QCOMPARE(rate->modeAtLoad, QStringLiteral("计时工种|计时工序"));
+    QCOMPARE(rate->kinds, QList<PayKind>{PayKind::Time});
     QCOMPARE(rate->windowTitle(), QStringLiteral("计时工序"));
   }
 };

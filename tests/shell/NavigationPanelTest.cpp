@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTableWidget>
 
+#include "core/Protocols.h"
 #include "widgets/Form.h"
 #include "widgets/Forms.h"
 #include "shell/MenuTable.h"
@@ -18,10 +19,12 @@
 namespace {
 
 QHash<QString, int> loads;   // how often each stand-in form was created
+QHash<QString, QList<PayKind>> kinds;   // the kinds of work each stand-in was handed
 
 // A stand-in for any form a tile opens, with the controls some tiles give the focus to.
-class StandIn : public Form {
+class StandIn : public Form, public PayrollKindList {
 public:
+  void openKind(PayKind kind) override { kinds[objectName()] << kind; }
   explicit StandIn(const QString& name) {
     setObjectName(name);
     auto* text3 = new QLineEdit(this);
@@ -197,17 +200,17 @@ private slots:
   void payrollTilesReopenTheListInTheirMode() {
     page(31);
     click(QStringLiteral("Image27(3)"));
-    QCOMPARE(testing::control<QLineEdit>(panel(), "Text1")->text(), QStringLiteral("计件工种"));
+    QCOMPARE(kinds.value(QStringLiteral("JJgz")), QList<PayKind>{PayKind::Piece});
     QCOMPARE(Forms::find(QStringLiteral("JJgz"))->windowTitle(), QStringLiteral("计件工种"));
     click(QStringLiteral("Image27(10)"));
-    QCOMPARE(testing::control<QLineEdit>(panel(), "Text1")->text(), QStringLiteral("计时工种"));
+    QCOMPARE(kinds.value(QStringLiteral("JJgz")), (QList<PayKind>{PayKind::Piece, PayKind::Time}));
     QCOMPARE(Forms::find(QStringLiteral("JJgz"))->windowTitle(), QStringLiteral("计时工种"));
     click(QStringLiteral("Image27(10)"));   // the same mode again still reloads
     QCOMPARE(loads.value(QStringLiteral("JJgz")), 3);
 
     Forms::show(QStringLiteral("JJgxEdit"));
     click(QStringLiteral("Image27(12)"));
-    QCOMPARE(testing::control<QLineEdit>(panel(), "Text2")->text(), QStringLiteral("计时工序"));
+    QCOMPARE(kinds.value(QStringLiteral("JJgx")), QList<PayKind>{PayKind::Time});
     QCOMPARE(Forms::find(QStringLiteral("JJgx"))->windowTitle(), QStringLiteral("计时工序"));
     QVERIFY(!Forms::find(QStringLiteral("JJgxEdit")));
   }

@@ -1,0 +1,87 @@
+#include "payroll/JJgx.h"
+
+#include <QTableView>
+
+#include "core/AppState.h"
+#include "core/NumberFormat.h"
+#include "payroll/JJgxEdit.h"
+#include "platform/Dialogs.h"
+#include "widgets/Forms.h"
+#include "widgets/QueryModel.h"
+
+LORVAN_FORM(JJgx, Forms::Kind::Child)
+
+JJgx::JJgx() : NameList(QStringLiteral("JJgxEdit"), {2000, 2000, 1400}, 5940, 4080) {
+  setWindowTitle(payroll::operationKindText(kind()));
+  addButton(QStringLiteral("Command1"), QStringLiteral("新增"), &JJgx::Command1_Click);
+  addButton(QStringLiteral("Command3"), QStringLiteral("删除"), &JJgx::Command3_Click);
+  addButton(QStringLiteral("Command2"), QStringLiteral("修改"), &JJgx::Command2_Click);
+  addButton(QStringLiteral("Command5"), QStringLiteral("查找"), &JJgx::Command5_Click);
+  addButton(QStringLiteral("Command4"), QStringLiteral("关闭"), &JJgx::Command4_Click);
+  connect(MSHFlexGrid1, &QTableView::doubleClicked, this, &JJgx::Command2_Click);
+}
+
+void JJgx::openKind(PayKind kind) {
+  setWindowTitle(payroll::operationKindText(kind));
+  NameList::openKind(kind);
+}
+
+payroll::ListSql JJgx::fullList() const { return payroll::operationList(kind()); }
+
+void JJgx::openDialog(int mode, const QString& suffix) {
+  auto* d = qobject_cast<JJgxEdit*>(freshDialog());
+  if (!d) return;
+  PayrollEntry shown;
+  if (JJgxEdit::Mode(mode) == JJgxEdit::Mode::Modify)
+    shown = {current(QStringLiteral("工序名称")).toString(), current(QStringLiteral("所属工种")).toString(),
+             fmt::plainText(current(QStringLiteral("工价")).toDouble())};
+  d->openFor(this, kind(), JJgxEdit::Mode(mode), windowTitle() + suffix, shown);
+}
+
+void JJgx::Command1_Click() { openDialog(int(JJgxEdit::Mode::Add), QStringLiteral("名称添加")); }
+
+void JJgx::Command2_Click() {
+  if (currentRow() < 0) return;
+  openDialog(int(JJgxEdit::Mode::Modify), QStringLiteral("名称修改"));
+}
+
+void JJgx::Command5_Click() { openDialog(int(JJgxEdit::Mode::Find), QStringLiteral("工序查找")); }
+
+void JJgx::Command3_Click() {
+  if (currentRow() < 0) return;
+  const QString question = QStringLiteral("确实要删除[") + current(QStringLiteral("工序名称")).toString() +
+                           QStringLiteral("]-[") + current(QStringLiteral("所属工种")).toString() + QStringLiteral("]吗？");
+  if (ui::msgBox(question, QStringLiteral("删除"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
+  const QString error = payroll::removeOperation(app::mainConnection(), current(QStringLiteral("ID")).toLongLong());
+  if (!error.isEmpty()) {
+    ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
+    return;
+  }
+  requery();
+}
+
+void JJgx::Command4_Click() { close(); }
+
+void JJgx::Tgx() { close(); }
+
+bool JJgx::AddGz(const PayrollEntry& entry) {
+  const payroll::Result r = payroll::addOperation(app::mainConnection(), kind(), entry.name, entry.jobType,
+                                                  fmt::parse(entry.rate).value_or(0));
+  if (!told(r, QStringLiteral("有重复！"), QStringLiteral("工序定义"))) return r.outcome == payroll::Outcome::Duplicate;
+  requery();
+  return true;
+}
+
+bool JJgx::EdiTGz(const PayrollEntry& entry) {
+  const int row = currentRow();
+  if (row < 0) return true;
+  const payroll::Result r = payroll::changeRate(app::mainConnection(), kind(), current(QStringLiteral("ID")).toLongLong(),
+                                                entry.name, entry.jobType, fmt::parse(entry.rate).value_or(0));
+  if (!told(r, QStringLiteral("有重复！"), QStringLiteral("工序定义"))) return r.outcome != payroll::Outcome::Failed;
+  if (requery() && row < rows().rowCount()) MSHFlexGrid1->setCurrentIndex(MSHFlexGrid1->model()->index(row, 0));
+  return true;
+}
+
+void JJgx::SeaGz(const PayrollEntry& entry, bool matching) {
+  showList(matching ? payroll::operationSearch(kind(), entry.name, entry.jobType) : payroll::operationList(kind()));
+}

@@ -1,0 +1,125 @@
+#include "payroll/JJgxEdit.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/AppState.h"
+#include "core/NumberFormat.h"
+#include "payroll/PayrollNames.h"
+#include "platform/Dialogs.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
+
+LORVAN_FORM(JJgxEdit, Forms::Kind::Dialog)
+
+JJgxEdit::JJgxEdit() {
+  setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+  auto combo = [this](const char* name) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMinimumContentsLength(10);
+    return c;
+  };
+  Combo2 = combo("Combo2");
+  Combo1 = combo("Combo1");
+  Text2 = new QLineEdit(this);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  auto label = [this](const char* name, const QString& caption) {
+    auto* l = new QLabel(caption, this);
+    l->setObjectName(QString::fromUtf8(name));
+    return l;
+  };
+  rateLabel_ = label("Label1(2)", QStringLiteral("工价"));
+  auto* fields = new QGridLayout;
+  fields->addWidget(label("Label1(0)", QStringLiteral("工序名称")), 0, 0);
+  fields->addWidget(label("Label1(1)", QStringLiteral("所属工种")), 0, 1);
+  fields->addWidget(rateLabel_, 0, 2);
+  fields->addWidget(Combo2, 1, 0);
+  fields->addWidget(Combo1, 1, 1);
+  fields->addWidget(Text2, 1, 2);
+  auto button = [this](const char* name, const QString& caption, void (JJgxEdit::*handler)()) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    connect(b, &QPushButton::clicked, this, handler);
+    return b;
+  };
+  Command3 = button("Command3", QStringLiteral("确定"), &JJgxEdit::Command3_Click);
+  Command1 = button("Command1", QStringLiteral("确定"), &JJgxEdit::Command1_Click);
+  Command4 = button("Command4", QStringLiteral("查找"), &JJgxEdit::Command4_Click);
+  Command2 = button("Command2", QStringLiteral("取消"), &JJgxEdit::Command2_Click);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (QPushButton* b : {Command3, Command1, Command4, Command2}) buttons->addWidget(b);
+  auto* page = new QVBoxLayout(this);
+  page->addLayout(fields);
+  page->addLayout(buttons);
+  confirmOnEnter(this, {Command3, Command1, Command4});
+  setWindowTitle(QStringLiteral("工序"));
+  Command1->hide();
+  Command4->hide();
+}
+
+void JJgxEdit::openFor(PayrollListInterface* list, PayKind kind, Mode mode, const QString& caption,
+                       const PayrollEntry& entry) {
+  list_ = dynamic_cast<QWidget*>(list);
+  mode_ = mode;
+  setWindowTitle(caption);
+  Command3->setVisible(mode == Mode::Add);
+  Command1->setVisible(mode == Mode::Modify);
+  Command4->setVisible(mode == Mode::Find);
+  rateLabel_->setVisible(mode != Mode::Find);
+  Text2->setVisible(mode != Mode::Find);
+  try {
+    Combo1->addItems(payroll::jobTypeNames(app::mainConnection(), kind));
+    Combo2->addItems(payroll::processNames(app::mainConnection()));
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+  }
+  Combo2->setEditText(entry.name);
+  Combo1->setEditText(entry.jobType);
+  Text2->setText(entry.rate);
+  Combo2->setEnabled(mode != Mode::Modify);
+  Combo1->setEnabled(mode != Mode::Modify);
+  (mode == Mode::Modify ? static_cast<QWidget*>(Text2) : Combo2)->setFocus();
+}
+
+PayrollListInterface* JJgxEdit::list() const { return dynamic_cast<PayrollListInterface*>(list_.data()); }
+
+PayrollEntry JJgxEdit::entry() const { return {Combo2->currentText(), Combo1->currentText(), Text2->text()}; }
+
+bool JJgxEdit::complete() {
+  if (!Combo2->currentText().trimmed().isEmpty() && !Combo1->currentText().trimmed().isEmpty() &&
+      fmt::parse(Text2->text()))
+    return true;
+  ui::msgBox(QStringLiteral("输入错误!"), QStringLiteral("提示"));
+  return false;
+}
+
+void JJgxEdit::Command3_Click() {
+  if (!complete()) return;
+  // The name and rate stay for the next job type; a failed save keeps everything.
+  if (PayrollListInterface* l = list(); l && l->AddGz(entry())) Combo1->setEditText(QString());
+}
+
+void JJgxEdit::Command1_Click() {
+  if (!complete()) return;
+  if (PayrollListInterface* l = list(); l && !l->EdiTGz(entry())) return;
+  Tuigzedit();
+}
+
+void JJgxEdit::Command4_Click() {
+  const bool matching = !Combo2->currentText().trimmed().isEmpty() || !Combo1->currentText().trimmed().isEmpty();
+  if (PayrollListInterface* l = list()) l->SeaGz(entry(), matching);
+  Tuigzedit();
+}
+
+void JJgxEdit::Command2_Click() { Tuigzedit(); }
+
+void JJgxEdit::Tuigzedit() { Forms::unload(QStringLiteral("JJgxEdit")); }

@@ -1,0 +1,83 @@
+#include "payroll/JJgz.h"
+
+#include <QTableView>
+
+#include "core/AppState.h"
+#include "payroll/JJgzEdit.h"
+#include "platform/Dialogs.h"
+#include "widgets/Forms.h"
+#include "widgets/QueryModel.h"
+
+LORVAN_FORM(JJgz, Forms::Kind::Child)
+
+JJgz::JJgz() : NameList(QStringLiteral("JJgzEdit"), {4000}, 4680, 4110) {
+  setWindowTitle(payroll::jobKindText(kind()));
+  addButton(QStringLiteral("Command1"), QStringLiteral("添加"), &JJgz::Command1_Click);
+  addButton(QStringLiteral("Command3"), QStringLiteral("删除"), &JJgz::Command3_Click);
+  addButton(QStringLiteral("Command4"), QStringLiteral("修改"), &JJgz::Command4_Click);
+  addButton(QStringLiteral("Command5"), QStringLiteral("查找"), &JJgz::Command5_Click);
+  addButton(QStringLiteral("Command2"), QStringLiteral("关闭"), &JJgz::Command2_Click);
+}
+
+void JJgz::openKind(PayKind kind) {
+  setWindowTitle(payroll::jobKindText(kind));
+  NameList::openKind(kind);
+}
+
+payroll::ListSql JJgz::fullList() const { return payroll::jobTypeList(kind()); }
+
+void JJgz::openDialog(int mode, const QString& suffix, const QString& name) {
+  if (auto* d = qobject_cast<JJgzEdit*>(freshDialog()))
+    d->openFor(this, JJgzEdit::Mode(mode), windowTitle() + suffix, name);
+}
+
+void JJgz::Command1_Click() { openDialog(int(JJgzEdit::Mode::Add), QStringLiteral(" 添加"), {}); }
+
+void JJgz::Command4_Click() {
+  if (currentRow() < 0) return;
+  openDialog(int(JJgzEdit::Mode::Modify), QStringLiteral(" 修改"), current(QStringLiteral("工种")).toString());
+}
+
+void JJgz::Command5_Click() { openDialog(int(JJgzEdit::Mode::Find), QStringLiteral(" 查找"), {}); }
+
+void JJgz::Command3_Click() {
+  if (currentRow() < 0) return;
+  const QString name = current(QStringLiteral("工种")).toString();
+  if (ui::msgBox(QStringLiteral("确实要删除[") + name + QStringLiteral("]吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel) !=
+      ui::Answer::Ok)
+    return;
+  // Only this kind's row goes: the same name of the other kind stays.
+  const QString error = payroll::removeJobType(app::mainConnection(), current(QStringLiteral("ID")).toLongLong());
+  if (!error.isEmpty()) {
+    ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
+    return;
+  }
+  requery();
+}
+
+void JJgz::Command2_Click() { close(); }
+
+void JJgz::GzTc() { close(); }
+
+bool JJgz::AddGz(const PayrollEntry& entry) {
+  const payroll::Result r = payroll::addJobType(app::mainConnection(), kind(), entry.name);
+  if (!told(r, QStringLiteral("已有此工种！"), QStringLiteral("添加工种"))) return r.outcome == payroll::Outcome::Duplicate;
+  ui::msgBox(QStringLiteral("添加成功！"), QStringLiteral("添加"));
+  requery();
+  return true;
+}
+
+bool JJgz::EdiTGz(const PayrollEntry& entry) {
+  const int row = currentRow();
+  if (row < 0) return true;
+  const payroll::Result r =
+      payroll::renameJobType(app::mainConnection(), kind(), current(QStringLiteral("ID")).toLongLong(), entry.name);
+  if (!told(r, QStringLiteral("已有此工种！"), QStringLiteral("添加工种"))) return r.outcome != payroll::Outcome::Failed;
+  ui::msgBox(QStringLiteral("修改成功"), QStringLiteral("修改"));
+  if (requery() && row < rows().rowCount()) MSHFlexGrid1->setCurrentIndex(MSHFlexGrid1->model()->index(row, 0));
+  return true;
+}
+
+void JJgz::SeaGz(const PayrollEntry& entry, bool matching) {
+  showList(payroll::jobTypeSearch(kind(), matching ? entry.name : QString()));
+}

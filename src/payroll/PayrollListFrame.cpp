@@ -1,0 +1,279 @@
+#include "payroll/PayrollListFrame.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/AppState.h"
+#include "core/StatusPanel.h"
+#include "payroll/WageBook.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/ExportGrid.h"
+#include "widgets/FormUtils.h"
+#include "widgets/FormatString.h"
+#include "widgets/PeriodShortcutPanel.h"
+#include "widgets/QueryModel.h"
+
+// The empty grid heads its columns with the table's own names.
+class RawHeadings : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+      if (auto* rows = qobject_cast<QueryModel*>(sourceModel())) return rows->columns().value(section);
+    return QIdentityProxyModel::headerData(section, o, role);
+  }
+};
+
+namespace {
+
+template <class T>
+T* named(T* w, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+QTableView* listGrid(QWidget* parent, const char* name) {
+  auto* g = named(new QTableView(parent), name);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->verticalHeader()->setDefaultSectionSize(px(255));
+  return g;
+}
+
+db::Connection& conn() { return app::mainConnection(); }
+
+}  // namespace
+
+PayrollListFrame::PayrollListFrame(const QString& caption, const QString& title, const QString& progress)
+    : progress_(progress) {
+  setWindowTitle(caption);
+  // The heading twice, the second a pixel off the first.
+  auto* heading = new QWidget(this);
+  auto* label2 = named(new QLabel(title, heading), "Label2");
+  auto* label1 = named(new QLabel(title, heading), "Label1");
+  QFont f = label1->font();
+  f.setPointSize(16);
+  f.setBold(true);
+  for (QLabel* l : {label2, label1}) {
+    l->setFont(f);
+    l->adjustSize();
+  }
+  label2->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192)"));
+  label1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128)"));
+  label2->move(1, 1);
+  heading->setFixedSize(label1->width() + 2, label1->height() + 2);
+
+  DTPicker1 = named(new QDateEdit(this), "DTPicker1");
+  DTPicker2 = named(new QDateEdit(this), "DTPicker2");
+  for (QDateEdit* d : {DTPicker1, DTPicker2}) {
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  }
+  Combo1 = named(new QComboBox(this), "Combo1");
+  Combo2 = named(new QComboBox(this), "Combo2");
+  Combo1->setMinimumContentsLength(8);
+  Combo2->setMinimumContentsLength(6);
+  Command4 = named(new QPushButton(QStringLiteral("刷 新"), this), "Command4");
+  panel_ = new PeriodShortcutPanel(this, DTPicker1, DTPicker2, [this] { Command4_Click(); });
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(panel_->trigger());
+  top->addWidget(named(new QLabel(QStringLiteral("日期从"), this), "Label4"));
+  top->addWidget(DTPicker1);
+  top->addWidget(named(new QLabel(QStringLiteral("到"), this), "Label5"));
+  top->addWidget(DTPicker2);
+  top->addSpacing(8);
+  top->addWidget(named(new QLabel(QStringLiteral("部门"), this), "Label16"));
+  top->addWidget(Combo1);
+  top->addWidget(named(new QLabel(QStringLiteral("姓名"), this), "Label3"));
+  top->addWidget(Combo2);
+  top->addStretch();
+  top->addWidget(Command4);
+
+  rows_ = new QueryModel(this);
+  rows_->setNumbers(QueryModel::Numbers::Shortest);
+  raw_ = new RawHeadings(this);
+  raw_->setSourceModel(rows_);
+  MSHFlexGrid1 = listGrid(this, "MSHFlexGrid1");
+  MSHFlexGrid2 = listGrid(this, "MSHFlexGrid2");
+  MSHFlexGrid1->setModel(rows_);
+  MSHFlexGrid2->setModel(raw_);
+  MSHFlexGrid2->hide();
+  panel_->closeOn(MSHFlexGrid1->viewport());
+  panel_->closeOn(MSHFlexGrid2->viewport());
+  auto* grids = new QGridLayout;
+  grids->addWidget(MSHFlexGrid1, 0, 0);
+  grids->addWidget(MSHFlexGrid2, 0, 0);
+
+  buttons_ = new QHBoxLayout;
+  auto* titles = new QHBoxLayout;
+  titles->addStretch();
+  titles->addWidget(heading);
+  titles->addStretch();
+  auto* page = new QVBoxLayout(this);
+  page->addLayout(titles);
+  page->addLayout(top);
+  page->addLayout(grids, 1);
+  page->addLayout(buttons_);
+
+  connect(Command4, &QPushButton::clicked, this, &PayrollListFrame::Command4_Click);
+  connect(Combo1, &QComboBox::activated, this, &PayrollListFrame::Combo1_Click);
+  resize(px(10425), px(6000));
+}
+
+void PayrollListFrame::Form_Load() {
+  status::setText(QString(29, QLatin1Char(' ')));
+  status::setText(progress_);
+  const QDate today = Clock::today();
+  DTPicker2->setDate(today);
+  DTPicker1->setDate(QDate(today.year(), today.month(), 1));
+  try {
+    departments_ = payroll::departmentNames(conn());
+    if (!departments_.isEmpty()) Combo1->addItem(payroll::allDepartments());
+    Combo1->addItems(departments_);
+    Combo2->addItems(payroll::employeesInService(conn(), payroll::allDepartments()));
+    Combo2->setCurrentIndex(-1);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
+  }
+  runQuery(emptyQuery());
+  status::done();
+}
+
+QDate PayrollListFrame::from() const { return DTPicker1->date(); }
+QDate PayrollListFrame::to() const { return DTPicker2->date(); }
+QString PayrollListFrame::department() const { return Combo1->currentText(); }
+QString PayrollListFrame::employee() const { return Combo2->currentText(); }
+
+int PayrollListFrame::currentRow() const {
+  if (MSHFlexGrid1->isHidden()) return -1;
+  const QModelIndex i = MSHFlexGrid1->currentIndex();
+  return i.isValid() && i.row() < rows_->rowCount() ? i.row() : -1;
+}
+
+QVariant PayrollListFrame::current(const QString& column) const { return rows_->value(currentRow(), column); }
+
+void PayrollListFrame::Command4_Click() {
+  status::setText(QString(29, QLatin1Char(' ')));
+  status::setText(progress_);
+  runQuery(refreshQuery());
+  status::done();
+}
+
+void PayrollListFrame::Combo1_Click() {
+  try {
+    const QStringList names = payroll::employeesInService(conn(), Combo1->currentText());
+    Combo2->clear();
+    Combo2->addItems(names);
+    Combo2->setCurrentIndex(-1);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
+  }
+}
+
+bool PayrollListFrame::runQuery(const payroll::ListSql& query) {
+  // Read in full into a fresh model first, so a failure leaves the rows shown as they were.
+  auto* fresh = new QueryModel(this);
+  fresh->setNumbers(QueryModel::Numbers::Shortest);
+  try {
+    fresh->setQuery(conn(), query.sql, query.binds);
+    fresh->fetchAll();
+  } catch (const db::DbError& e) {
+    delete fresh;
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
+    return false;
+  }
+  applyFormatString(fresh, format_);
+  QItemSelectionModel* old = MSHFlexGrid1->selectionModel();
+  MSHFlexGrid1->setModel(fresh);
+  delete old;
+  raw_->setSourceModel(fresh);
+  delete rows_;
+  rows_ = fresh;
+  last_ = query;
+  showRows();
+  return true;
+}
+
+bool PayrollListFrame::requery() { return runQuery(last_); }
+
+void PayrollListFrame::showRows() {
+  const bool any = rows_->rowCount() > 0;
+  MSHFlexGrid1->setVisible(any);
+  MSHFlexGrid2->setVisible(!any);
+  if (any) MSHFlexGrid1->setCurrentIndex(rows_->index(0, 0));
+  layoutPass();
+}
+
+void PayrollListFrame::appendRow(const QVariantList& row) {
+  rows_->appendRow(row);
+  MSHFlexGrid1->show();
+  MSHFlexGrid2->hide();
+  MSHFlexGrid1->setCurrentIndex(rows_->index(rows_->rowCount() - 1, 0));
+  layoutPass();
+}
+
+void PayrollListFrame::replaceCurrent(const QVariantList& row) {
+  const int r = currentRow();
+  for (int c = 0; r >= 0 && c < row.size(); ++c) rows_->setCell(r, c, row.at(c));
+}
+
+void PayrollListFrame::layoutPass() {
+  if (widths_) applyColumnWidths(MSHFlexGrid1, widths_(width() * 15));
+}
+
+void PayrollListFrame::resizeEvent(QResizeEvent* event) {
+  Form::resizeEvent(event);
+  layoutPass();
+}
+
+QPushButton* PayrollListFrame::addButton(const QString& name, const QString& caption, std::function<void()> handler) {
+  auto* b = new QPushButton(caption, this);
+  b->setObjectName(name);
+  connect(b, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
+  buttons_->addWidget(b);
+  return b;
+}
+
+QLabel* PayrollListFrame::addFooterLabel(const QString& name, const QString& text) {
+  auto* l = new QLabel(text, this);
+  l->setObjectName(name);
+  buttons_->addWidget(l);
+  return l;
+}
+
+void PayrollListFrame::addCloseButton() {
+  buttons_->addStretch();
+  addButton(QStringLiteral("Command3"), QStringLiteral("关闭"), [this] { close(); });
+}
+
+void PayrollListFrame::exportRows(const QString& title) {
+  exportgrid::clearLines();
+  app::State& s = app::state();
+  s.ExportLines[1] = QStringLiteral("部门：") + Combo1->currentText();
+  s.ExportLines[2] = QStringLiteral("姓名：") + Combo2->currentText();
+  s.ExportLines[3] = QStringLiteral("日期从：") + DTPicker1->text() + QStringLiteral(" 到 ") + DTPicker2->text();
+  ExportGrid(title, MSHFlexGrid1);
+}
+
+void PayrollListFrame::printRows(const QString& layoutName) {
+  report::Table t;
+  t.fields = rows_->columns();
+  for (int r = 0; r < rows_->rowCount(); ++r) {
+    QVariantList row;
+    for (int c = 0; c < t.fields.size(); ++c) row << rows_->cell(r, c);
+    t.rows << row;
+  }
+  dataenv::showData(layoutName, {report::Section{{}, t}});
+}

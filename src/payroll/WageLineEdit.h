@@ -1,0 +1,58 @@
+#pragma once
+// The wage line dialog of a wage list (JJLLedit for piece work, JsLLedit for time work): one
+// line's department, employee, date, job type, operation, rate and quantity, the amount kept at
+// rate × quantity. It refuses an incomplete line in its notice panel and hands the line to its
+// list, which writes it. Window-modal to the main window and kept on top.
+#include <QPointer>
+
+#include "core/Protocols.h"
+#include "widgets/Form.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class NoticePanel;
+
+class WageLineEdit : public Form {
+  Q_OBJECT
+public:
+  explicit WageLineEdit(PayKind kind);
+  void Form_Load() override;
+
+  // Opens for `list` to add lines (Append) or to overwrite its current line (Overwrite, with
+  // `line` shown), with the departments to choose from.
+  void openFor(WageEntryInterface* list, WageWrite mode, const QStringList& departments,
+               const wages::WageLine& line = {});
+  PayKind kind() const { return kind_; }
+  NoticePanel* notice() const { return Frame1; }
+
+  void Combo1_Click();   // a department chosen
+  void Combo3_Click();   // a job type chosen
+  void Combo4_Click();   // an operation chosen
+  void Command1_Click();   // 增  加
+  void Command2_Click();   // 确  定 (add)
+  void Command4_Click();   // 确  定 (modify)
+  void Command5_Click();   // 取  消
+
+private:
+  void numberChanged(QLineEdit* box);
+  bool save(WageWrite mode);
+  WageEntryInterface* list() const;
+  PayKind kind_;
+  QPointer<QWidget> list_;
+  QComboBox *Combo1, *Combo2, *Combo3, *Combo4, *Combo5;
+  QDateEdit* DTPicker1;
+  QLineEdit *Text1, *Text2, *Text3;
+  QPushButton *Command1, *Command2, *Command4, *Command5;
+  NoticePanel* Frame1;
+};
+
+// The two registered dialogs: the one class, bound to its kind.
+template <PayKind K>
+class WageLineEditOf : public WageLineEdit {
+public:
+  WageLineEditOf() : WageLineEdit(K) {}
+};
+using JJLLedit = WageLineEditOf<PayKind::Piece>;
+using JsLLedit = WageLineEditOf<PayKind::Time>;

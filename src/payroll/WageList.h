@@ -1,0 +1,40 @@
+#pragma once
+// The wage lines of one kind in a period (JiJianGz for piece work, JishiGz for time work) on the
+// payroll list frame: added and overwritten through the kind's line dialog, deleted, printed
+// over exactly the rows listed, and exported.
+#include "core/Protocols.h"
+#include "payroll/PayrollListFrame.h"
+
+class WageList : public PayrollListFrame, public WageEntryInterface {
+  Q_OBJECT
+public:
+  explicit WageList(PayKind kind);
+  PayKind kind() const { return kind_; }
+
+  std::optional<QStringList> Sxinmin(const QString& department) override;
+  bool JJgzAddR(const wages::WageLine& line, WageWrite mode) override;
+
+  void Command2_Click();   // 增加
+  void Command5_Click();   // 修改
+  void Command6_Click();   // 删除
+  void Command1_Click();   // 打印
+  void Command7_Click();   // 导出Excel
+
+protected:
+  payroll::ListSql refreshQuery() const override;
+  payroll::ListSql emptyQuery() const override;
+
+private:
+  QString dialogName() const;
+  QString title() const;
+  PayKind kind_;
+};
+
+// The two registered lists: the one class, bound to its kind.
+template <PayKind K>
+class WageListOf : public WageList {
+public:
+  WageListOf() : WageList(K) {}
+};
+using JiJianGz = WageListOf<PayKind::Piece>;
+using JishiGz = WageListOf<PayKind::Time>;
