@@ -7,7 +7,6 @@
 #include "payroll/JJgxEdit.h"
 #include "platform/Dialogs.h"
 #include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
 
 LORVAN_FORM(JJgx, Forms::Kind::Child)
 
@@ -49,15 +48,9 @@ void JJgx::Command5_Click() { openDialog(int(JJgxEdit::Mode::Find), QStringLiter
 
 void JJgx::Command3_Click() {
   if (currentRow() < 0) return;
-  const QString question = QStringLiteral("确实要删除[") + current(QStringLiteral("工序名称")).toString() +
-                           QStringLiteral("]-[") + current(QStringLiteral("所属工种")).toString() + QStringLiteral("]吗？");
-  if (ui::msgBox(question, QStringLiteral("删除"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
-  const QString error = payroll::removeOperation(app::mainConnection(), current(QStringLiteral("ID")).toLongLong());
-  if (!error.isEmpty()) {
-    ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
-    return;
-  }
-  requery();
+  deleteCurrent(QStringLiteral("确实要删除[") + current(QStringLiteral("工序名称")).toString() + QStringLiteral("]-[") +
+                    current(QStringLiteral("所属工种")).toString() + QStringLiteral("]吗？"),
+                &payroll::removeOperation);
 }
 
 void JJgx::Command4_Click() { close(); }
@@ -78,7 +71,7 @@ bool JJgx::EdiTGz(const PayrollEntry& entry) {
   const payroll::Result r = payroll::changeRate(app::mainConnection(), kind(), current(QStringLiteral("ID")).toLongLong(),
                                                 entry.name, entry.jobType, fmt::parse(entry.rate).value_or(0));
   if (!told(r, QStringLiteral("有重复！"), QStringLiteral("工序定义"))) return r.outcome != payroll::Outcome::Failed;
-  if (requery() && row < rows().rowCount()) MSHFlexGrid1->setCurrentIndex(MSHFlexGrid1->model()->index(row, 0));
+  requeryAt(row);
   return true;
 }
 

@@ -1,12 +1,9 @@
 #include "payroll/JJgz.h"
 
-#include <QTableView>
-
 #include "core/AppState.h"
 #include "payroll/JJgzEdit.h"
 #include "platform/Dialogs.h"
 #include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
 
 LORVAN_FORM(JJgz, Forms::Kind::Child)
 
@@ -42,17 +39,9 @@ void JJgz::Command5_Click() { openDialog(int(JJgzEdit::Mode::Find), QStringLiter
 
 void JJgz::Command3_Click() {
   if (currentRow() < 0) return;
-  const QString name = current(QStringLiteral("工种")).toString();
-  if (ui::msgBox(QStringLiteral("确实要删除[") + name + QStringLiteral("]吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel) !=
-      ui::Answer::Ok)
-    return;
   // Only this kind's row goes: the same name of the other kind stays.
-  const QString error = payroll::removeJobType(app::mainConnection(), current(QStringLiteral("ID")).toLongLong());
-  if (!error.isEmpty()) {
-    ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
-    return;
-  }
-  requery();
+  deleteCurrent(QStringLiteral("确实要删除[") + current(QStringLiteral("工种")).toString() + QStringLiteral("]吗？"),
+                &payroll::removeJobType);
 }
 
 void JJgz::Command2_Click() { close(); }
@@ -74,7 +63,7 @@ bool JJgz::EdiTGz(const PayrollEntry& entry) {
       payroll::renameJobType(app::mainConnection(), kind(), current(QStringLiteral("ID")).toLongLong(), entry.name);
   if (!told(r, QStringLiteral("已有此工种！"), QStringLiteral("添加工种"))) return r.outcome != payroll::Outcome::Failed;
   ui::msgBox(QStringLiteral("修改成功"), QStringLiteral("修改"));
-  if (requery() && row < rows().rowCount()) MSHFlexGrid1->setCurrentIndex(MSHFlexGrid1->model()->index(row, 0));
+  requeryAt(row);
   return true;
 }
 

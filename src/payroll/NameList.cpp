@@ -8,6 +8,7 @@
 
 #include "core/AppState.h"
 #include "masterdata/ListOutput.h"
+#include "payroll/ListRead.h"
 #include "platform/Dialogs.h"
 #include "widgets/FormUtils.h"
 #include "widgets/FormatString.h"
@@ -17,7 +18,6 @@
 NameList::NameList(const QString& dialog, const QList<int>& widths, int widthTwips, int heightTwips)
     : dialog_(dialog), widths_(widths) {
   rows_ = new QueryModel(this);
-  rows_->setNumbers(QueryModel::Numbers::Shortest);
   MSHFlexGrid1 = lists::makeGrid(this, QStringLiteral("MSHFlexGrid1"));
   MSHFlexGrid2 = lists::makeGrid(this, QStringLiteral("MSHFlexGrid2"));
   MSHFlexGrid1->setModel(rows_);
@@ -51,21 +51,10 @@ void NameList::openKind(PayKind kind) {
 }
 
 bool NameList::showList(const payroll::ListSql& list) {
-  auto* fresh = new QueryModel(this);
-  fresh->setNumbers(QueryModel::Numbers::Shortest);
-  try {
-    fresh->setQuery(app::mainConnection(), list.sql, list.binds);
-    fresh->fetchAll();
-  } catch (const db::DbError& e) {
-    delete fresh;
-    ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
-    return false;
-  }
-  for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2}) {
-    QItemSelectionModel* old = g->selectionModel();
-    g->setModel(fresh);
-    delete old;
-  }
+  QueryModel* fresh = readList(this, list);
+  if (!fresh) return false;
+  rebind(MSHFlexGrid1, fresh);
+  rebind(MSHFlexGrid2, fresh);
   delete rows_;
   rows_ = fresh;
   last_ = list;
@@ -95,18 +84,19 @@ QWidget* NameList::freshDialog() const {
 }
 
 bool NameList::told(const payroll::Result& r, const QString& duplicateText, const QString& duplicateTitle) const {
-  switch (r.outcome) {
-    case payroll::Outcome::Done:
-      return true;
-    case payroll::Outcome::Duplicate:
-      ui::msgBox(duplicateText, duplicateTitle);
-      return false;
-    case payroll::Outcome::Missing:
-      ui::msgBox(QStringLiteral("保存失败：该行已被其他工作站删除！"), windowTitle());
-      return false;
-    case payroll::Outcome::Failed:
-      ui::msgBox(QStringLiteral("保存失败：") + r.error, windowTitle());
-      return false;
+  return tellOutcome(r.outcome, r.error, windowTitle(), duplicateText, duplicateTitle);
+}
+
+void NameList::requeryAt(int row) {
+  if (requery() && row < rows_->rowCount()) MSHFlexGrid1->setCurrentIndex(rows_->index(row, 0));
+}
+
+void NameList::deleteCurrent(const QString& question, QString (*remove)(db::Connection&, qlonglong)) {
+  if (ui::msgBox(question, QStringLiteral("删除"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
+  const QString error = remove(app::mainConnection(), current(QStringLiteral("ID")).toLongLong());
+  if (!error.isEmpty()) {
+    ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
+    return;
   }
-  return false;
+  requery();
 }

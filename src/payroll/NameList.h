@@ -10,6 +10,9 @@
 #include "widgets/Form.h"
 
 class QHBoxLayout;
+namespace db {
+class Connection;
+}
 class QTableView;
 class QueryModel;
 
@@ -36,6 +39,10 @@ protected:
   // Reads the rows; a failure says "读取失败：" with the reason and keeps the rows shown.
   bool showList(const payroll::ListSql& list);
   bool requery() { return showList(last_); }
+  // The rows again, the same grid row current.
+  void requeryAt(int row);
+  // Asks `question`; on OK removes the current row by its ID and lists the rows again.
+  void deleteCurrent(const QString& question, QString (*remove)(db::Connection&, qlonglong));
   int currentRow() const;   // -1 for none
   QVariant current(const QString& column) const;
   // The entry dialog, closed first so it always starts afresh.

@@ -13,6 +13,7 @@
 
 #include "core/AppState.h"
 #include "core/StatusPanel.h"
+#include "payroll/ListRead.h"
 #include "payroll/WageBook.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -102,7 +103,6 @@ PayrollListFrame::PayrollListFrame(const QString& caption, const QString& title,
   top->addWidget(Command4);
 
   rows_ = new QueryModel(this);
-  rows_->setNumbers(QueryModel::Numbers::Shortest);
   raw_ = new RawHeadings(this);
   raw_->setSourceModel(rows_);
   MSHFlexGrid1 = listGrid(this, "MSHFlexGrid1");
@@ -183,21 +183,10 @@ void PayrollListFrame::Combo1_Click() {
 }
 
 bool PayrollListFrame::runQuery(const payroll::ListSql& query) {
-  // Read in full into a fresh model first, so a failure leaves the rows shown as they were.
-  auto* fresh = new QueryModel(this);
-  fresh->setNumbers(QueryModel::Numbers::Shortest);
-  try {
-    fresh->setQuery(conn(), query.sql, query.binds);
-    fresh->fetchAll();
-  } catch (const db::DbError& e) {
-    delete fresh;
-    ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
-    return false;
-  }
+  QueryModel* fresh = readList(this, query);
+  if (!fresh) return false;
   applyFormatString(fresh, format_);
-  QItemSelectionModel* old = MSHFlexGrid1->selectionModel();
-  MSHFlexGrid1->setModel(fresh);
-  delete old;
+  rebind(MSHFlexGrid1, fresh);
   raw_->setSourceModel(fresh);
   delete rows_;
   rows_ = fresh;

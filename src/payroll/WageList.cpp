@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include "core/AppState.h"
+#include "payroll/ListRead.h"
 #include "payroll/WageBook.h"
 #include "payroll/WageLineEdit.h"
 #include "platform/Dialogs.h"
@@ -59,16 +60,7 @@ bool WageList::JJgzAddR(const wages::WageLine& line, WageWrite mode) {
   if (mode == WageWrite::Overwrite && currentRow() < 0) return false;
   const payroll::Written w = mode == WageWrite::Append ? payroll::appendLine(app::mainConnection(), kind_, line)
                                                        : payroll::overwriteLine(app::mainConnection(), kind_, id, line);
-  switch (w.outcome) {
-    case payroll::Outcome::Done:
-      break;
-    case payroll::Outcome::Missing:
-      ui::msgBox(QStringLiteral("保存失败：该行已被其他工作站删除！"), QStringLiteral("保存"));
-      return false;
-    default:
-      ui::msgBox(QStringLiteral("保存失败：") + w.error, QStringLiteral("保存"));
-      return false;
-  }
+  if (!tellOutcome(w.outcome, w.error, QStringLiteral("保存"))) return false;
   if (mode == WageWrite::Append)
     appendRow(payroll::storedRow(line, w.id));
   else

@@ -12,6 +12,7 @@
 #include "payroll/JJgxEdit.h"
 #include "payroll/PayrollFixture.h"
 #include "payroll/PayrollNames.h"
+#include "shell/MenuTable.h"
 #include "support/Widgets.h"
 #include "widgets/QueryModel.h"
 
@@ -27,11 +28,14 @@ class JobTypesTest : public QObject {
   testing::ScriptedDriver* driver = nullptr;
 
   db::Connection& c() { return dbs->business; }
+  // Opened as its menu item opens it: a list open already closes with its dialog first.
   template <class T>
   T* openList(const QString& name, PayKind kind) {
-    auto* l = static_cast<T*>(Forms::show(name));
-    l->openKind(kind);
-    return l;
+    const bool piece = kind == PayKind::Piece;
+    const QString item = name == QLatin1String("JJgz") ? (piece ? QStringLiteral("Jjgz11") : QStringLiteral("Jsgz12"))
+                                                       : (piece ? QStringLiteral("Jjgx11") : QStringLiteral("Jsgx12"));
+    openMenuItem(*menuItem(item));
+    return static_cast<T*>(Forms::find(name));
   }
   QStringList column(const QueryModel& rows, const QString& name) {
     QStringList out;

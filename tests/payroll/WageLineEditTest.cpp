@@ -57,7 +57,7 @@ private slots:
     QVERIFY(rates->isHidden());
     testing::choose(d, QStringLiteral("Combo4"), QStringLiteral("打磨"));
     QCOMPARE(text(d, "Text1"), QStringLiteral("0.3500"));
-    QCOMPARE(QApplication::focusWidget(), control(d, QStringLiteral("Text2")));
+    QCOMPARE(d->focusWidget(), control(d, QStringLiteral("Text2")));
     type(d, QStringLiteral("Text2"), QStringLiteral("120"));
     QCOMPARE(text(d, "Text3"), QStringLiteral("42.00"));
 
