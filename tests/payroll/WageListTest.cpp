@@ -6,7 +6,9 @@
 
 #include "app/RegisterForms.h"
 #include "core/StatusPanel.h"
+#include "payroll/NoticePanel.h"
 #include "payroll/PayrollFixture.h"
+#include "payroll/WageBook.h"
 #include "payroll/WageLineEdit.h"
 #include "payroll/WageList.h"
 #include "support/Widgets.h"
