@@ -253,7 +253,10 @@ void PayrollListFrame::exportRows(const QString& title) {
   s.ExportLines[1] = QStringLiteral("部门：") + Combo1->currentText();
   s.ExportLines[2] = QStringLiteral("姓名：") + Combo2->currentText();
   s.ExportLines[3] = QStringLiteral("日期从：") + DTPicker1->text() + QStringLiteral(" 到 ") + DTPicker2->text();
+  // The shared export leaves its grid on the last cell written; the current line stays where it was.
+  const QModelIndex current = MSHFlexGrid1->currentIndex();
   ExportGrid(title, MSHFlexGrid1);
+  MSHFlexGrid1->setCurrentIndex(current);
 }
 
 void PayrollListFrame::printRows(const QString& layoutName) {

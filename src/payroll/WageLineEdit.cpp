@@ -65,10 +65,9 @@ WageLineEdit::WageLineEdit(PayKind kind) : kind_(kind) {
   Text1 = named(new QLineEdit(this), "Text1");
   Text2 = named(new QLineEdit(this), "Text2");
   Text3 = named(new QLineEdit(this), "Text3");
-  for (QLineEdit* t : {Text1, Text2, Text3}) {
-    t->setAlignment(Qt::AlignRight);
-    t->setMaxLength(16);
-  }
+  for (QLineEdit* t : {Text1, Text2, Text3}) t->setAlignment(Qt::AlignRight);
+  Text1->setMaxLength(16);
+  Text2->setMaxLength(16);
   Text3->setReadOnly(true);
   Frame1 = new NoticePanel(this, piece ? QStringLiteral("Label10") : QStringLiteral("Label8"));
 

@@ -224,6 +224,7 @@ private slots:
     typeLine(d, QStringLiteral("李四"), QStringLiteral("3"));
     click(d, QStringLiteral("Command2"));
     choose(list, 1);
+    QCOMPARE(list->currentRow(), 1);
     const int rows = list->rows().rowCount();
 
     click(list, QStringLiteral("Command7"));
@@ -231,13 +232,13 @@ private slots:
     QCOMPARE(driver->opened.size(), 1);
     const auto cells = testing::readCells(driver->opened.last().toLocalFile());
     QCOMPARE(cells.value("D1").value, QStringLiteral("计件工资"));
-    QCOMPARE(cells.value("A2").value, QStringLiteral("部门：生产部"));
-    QCOMPARE(cells.value("C2").value, QStringLiteral("姓名："));
-    QCOMPARE(cells.value("E2").value, QStringLiteral("日期从：2024/05/01 到 2024/05/07"));
-    QCOMPARE(cells.value("H3").value, QStringLiteral("　　合计金额"));
-    QVERIFY(!cells.contains("I3"));   // no ID
-    QVERIFY(cells.contains(QStringLiteral("A%1").arg(3 + rows)));
-    QVERIFY(!cells.contains(QStringLiteral("A%1").arg(4 + rows)));
+    QCOMPARE(cells.value("A3").value, QStringLiteral("部门：生产部"));
+    QCOMPARE(cells.value("C3").value, QStringLiteral("姓名："));
+    QCOMPARE(cells.value("E3").value, QStringLiteral("日期从：2024/05/01 到 2024/05/07"));
+    QCOMPARE(cells.value("H4").value, QStringLiteral("　　合计金额"));
+    QVERIFY(!cells.contains("I4"));   // no ID
+    QVERIFY(cells.contains(QStringLiteral("A%1").arg(4 + rows)));
+    QVERIFY(!cells.contains(QStringLiteral("A%1").arg(5 + rows)));
 
     click(list, QStringLiteral("Command1"));
     QCOMPARE(list->currentRow(), 1);
@@ -255,8 +256,8 @@ private slots:
     click(list, QStringLiteral("Command4"));
     click(list, QStringLiteral("Command7"));
     const auto empty = testing::readCells(driver->opened.last().toLocalFile());
-    QVERIFY(empty.contains("A3"));
-    QVERIFY(!empty.contains("A4"));
+    QVERIFY(empty.contains("A3"));   // the filter lines
+    QVERIFY(!empty.contains("A5"));
   }
 
   // On a shared database an overwrite waiting on another workstation's delete is told the line is gone.

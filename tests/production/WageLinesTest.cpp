@@ -20,7 +20,7 @@ docs::DocumentLine line(const QString& code, const QString& process, double quan
   return l;
 }
 
-QStringList wages(db::Connection& c) {
+QStringList storedWages(db::Connection& c) {
   QStringList out;
   QSqlQuery q = c.select(QStringLiteral("select 部门, 姓名, 日期, 计件工种, 计件工序, 计件数量, 工价, 合计金额 from GjjLL order by ID"));
   while (q.next()) {
@@ -80,7 +80,7 @@ private slots:
         c, {QDate(2024, 5, 7), QStringLiteral(" 装配车间 "), QStringLiteral("李四 ")}, lines);
     tx.commit();
     QCOMPARE(written, rows.size());
-    QCOMPARE(wages(c), rows);
+    QCOMPARE(storedWages(c), rows);
   }
 
   // A failing second wage row throws, so the caller's transaction takes back the first.
@@ -97,7 +97,7 @@ private slots:
       thrown = true;
     }
     QVERIFY(thrown);
-    QCOMPARE(wages(c), QStringList());
+    QCOMPARE(storedWages(c), QStringList());
   }
 
 private:
