@@ -163,7 +163,7 @@ void SCcpwgD::printDocument() {
   // A shown completion prints its counts under the unit they were stored in, whatever the list
   // shows now.
   const QString unit = browsing() ? storedUnit_ : unitText();
-  printedCountUnit = unit;
+  printedCountUnit = unit.isEmpty() ? QStringLiteral("件数") : unit;   // a heading is never blank
   printGrouped(QStringLiteral("CpWgR"),
                {{QStringLiteral("部门"), fieldText(FieldKind::Partner)},
                 {QStringLiteral("入库仓"), fieldText(FieldKind::Warehouse)},

@@ -60,11 +60,14 @@ QString storedText(const BufferLayout& b, const QString& column, const QVariant&
 }  // namespace
 
 QString printedUnit() {
-  if (!app::state().TempConn) return {};
+  // Without a counting unit the column is headed by what it holds, never left blank.
+  const QString counts = QStringLiteral("件数");
+  if (!app::state().TempConn) return counts;
   try {
-    return app::state().TempConn->scalar(QStringLiteral("select Dw from prin")).toString();
+    const QString unit = app::state().TempConn->scalar(QStringLiteral("select Dw from prin")).toString().trimmed();
+    return unit.isEmpty() ? counts : unit;
   } catch (const db::DbError&) {
-    return {};
+    return counts;
   }
 }
 
