@@ -12,7 +12,7 @@
 #include "masterdata/UnitRules.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 

@@ -10,7 +10,7 @@
 #include "masterdata/DequEdit.h"
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"

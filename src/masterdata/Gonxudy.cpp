@@ -11,7 +11,7 @@
 #include "masterdata/StockMaster.h"
 #include "widgets/QueryModel.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 

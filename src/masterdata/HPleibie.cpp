@@ -10,7 +10,7 @@
 #include "masterdata/Categories.h"
 #include "masterdata/HPlbEd.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 #include "core/TreeCode.h"

@@ -6,7 +6,7 @@
 #include "masterdata/PartnerEdit.h"
 #include "masterdata/PartnerFind.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 

@@ -17,7 +17,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "core/AppState.h"
 #include "widgets/FormUtils.h"

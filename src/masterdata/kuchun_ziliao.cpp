@@ -17,7 +17,7 @@
 #include "masterdata/GoodsService.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"

@@ -12,7 +12,7 @@
 #include "masterdata/Warehouses.h"
 #include "masterdata/lorvan_edit.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 

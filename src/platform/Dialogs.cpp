@@ -1,6 +1,5 @@
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
-#include "platform/Questions.h"
 
 #include <QApplication>
 #include <QDesktopServices>

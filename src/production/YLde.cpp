@@ -16,7 +16,7 @@
 #include "masterdata/GoodsCommon.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "production/QuotaService.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"

@@ -23,7 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "core/AppState.h"
 #include "widgets/ChoiceField.h"

@@ -19,7 +19,7 @@
 #include "core/UnitFactor.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "widgets/ColumnWidths.h"
 #include "widgets/DocumentFrame.h"
 #include "widgets/EnterCellDelegate.h"

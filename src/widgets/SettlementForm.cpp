@@ -19,7 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "widgets/ChoiceField.h"
 #include "widgets/ColumnWidths.h"

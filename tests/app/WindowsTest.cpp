@@ -19,7 +19,7 @@
 
 #include "app/RegisterForms.h"
 #include "platform/Clock.h"
-#include "platform/Questions.h"
+#include "platform/Question.h"
 #include "purchasing/PurchaseFixture.h"
 #include "shell/DuvaDe.h"
 #include "shell/LoginFixture.h"
