@@ -1,5 +1,9 @@
 #include "core/ReturnDocument.h"
 
+#include <QMap>
+#include <QSqlQuery>
+#include <algorithm>
+
 #include "core/DocumentIndex.h"
 #include "core/DocumentLine.h"
 #include "core/Ledger.h"
@@ -9,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "db/RowWrite.h"
+#include "platform/Dialect.h"
 
 namespace docs {
 
@@ -20,6 +25,35 @@ QList<ReturnedLine> marks(const QList<DocumentLine>& lines) {
 }
 
 const DocumentType& typeOf(const ReturnDocument& d) { return *typeByPrefix(d.prefix); }
+
+// A line copied from an earlier document returns at most what is left on the source line it marks
+// (its sold quantity less what was returned before, less what earlier lines of this return take).
+// The sources' index rows are locked already, so no other return can take the same rest meanwhile.
+void refuseReturnsBeyondSource(db::Connection& c, const ReturnDocument& d, const QList<DocumentLine>& lines) {
+  QMap<QPair<QString, QString>, double> taken;   // per source number and goods code
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const DocumentLine& l = lines[i];
+    const QString number = l.source.trimmed(), code = l.code.trimmed();
+    if (!l.counts() || number.isEmpty() || fmt::roundQuantity(l.quantity) == 0) continue;
+    const ReturnSource s = d.sourceOf(number);
+    if (s.table.isEmpty()) continue;
+    // The same line the return marks: the first of the source document holding the goods.
+    QSqlQuery q = c.select(QStringLiteral("select 数量, 退货数量 from %1 where ID = (select min(ID) from %1 where "
+                                          "rtrim(单号) = rtrim(?) and rtrim(货品编码) = rtrim(?))")
+                                   .arg(s.table) + db::dialect::forUpdate(c),
+                           {number, code});
+    if (!q.next()) continue;
+    double& asked = taken[{number, code}];
+    asked += l.quantity;
+    const double left = fmt::roundQuantity(q.value(0).toDouble() - q.value(1).toDouble());
+    if (fmt::roundQuantity(asked) > left + 1e-9)
+      throw Refusal{QStringLiteral("第%1行 %2 %3：退货数量 %4 大于单据 %5 上可退的数量 %6，不能保存！")
+                        .arg(i + 1)
+                        .arg(code, l.name.trimmed(), fmt::plainText(fmt::roundQuantity(l.quantity)), number,
+                             fmt::plainText(fmt::roundQuantity(std::max(0.0, left - (asked - l.quantity))))),
+                    QStringLiteral("保存"), true};
+  }
+}
 }  // namespace
 
 void writeReturn(db::Connection& c, const ReturnDocument& d, const DocumentHeader& h, const QList<DocumentLine>& lines) {
@@ -29,6 +63,7 @@ void writeReturn(db::Connection& c, const ReturnDocument& d, const DocumentHeade
     if (!l.quantityIsNumber) throw Refusal{QStringLiteral("数量不是数字！"), QStringLiteral("提示"), true};
   // The sources' index rows first, so a return and a delete of its source never wait in a circle.
   lockReturnSources(c, marks(counted));
+  refuseReturnsBeyondSource(c, d, lines);
   QList<stock::Move> moves;
   for (const DocumentLine& l : counted) moves << stock::Move{l.code.trimmed(), l.quantity, h.warehouse.trimmed(), {}};
   stock::postLines(c, moves, d.stockSign);

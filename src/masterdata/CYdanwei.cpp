@@ -12,6 +12,7 @@
 #include "masterdata/UnitRules.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 
@@ -97,7 +98,7 @@ void CYdanwei::Command3_Click() {
   if (row < 0) return;
   const QueryModel* units = stockmaster::rowsOf(MSHFlexGrid3);
   if (ui::msgBox(QStringLiteral("您真的要删除[") + units->value(row, QStringLiteral("计量单位")).toString() + QStringLiteral("]吗？"),
-                 QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes)
+                 QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return;
   stockmaster::show(units::remove(*app::state().MainConn, units->value(row, QStringLiteral("ID")).toLongLong()));
   loadUnits();

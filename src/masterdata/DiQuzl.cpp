@@ -10,6 +10,7 @@
 #include "masterdata/DequEdit.h"
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
@@ -147,7 +148,7 @@ void DiQuzl::add2() {
 
 void DiQuzl::del() {
   if (ui::msgBox(QStringLiteral("您真的要删除[") + selectedName_ + QStringLiteral("]吗？"), QStringLiteral("删除"),
-                 ui::Buttons::YesNo) != ui::Answer::Yes)
+                 ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return;
   if (selectedCode_.isEmpty()) return;
   const QString code = selectedCode_;

@@ -11,6 +11,7 @@
 #include "masterdata/StockMaster.h"
 #include "widgets/QueryModel.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 
@@ -96,7 +97,7 @@ void Gonxudy::Command3_Click() {
   }
   const QString name = nameAt(row);
   if (ui::msgBox(QStringLiteral("您确定要删除[") + name + QStringLiteral("]吗？请核对库存再删除！"), QStringLiteral("删除"),
-                 ui::Buttons::YesNo) != ui::Answer::Yes)
+                 ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return;
   stockmaster::show(processes::remove(*app::state().MainConn, slotAt(row)));
   Loa();

@@ -10,6 +10,7 @@
 #include "masterdata/Categories.h"
 #include "masterdata/HPlbEd.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 #include "core/TreeCode.h"
@@ -106,7 +107,7 @@ bool HPleibie::Edit1() {
 
 void HPleibie::del() {
   if (ui::msgBox(QStringLiteral("您真的要删除[") + selected_ + QStringLiteral("]吗？"), QStringLiteral("删除"),
-                 ui::Buttons::YesNo) != ui::Answer::Yes)
+                 ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return;
   if (stockmaster::show(categories::remove(*app::state().MainConn, selected_))) loadTree();
 }

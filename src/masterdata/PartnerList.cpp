@@ -6,6 +6,7 @@
 #include "masterdata/PartnerEdit.h"
 #include "masterdata/PartnerFind.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 
@@ -81,7 +82,7 @@ void PartnerList::Command2_Click() {
 
 void PartnerList::Command3_Click() {
   if (!hasCurrent()) return;
-  if (ui::msgBox(QStringLiteral("确实要删除吗？"), QString(), ui::Buttons::OkCancel) == ui::Answer::Cancel) return;
+  if (ui::msgBox(QStringLiteral("确实要删除吗？"), QString(), ui::Buttons::OkCancel, ui::Answer::Cancel) == ui::Answer::Cancel) return;
   // By the row's own key: rows that happen to share a code stay.
   const QString error = partners::remove(conn(), kind_, current(QStringLiteral("ID")).toLongLong());
   if (!error.isEmpty()) ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));

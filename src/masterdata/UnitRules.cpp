@@ -17,6 +17,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "core/AppState.h"
 #include "widgets/FormUtils.h"
@@ -331,7 +332,7 @@ RuleList::RuleList(QWidget* parent, QWidget* window, QHBoxLayout* buttons) : QWi
   connect(Command4, &QPushButton::clicked, this, [this] {
     const int row = currentRow();
     if (row < 0) return;
-    if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
+    if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) return;
     const QString verdict = remove(*app::state().MainConn, rules->value(row, QStringLiteral("ID")).toLongLong());
     if (!verdict.isEmpty()) ui::msgBox(verdict, QStringLiteral("删除"));
     bind();

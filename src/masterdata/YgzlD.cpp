@@ -6,6 +6,7 @@
 #include "masterdata/Ygedit.h"
 #include "masterdata/Ygfind.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 
@@ -81,7 +82,7 @@ void YgzlD::Command2_Click() {
 
 void YgzlD::Command3_Click() {
   if (!hasCurrent()) return;
-  if (ui::msgBox(QStringLiteral("确实要删除吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel) == ui::Answer::Cancel)
+  if (ui::msgBox(QStringLiteral("确实要删除吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel, ui::Answer::Cancel) == ui::Answer::Cancel)
     return;
   const QString error = employees::remove(conn(), current(QStringLiteral("ID")).toLongLong());
   if (!error.isEmpty()) ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));

@@ -17,6 +17,7 @@
 #include "masterdata/GoodsService.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
@@ -272,7 +273,7 @@ void kuchun_ziliao::Command3_Click() {
       ui::msgBox(refused, QStringLiteral("提示"));
       return;
     }
-    if (ui::msgBox(QStringLiteral("确实要删除[") + code + QStringLiteral("]吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel) !=
+    if (ui::msgBox(QStringLiteral("确实要删除[") + code + QStringLiteral("]吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel, ui::Answer::Cancel) !=
         ui::Answer::Ok)
       return;
     if (goods::deleteGoods(*c, code) == goods::DeleteResult::HasStock) {

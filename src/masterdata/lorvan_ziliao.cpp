@@ -12,6 +12,7 @@
 #include "masterdata/Warehouses.h"
 #include "masterdata/lorvan_edit.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
 
@@ -108,7 +109,7 @@ void lorvan_ziliao::Command3_Click() {
 void lorvan_ziliao::Command2_Click() {
   const QString name = currentName();
   if (stockmaster::currentRow(grid_) < 0) return;
-  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
+  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) return;
   stockmaster::show(warehouses::remove(*app::state().MainConn, name));
   Loa({});
 }

@@ -14,12 +14,12 @@ namespace ui {
 
 namespace {
 
-class RealDriver : public Driver {
+class RealDriver : public Driver, public QuestionDriver {
 public:
   Answer message(const QString& text, const QString& title, Buttons buttons) override {
-    return ask(text, title, buttons, false);
+    return ask(text, title, buttons, firstButton(buttons));
   }
-  Answer ask(const QString& text, const QString& title, Buttons buttons, bool defaultNo) {
+  Answer ask(const QString& text, const QString& title, Buttons buttons, Answer defaultButton) override {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     box.setText(text);
@@ -31,10 +31,11 @@ public:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    if (defaultNo) {
-      box.setDefaultButton(QMessageBox::No);
-      box.setEscapeButton(QMessageBox::No);
-    }
+    const QMessageBox::StandardButton preferred = defaultButton == Answer::Cancel ? QMessageBox::Cancel
+                                                  : defaultButton == Answer::Yes  ? QMessageBox::Yes
+                                                  : defaultButton == Answer::No   ? QMessageBox::No
+                                                                                  : QMessageBox::Ok;
+    if (box.button(preferred)) box.setDefaultButton(preferred);
     switch (box.exec()) {
       case QMessageBox::Cancel: return Answer::Cancel;
       case QMessageBox::Yes: return Answer::Yes;
@@ -78,8 +79,15 @@ Driver& driver() { return current ? *current : realDriver; }
 Answer msgBox(const QString& text, const QString& title, Buttons buttons) {
   return driver().message(text, title, buttons);
 }
+Answer msgBox(const QString& text, const QString& title, Buttons buttons, Answer defaultButton) {
+  if (auto* asking = dynamic_cast<QuestionDriver*>(&driver())) return asking->ask(text, title, buttons, defaultButton);
+  return driver().message(text, title, buttons);
+}
+Answer firstButton(Buttons buttons) {
+  return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+}
 Answer askDefaultNo(const QString& text, const QString& title) {
-  return current ? current->message(text, title, Buttons::YesNo) : realDriver.ask(text, title, Buttons::YesNo, true);
+  return msgBox(text, title, Buttons::YesNo, Answer::No);
 }
 std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& preset) {
   return driver().input(prompt, title, preset);

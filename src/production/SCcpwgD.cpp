@@ -42,8 +42,8 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
   s.buffer.roles[LineRole::Category] = QStringLiteral("产品类别");
   s.buffer.roles[LineRole::Process] = QStringLiteral("加工工序");
   s.buffer.blanks = {{QStringLiteral("货品属性"), QStringLiteral("库存商品")}};
-  // A shown completion's lines are finished products; their amounts are not shown again.
-  s.loadedValues = {{QStringLiteral("货品属性"), QStringLiteral("库存商品")}, {QStringLiteral("金额"), QString("")}};
+  // A shown completion's lines are finished products; their amounts print as stored.
+  s.loadedValues = {{QStringLiteral("货品属性"), QStringLiteral("库存商品")}};
   // Prices and amounts stay on the lines but are not shown; there is no total.
   s.grid = {{LineRole::Code, QStringLiteral("货品编码"), 73, Qt::AlignLeft},
             {LineRole::Name, QStringLiteral("产品名称"), 160, Qt::AlignLeft},
@@ -97,6 +97,7 @@ void SCcpwgD::showStoredHeader(const QHash<QString, QString>& first) {
   Text8->setText(first.value(QStringLiteral("生产批次")).trimmed());
   Text3->setText(first.value(QStringLiteral("生产计划单号")));
   Check1->setChecked(first.value(QStringLiteral("scjj")).toInt() != 0);
+  storedUnit_ = first.value(QStringLiteral("danwei")).trimmed();
 }
 
 void SCcpwgD::clearHeaderForNew() {
@@ -159,7 +160,10 @@ void SCcpwgD::Search_YL() {
 }
 
 void SCcpwgD::printDocument() {
-  printedCountUnit = unitText();
+  // A shown completion prints its counts under the unit they were stored in, whatever the list
+  // shows now.
+  const QString unit = browsing() ? storedUnit_ : unitText();
+  printedCountUnit = unit.isEmpty() ? QStringLiteral("件数") : unit;   // a heading is never blank
   printGrouped(QStringLiteral("CpWgR"),
                {{QStringLiteral("部门"), fieldText(FieldKind::Partner)},
                 {QStringLiteral("入库仓"), fieldText(FieldKind::Warehouse)},
@@ -168,7 +172,7 @@ void SCcpwgD::printDocument() {
                 {QStringLiteral("生产计划单号"), Text3->text()},
                 {QStringLiteral("完工人"), fieldText(FieldKind::Salesman)},
                 {QStringLiteral("产品类别"), app::state().CurrentUser[1]},
-                {QStringLiteral("danwei"), unitText()},
+                {QStringLiteral("danwei"), unit},
                 {QStringLiteral("scjj"), Check1->isChecked() ? QStringLiteral("已生成计件工资") : QString()}});
 }
 

@@ -36,6 +36,7 @@ protected:
 private:
   QLineEdit* Text3 = nullptr;   // the production plan's number
   QLineEdit* Text8 = nullptr;   // production batch
+  QString storedUnit_;          // the counting unit a shown completion was stored with
   QCheckBox* Check1 = nullptr;  // 生成计件工资
   QPushButton* Label14 = nullptr;
 };

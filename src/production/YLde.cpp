@@ -16,6 +16,7 @@
 #include "masterdata/GoodsCommon.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "production/QuotaService.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
@@ -232,7 +233,7 @@ void YLde::Command3_Click() {
   const int row = DataGrid1->currentRow();
   if (!DataGrid1->isVisible() || row < 0 || !app::state().MainConn) return;
   const QString code = DataGrid1->item(row, Material)->text().trimmed();
-  if (ui::msgBox(QStringLiteral("您真的要删除［") + code + QStringLiteral("］吗？"), QStringLiteral("删除"), ui::Buttons::YesNo) !=
+  if (ui::msgBox(QStringLiteral("您真的要删除［") + code + QStringLiteral("］吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) !=
       ui::Answer::Yes)
     return;
   const QString verdict = production::deleteQuota(*app::state().MainConn, DataGrid1->item(row, Id)->text().toLongLong());

@@ -89,8 +89,9 @@ void XSkaidan::Label14_Click() {
 void XSkaidan::AddG_O(const SourceLine& source) { fillFromSource(source); }
 
 namespace {
-// The printed invoice: customer, number, due date, warehouse and address over the lines, with
-// empty ruled columns for price and amount and a total written in by hand.
+// The printed invoice: customer, number, due date, warehouse and address over the lines with
+// their goods codes, prices and amounts, and the total at the foot. (A printed invoice without
+// its figures is no invoice: price, amount and total are printed, not left to be written in.)
 report::Layout invoiceLayout() {
   report::Layout l;
   l.name = QStringLiteral("XSkdRP");
@@ -102,16 +103,17 @@ report::Layout invoiceLayout() {
                     {QStringLiteral("收款期限:"), QStringLiteral("发票类型"), 1},
                     {QStringLiteral("出货仓:"), QStringLiteral("进货仓"), 1},
                     {QStringLiteral("送货地址:"), QStringLiteral("送货地址"), 1}};
-  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2220),
+  l.columns = {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1200),
+               report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2220),
                report::column(QStringLiteral("单位"), QStringLiteral("单位"), 750, report::Align::Center),
                report::column(docs::printedUnit(), QStringLiteral("件数"), 960, report::Align::Right),
                report::column(QStringLiteral("数量"), QStringLiteral("数量"), 1080, report::Align::Right),
-               report::column(QStringLiteral("单价"), QString(), 1000, report::Align::Center),
-               report::column(QStringLiteral("金额"), QString(), 1230, report::Align::Center),
+               report::column(QStringLiteral("单价"), QStringLiteral("单价"), 1000, report::Align::Right),
+               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1230, report::Align::Right),
                report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1530)};
   l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
                     {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QString(), 0}};
+                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
   l.pageFooter = false;
   return l;
 }

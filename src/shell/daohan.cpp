@@ -169,6 +169,7 @@ const QList<GroupDef>& groups() {
 daohan::daohan() {
   initPanelPictures();
   setWindowTitle(QString());
+  setProperty("lorvanBackdrop", true);   // a closing window hands the front back to a document, not here
   setFixedSize(px(9585), px(6835));
   setMouseTracking(true);
   QFont f(kFontFamily);

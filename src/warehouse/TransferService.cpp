@@ -67,6 +67,8 @@ void writeTransfer(db::Connection& c, const docs::DocumentHeader& h, const QStri
                    const QList<docs::DocumentLine>& lines) {
   const QString from = h.warehouse.trimmed(), to = toShown.trimmed();
   if (from.isEmpty() || to.isEmpty()) throw docs::Refusal{QStringLiteral("请添写完整!"), QStringLiteral("提示")};
+  // Moving goods from a warehouse into itself would post nothing but still store a document.
+  if (from == to) throw docs::Refusal{QStringLiteral("调出仓与调入仓不能相同！"), QStringLiteral("提示"), true};
   QList<Leg> counted;
   for (const docs::DocumentLine& l : lines)
     if (l.counts()) counted << Leg{from, to, l};

@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "core/AppState.h"
 #include "widgets/ChoiceField.h"
@@ -59,11 +60,14 @@ QString storedText(const BufferLayout& b, const QString& column, const QVariant&
 }  // namespace
 
 QString printedUnit() {
-  if (!app::state().TempConn) return {};
+  // Without a counting unit the column is headed by what it holds, never left blank.
+  const QString counts = QStringLiteral("件数");
+  if (!app::state().TempConn) return counts;
   try {
-    return app::state().TempConn->scalar(QStringLiteral("select Dw from prin")).toString();
+    const QString unit = app::state().TempConn->scalar(QStringLiteral("select Dw from prin")).toString().trimmed();
+    return unit.isEmpty() ? counts : unit;
   } catch (const db::DbError&) {
-    return {};
+    return counts;
   }
 }
 
@@ -292,7 +296,7 @@ void DocumentForm::Form_Unload(bool& cancel) {
   const bool unsaved = !browsing_ && std::any_of(grid_->shown().cbegin(), grid_->shown().cend(),
                                                  [this](const Line& l) { return l.hasGoods(settings_.buffer); });
   if (unsaved && !closingAsked_ &&
-      ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo) != ui::Answer::Yes) {
+      ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
     cancel = true;
     return;
   }
@@ -643,12 +647,17 @@ void DocumentForm::BrowseNext() {
 }
 
 void DocumentForm::loadStored(const QString& number, QString* failure) {
-  // Every line column the buffer gives a meaning is copied, trimmed, except the source document
-  // number, which is kept as stored.
+  // Every line column the buffer holds is copied from the stored line, trimmed, except the source
+  // document number, which is kept as stored: a print or export of a shown document reads the
+  // buffer, so a column left out here would print empty.
   QStringList trimmed;
   QStringList kept;
   for (auto it = settings_.buffer.roles.cbegin(); it != settings_.buffer.roles.cend(); ++it)
     (it.key() == LineRole::Source ? kept : trimmed) << it.value();
+  for (const QString& c : buffer_->layout().columns)
+    if (!trimmed.contains(c, Qt::CaseInsensitive) && !kept.contains(c, Qt::CaseInsensitive) &&
+        c.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
+      trimmed << c;
   // The line table comes from the fixed list of document types, never from input.
   QSqlQuery q = app::mainConnection().select(QStringLiteral("select * from %1 where 单号 = ? order by ID").arg(type_->lineTable),
                                   {number});
@@ -719,7 +728,7 @@ void DocumentForm::Command5_Click() {
     return incomplete.isEmpty();
   };
   if (settings_.deleteChecksFirst && !complete()) return;
-  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
+  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) return;
   if (!settings_.deleteChecksFirst && !complete()) return;
   const QString number = Text1->text().trimmed();
   try {

@@ -78,6 +78,7 @@ private:
 class EnterConfirms : public QObject {
 public:
   EnterConfirms(QObject* parent, const QList<QPushButton*>& buttons) : QObject(parent) {
+    setObjectName(QStringLiteral("confirmOnEnter"));   // the dialog's keyboard leaves Enter to it
     for (QPushButton* b : buttons) buttons_ << b;
   }
 

@@ -7,9 +7,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
+#include "widgets/ColumnWidths.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/Form.h"
 
 namespace Forms {
@@ -87,6 +90,40 @@ void placeChild(QMdiSubWindow* sub) {
   if (area->isVisible()) fitInto(sub, area->viewport()->rect());
 }
 
+bool shownNormal(const QMdiSubWindow* sub) {
+  return sub->isVisible() && !(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+}
+
+// A child form marked "lorvanBackdrop" (the navigation panel) stays behind the documents: it is
+// never handed the front by a window that closes.
+bool isBackdrop(const QMdiSubWindow* sub) {
+  return sub && sub->widget() && sub->widget()->property("lorvanBackdrop").toBool();
+}
+
+// A child window that closed handed the front to the backdrop: the window used before it takes it.
+void handBack(QMdiArea* area) {
+  if (!area || !isBackdrop(area->activeSubWindow())) return;
+  const QList<QMdiSubWindow*> used = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = used.crbegin(); it != used.crend(); ++it)
+    if ((*it)->isVisible() && !(*it)->isMinimized() && !isBackdrop(*it)) {
+      area->setActiveSubWindow(*it);
+      return;
+    }
+}
+
+// A child window shown restored (not maximized) lies wholly inside the work area, whatever state
+// it came back from.
+void keepReachable(QMdiSubWindow* sub) {
+  QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates, Qt::WindowStates now) {
+    if (now & (Qt::WindowMaximized | Qt::WindowMinimized)) return;
+    // The frame takes its restored geometry after the state has changed.
+    QTimer::singleShot(0, sub, [sub] {
+      if (sub->mdiArea() && shownNormal(sub) && sub->property(kPlaced).toBool())
+        fitInto(sub, sub->mdiArea()->viewport()->rect());
+    });
+  });
+}
+
 // The window a dialog belongs to: the dialog that is waiting for input, else the main window.
 QWidget* ownerFor(QWidget* dialog) {
   QWidget* modal = QApplication::activeModalWidget();
@@ -130,6 +167,12 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      // Closing or hiding: once the area has chosen the next window, the backdrop never wins.
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea())
+        QTimer::singleShot(0, sub->mdiArea(), [area = QPointer<QMdiArea>(sub->mdiArea())] { handBack(area); });
+      return false;
+    }
     if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
     auto* frame = static_cast<QWidget*>(watched);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
@@ -186,14 +229,17 @@ QWidget* load(const QString& formName) {
     sub = mdi->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->installEventFilter(new Placer(sub, kind));
+    keepReachable(sub);
   } else if (kind == Kind::Dialog) {
     adopt(w);
     w->installEventFilter(new Placer(w, kind));
+    dialogkeys::install(w);
   }
   const QRect frameBefore = sub ? sub->geometry() : QRect();
   const QPoint posBefore = w->pos();
   const bool movedBefore = w->testAttribute(Qt::WA_Moved);
   runFormLoad(w);
+  if (w) keepColumnsFitted(w.data());
   if (sub && w) {
     // A child form that moved itself while loading asked for that place in the work area; one
     // that placed its frame keeps it.
@@ -212,7 +258,11 @@ QWidget* show(const QString& formName) {
   QWidget* frame = w;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
     frame = sub;
-    sub->showNormal();
+    // Shown again, a window keeps its state: only a minimized one is restored.
+    if (sub->isMinimized())
+      sub->showNormal();
+    else
+      sub->show();
     if (mdi) mdi->setActiveSubWindow(sub);
   }
   w->show();
@@ -247,6 +297,8 @@ void unloadAll() {
 void setMainWindow(QWidget* mainWindow, QMdiArea* area) {
   mainWin = mainWindow;
   mdi = area;
+  // A maximized window stays maximized while another window (a list, a chooser) is used.
+  if (area) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
 }
 
 QWidget* mainWindow() { return mainWin; }

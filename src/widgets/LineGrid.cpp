@@ -19,6 +19,7 @@
 #include "core/UnitFactor.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "widgets/ColumnWidths.h"
 #include "widgets/DocumentFrame.h"
 #include "widgets/EnterCellDelegate.h"
@@ -28,6 +29,12 @@
 namespace docs {
 
 namespace {
+// The first (step +1) or last (step -1) column the grid shows, -1 when none.
+int shownColumn(const QTableWidget* t, int step) {
+  for (int c = step > 0 ? 0 : t->columnCount() - 1; c >= 0 && c < t->columnCount(); c += step)
+    if (!t->isColumnHidden(c) && t->columnWidth(c) > 0) return c;
+  return -1;
+}
 const QString kTip = QStringLiteral("提示");
 
 // A number typed into a line cell: the entry rules (grouping by threes, at most 15 significant
@@ -196,8 +203,10 @@ void LineGrid::enterCell(int row, int column, const QString& text) {
   const qint64 id = idOfRow(row);
   if (!id) return;
   table_->setCurrentCell(row, column);
+  bool taken = false;   // the entry went in: Enter in the last column goes on to the next line
   try {
     const Line l = buffer_->line(id);
+    taken = true;
     switch (roleOfColumn(column)) {
       case LineRole::Code:
         lookUpTypedGoods(id, text);
@@ -222,6 +231,7 @@ void LineGrid::enterCell(int row, int column, const QString& text) {
       case LineRole::Remark:
         if (!s_.remarkOnAnyLine && !l.hasCode(s_.buffer)) {
           ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
+          taken = false;
           break;
         }
         buffer_->set(id, {{s_.buffer.column(LineRole::Remark), text}});
@@ -230,12 +240,15 @@ void LineGrid::enterCell(int row, int column, const QString& text) {
         break;
     }
   } catch (const Refusal& r) {
+    taken = false;
     ui::msgBox(r.message, r.title);
   } catch (const db::DbError& e) {
+    taken = false;
     ui::msgBox(e.text, kTip);
   }
   refresh();
   if (linesChanged) linesChanged();
+  if (taken && column == shownColumn(table_, -1)) moveToCell(row + 1, shownColumn(table_, +1));
 }
 
 void LineGrid::lookUpTypedGoods(qint64 id, const QString& code) {
@@ -387,7 +400,7 @@ void LineGrid::fillFirstFreeLine(const DocumentLine& line, const QString& quanti
 }
 
 void LineGrid::removeSelected() {
-  if (ui::msgBox(QStringLiteral("你确认要删除吗？"), ui::appTitle(), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
+  if (ui::msgBox(QStringLiteral("你确认要删除吗？"), ui::appTitle(), ui::Buttons::OkCancel, ui::Answer::Cancel) != ui::Answer::Ok) return;
   QList<int> rows;
   for (const QTableWidgetSelectionRange& range : table_->selectedRanges())
     for (int r = range.topRow(); r <= range.bottomRow(); ++r) rows << r;

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "widgets/ChoiceField.h"
 #include "widgets/ColumnWidths.h"
@@ -214,7 +215,7 @@ void SettlementForm::Form_Unload(bool& cancel) {
     return !l.get(kind_.dateColumn).trimmed().isEmpty();
   });
   if (unsaved && !closingAsked_ &&
-      ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo) != ui::Answer::Yes) {
+      ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
     cancel = true;
     return;
   }
@@ -647,7 +648,7 @@ void SettlementForm::returnToNew() {
 
 void SettlementForm::Command2_Click() {
   if (!browsing_ || viewOnly_ || loadedNumber_.isEmpty()) return;
-  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
+  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) return;
   // The settlement the form loaded, whatever the boxes hold now.
   const QString number = loadedNumber_;
   try {

@@ -1,11 +1,17 @@
 // LORVAN_DB_TEST
 // Every registered form opened in a logged-in main window on a 1366×768 screen: child windows at
 // a usable size inside the work area, cascading; dialogs owned by the window they came from,
-// modal to it and inside it. Set LORVAN_SCREENSHOTS to a folder to get pictures of a few forms.
+// modal to it and inside it. A window keeps its state and stays reachable across the dialogs and
+// lists it opens; every dialog answers Escape and Enter alike; no grid cuts a cell. Set
+// LORVAN_SCREENSHOTS to a folder to get pictures of a few forms.
+#include <QAbstractItemView>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryFile>
@@ -13,9 +19,13 @@
 
 #include "app/RegisterForms.h"
 #include "platform/Clock.h"
+#include "platform/Question.h"
 #include "purchasing/PurchaseFixture.h"
 #include "shell/DuvaDe.h"
 #include "shell/LoginFixture.h"
+#include "core/Protocols.h"
+#include "production/PlanService.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/DocumentForm.h"
 
 using testing::LoginFixture;
@@ -42,6 +52,105 @@ QString describe(const QRect& r) { return QStringLiteral("%1,%2 %3×%4").arg(r.x
 QWidget* frameOf(QWidget* form) {
   auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
   return sub ? static_cast<QWidget*>(sub) : form;
+}
+
+QStringList formsOfKind(Forms::Kind kind) {
+  QStringList out;
+  for (const QString& name : Forms::registeredForms())
+    if (Forms::kindOf(name) == kind) out << name;
+  return out;
+}
+
+// Where a window stands and how: its frame's geometry and whether it is maximized.
+QString stateOf(QWidget* form) {
+  QWidget* frame = frameOf(form);
+  return describe(frame->geometry()) + (frame->isMaximized() ? QStringLiteral(" maximized") : QString());
+}
+
+// The child window lies inside the work area, and the frame's own windows (the navigation panel,
+// the message centre) do not cover it.
+QString reachableFault(QWidget* form) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+  if (!sub) return {};
+  QMdiArea* area = LoggedIn::area();
+  if (!sub->isMaximized() && !area->viewport()->rect().contains(sub->geometry()))
+    return QStringLiteral("outside the work area at ") + describe(sub->geometry());
+  const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+  for (qsizetype i = stack.indexOf(sub) + 1; i < stack.size(); ++i)
+    if (stack[i]->isVisible() && stack[i]->geometry().intersects(sub->geometry()) &&
+        QStringList{QStringLiteral("daohan"), QStringLiteral("Gsxxzx")}.contains(stack[i]->widget()->objectName()))
+      return QStringLiteral("under ") + stack[i]->widget()->objectName();
+  return {};
+}
+
+// The widget a person's key goes to in a window.
+QWidget* keyTarget(QWidget* window) {
+  QWidget* focus = window->focusWidget();
+  return focus && focus->isVisible() ? focus : window;
+}
+
+// Visible cells of the grids of a window whose text does not fit their column, as "row,column: text".
+QStringList cutCells(QWidget* window) {
+  QStringList cut;
+  for (QTableView* view : window->findChildren<QTableView*>()) {
+    if (!view->isVisible() || !view->model()) continue;
+    const QAbstractItemModel* m = view->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (view->isColumnHidden(c) || view->columnWidth(c) <= 1) continue;
+      // The lists that show every column of their table, the books and the two name grids show ID
+      // by design; no other grid does.
+      static const QStringList showId{"KeHuziliao", "Gysziliao", "YgzlD", "YgbmD", "YglbD", "YFzanbo", "YSzanbo"};
+      if (!showId.contains(window->objectName()) &&
+          m->headerData(c, Qt::Horizontal).toString().trimmed().compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0)
+        cut << QStringLiteral("%1 shows the internal ID in column %2").arg(view->objectName()).arg(c);
+      for (int r = 0; r < std::min(m->rowCount(), 40); ++r) {
+        const QModelIndex i = m->index(r, c);
+        if (view->isRowHidden(r) || m->data(i).toString().isEmpty()) continue;
+        if (view->sizeHintForIndex(i).width() > view->columnWidth(c))
+          cut << QStringLiteral("%1 %2,%3: %4").arg(view->objectName()).arg(r).arg(c).arg(m->data(i).toString());
+      }
+      const int heading = view->horizontalHeader()->sectionSizeHint(c);
+      if (heading > view->columnWidth(c))
+        cut << QStringLiteral("%1 heading %2: %3").arg(view->objectName()).arg(c).arg(m->headerData(c, Qt::Horizontal).toString());
+    }
+  }
+  return cut;
+}
+
+// Passes everything to the fixture's scripted driver and notes each question's default button.
+struct DefaultsNoted : ui::Driver, ui::QuestionDriver {
+  explicit DefaultsNoted(testing::ScriptedDriver& d) : inner(d) { ui::setDriver(this); }
+  ~DefaultsNoted() override { ui::setDriver(&inner); }
+  testing::ScriptedDriver& inner;
+  QList<QPair<QString, ui::Answer>> defaults;   // question, default button
+
+  ui::Answer message(const QString& text, const QString& title, ui::Buttons buttons) override {
+    return ask(text, title, buttons, ui::firstButton(buttons));
+  }
+  ui::Answer ask(const QString& text, const QString& title, ui::Buttons buttons, ui::Answer defaultButton) override {
+    defaults << qMakePair(text, defaultButton);
+    return inner.message(text, title, buttons);
+  }
+  std::optional<QString> input(const QString& p, const QString& t, const QString& v) override { return inner.input(p, t, v); }
+  QString chooseFolder(const QString& t, const QString& s) override { return inner.chooseFolder(t, s); }
+  QString chooseFile(const QString& t, const QString& f, bool s) override { return inner.chooseFile(t, f, s); }
+  void showReport(const QString& t, const QTextDocument& d) override { inner.showReport(t, d); }
+  void openExternal(const QUrl& u) override { inner.openExternal(u); }
+};
+
+// A production plan with open lines, for the plan chooser.
+void seedPlan(db::Connection& c) {
+  c.execute(QStringLiteral("insert into ygbm (部门名称) values (?)"), {QStringLiteral("一车间")});
+  docs::DocumentLine line;
+  line.code = QStringLiteral("G1");
+  line.name = QStringLiteral("螺丝 M6");
+  line.unit = QStringLiteral("个");
+  line.quantity = 10;
+  line.price = 1.5;
+  line.amount = 15;
+  const production::PlanHeader h{QDate(2024, 5, 6), QStringLiteral("SJ-2024/05/06-0001"), QStringLiteral("一车间"),
+                                 QStringLiteral("B-01"), QDate(2024, 5, 6), QDate(2024, 5, 9), QStringLiteral("张三")};
+  production::savePlan(c, h, {line}, [](const QString&) { return true; });
 }
 
 void shoot(QWidget* form, const QString& file) {
@@ -140,6 +249,213 @@ private slots:
     settle();
     QVERIFY(!Forms::find(form));
     QCOMPARE(LoggedIn::area()->subWindowList().size(), before);
+  }
+
+  // Every document window, maximized or restored, opens and closes every dialog and chooser and
+  // stands where and as it stood, reachable.
+  void documentsKeepTheirStateAcrossDialogs_data() {
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("maximized") << true;
+    QTest::newRow("restored") << false;
+  }
+  void documentsKeepTheirStateAcrossDialogs() {
+    QFETCH(bool, maximized);
+    LoggedIn fx;
+    int checked = 0;
+    for (const QString& name : formsOfKind(Forms::Kind::Child)) {
+      QPointer<QWidget> doc = Forms::show(name);
+      settle();
+      if (!doc || !doc->isVisible() || !dynamic_cast<DocumentFormInterface*>(doc.data())) {
+        if (doc) Forms::unload(name);
+        settle();
+        continue;
+      }
+      ++checked;
+      if (maximized) frameOf(doc)->showMaximized();
+      settle();
+      const QString before = stateOf(doc);
+      for (const QString& dialog : formsOfKind(Forms::Kind::Dialog)) {
+        QPointer<QWidget> d = Forms::show(dialog);
+        settle();
+        if (d) Forms::unload(dialog);
+        settle();
+        QVERIFY2(doc, qPrintable(name + " closed with " + dialog));
+        QCOMPARE(stateOf(doc), before);
+        const QString fault = reachableFault(doc);
+        QVERIFY2(fault.isEmpty(), qPrintable(name + " after " + dialog + ": " + fault));
+      }
+      Forms::unload(name);
+      settle();
+    }
+    QVERIFY(checked > 10);
+  }
+
+  // A chooser hands its choice back to the window that opened it: the window keeps its state.
+  void aPlanChosenKeepsTheCompletionMaximized() {
+    LoggedIn fx;
+    seedPlan(fx.business);
+    QWidget* completion = Forms::show(QStringLiteral("SCcpwgD"));
+    settle();
+    frameOf(completion)->showMaximized();
+    settle();
+    testing::click(completion, QStringLiteral("Label14"));
+    settle();
+    QWidget* chooser = Forms::find(QStringLiteral("SCxz"));
+    QVERIFY(chooser);
+    testing::click(chooser, QStringLiteral("Command4"));
+    settle();
+    QCOMPARE(completion->findChild<QLineEdit*>(QStringLiteral("Text3"))->text(), QStringLiteral("SJ-2024/05/06-0001"));
+    QVERIFY(frameOf(completion)->isMaximized());
+    QCOMPARE(reachableFault(completion), QString());
+  }
+
+  // A list opened from the navigation panel and closed again gives the front back to the
+  // document, maximized or restored as it was, never under the panel.
+  void aListOpenedFromThePanelLeavesTheDocumentInFront_data() { documentsKeepTheirStateAcrossDialogs_data(); }
+  void aListOpenedFromThePanelLeavesTheDocumentInFront() {
+    QFETCH(bool, maximized);
+    LoggedIn fx;
+    QWidget* receipt = Forms::show(QStringLiteral("XSsoukuan"));
+    settle();
+    if (maximized) frameOf(receipt)->showMaximized();
+    settle();
+    const QString before = stateOf(receipt);
+    QWidget* panel = Forms::find(QStringLiteral("daohan"));
+    QVERIFY(panel);
+    LoggedIn::area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(panel->parentWidget()));   // a click on a tile
+    settle();
+    Forms::show(QStringLiteral("kuchun_ziliao"));
+    settle();
+    Forms::unload(QStringLiteral("kuchun_ziliao"));
+    settle();
+    QCOMPARE(stateOf(receipt), before);
+    QCOMPARE(LoggedIn::area()->activeSubWindow(), qobject_cast<QMdiSubWindow*>(receipt->parentWidget()));
+    QCOMPARE(reachableFault(receipt), QString());
+  }
+
+  // A restored window that was left partly outside the work area comes back inside it.
+  void aRestoredWindowComesBackInside() {
+    LoggedIn fx;
+    QWidget* order = Forms::show(QStringLiteral("CgDinDan"));
+    settle();
+    QWidget* frame = frameOf(order);
+    frame->showMaximized();
+    settle();
+    frame->showNormal();
+    frame->move(LoggedIn::area()->viewport()->width() - 100, 40);
+    frame->showMaximized();
+    settle();
+    frame->showNormal();
+    settle();
+    QVERIFY2(LoggedIn::area()->viewport()->rect().contains(frame->geometry()), qPrintable(describe(frame->geometry())));
+  }
+
+  // Escape closes every dialog, picker and chooser without a word and without a change.
+  void escapeCancelsEveryDialog() {
+    LoggedIn fx;
+    int checked = 0;
+    for (const QString& name : formsOfKind(Forms::Kind::Dialog)) {
+      QPointer<QWidget> d = Forms::show(name);
+      settle();
+      if (!d || !d->isVisible()) continue;
+      ++checked;
+      const int messages = fx.driver.messages.size();
+      const int documents = fx.business.scalar(QStringLiteral("select count(*) from SearchDG")).toInt();
+      QTest::keyClick(keyTarget(d), Qt::Key_Escape);
+      settle();
+      QVERIFY2(!d || !d->isVisible(), qPrintable(name + " stays open on Escape"));
+      QCOMPARE(fx.driver.messages.size(), messages);
+      QCOMPARE(fx.business.scalar(QStringLiteral("select count(*) from SearchDG")).toInt(), documents);
+      Forms::unload(name);
+      settle();
+    }
+    QVERIFY(checked > 15);
+  }
+
+  // Enter presses a dialog's confirming button, or takes a list's current row as a double click
+  // would; 确定 stands before 取消.
+  void enterConfirmsEveryDialog() {
+    LoggedIn fx;
+    int confirmed = 0;
+    for (const QString& name : formsOfKind(Forms::Kind::Dialog)) {
+      QPointer<QWidget> d = Forms::show(name);
+      settle();
+      if (!d || !d->isVisible()) continue;
+      QPushButton* confirm = dialogkeys::confirmButton(d);
+      QPushButton* cancel = dialogkeys::cancelButton(d);
+      if (confirm && cancel) {
+        const QPoint a = confirm->mapTo(d, QPoint()), b = cancel->mapTo(d, QPoint());
+        QVERIFY2(a.x() < b.x() || (a.x() == b.x() && a.y() < b.y()), qPrintable(name + ": 取消 before 确定"));
+      }
+      QWidget* target = keyTarget(d);
+      auto* list = qobject_cast<QAbstractItemView*>(target);
+      if (list && list->model() && list->model()->rowCount() > 0) {
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QSignalSpy taken(list, &QAbstractItemView::doubleClicked);
+        QTest::keyClick(target, Qt::Key_Return);
+        if (!taken.isEmpty()) ++confirmed;
+      } else if (confirm && !qobject_cast<QLineEdit*>(target)) {
+        QSignalSpy pressed(confirm, &QPushButton::clicked);
+        QTest::keyClick(d, Qt::Key_Return);
+        QVERIFY2(pressed.size() == 1, qPrintable(name + ": Enter did not press " + confirm->text()));
+        ++confirmed;
+      }
+      settle();
+      fx.driver.messages.clear();
+      Forms::unload(name);
+      settle();
+    }
+    QVERIFY(confirmed > 5);
+  }
+
+  // A question whose yes discards or deletes work has 否 (or 取消) as its default button.
+  void destructiveQuestionsDefaultToNo() {
+    LoggedIn fx;
+    DefaultsNoted noted(fx.driver);
+    auto* receipt = static_cast<docs::DocumentForm*>(Forms::show(QStringLiteral("shouhuo")));
+    settle();
+    receipt->enterCell(0, 0, QStringLiteral("G1"));
+    // Closing a document with lines entered.
+    fx.driver.answers << ui::Answer::No;
+    Forms::unload(QStringLiteral("shouhuo"));
+    settle();
+    QVERIFY(Forms::find(QStringLiteral("shouhuo")));
+    QCOMPARE(noted.defaults.last(), qMakePair(QStringLiteral("单据尚未保存，确实要关闭吗？"), ui::Answer::No));
+    // Deleting lines of the grid.
+    receipt->findChild<QTableWidget*>(QStringLiteral("MSHFlexGrid1"))->setCurrentCell(0, 0);
+    fx.driver.answers << ui::Answer::Cancel;
+    testing::click(receipt, QStringLiteral("Command3"));
+    QCOMPARE(noted.defaults.last(), qMakePair(QStringLiteral("你确认要删除吗？"), ui::Answer::Cancel));
+    // Deleting a saved document.
+    fx.driver.answers << ui::Answer::Yes;
+    testing::click(receipt, QStringLiteral("Label9"));
+    fx.driver.answers << ui::Answer::No;
+    if (receipt->findChild<QPushButton*>(QStringLiteral("Command5"))->isEnabled()) {
+      testing::click(receipt, QStringLiteral("Command5"));
+      QCOMPARE(noted.defaults.last(), qMakePair(QStringLiteral("您真的要删除吗？"), ui::Answer::No));
+    }
+    fx.driver.answers.clear();
+    receipt->Tuichu();
+    settle();
+  }
+
+  // No grid of any window cuts a cell or a heading once it is filled.
+  void everyGridFitsItsCells() {
+    LoggedIn fx;
+    fx.business.execute(QStringLiteral("update gonyin set 期初结存 = ?"), {QStringLiteral("1234567.89")});
+    QStringList faults;
+    for (const QString& name : Forms::registeredForms()) {
+      if (Forms::kindOf(name) == Forms::Kind::Window) continue;
+      const bool wasOpen = Forms::find(name) != nullptr;
+      QPointer<QWidget> form = Forms::show(name);
+      settle();
+      settle();
+      if (form && form->isVisible())
+        for (const QString& cut : cutCells(form)) faults << name + QStringLiteral(" ") + cut;
+      if (!wasOpen) Forms::unload(name);
+      settle();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
 
   void goodsListPicture() {

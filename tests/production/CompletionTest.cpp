@@ -160,8 +160,9 @@ private slots:
     QVERIFY(!testing::control<QComboBox>(f, "List2")->isEnabled());
     QVERIFY(testing::control<QLineEdit>(f, "Text3")->isReadOnly());
     QCOMPARE(grid(f)->rowCount(), 8);
+    // The shown lines keep their stored amounts, so the print after browsing carries them.
     QCOMPARE(dbs->work.scalar(QStringLiteral("select 货品属性 || '/' || 金额 from ScwgbA order by ID limit 1")).toString(),
-             QStringLiteral("库存商品/"));
+             QStringLiteral("库存商品/6.00"));
     testing::click(f, "Command5");
     QCOMPARE(fixture::dump(c, QStringLiteral("kuchun FCkuchun ScJH scwgb SearchDG").split(' ')), before);
     QCOMPARE(fixture::balanceFault(c), QString());

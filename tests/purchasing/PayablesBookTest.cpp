@@ -3,6 +3,7 @@
 // against the print and the export, the drill-down to the detail, and a build that fails.
 #include <QtTest>
 
+#include <QDir>
 #include <QTableView>
 
 #include "core/AppState.h"
@@ -161,6 +162,19 @@ private slots:
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(ledger::leadingNumber(text), value);
+  }
+
+  // Set LORVAN_SCREENSHOTS to a folder for a picture of the book as a clerk sees it.
+  void picture() {
+    const QString folder = qEnvironmentVariable("LORVAN_SCREENSHOTS");
+    if (folder.isEmpty()) QSKIP("pictures only on request");
+    openMenuItem(*menuItem("yfzb"));
+    QWidget* book = Forms::find("YFzanbo");
+    QVERIFY(book);
+    QCoreApplication::processEvents();
+    QDir().mkpath(folder);
+    QWidget* frame = book->parentWidget() && book->parentWidget()->inherits("QMdiSubWindow") ? book->parentWidget() : book;
+    QVERIFY(frame->grab().save(QDir(folder).filePath("payables-book.png")));
   }
 };
 

@@ -80,12 +80,31 @@ private slots:
     QCOMPARE(c.scalar("select count(*) from Rzhi where 对象 = '采购退货' and 属性 = '保存' and 单据 = 'TH-2024/05/07-0001'").toInt(), 1);
   }
 
-  // More returned than received is not capped, and the receipt may come to owe less than nothing.
-  void returnsAreNotCapped() {
+  // A line may return at most what is left on the receipt line it came from; more is refused
+  // naming the line, and nothing is written.
+  void returnsBeyondTheReceivedLineAreRefused_data() {
+    QTest::addColumn<QList<double>>("quantities");   // this return's G2 lines against the receipt
+    QTest::addColumn<QString>("refusal");            // empty: saved
+    QTest::newRow("all that was received") << QList<double>{100} << QString();
+    QTest::newRow("300 of 100 received") << QList<double>{300} << "第1行 G2 货品G2：退货数量 300 大于单据 " + kReceipt + " 上可退的数量 100";
+    QTest::newRow("two lines past it") << QList<double>{99, 2} << "第2行 G2 货品G2：退货数量 2 大于单据 " + kReceipt + " 上可退的数量 1";
+  }
+  void returnsBeyondTheReceivedLineAreRefused() {
+    QFETCH(QList<double>, quantities);
+    QFETCH(QString, refusal);
     auto& c = dbs->business;
-    QCOMPARE(fixture::saveReturn(c, {returnLine("G2", 300, 0.25)}).status, docs::SaveOutcome::Saved);
-    QCOMPARE(returnedQuantities(c), QList<double>({0, 300, 0}));
-    QCOMPARE(fixture::settledTexts(c, kReceipt), QStringList({"0", "75.00", "-14.00"}));
+    QList<DocumentLine> lines;
+    for (double q : quantities) lines << returnLine("G2", q, 0.25);
+    const QStringList before = fixture::dump(c, fixture::returnTables());
+    const docs::SaveOutcome out = fixture::saveReturn(c, lines);
+    if (refusal.isEmpty()) {
+      QCOMPARE(out.status, docs::SaveOutcome::Saved);
+      QCOMPARE(returnedQuantities(c), QList<double>({0, 100, 0}));
+      return;
+    }
+    QCOMPARE(out.status, docs::SaveOutcome::Refused);
+    QVERIFY2(out.message.startsWith(refusal), qPrintable(out.message));
+    QCOMPARE(fixture::dump(c, fixture::returnTables()), before);
   }
 
   void saveThenDeleteGivesEverythingBack() {

@@ -199,7 +199,9 @@ private slots:
     for (const char* s : {"示例机械厂", "销售开单", "东方机械", "KD-2024/05/07-0001", "2024/06/30", "原料仓",
                           "=SUM(A1) \"南门\"", "螺丝 M6", "垫片", "24", "第一批", "箱", "张三"})
       QVERIFY2(text.contains(QString::fromUtf8(s)), s);
-    QVERIFY(!text.contains("1.50"));   // price and amount columns are written in by hand
+    // The printed invoice carries its figures: goods code, price, amount and total.
+    for (const char* figure : {"G1", "1.50", "36.00", "0.25", "0.75", "36.75"})
+      QVERIFY2(text.contains(QString::fromUtf8(figure)), figure);
     QVERIFY(text.indexOf("螺丝 M6") < text.indexOf("垫片"));
     QSqlQuery prin = dbs->work.select("select 进货仓, 客户, 发票类型, 单号, 业务员, 送货地址, 货品类别, admin, Gs, Dw, 供应商 from prin");
     QVERIFY(prin.next());

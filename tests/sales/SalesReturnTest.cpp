@@ -86,12 +86,36 @@ private slots:
     QCOMPARE(c.scalar("select count(*) from Rzhi where 对象 = '销售退货' and 属性 = '保存'").toInt(), 1);
   }
 
-  // More returned than sold is not capped, and the invoice may come to owe less than nothing.
-  void returnsAreNotCapped() {
+  // A line may return at most what is left on the sold line it came from (sold less returned
+  // before, less earlier lines of the same return); more is refused naming the line, nothing written.
+  void returnsBeyondTheSoldLineAreRefused_data() {
+    QTest::addColumn<double>("earlier");   // returned before by another return (0: none)
+    QTest::addColumn<QList<double>>("quantities");   // this return's G2 lines against the invoice
+    QTest::addColumn<QString>("refusal");   // empty: saved
+    QTest::newRow("all that was sold") << 0.0 << QList<double>{100} << QString();
+    QTest::newRow("400 of 100 sold") << 0.0 << QList<double>{400} << "第1行 G2 货品G2：退货数量 400 大于单据 " + kInvoice + " 上可退的数量 100";
+    QTest::newRow("two lines past it") << 0.0 << QList<double>{60, 50} << "第2行 G2 货品G2：退货数量 50 大于单据 " + kInvoice + " 上可退的数量 40";
+    QTest::newRow("past what an earlier return left") << 80.0 << QList<double>{30} << "第1行 G2 货品G2：退货数量 30 大于单据 " + kInvoice + " 上可退的数量 20";
+  }
+  void returnsBeyondTheSoldLineAreRefused() {
+    QFETCH(double, earlier);
+    QFETCH(QList<double>, quantities);
+    QFETCH(QString, refusal);
     auto& c = dbs->business;
-    QCOMPARE(saveReturn(c, {returnedLine("G2", 300, 0.25, kInvoice)}).status, docs::SaveOutcome::Saved);
-    QCOMPARE(returnedQuantity(c, "xskd", "G2"), 300.0);
-    QCOMPARE(fixture::settledTexts(c, kInvoice), QStringList({"0", "75.00", "-14.00"}));
+    if (earlier > 0)
+      QCOMPARE(saveReturn(c, {returnedLine("G2", earlier, 0.25, kInvoice)}, "XT-2024/05/07-0009").status, docs::SaveOutcome::Saved);
+    QList<DocumentLine> lines;
+    for (double q : quantities) lines << returnedLine("G2", q, 0.25, kInvoice);
+    const QStringList before = fixture::dump(c, tables());
+    const docs::SaveOutcome out = saveReturn(c, lines);
+    if (refusal.isEmpty()) {
+      QCOMPARE(out.status, docs::SaveOutcome::Saved);
+      QCOMPARE(returnedQuantity(c, "xskd", "G2"), 100.0);
+      return;
+    }
+    QCOMPARE(out.status, docs::SaveOutcome::Refused);
+    QVERIFY2(out.message.startsWith(refusal), qPrintable(out.message));
+    QCOMPARE(fixture::dump(c, tables()), before);
   }
 
   void saveThenDeleteGivesEverythingBack() {

@@ -109,6 +109,7 @@ private slots:
     QTest::addColumn<QString>("title");
     QTest::newRow("no source") << "" << "成品仓" << "G1" << 1.0 << "" << "请添写完整!" << "提示";
     QTest::newRow("no destination") << "原料仓" << "  " << "G1" << 1.0 << "" << "请添写完整!" << "提示";
+    QTest::newRow("same warehouse") << "原料仓" << "原料仓 " << "G1" << 1.0 << "" << "调出仓与调入仓不能相同！" << "提示";
     QTest::newRow("source short") << "原料仓" << "成品仓" << "G1" << 10.5 << "" << "调出数量大于调出仓的数量！所以保存失败！"
                                   << "仓库调拔";
     QTest::newRow("process short") << "原料仓" << "成品仓" << "G1" << 6.0 << "打磨" << "调出数量大于调出仓的数量！所以保存失败！"
