@@ -17,7 +17,7 @@ namespace periodlines {
 // Empty texts filter nothing; names and codes match without trailing blanks.
 struct Filter {
   QDate from, to;
-  QString partner, goods, warehouse;
+  QString partner = {}, goods = {}, warehouse = {};
 };
 
 // The fields of every gathered line, in this order: the document type (业务类型: 销售开单, 销售退货,
