@@ -16,11 +16,13 @@
 #include <functional>
 
 #include "core/Ledger.h"
+#include "reports/LedgerBuilds.h"
 #include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 #include "purchasing/Payables.h"
+#include "ReportBench.h"
 
 namespace {
 
@@ -105,22 +107,7 @@ qint64 generate(db::Connection& c, int documents) {
   return lineCount;
 }
 
-double median(QList<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.at(v.size() / 2);
-}
-
-// Median milliseconds of kRuns runs.
-double timed(const std::function<void()>& run) {
-  QList<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer t;
-    t.start();
-    run();
-    ms << t.nsecsElapsed() / 1e6;
-  }
-  return median(ms);
-}
+double timed(const std::function<void()>& run) { return reportbench::timed(kRuns, run); }
 
 // The floor: the one aggregate query that gives the book's sums, read to its end.
 void floorQuery(db::Connection& c, const QDate& from, const QDate& to) {
@@ -139,31 +126,11 @@ void floorQuery(db::Connection& c, const QDate& from, const QDate& to) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QTemporaryDir dir;
-  db::Target target{db::Engine::Sqlite, dir.path() + QStringLiteral("/bench.db"), {}, -1};
   int documents = 100000;
-  for (int i = 1; i < argc; ++i) {
-    const QString a = QString::fromLocal8Bit(argv[i]);
-    if (a.contains(':')) {
-      target = {db::Engine::Postgres, a.section(':', 0, 0),
-                QStringLiteral("lorvan_ledger_bench_%1").arg(QCoreApplication::applicationPid()), a.section(':', 1).toInt()};
-    } else {
-      documents = a.toInt();
-    }
-  }
-  db::Connection business, work;
-  if (!business.open(target) || !work.open({db::Engine::Sqlite, dir.path() + QStringLiteral("/work.db"), {}, -1})) {
-    std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(target.describe()), qPrintable(business.lastError()));
-    return 1;
-  }
-  for (auto [c, store] : {std::pair{&business, db::Store::Business}, std::pair{&work, db::Store::Work}}) {
-    const QString err = db::createDatabase(*c, store);
-    if (!err.isEmpty()) {
-      std::fprintf(stderr, "schema: %s\n", qPrintable(err));
-      return 1;
-    }
-  }
-  const char* engine = business.isSqlite() ? "SQLite" : "PostgreSQL";
+  reportbench::Databases dbs;
+  if (!dbs.open(argc, argv, QStringLiteral("lorvan_ledger_bench"), documents)) return 1;
+  db::Connection &business = dbs.business, &work = dbs.work;
+  const char* engine = dbs.engine();
   QElapsedTimer t;
   t.start();
   const qint64 lines = generate(business, documents);
@@ -192,12 +159,6 @@ int main(int argc, char** argv) {
                 engine, p.name, floor, book, book / floor, detail, firstDetail, all, rows, single);
   }
 
-  business.close();
-  if (target.engine == db::Engine::Postgres) {
-    db::Connection admin;
-    db::Target t2 = target;
-    t2.database = QStringLiteral("postgres");
-    if (admin.open(t2, false)) admin.tryExecute(QStringLiteral("drop database if exists %1").arg(target.database));
-  }
+  dbs.close();
   return 0;
 }

@@ -1,16 +1,11 @@
 #include "core/Ledger.h"
 
-#include <QHash>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QVariantList>
-#include <algorithm>
-#include <map>
 
 #include "core/NumberFormat.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
-#include "platform/Transaction.h"
 
 namespace ledger {
 
@@ -44,59 +39,6 @@ QString plainNumber(double value) {
 namespace {
 
 QString dateText(const QDate& d) { return Clock::dateText(d); }
-
-// Inserts rows of one work table several at a time: the statement for a full batch is prepared
-// once, so a long build costs a fraction of the round trips of one insert per row.
-class RowWriter {
-public:
-  RowWriter(db::Connection& c, const QString& table, const QStringList& columns)
-      : conn_(c), head_(QStringLiteral("insert into %1 (%2) values ").arg(table, columns.join(QLatin1Char(',')))),
-        width_(columns.size()) {
-    QStringList marks;
-    for (int i = 0; i < width_; ++i) marks << QStringLiteral("?");
-    tuple_ = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-  }
-  void add(const QVariantList& row) {
-    pending_ << row;
-    ++count_;
-    if (pending_.size() / width_ >= Batch) flush();
-  }
-  void flush() {
-    const int rows = pending_.size() / width_;
-    if (rows == 0) return;
-    QStringList tuples;
-    for (int i = 0; i < rows; ++i) tuples << tuple_;
-    conn_.execute(head_ + tuples.join(QLatin1Char(',')), pending_);
-    pending_.clear();
-  }
-  int count() const { return count_; }
-
-private:
-  static constexpr int Batch = 50;   // 11 columns: 550 values, within every engine's bound limit
-  db::Connection& conn_;
-  QString head_, tuple_;
-  int width_;
-  QVariantList pending_;
-  int count_ = 0;
-};
-
-// One row of the book while it is summed.
-struct BookRow {
-  QString name;
-  double recorded = 0;   // the master's opening balance
-  bool ofMaster = true;
-  double closing = 0, increase = 0, settled = 0;
-};
-
-QString detailColumns(const LedgerKind& k, QStringList* out) {
-  *out = QStringList{k.partner,    QStringLiteral("记帐日期"), QStringLiteral("业务类别"), QStringLiteral("单号"),
-                     k.advance,    k.increase,                 k.settled,                  QStringLiteral("期末结存金额"),
-                     QStringLiteral("ID"), QStringLiteral("tim1"), QStringLiteral("tim2")};
-  return k.detailTable;
-}
-
-// A posting's amount as the detail shows it: "##0.00", empty when 0.
-QVariant shownAmount(double v) { return v == 0 ? QVariant() : QVariant(fmt::money(v)); }
 
 }  // namespace
 
@@ -138,174 +80,6 @@ QMap<QString, Movement> periodFigures(db::Connection& c, const LedgerKind& k, co
     m.settled = fmt::roundMoney(q.value(2).toDouble());
   }
   return out;
-}
-
-void buildBook(db::Connection& business, db::Connection& work, const LedgerKind& k, const QDate& from,
-               const QDate& to) {
-  QList<BookRow> rows;
-  {
-    QSqlQuery q = business.select(
-        QStringLiteral("select %1, 期初结存 from %2 order by ID").arg(k.partner, k.partnerTable));
-    while (q.next()) {
-      BookRow r;
-      r.name = q.value(0).toString();
-      r.recorded = leadingNumber(q.value(1).toString());
-      r.closing = r.recorded;
-      rows << r;
-    }
-  }
-  QHash<QString, int> byName;   // trimmed name -> the first row of that name
-  for (int i = rows.size() - 1; i >= 0; --i) byName.insert(rows.at(i).name.trimmed(), i);
-
-  // One pass over the ledger up to the end of the period gives the closing balance and, out of
-  // the same rows, the movement of the period.
-  const QString sql = QStringLiteral(
-                          "select %1, sum(%2 - %3 - %4), sum(case when 记账日期 >= ? then %2 else 0 end), "
-                          "sum(case when 记账日期 >= ? then %3 + %4 else 0 end) from %5 where 记账日期 <= ? group by %1")
-                          .arg(k.partner, k.increase, k.advance, k.settled, k.ledgerTable);
-  const QString f = dateText(from), t = dateText(to);
-  std::map<QString, BookRow> strays;   // ledger names no master row matches, in name order
-  {
-    QSqlQuery q = business.select(sql, {f, f, t});
-    while (q.next()) {
-      const QString name = q.value(0).toString().trimmed();
-      const int i = byName.value(name, -1);
-      BookRow* r = i >= 0 ? &rows[i] : &strays[name];
-      if (i < 0) {
-        r->name = name;
-        r->ofMaster = false;
-      }
-      r->closing += q.value(1).toDouble();
-      r->increase += q.value(2).toDouble();
-      r->settled += q.value(3).toDouble();
-    }
-  }
-  for (const auto& [name, r] : strays) rows << r;
-
-  db::Transaction tx(work);
-  work.execute(QStringLiteral("delete from %1").arg(k.bookTable));
-  if (!rows.isEmpty()) {
-    RowWriter out(work, k.bookTable,
-                  {k.partner, QStringLiteral("期初结存"), k.bookIncrease, k.bookSettled, k.bookClosing,
-                   QStringLiteral("ID"), QStringLiteral("原期初结存")});
-    double sumOpening = 0, sumIncrease = 0, sumSettled = 0, sumClosing = 0;
-    int id = 0;
-    for (const BookRow& r : rows) {
-      const double closing = fmt::roundMoney(r.closing), increase = fmt::roundMoney(r.increase),
-                   settled = fmt::roundMoney(r.settled);
-      const double opening = fmt::roundMoney(closing - increase + settled);
-      sumOpening += opening;
-      sumIncrease += increase;
-      sumSettled += settled;
-      sumClosing += closing;
-      out.add({r.name, opening, increase, settled, closing, ++id, r.ofMaster ? QVariant(r.recorded) : QVariant(0.0)});
-    }
-    out.add({totalName(), fmt::roundMoney(sumOpening), fmt::roundMoney(sumIncrease), fmt::roundMoney(sumSettled),
-             fmt::roundMoney(sumClosing), ++id, QVariant()});
-    out.flush();
-  }
-  tx.commit();
-}
-
-void buildDetail(db::Connection& business, db::Connection& work, const LedgerKind& k, const QString& partner,
-                 double opening, const QDate& from, const QDate& to) {
-  const QString name = partner.trimmed();
-  const QString f = dateText(from), t = dateText(to);
-  QStringList columns;
-  const QString table = detailColumns(k, &columns);
-
-  // The balances are stored and the detail written together: either both stand or neither.
-  db::Transaction ledgerTx(business);
-  db::Transaction workTx(work);
-  QSqlQuery q = business.select(
-      QStringLiteral("select ID, 记账日期, 业务类别, 单号, %1, %2, %3, 期末结存金额 from %4 where trim(%5) = ? order by ID")
-          .arg(k.advance, k.increase, k.settled, k.ledgerTable, k.partner),
-      {name});
-  struct Change {
-    qlonglong id;
-    double balance;
-  };
-  QList<Change> changes;
-  QList<QVariantList> rows;
-  double running = 0;
-  while (q.next()) {
-    const qlonglong id = q.value(0).toLongLong();
-    const double advance = q.value(4).toDouble(), increase = q.value(5).toDouble(), settled = q.value(6).toDouble();
-    const double before = fmt::roundMoney(running + opening);
-    running += increase - advance - settled;
-    const double balance = fmt::roundMoney(running + opening);
-    if (q.value(7).isNull() || q.value(7).toDouble() != balance) changes << Change{id, balance};
-
-    const QString date = q.value(1).toString();
-    if (date < f || date > t) continue;
-    if (rows.isEmpty())
-      rows << QVariantList{name, QVariant(), QStringLiteral("期初结存"), QVariant(), QVariant(), QVariant(), QVariant(),
-                           plainNumber(before), 0, f, t};
-    rows << QVariantList{name, date, q.value(2), q.value(3), shownAmount(advance), shownAmount(increase),
-                         shownAmount(settled), fmt::money(balance), id, f, t};
-  }
-  q.finish();
-  for (const Change& c : changes)
-    business.execute(QStringLiteral("update %1 set 期末结存金额 = ? where ID = ?").arg(k.ledgerTable), {c.balance, c.id});
-
-  work.execute(QStringLiteral("delete from %1").arg(table));
-  RowWriter out(work, table, columns);
-  for (const QVariantList& r : rows) out.add(r);
-  out.flush();
-  ledgerTx.commit();
-  workTx.commit();
-}
-
-void buildRunningAccount(db::Connection& business, db::Connection& work, const LedgerKind& k,
-                         const QString& partnerFilter, const QDate& from, const QDate& to) {
-  const QString f = dateText(from), t = dateText(to);
-  // Names that differ only in trailing blanks are one partner.
-  QString sql = QStringLiteral("select rtrim(%1), 记账日期, 业务类别, 单号, %2, %3, %4 from %5 where 记账日期 >= ? and 记账日期 <= ?")
-                    .arg(k.partner, k.advance, k.increase, k.settled, k.ledgerTable);
-  QVariantList binds{f, t};
-  if (!partnerFilter.isEmpty()) {
-    sql += QStringLiteral(" and rtrim(%1) = rtrim(?)").arg(k.partner);
-    binds << partnerFilter;
-  }
-  sql += QStringLiteral(" order by rtrim(%1) desc, ID").arg(k.partner);
-
-  QStringList columns;
-  const QString table = detailColumns(k, &columns);
-  db::Transaction tx(work);
-  work.execute(QStringLiteral("delete from %1").arg(table));
-  RowWriter out(work, table, columns);
-  int id = 0;
-  auto row = [&](const QVariant& partner, const QVariant& kind, const QVariant& number, const QVariant& balance) {
-    out.add({partner, QVariant(), kind, number, QVariant(), QVariant(), QVariant(), balance, ++id, f, t});
-  };
-  auto amount = [](double v) { return v == 0 ? QVariant() : QVariant(plainNumber(v)); };
-
-  QSqlQuery q = business.select(sql, binds);
-  QString previous;
-  bool first = true;
-  double balance = 0, total = 0;
-  while (q.next()) {
-    const QString name = q.value(0).toString();
-    const double advance = q.value(4).toDouble(), increase = q.value(5).toDouble(), settled = q.value(6).toDouble();
-    const double change = increase - advance - settled;
-    if (first || name != previous) {
-      if (!first) row(name, QVariant(), QVariant(), QVariant());
-      row(name, name, QVariant(), QVariant());
-      balance = 0;
-      first = false;
-    }
-    balance += change;
-    total += change;
-    const QString number = q.value(3).toString();
-    out.add({name, q.value(1), q.value(2), number.isEmpty() ? QVariant() : QVariant(number), amount(advance),
-             amount(increase), amount(settled), plainNumber(balance), ++id, f, t});
-    previous = name;
-  }
-  q.finish();
-  row(previous, QVariant(), QVariant(), QVariant());
-  row(previous, QVariant(), k.runningTotal, plainNumber(total));
-  out.flush();
-  tx.commit();
 }
 
 }  // namespace ledger

@@ -1,10 +1,7 @@
 #pragma once
 // Partner ledgers (payables to suppliers, receivables from customers): the postings documents write
 // and remove, a partner's balance and the movement of a period, and the reports that read them
-// back: the book of every partner's balances over a period, one partner's detail with running
-// balances, and the running account of a period. A LedgerKind names the tables, columns and texts of one side;
-// each build refills its work table in the working database in one transaction and throws
-// db::DbError when it cannot, leaving the work table (and the ledger) as they were.
+// back (reports/LedgerBuilds.h). A LedgerKind names the tables, columns and texts of one side.
 #include <QDate>
 #include <QMap>
 #include <QString>
@@ -74,22 +71,5 @@ QString totalName();
 double leadingNumber(const QString& text);
 // A number as plain decimal text, rounded to cents: "1234.5", "-3", "0".
 QString plainNumber(double value);
-
-// One row of the book per partner of the master (in master order), rows of their own for ledger
-// names no partner matches, then the total row. Names match after trimming blanks.
-void buildBook(db::Connection& business, db::Connection& work, const LedgerKind& kind, const QDate& from,
-               const QDate& to);
-
-// Recomputes and stores the running balance of every posting of the partner (opening plus the
-// postings up to it, in ID order), then writes the opening row and the postings of the period.
-// An empty period gives an empty detail.
-void buildDetail(db::Connection& business, db::Connection& work, const LedgerKind& kind, const QString& partner,
-                 double opening, const QDate& from, const QDate& to);
-
-// The postings of the period, for every partner (empty filter) or one, partner by partner in
-// descending name order: a heading row, the postings with the balance from 0 within the period,
-// a blank row between partners and after the last, then the grand total.
-void buildRunningAccount(db::Connection& business, db::Connection& work, const LedgerKind& kind,
-                         const QString& partnerFilter, const QDate& from, const QDate& to);
 
 }  // namespace ledger

@@ -155,14 +155,6 @@ public:
   virtual void Cajchl(const ToolsDialogValues& values) = 0;
 };
 
-// A partner's detail ledger, opened from its book with the chosen partner (as the book shows
-// the name), the partner's recorded opening balance and the book's period.
-class LedgerDetailProtocol {
-public:
-  virtual ~LedgerDetailProtocol() = default;
-  virtual void showPartner(const QString& partner, double opening, const QDate& from, const QDate& to) = 0;
-};
-
 // A document a settlement pays or collects, as the settlement chooser hands it over: the texts of
 // its index row, trimmed (the date is the one the settlement keeps: the document's date or its
 // due date).

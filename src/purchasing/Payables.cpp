@@ -1,8 +1,5 @@
 #include "purchasing/Payables.h"
 
-#include "widgets/DataEnvironment.h"
-#include "widgets/LedgerForms.h"
-
 namespace purchasing {
 
 const LedgerKind& payablesKind() {
@@ -47,5 +44,3 @@ const LedgerKind& payablesKind() {
 }
 
 }  // namespace purchasing
-
-LORVAN_REPORTS(Payables) { addLedgerReports(purchasing::payablesKind()); }

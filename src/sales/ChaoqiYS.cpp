@@ -1,75 +1,51 @@
-#include "sales/ChaoqiYS.h"
-
-#include <QTableView>
-#include <cmath>
-
-#include "core/AppState.h"
+// The overdue receivables: sales invoices past their collection deadline with money still open.
 #include "platform/Clock.h"
-#include "shell/OpenDocument.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/ReportWindow.h"
 
-namespace {
-
-// Deadlines and open amounts are stored as text ("yyyy/mm/dd", money text) and compared as text:
-// a deadline of today is not yet overdue, and an open amount of "0.00", "0", empty or negative is
-// not open. Equal deadlines keep their entry order.
-const QString kOverdue = QStringLiteral(
-    "select * from SearchDG where 收款期限 < ? and 未付款 > '0.00' and 业务类型 = '销售开单' order by 收款期限, ID");
-
-QVariantList today() { return {Clock::today().toString(QStringLiteral("yyyy/MM/dd"))}; }
-
-}  // namespace
-
-ChaoqiYS::ChaoqiYS() : ReportForm(QStringLiteral("超期应收款")) {
-  withoutPeriod();
-  addButton(QStringLiteral("Command4"), QStringLiteral("单据"), [this] { Command4_Click(); });
-  addButton(QStringLiteral("Command1"), QStringLiteral("导出Excel"), [this] { Command1_Click(); });
-  addButton(QStringLiteral("Command2"), QStringLiteral("报表打印"), [this] { Command2_Click(); });
-  addCloseButton();
-  setGridFormat(QStringLiteral(
-      "<开单日期|<类型|<单号|<客户|>金额|<备注|<表|<业务员|<仓库|>已收金额|>已退金额|>未收款|<合同号|<收款期限|<执行完毕|<ID"));
-  setColumnWidths([](int w) {
-    auto part = [w](int twips) { return int(std::lround(w / 7500.0 * twips)); };
-    return QList<int>{part(1000), 0, part(1800), part(1000), 0, 0, 0, part(1000), 0, 0, 0, part(1000), 0, part(1000), 0, 0};
-  });
-  connect(grid_, &QTableView::doubleClicked, this, [this] { Command4_Click(); });
-  setDocumentOpener(OpenDocument);
-  resize(6585 / 15, 3435 / 15);
-}
-
-void ChaoqiYS::Form_Load() {
-  auto& s = app::state();
-  if (!s.MainConn) return;
-  // Read once: a receipt saved meanwhile shows when the list is opened again.
-  if (showRows(*s.MainConn, kOverdue, today()) && rowCount() > 0) grid_->setCurrentIndex(grid_->model()->index(0, 0));
-}
-
-void ChaoqiYS::Command4_Click() { openDocumentOfCurrentRow(QStringLiteral("日期"), QStringLiteral("单号")); }
-
-void ChaoqiYS::Command1_Click() { exportGrid(QStringLiteral("超期应收款")); }
-
-void ChaoqiYS::Command2_Click() { printShownRows(QStringLiteral("DataReport6")); }
-
-LORVAN_FORM(ChaoqiYS, Forms::Kind::Child)
-
-LORVAN_REPORTS(ChaoqiYS) {
+LORVAN_REPORT(ChaoqiYS) {
   using report::Align;
-  dataenv::Command c = dataenv::plainCommand(QStringLiteral("CaoQiYS"), dataenv::Source::Business, kOverdue);
-  c.binds = today;
-  dataenv::addCommand(c);
-  dataenv::addLayout(QStringLiteral("DataReport6"), QStringLiteral("CaoQiYS"), [] {
-    report::Layout l;
-    l.name = l.caption = QStringLiteral("DataReport6");
-    l.title = QStringLiteral("超　期　应　收　款");
-    l.topFields = {{QStringLiteral("类型:销售开单"), QString(), 0, false, Align::Right}};
-    l.pageFooterTime = true;
-    l.columns = {report::column(QStringLiteral("业务员"), QStringLiteral("业务员"), 900, Align::Center),
-                 report::column(QStringLiteral("开单日期"), QStringLiteral("日期"), 1300),
-                 report::column(QStringLiteral("单号"), QStringLiteral("单号"), 2600),
-                 report::column(QStringLiteral("客户"), QStringLiteral("名称"), 1500),
-                 report::column(QStringLiteral("未收款"), QStringLiteral("未付款"), 1200, Align::Right),
-                 report::column(QStringLiteral("收款期限"), QStringLiteral("收款期限"), 1300)};
-    return l;
-  });
+  using Does = ReportButton::Does;
+  ReportSpec s;
+  s.form = QStringLiteral("ChaoqiYS");
+  s.caption = s.exportTitle = QStringLiteral("超期应收款");
+  // Deadlines and open amounts are stored as text ("yyyy/mm/dd", money text) and compared as text:
+  // a deadline of today is not yet overdue, and an open amount of "0.00", "0", empty or negative is
+  // not open. Equal deadlines keep their entry order. Read once: a receipt saved meanwhile shows
+  // when the list is opened again.
+  s.rowsFrom = QStringLiteral("SearchDG where 收款期限 < ? and 未付款 > '0.00' and 业务类型 = '销售开单' order by 收款期限, ID");
+  s.binds = [] { return QVariantList{Clock::dateText(Clock::today())}; };
+  s.firstRowCurrent = true;
+  const QStringList fields = QStringLiteral("日期 业务类型 单号 名称 金额 备注 表 业务员 仓库 已付金额 已退金额 未付款 合同号 收款期限 执行完毕 ID")
+                                 .split(QLatin1Char(' '));
+  const QStringList headings = QStringLiteral("开单日期 类型 单号 客户 金额 备注 表 业务员 仓库 已收金额 已退金额 未收款 合同号 收款期限 执行完毕 ID")
+                                   .split(QLatin1Char(' '));
+  const int screen[] = {1000, 0, 1800, 1000, 0, 0, 0, 1000, 0, 0, 0, 1000, 0, 1000, 0, 0};
+  for (int i = 0; i < fields.size(); ++i) {
+    ReportColumn c{fields[i], headings[i], screen[i]};
+    if (i == 4 || i == 9 || i == 10 || i == 11) c.align = Align::Right;
+    s.columns << c;
+  }
+  // On paper: 业务员, 开单日期, 单号, 客户, 未收款, 收款期限.
+  const struct { int column, width, order; } paper[] = {{7, 900, 0}, {0, 1300, 1}, {2, 2600, 2}, {3, 1500, 3}, {11, 1200, 4}, {13, 1300, 5}};
+  for (const auto& p : paper) {
+    s.columns[p.column].print = p.width;
+    s.columns[p.column].printOrder = p.order;
+  }
+  s.columns[7].printAlign = int(Align::Center);
+  s.widthBase = 7500;
+  ReportDrill invoice;
+  invoice.dateField = QStringLiteral("日期");
+  invoice.numberField = QStringLiteral("单号");
+  s.drills = {invoice};
+  s.buttons = {{QStringLiteral("Command4"), QStringLiteral("单据"), Does::Drill},
+               {QStringLiteral("Command1"), QStringLiteral("导出Excel"), Does::Export},
+               {QStringLiteral("Command2"), QStringLiteral("报表打印"), Does::Print},
+               {QStringLiteral("Command3"), QStringLiteral("关闭"), Does::Close}};
+  s.print.layout = s.print.caption = QStringLiteral("DataReport6");
+  s.print.title = QStringLiteral("超　期　应　收　款");
+  s.print.topFields = {{QStringLiteral("类型:销售开单"), QString(), 0, false, Align::Right}};
+  s.print.pageFooterTime = true;
+  s.widthTwips = 6585;
+  s.heightTwips = 3435;
+  return s;
 }

@@ -1,8 +1,5 @@
 #include "sales/Receivables.h"
 
-#include "widgets/DataEnvironment.h"
-#include "widgets/LedgerForms.h"
-
 namespace sales {
 
 const LedgerKind& receivablesKind() {
@@ -75,5 +72,3 @@ ledger::Posting receivablesPosting(PostingKind kind, const QString& customer, co
 }
 
 }  // namespace sales
-
-LORVAN_REPORTS(Receivables) { addLedgerReports(sales::receivablesKind()); }

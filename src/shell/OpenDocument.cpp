@@ -11,6 +11,8 @@
 #include "shell/MenuTable.h"
 #include "shell/ModuleRights.h"
 #include "core/Protocols.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/ReportWindow.h"
 
 namespace {
 
@@ -63,3 +65,6 @@ QWidget* OpenDocument(const QString& prefix, const QDate& date, const QString& d
   }
   return nullptr;
 }
+
+// Every report window opens the documents of its rows by this route.
+LORVAN_REPORTS(OpenDocument) { ReportWindow::setDocumentRoute(OpenDocument); }

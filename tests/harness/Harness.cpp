@@ -336,7 +336,7 @@ bool isWrite(const QString& sql) {
 
 struct CleanRun {
   QList<Connection::TracedStatement> trace;
-  int commit = -1;           // index of the last statement that made business work durable
+  int commit = -1;           // index of the last statement that made business work (or else a work table) durable
   QStringList businessAfter;
   bool changed = false;
   QStringList messages;
@@ -348,20 +348,23 @@ CleanRun runClean(const Action& a) {
   if (a.seed) a.seed(s);
   a.prepare(s);
   s.driver().reset();
-  const QStringList before = dumpAll(s.business(), true);
+  const QStringList before = dumpAll(s.business(), true), workBefore = dumpAll(s.work(), false);
   Connection::countStatements();
   a.act(s);
   settle();
   out.trace = Connection::statementTrace();
   Connection::disarmFaults();
+  int workCommit = -1;   // a report build makes only its work table durable
   for (int i = 0; i < out.trace.size(); ++i) {
     const auto& t = out.trace[i];
-    if (t.connection != &s.business()) continue;
     const bool commit = t.depth == 1 && t.sql.trimmed().compare(QLatin1String("commit"), Qt::CaseInsensitive) == 0;
+    if (t.connection == &s.work() && commit) workCommit = i;
+    if (t.connection != &s.business()) continue;
     if (commit || (t.depth == 0 && isWrite(t.sql))) out.commit = i;
   }
+  if (out.commit < 0) out.commit = workCommit;
   out.businessAfter = dumpAll(s.business(), true);
-  out.changed = out.businessAfter != before;
+  out.changed = out.businessAfter != before || dumpAll(s.work(), false) != workBefore;
   out.messages = s.driver().texts();
   return out;
 }

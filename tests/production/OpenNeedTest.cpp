@@ -13,7 +13,6 @@
 #include "production/SCQHdan.h"
 #include "production/SCYLjh.h"
 #include "production/SCxz.h"
-#include "production/Scyljhhz.h"
 #include "production/Scylxz.h"
 #include "purchasing/PurchaseFixture.h"
 #include "support/Widgets.h"

@@ -1,10 +1,10 @@
 // The payables detail in the reliability harness: its rebuild stores the supplier's running
 // balances and refills its work table, so a failure anywhere must leave both as they were.
-#include "core/Protocols.h"
 #include "harness/Harness.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "widgets/Forms.h"
+#include "widgets/ReportWindow.h"
 
 using namespace harness;
 
@@ -28,8 +28,9 @@ LORVAN_ACTIONS(payables) {
          },
          [](Session& s) {
            const QDate today = Clock::today();
-           if (auto* d = dynamic_cast<LedgerDetailProtocol*>(Forms::load(QStringLiteral("YFliusui"))))
-             d->showPartner(QStringLiteral("华丰五金"), 100, today.addDays(-30), today);
+           if (auto* d = qobject_cast<ReportWindow*>(Forms::load(QStringLiteral("YFliusui"))))
+             d->showFor({{QStringLiteral("供应商"), QStringLiteral("华丰五金")}, {QStringLiteral("原期初结存"), 100}},
+                        today.addDays(-30), today);
            s.form = Forms::show(QStringLiteral("YFliusui"));
            post(s, today.addDays(-1), QStringLiteral("FK-C"), 0, 200);
          },

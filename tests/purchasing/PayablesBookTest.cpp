@@ -13,9 +13,8 @@
 #include "platform/Clock.h"
 #include "purchasing/LedgerFixture.h"
 #include "purchasing/Payables.h"
-#include "purchasing/YFliusui.h"
-#include "purchasing/YFzanbo.h"
 #include "support/FormTest.h"
+#include "support/Reports.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -66,7 +65,7 @@ private slots:
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QString, huafeng);
-    auto* f = Forms::get<YFzanbo>();
+    auto* f = testing::report("YFzanbo");
     testing::control<QDateEdit>(f, "DTPicker1")->setDate(from);
     testing::control<QDateEdit>(f, "DTPicker2")->setDate(to);
     testing::click(f, "Command4");
@@ -75,7 +74,7 @@ private slots:
 
   // Negative amounts show unsigned in red; the model, the print and the export keep the sign.
   void negativesOnScreenInPrintAndExport() {
-    auto* f = qobject_cast<YFzanbo*>(Forms::show("YFzanbo"));
+    auto* f = qobject_cast<ReportWindow*>(Forms::show("YFzanbo"));
     QAbstractItemModel* m = f->grid()->model();
     const QModelIndex closing = m->index(1, 4);   // 大成钢材 期末应付款 -80
     QCOMPARE(m->data(closing, Qt::DisplayRole).toString(), "80");
@@ -101,24 +100,24 @@ private slots:
   // A click anywhere in a row chooses its supplier; the detail opens with it, the opening
   // balance and the period; asked again while open it only comes to the front.
   void drillDown() {
-    auto* f = qobject_cast<YFzanbo*>(Forms::show("YFzanbo"));
+    auto* f = qobject_cast<ReportWindow*>(Forms::show("YFzanbo"));
     const QModelIndex amountCell = f->grid()->model()->index(0, 3);
     QTest::mouseClick(f->grid()->viewport(), Qt::LeftButton, {}, f->grid()->visualRect(amountCell).center());
-    QCOMPARE(f->chosenPartner(), "华丰五金");
+    QCOMPARE(f->chosenKey(), "华丰五金");
     testing::click(f, "Command1");
-    auto* detail = Forms::loaded<YFliusui>();
+    auto* detail = testing::loadedReport("YFliusui");
     QVERIFY(detail);
-    QCOMPARE(detail->partner(), "华丰五金");
+    QCOMPARE(detail->key("供应商"), "华丰五金");
     QCOMPARE(testing::control<QDateEdit>(detail, "DTPicker1")->date(), QDate(2024, 5, 1));
     QCOMPARE(rows(dbs->work, "select 期末结存金额 from yfkmx_temp where ID = 0"), QStringList{"600"});
 
     f->MSHFlexGrid1_Click(1);
     testing::click(f, "Command1");
-    QCOMPARE(Forms::loaded<YFliusui>()->partner(), "华丰五金");
+    QCOMPARE(testing::loadedReport("YFliusui")->key("供应商"), "华丰五金");
   }
 
   void noDrillDownFromTheTotalRow() {
-    auto* f = Forms::get<YFzanbo>();
+    auto* f = testing::report("YFzanbo");
     f->MSHFlexGrid1_Click(5);
     testing::click(f, "Command1");
     QVERIFY(!Forms::find("YFliusui"));
@@ -127,14 +126,14 @@ private slots:
   void emptyMasterAndLedgerGiveAnEmptyBook() {
     dbs->business.execute("delete from gonyin");
     dbs->business.execute("delete from YFKminxi");
-    auto* f = Forms::get<YFzanbo>();
+    auto* f = testing::report("YFzanbo");
     QCOMPARE(book(), QStringList());
     QCOMPARE(f->grid()->model()->rowCount(), 0);
   }
 
   // A build that stops part-way leaves the work table and the grid as they were.
   void failedBuildKeepsTheLastBook() {
-    auto* f = Forms::get<YFzanbo>();
+    auto* f = testing::report("YFzanbo");
     const QStringList before = book();
     dbs->business.execute("update YFKminxi set 应付金额 = 1000 where ID = 2");
     db::Connection::failMatching(QRegularExpression("^insert into YfzbT"));

@@ -11,8 +11,8 @@
 #include "core/AppState.h"
 #include "platform/Clock.h"
 #include "purchasing/LedgerFixture.h"
-#include "purchasing/YFliusui.h"
 #include "support/FormTest.h"
+#include "support/Reports.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -24,13 +24,13 @@ class PayablesDetailTest : public testing::FormTest {
   Q_OBJECT
   QStringList opened;   // documents the document button asked for
 
-  YFliusui* open(const QString& supplier, double opening, const QDate& from, const QDate& to) {
-    auto* f = Forms::get<YFliusui>();
+  ReportWindow* open(const QString& supplier, double opening, const QDate& from, const QDate& to) {
+    auto* f = testing::report("YFliusui");
     f->setDocumentOpener([this](const QString& prefix, const QDate& date, const QString& number) {
       opened << prefix + "|" + date.toString("yyyy/MM/dd") + "|" + number;
       return nullptr;
     });
-    f->showPartner(supplier, opening, from, to);
+    f->showFor({{"供应商", supplier}, {"原期初结存", opening}}, from, to);
     return f;
   }
   QStringList detail() {

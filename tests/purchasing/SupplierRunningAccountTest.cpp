@@ -8,8 +8,8 @@
 
 #include "platform/Clock.h"
 #include "purchasing/LedgerFixture.h"
-#include "purchasing/YFliusui1.h"
 #include "support/FormTest.h"
+#include "support/Reports.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -61,7 +61,7 @@ private slots:
   void accountForSuppliers() {
     QFETCH(QString, supplier);
     QFETCH(QStringList, expected);
-    auto* f = Forms::get<YFliusui1>();
+    auto* f = testing::report("YFliusui1");
     testing::type(f, "Combo1", supplier);
     testing::click(f, "Command4");
     QCOMPARE(account(), expected);
@@ -69,7 +69,7 @@ private slots:
   }
 
   void listsEverySupplier() {
-    auto* combo = testing::control<QComboBox>(Forms::get<YFliusui1>(), "Combo1");
+    auto* combo = testing::control<QComboBox>(testing::report("YFliusui1"), "Combo1");
     QCOMPARE(combo->count(), 5);
     QCOMPARE(combo->itemText(0), QString());
     QCOMPARE(combo->itemText(3), "O'Brien");
@@ -77,7 +77,7 @@ private slots:
 
   // The grid shows the balance unsigned in red; the print and the export keep the sign.
   void signsOnScreenInPrintAndExport() {
-    auto* f = Forms::get<YFliusui1>();
+    auto* f = testing::report("YFliusui1");
     QAbstractItemModel* m = f->grid()->model();
     QCOMPARE(m->data(m->index(4, 7)).toString(), "80");
     QCOMPARE(m->data(m->index(4, 7), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));

@@ -6,8 +6,8 @@
 #include <QTableView>
 
 #include "platform/Clock.h"
-#include "sales/ChaoqiYS.h"
 #include "support/FormTest.h"
+#include "support/Reports.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -22,7 +22,7 @@ class OverdueReceivablesTest : public testing::FormTest {
                           "values ('2024/05/01', ?, ?, 'O''Neil', 12, '张三', ?, ?)",
                           {type, number, open, deadline});
   }
-  QStringList listed(ChaoqiYS* f) {
+  QStringList listed(ReportWindow* f) {
     QStringList out;
     for (int r = 0; r < f->grid()->model()->rowCount(); ++r) out << f->grid()->model()->index(r, 2).data().toString();
     return out;
@@ -54,7 +54,7 @@ private slots:
     QFETCH(QString, type);
     QFETCH(bool, listed);
     invoice("KD-2024/05/01-0001", deadline, open, type);
-    QCOMPARE(Forms::get<ChaoqiYS>()->grid()->model()->rowCount(), listed ? 1 : 0);
+    QCOMPARE(testing::report("ChaoqiYS")->grid()->model()->rowCount(), listed ? 1 : 0);
   }
 
   // By deadline, ties by entry order; 单据 opens the first row until another is clicked; the print
@@ -64,7 +64,7 @@ private slots:
     invoice("KD-2024/05/01-0003", "2024/05/20", "30.00");
     invoice("KD-2024/05/01-0001", "2024/05/10", "10.00");
     invoice("KD-2024/05/01-0002", "2024/05/20", "20.00");
-    auto* f = Forms::get<ChaoqiYS>();
+    auto* f = testing::report("ChaoqiYS");
     f->setDocumentOpener([this](const QString& prefix, const QDate& date, const QString& number) {
       openedNumbers << prefix + " " + date.toString("yyyy/MM/dd") + " " + number;
       return nullptr;

@@ -8,10 +8,8 @@
 
 #include "platform/Clock.h"
 #include "purchasing/LedgerFixture.h"
-#include "sales/YSliusui.h"
-#include "sales/YSminxi.h"
-#include "sales/YSzanbo.h"
 #include "support/FormTest.h"
+#include "support/Reports.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -64,7 +62,7 @@ private slots:
 
   // May 2024: 宏达 opens at 50 + 400, adds 250, collects 150.
   void bookAgainstThePostings() {
-    auto* f = Forms::get<YSzanbo>();
+    auto* f = testing::report("YSzanbo");
     QCOMPARE(f->windowTitle(), "应收款帐薄");
     QVERIFY(f->findChild<QObject*>("Label3"));
     QCOMPARE(book(), QStringList({"宏达|450|250|150|550|1|50", "O'Neil|0|0|90|-90|2|0", "散客|0|60|60|0|3|0",
@@ -74,16 +72,16 @@ private slots:
 
   // 明细帐 takes the current row; from the total row it opens nothing.
   void drillDownFromTheCurrentRow() {
-    auto* f = Forms::get<YSzanbo>();
+    auto* f = testing::report("YSzanbo");
     f->grid()->setCurrentIndex(f->grid()->model()->index(3, 2));
     testing::click(f, "Command1");
     QVERIFY(!Forms::find("YSminxi"));
 
     f->grid()->setCurrentIndex(f->grid()->model()->index(0, 3));
     testing::click(f, "Command1");
-    auto* detail = Forms::loaded<YSminxi>();
+    auto* detail = testing::loadedReport("YSminxi");
     QVERIFY(detail);
-    QCOMPARE(detail->partner(), "宏达");
+    QCOMPARE(detail->key("客户"), "宏达");
     QCOMPARE(work(), QStringList({"0|宏达||期初结存||||450", "2|宏达|2024/05/01|销售开单||250.00||700.00",
                                   "4|宏达|2024/05/31|销售收款|||150.00|550.00"}));
     // Only 宏达's stored balances are rewritten.
@@ -101,7 +99,7 @@ private slots:
   void runningAccount() {
     QFETCH(QString, customer);
     QFETCH(QStringList, expected);
-    auto* f = Forms::get<YSliusui>();
+    auto* f = testing::report("YSliusui");
     QCOMPARE(f->windowTitle(), "客户流水帐");
     testing::type(f, "Combo1", customer);
     testing::click(f, "Command4");
@@ -111,11 +109,11 @@ private slots:
 
   // A detail build failing part-way leaves the work table and the stored balances as they were.
   void failedDetailChangesNothing() {
-    auto* f = Forms::get<YSzanbo>();
+    auto* f = testing::report("YSzanbo");
     f->grid()->setCurrentIndex(f->grid()->model()->index(0, 0));
     testing::click(f, "Command1");
     const QStringList before = work();
-    auto* detail = Forms::loaded<YSminxi>();
+    auto* detail = testing::loadedReport("YSminxi");
     dbs->business.execute("update YSKminxi set 应收金额 = 300 where ID = 2");
     db::Connection::failMatching(QRegularExpression("^insert into yskmx_temp"));
     testing::click(detail, "Command4");

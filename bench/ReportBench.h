@@ -1,0 +1,75 @@
+#pragma once
+// What the report benches share: the business database on SQLite in a temporary folder or as a new
+// database on a PostgreSQL server named "host:port" on the command line (role from PGUSER), the
+// working database always a local SQLite file, both with the full schema; and the median time of
+// a few runs.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "db/Schema.h"
+#include "platform/Connection.h"
+
+namespace reportbench {
+
+class Databases {
+public:
+  // Reads "[host:port] [documents]"; false (the reason printed) when a database cannot be had.
+  bool open(int argc, char** argv, const QString& name, int& documents) {
+    target_ = {db::Engine::Sqlite, dir_.path() + QStringLiteral("/bench.db"), {}, -1};
+    for (int i = 1; i < argc; ++i) {
+      const QString a = QString::fromLocal8Bit(argv[i]);
+      if (a.contains(QLatin1Char(':')))
+        target_ = {db::Engine::Postgres, a.section(QLatin1Char(':'), 0, 0),
+                   QStringLiteral("%1_%2").arg(name).arg(QCoreApplication::applicationPid()), a.section(QLatin1Char(':'), 1).toInt()};
+      else
+        documents = a.toInt();
+    }
+    if (!business.open(target_) || !work.open({db::Engine::Sqlite, dir_.path() + QStringLiteral("/work.db"), {}, -1})) {
+      std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(target_.describe()), qPrintable(business.lastError()));
+      return false;
+    }
+    for (auto [c, store] : {std::pair{&business, db::Store::Business}, std::pair{&work, db::Store::Work}}) {
+      const QString err = db::createDatabase(*c, store);
+      if (!err.isEmpty()) {
+        std::fprintf(stderr, "schema: %s\n", qPrintable(err));
+        return false;
+      }
+    }
+    return true;
+  }
+  const char* engine() const { return business.isSqlite() ? "SQLite" : "PostgreSQL"; }
+  // Closes the business database and drops it from the server it was made on.
+  void close() {
+    business.close();
+    if (target_.engine != db::Engine::Postgres) return;
+    db::Connection admin;
+    db::Target t = target_;
+    t.database = QStringLiteral("postgres");
+    if (admin.open(t, false)) admin.tryExecute(QStringLiteral("drop database if exists %1").arg(target_.database));
+  }
+
+  db::Connection business, work;
+
+private:
+  QTemporaryDir dir_;
+  db::Target target_;
+};
+
+// Median milliseconds of `runs` runs.
+inline double timed(int runs, const std::function<void()>& run) {
+  QList<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    ms << t.nsecsElapsed() / 1e6;
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms.at(ms.size() / 2);
+}
+
+}  // namespace reportbench

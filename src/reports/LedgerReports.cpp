@@ -1,0 +1,184 @@
+#include "reports/LedgerReports.h"
+
+#include "reports/LedgerBuilds.h"
+#include "widgets/FormUtils.h"
+
+namespace ledgerreports {
+
+namespace {
+
+using report::Align;
+using Does = ReportButton::Does;
+
+const QString kOpening = QStringLiteral("原期初结存");
+
+// Columns of `fields` headed and aligned by a grid format ("<供应商|>期初结存"); fields past the
+// format keep their names.
+QList<ReportColumn> headed(const QString& format, const QStringList& fields) {
+  const QStringList sections = format.split(QLatin1Char('|'));
+  QList<ReportColumn> out;
+  for (int i = 0; i < fields.size(); ++i) {
+    ReportColumn c;
+    c.field = c.heading = fields.at(i);
+    if (i < sections.size()) {
+      const GridHeading h = gridHeading(sections.at(i));
+      c.heading = h.text;
+      c.align = h.align.testFlag(Qt::AlignRight) ? Align::Right : h.align.testFlag(Qt::AlignHCenter) ? Align::Center : Align::Left;
+    }
+    out << c;
+  }
+  return out;
+}
+
+// The postings of a detail or running account: partner, date, type, number, the three amounts, the
+// balance, ID and the period; the detail's print sums the amounts.
+QList<ReportColumn> postings(const LedgerKind& k, const QString& format, bool totals, const QString& balancePattern) {
+  QList<ReportColumn> c = headed(format, {k.partner, QStringLiteral("记帐日期"), QStringLiteral("业务类别"), QStringLiteral("单号"),
+                                          k.advance, k.increase, k.settled, QStringLiteral("期末结存金额"), QStringLiteral("ID"),
+                                          QStringLiteral("tim1"), QStringLiteral("tim2")});
+  const int screen[] = {0, 1000, 1600, 1800, 1000, 1000, 1000, 1200, 0, 0, 0};
+  const int paper[] = {0, 1100, 1300, 1900, 1300, 1300, 1300, 1300, 0, 0, 0};
+  for (int i = 0; i < c.size(); ++i) {
+    c[i].width = screen[i];
+    c[i].print = paper[i];
+    c[i].printHeading = c[i].field;
+    c[i].signedAmount = i >= 4 && i <= 7;
+    if (i >= 4 && i <= 7) {
+      c[i].pattern = i == 7 ? balancePattern : QStringLiteral("0.00");
+      c[i].total = totals && i < 7;
+    }
+  }
+  c[1].printHeading = QStringLiteral("记账日期");
+  return c;
+}
+
+QList<report::Field> periodFields(int line) {
+  return {report::Field{QString(), QStringLiteral("tim1"), line}, report::Field{QStringLiteral("至 "), QStringLiteral("tim2"), line}};
+}
+
+ReportFilter period() { return ReportFilter{}; }
+ReportFilter key(const QString& name) { return ReportFilter{ReportFilter::Kind::Key, name, {}, {}, {}, {}, {}}; }
+
+ReportDrill document() {
+  ReportDrill d;
+  d.dateField = QStringLiteral("记帐日期");
+  d.numberField = QStringLiteral("单号");
+  return d;
+}
+
+}  // namespace
+
+ReportSpec book(const LedgerKind& k) {
+  ReportSpec s;
+  s.form = k.bookForm;
+  s.caption = k.bookCaption;
+  s.title = k.bookTitle;
+  s.titleName = QStringLiteral("Label2");
+  s.shadowName = QStringLiteral("Label1");
+  s.filters = {period()};
+  s.panelClickOpens = false;
+  s.panelClosesOnWindow = true;
+  s.workTable = k.bookTable;
+  s.build = [&k](const ReportInput& in) { ledger::buildBook(in.business, in.work, k, in.from, in.to); };
+  s.rowsFrom = k.bookTable + QStringLiteral(" order by ID");
+  s.columns = headed(k.bookFormat, {k.partner, QStringLiteral("期初结存"), k.bookIncrease, k.bookSettled, k.bookClosing,
+                                    QStringLiteral("ID"), kOpening});
+  const int screen[] = {1800, 1600, 1600, 1600, 1600, 600, 1};
+  for (int i = 0; i < s.columns.size(); ++i) {
+    ReportColumn& c = s.columns[i];
+    c.width = screen[i];
+    c.signedAmount = i >= 1 && i <= 4;
+    if (i <= 4) {
+      c.print = i == 0 ? 1800 : 1300;
+      c.printHeading = c.field;
+      if (i > 0) c.pattern = QStringLiteral("0.00");
+    }
+  }
+  ReportDrill toDetail;
+  toDetail.kind = ReportDrill::Kind::Report;
+  toDetail.report = k.detailForm;
+  toDetail.keys = {k.partner, kOpening};
+  toDetail.rowGuard = kOpening;   // the total row has no detail of its own
+  toDetail.clickedRow = !k.bookDetailOfCurrentRow;
+  toDetail.frontIfOpen = true;    // an open detail keeps its partner and period
+  s.drills = {toDetail};
+  s.buttons = {{QStringLiteral("Command1"), QStringLiteral("明细帐"), Does::Drill},
+               {QStringLiteral("Command2"), QStringLiteral("打印"), Does::Print},
+               {QStringLiteral("Command5"), QStringLiteral("导出Excel"), Does::Export}};
+  if (!k.bookFooter.isEmpty()) s.buttons << ReportButton{QStringLiteral("Label3"), k.bookFooter, Does::Label};
+  s.buttons << ReportButton{QStringLiteral("Command3"), QStringLiteral("关闭"), Does::Close};
+  s.print.layout = k.bookLayout;
+  s.print.caption = s.print.title = k.bookTitle;
+  return s;
+}
+
+namespace {
+
+// What a detail and a running account share: postings in the detail's work table, the document of
+// a row, print and export. The detail's footer stands before its document button, and its print sums
+// the amounts and shows the balance with thousands.
+ReportSpec postingReport(const LedgerKind& k, const QString& form, const QString& caption, const QString& format,
+                         const QString& footer, bool detail) {
+  ReportSpec s;
+  s.form = form;
+  s.caption = s.title = s.print.title = caption;
+  s.titleName = QStringLiteral("Label2");
+  s.shadowName = QStringLiteral("Label1");
+  s.workTable = k.detailTable;
+  s.rowsFrom = k.detailTable + QStringLiteral(" order by ID");
+  s.columns = postings(k, format, detail, detail ? QStringLiteral("#,##0.00") : QStringLiteral("0.00"));
+  s.drills = {document()};
+  const ReportButton label{QStringLiteral("Label15"), footer, Does::Label};
+  const ReportButton documentButton{QStringLiteral("Command5"), QStringLiteral("单据"), Does::Drill};
+  s.buttons = {{QStringLiteral("Command1"), QStringLiteral("打印"), Does::Print},
+               {QStringLiteral("Command2"), QStringLiteral("导出Excel"), Does::Export},
+               detail ? label : documentButton,
+               detail ? documentButton : label,
+               {QStringLiteral("Command3"), QStringLiteral("关闭"), Does::Close}};
+  s.exportLines = {QString(), QString(), QStringLiteral("{period}")};
+  return s;
+}
+
+}  // namespace
+
+ReportSpec detail(const LedgerKind& k) {
+  ReportSpec s = postingReport(k, k.detailForm, k.detailCaption, k.detailFormat, k.detailFooter, true);
+  s.titleName = QStringLiteral("Label3");
+  s.infoName = QStringLiteral("Label2");
+  s.infoLine = k.partner + QStringLiteral(":{") + k.partner + QLatin1Char('}');
+  s.filters = {period(), key(k.partner), key(kOpening)};
+  s.panelClosesOnGrid = s.panelClosesOnWindow = true;
+  s.build = [&k](const ReportInput& in) {
+    ledger::buildDetail(in.business, in.work, k, in.text(k.partner), in.values.value(kOpening).toDouble(), in.from, in.to);
+  };
+  s.progress = k.detailProgress;
+  s.columns[1].fixedWidth = true;
+  s.widthBase = 8000;
+  s.print.layout = k.detailLayout;
+  s.print.caption = k.detailReportCaption;
+  s.print.groupBy = {k.partner, QStringLiteral("tim1"), QStringLiteral("tim2")};
+  s.print.groupHeader = {report::Field{k.partner + QStringLiteral(":"), k.partner, 0}};
+  s.print.groupHeader << periodFields(1);
+  s.print.groupTotalCaption = QStringLiteral("合计:");
+  s.exportLines[0] = QStringLiteral("{info}");
+  return s;
+}
+
+ReportSpec runningAccount(const LedgerKind& k) {
+  ReportSpec s = postingReport(k, k.runningForm, k.runningCaption, k.runningFormat, k.runningFooter, false);
+  ReportFilter partner{ReportFilter::Kind::List, k.partner, QStringLiteral("Combo1"), k.partner, QStringLiteral("Label5(1)"),
+                       QStringLiteral("select %1 from %2 order by ID").arg(k.partner, k.partnerTable), {}};
+  s.filters = {partner, period()};
+  s.panelClosesOnGrid = true;
+  s.build = [&k](const ReportInput& in) {
+    ledger::buildRunningAccount(in.business, in.work, k, in.text(k.partner), in.from, in.to);
+  };
+  s.widthBase = 9100;
+  s.print.layout = k.runningLayout;
+  s.print.caption = k.runningReportCaption;
+  s.print.groupBy = {QStringLiteral("tim1"), QStringLiteral("tim2")};
+  s.print.groupHeader = periodFields(0);
+  return s;
+}
+
+}  // namespace ledgerreports

@@ -1,8 +1,0 @@
-#include "sales/YSzanbo.h"
-
-#include "sales/Receivables.h"
-#include "widgets/Forms.h"
-
-YSzanbo::YSzanbo() : LedgerBook(sales::receivablesKind()) {}
-
-LORVAN_FORM(YSzanbo, Forms::Kind::Child)

@@ -1,0 +1,512 @@
+#include "widgets/ReportWindow.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/AppState.h"
+#include "core/NumberFormat.h"
+#include "core/StatusPanel.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/ExportGrid.h"
+#include "widgets/FormUtils.h"
+#include "widgets/Forms.h"
+#include "widgets/PeriodShortcutPanel.h"
+#include "widgets/QueryModel.h"
+
+// Amount columns show a negative value without its "-" and in red; the edit role keeps the signed
+// value (an amount text read as a number), which is what an export writes.
+class ReportGridModel : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QSet<int> amounts;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const QVariant shown = QIdentityProxyModel::data(index, role);
+    if (!amounts.contains(index.column())) return shown;
+    const bool negative = QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed().startsWith(QLatin1Char('-'));
+    switch (role) {
+      case Qt::DisplayRole:
+        return negative ? shown.toString().trimmed().mid(1) : shown;
+      case Qt::ForegroundRole:
+        return negative ? QVariant(QBrush(QColor(255, 0, 0))) : shown;
+      case Qt::EditRole:
+        if (shown.typeId() == QMetaType::QString)
+          if (const auto n = fmt::parse(shown.toString())) return *n;
+        return shown;
+      default:
+        return shown;
+    }
+  }
+};
+
+namespace {
+
+Qt::Alignment qtAlign(report::Align a) {
+  switch (a) {
+    case report::Align::Center:
+      return Qt::AlignCenter;
+    case report::Align::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case report::Align::Left:
+      break;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+struct Registered {
+  QMap<QString, ReportSpec (*)()> makers;
+  ReportWindow::DocumentOpener route;
+};
+Registered& registry() {
+  static Registered r;
+  return r;
+}
+
+QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+}  // namespace
+
+ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(registry().route) {
+  setWindowTitle(def_.caption);
+  main_ = new QVBoxLayout(this);
+
+  if (!def_.title.isEmpty()) {
+    auto* titles = new QHBoxLayout;
+    titles->addStretch();
+    QFont f = font();
+    f.setPointSize(16);
+    f.setBold(true);
+    if (def_.shadowName.isEmpty()) {
+      QLabel* title = namedLabel(this, def_.titleName, def_.title);
+      title->setFont(f);
+      titles->addWidget(title);
+    } else {
+      // The title drawn twice, the second a pixel right of and below the first.
+      auto* box = new QWidget(this);
+      auto* shadow = namedLabel(box, def_.shadowName, def_.title);
+      auto* title = namedLabel(box, def_.titleName, def_.title);
+      for (QLabel* l : {shadow, title}) {
+        l->setFont(f);
+        l->adjustSize();
+      }
+      title->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128)"));
+      shadow->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192)"));
+      shadow->move(1, 1);
+      box->setFixedSize(title->width() + 2, title->height() + 2);
+      titles->addWidget(box);
+    }
+    titles->addStretch();
+    main_->addLayout(titles);
+  }
+  if (!def_.infoName.isEmpty()) {
+    info_ = namedLabel(this, def_.infoName, QString());
+    main_->addWidget(info_);
+  }
+
+  auto* filters = new QHBoxLayout;
+  bool period = false;
+  for (const ReportFilter& f : def_.filters) {
+    switch (f.kind) {
+      case ReportFilter::Kind::Period:
+        period = true;
+        break;
+      case ReportFilter::Kind::List:
+      case ReportFilter::Kind::Choice: {
+        if (!f.label.isEmpty()) filters->addWidget(namedLabel(this, f.labelName, f.label));
+        auto* combo = new QComboBox(this);
+        combo->setObjectName(f.control);
+        combo->setEditable(f.kind == ReportFilter::Kind::List);
+        combo->setMinimumContentsLength(12);
+        combo->addItems(f.items);
+        filters->addWidget(combo);
+        filters->addSpacing(12);
+        lists_ << combo;
+        break;
+      }
+      case ReportFilter::Kind::Key:
+        break;
+    }
+  }
+  DTPicker1 = new QDateEdit(this);
+  DTPicker2 = new QDateEdit(this);
+  DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+  DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
+  for (QDateEdit* d : {DTPicker1, DTPicker2}) {
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  }
+  auto* refresh = new QPushButton(QStringLiteral("刷 新"), this);
+  connect(refresh, &QPushButton::clicked, this, [this] { Command4_Click(); });
+  panel_ = new PeriodShortcutPanel(this, DTPicker1, DTPicker2, [this] { Command4_Click(); }, def_.panelClickOpens);
+  QLabel* fromLabel = namedLabel(this, QStringLiteral("Label4"), QStringLiteral("日期从"));
+  QLabel* toLabel = namedLabel(this, QStringLiteral("Label5"), QStringLiteral("到"));
+  filters->addWidget(fromLabel);
+  filters->addWidget(DTPicker1);
+  filters->addWidget(toLabel);
+  filters->addWidget(DTPicker2);
+  filters->addSpacing(12);
+  filters->addWidget(panel_->trigger());
+  filters->addStretch();
+  filters->addWidget(refresh);
+  if (period) {
+    refresh->setObjectName(QStringLiteral("Command4"));
+  } else {
+    // A list without a period: the pickers, the panel and the refresh button stay hidden, and
+    // the name Command4 is free for a button of the report's own.
+    for (QWidget* w : std::initializer_list<QWidget*>{fromLabel, toLabel, DTPicker1, DTPicker2, panel_->trigger(), refresh})
+      w->hide();
+  }
+  period_ = period;
+  main_->addLayout(filters);
+
+  grid_ = new QTableView(this);
+  grid_->setObjectName(QStringLiteral("MSHFlexGrid1"));
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->verticalHeader()->setDefaultSectionSize(px(255));
+  rows_ = new QueryModel(this);
+  shown_ = new ReportGridModel(this);
+  shown_->setSourceModel(rows_);
+  for (int c = 0; c < def_.columns.size(); ++c)
+    if (def_.columns.at(c).signedAmount) shown_->amounts.insert(c);
+  grid_->setModel(shown_);
+  present(rows_);
+  main_->addWidget(grid_, 1);
+  if (def_.panelClosesOnGrid) panel_->closeOn(grid_->viewport());
+  if (def_.panelClosesOnWindow) panel_->closeOn(this);
+
+  auto* buttons = new QHBoxLayout;
+  for (const ReportButton& b : def_.buttons) {
+    if (b.does == ReportButton::Does::Label) {
+      buttons->addWidget(namedLabel(this, b.name, b.caption));
+      continue;
+    }
+    if (b.does == ReportButton::Does::Close) buttons->addStretch();
+    auto* button = new QPushButton(b.caption, this);
+    button->setObjectName(b.name);
+    buttons->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, b] {
+      switch (b.does) {
+        case ReportButton::Does::Print:
+          printRows();
+          break;
+        case ReportButton::Does::Export:
+          exportRows();
+          break;
+        case ReportButton::Does::Drill:
+          drill(b.drill);
+          break;
+        case ReportButton::Does::Close:
+          close();
+          break;
+        case ReportButton::Does::Label:
+        case ReportButton::Does::Nothing:
+          break;
+      }
+    });
+  }
+  main_->addLayout(buttons);
+
+  connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { MSHFlexGrid1_Click(i.row()); });
+  connect(grid_, &QTableView::doubleClicked, this, [this] {
+    for (int d = 0; d < def_.drills.size(); ++d)
+      if (def_.drills.at(d).onDoubleClick) return drill(d);
+  });
+  resize(px(def_.widthTwips), px(def_.heightTwips));
+}
+
+void ReportWindow::Form_Load() {
+  if (period_) {
+    const QDate today = Clock::today();
+    DTPicker2->setDate(today);
+    DTPicker1->setDate(QDate(today.year(), today.month(), 1));
+  }
+  fillLists();
+  // A report of handed-over keys waits for them.
+  for (const ReportFilter& f : def_.filters)
+    if (f.kind == ReportFilter::Kind::Key) return;
+  Command4_Click();
+}
+
+void ReportWindow::fillLists() {
+  auto& s = app::state();
+  int i = 0;
+  for (const ReportFilter& f : def_.filters) {
+    if (f.kind != ReportFilter::Kind::List && f.kind != ReportFilter::Kind::Choice) continue;
+    QComboBox* combo = lists_.at(i++);
+    if (f.kind != ReportFilter::Kind::List || f.listSql.isEmpty() || !s.MainConn) continue;
+    try {
+      QSqlQuery q = s.MainConn->select(f.listSql);
+      QStringList names;
+      while (q.next()) names << q.value(0).toString();
+      if (!names.isEmpty()) {
+        combo->addItem(QString());
+        combo->addItems(names);
+      }
+    } catch (const db::DbError& e) {
+      ui::msgBox(QStringLiteral("读取") + f.label + QStringLiteral("失败：") + e.text, windowTitle());
+    }
+    combo->setEditText(QString());
+  }
+}
+
+ReportInput ReportWindow::input() const {
+  auto& s = app::state();
+  ReportInput in{*s.MainConn, *s.TempConn, from(), to(), keys_};
+  int i = 0;
+  for (const ReportFilter& f : def_.filters)
+    if (f.kind == ReportFilter::Kind::List || f.kind == ReportFilter::Kind::Choice)
+      in.values.insert(f.name, lists_.at(i++)->currentText());
+  return in;
+}
+
+void ReportWindow::Command4_Click() {
+  auto& s = app::state();
+  if (!s.MainConn || ((def_.build || !def_.workTable.isEmpty()) && !s.TempConn)) return;
+  if (def_.build) {
+    if (!def_.progress.isEmpty()) status::setText(def_.progress);
+    try {
+      def_.build(input());
+    } catch (const db::DbError& e) {
+      ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+      return;
+    }
+    if (!def_.progress.isEmpty()) status::done();
+  }
+  showRows();
+}
+
+QString ReportWindow::rowsSql() const {
+  QStringList fields;
+  for (const ReportColumn& c : def_.columns) fields << c.field;
+  return QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + def_.rowsFrom;
+}
+
+bool ReportWindow::showRows() {
+  auto& s = app::state();
+  db::Connection* c = def_.workTable.isEmpty() ? s.MainConn : s.TempConn;
+  if (!c) return false;
+  // The rows are read in full before they replace the old ones: a later build of another window
+  // into the same work table cannot change what this grid shows.
+  QueryModel* fresh = new QueryModel(this);
+  present(fresh);
+  try {
+    fresh->setQuery(*c, rowsSql(), def_.binds ? def_.binds() : QVariantList{});
+    fresh->fetchAll();
+  } catch (const db::DbError& e) {
+    delete fresh;
+    ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+    return false;
+  }
+  shown_->setSourceModel(fresh);
+  delete rows_;
+  rows_ = fresh;
+  applyColumns();
+  const int n = rows_->rowCount();
+  if (n > 0) grid_->setCurrentIndex(shown_->index(def_.firstRowCurrent ? 0 : n - 1, 0));
+  return true;
+}
+
+void ReportWindow::present(QueryModel* rows) const {
+  rows->setNumbers(QueryModel::Numbers::Shortest);
+  QStringList headings;
+  for (int c = 0; c < def_.columns.size(); ++c) {
+    headings << def_.columns.at(c).heading;
+    rows->setAlignment(c, qtAlign(def_.columns.at(c).align));
+  }
+  rows->setHeaders(headings);
+}
+
+void ReportWindow::applyColumns() {
+  if (height() * 15 <= 680) return;
+  const double share = def_.widthBase > 0 ? width() * 15.0 / def_.widthBase : 1.0;
+  QHeaderView* h = grid_->horizontalHeader();
+  for (int c = 0; c < def_.columns.size() && c < shown_->columnCount(); ++c) {
+    const ReportColumn& col = def_.columns.at(c);
+    h->setSectionHidden(c, col.width == 0);
+    if (col.width == 0) continue;
+    const int twips = col.fixedWidth ? col.width : int(std::lround(share * col.width));
+    h->resizeSection(c, std::max(1, px(twips)));
+  }
+}
+
+void ReportWindow::resizeEvent(QResizeEvent* event) {
+  Form::resizeEvent(event);
+  applyColumns();
+}
+
+QDate ReportWindow::from() const { return DTPicker1->date(); }
+QDate ReportWindow::to() const { return DTPicker2->date(); }
+
+QVariant ReportWindow::cell(int row, const QString& field) const { return rows_->value(row, field); }
+int ReportWindow::rowCount() const { return rows_->rowCount(); }
+int ReportWindow::currentRow() const { return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1; }
+
+QString ReportWindow::key(const QString& name) const { return keys_.value(name).toString().trimmed(); }
+
+namespace {
+// A drill-down key "name=field", or a field handed over under its own name.
+QString keyName(const QString& key) { return key.section(QLatin1Char('='), 0, 0); }
+QString keyField(const QString& key) { return key.section(QLatin1Char('='), -1); }
+}  // namespace
+
+QString ReportWindow::chosenKey() const {
+  for (const ReportDrill& d : def_.drills)
+    if (d.kind == ReportDrill::Kind::Report && !d.keys.isEmpty()) return chosen_.value(keyName(d.keys.first())).toString();
+  return {};
+}
+
+QVariantMap ReportWindow::keysOf(const ReportDrill& d, int row) const {
+  if (row < 0 || row >= rowCount()) return {};
+  if (!d.rowGuard.isEmpty() && cell(row, d.rowGuard).isNull()) return {};
+  QVariantMap keys;
+  for (const QString& k : d.keys) keys.insert(keyName(k), cell(row, keyField(k)));
+  return keys;
+}
+
+void ReportWindow::MSHFlexGrid1_Click(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  for (const ReportDrill& d : def_.drills)
+    if (d.kind == ReportDrill::Kind::Report) chosen_ = keysOf(d, row);
+}
+
+void ReportWindow::drill(int index) {
+  if (index < 0 || index >= def_.drills.size()) return;
+  const ReportDrill& d = def_.drills.at(index);
+  if (d.kind == ReportDrill::Kind::Document) {
+    const int row = currentRow();
+    if (row < 0 || !opener_) return;
+    const QString date = cell(row, d.dateField).toString().trimmed();
+    if (date.isEmpty()) return;
+    const QString number = cell(row, d.numberField).toString().trimmed();
+    opener_(number.left(2), QDate::fromString(date, QStringLiteral("yyyy/MM/dd")), number);
+    return;
+  }
+  if (d.frontIfOpen && Forms::find(d.report)) {
+    Forms::show(d.report);
+    return;
+  }
+  if (!d.clickedRow) MSHFlexGrid1_Click(currentRow());
+  if (d.keys.isEmpty() || chosen_.value(keyName(d.keys.first())).toString().trimmed().isEmpty()) return;
+  auto* target = qobject_cast<ReportWindow*>(Forms::load(d.report));
+  if (!target) return;
+  target->showFor(chosen_, from(), to());
+  Forms::show(d.report);
+}
+
+void ReportWindow::showFor(const QVariantMap& keys, const QDate& from, const QDate& to) {
+  keys_ = keys;
+  if (info_) info_->setText(expand(def_.infoLine));
+  DTPicker1->setDate(from);
+  DTPicker2->setDate(to);
+  Command4_Click();
+}
+
+QString ReportWindow::expand(QString text) const {
+  static const QRegularExpression name(QStringLiteral("\\{([^}]*)\\}"));
+  QRegularExpressionMatch m;
+  int at = 0;
+  while ((m = name.match(text, at)).hasMatch()) {
+    const QString what = m.captured(1);
+    QString value;
+    if (what == QLatin1String("info"))
+      value = info_ ? info_->text() : QString();
+    else if (what == QLatin1String("period"))
+      value = period_ ? QStringLiteral("日期从：") + DTPicker1->text() + QStringLiteral(" 到 ") + DTPicker2->text() : QString();
+    else
+      value = keys_.value(what).toString();
+    text.replace(m.capturedStart(), m.capturedLength(), value);
+    at = m.capturedStart() + value.size();
+  }
+  return text;
+}
+
+void ReportWindow::printRows() {
+  report::Table t;
+  t.fields = rows_->columns();
+  for (int r = 0; r < rows_->rowCount(); ++r) {
+    QVariantList row;
+    for (int c = 0; c < t.fields.size(); ++c) row << rows_->cell(r, c);
+    t.rows << row;
+  }
+  dataenv::showData(def_.print.layout, {report::Section{{}, t}});
+}
+
+void ReportWindow::exportRows() {
+  exportgrid::clearLines();
+  for (int i = 0; i < def_.exportLines.size() && i < 12; ++i) app::state().ExportLines[i + 1] = expand(def_.exportLines.at(i));
+  ExportGrid(def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle, grid_);
+}
+
+report::Layout ReportWindow::layoutOf(const ReportSpec& def) {
+  report::Layout l;
+  l.name = def.print.layout;
+  l.caption = def.print.caption;
+  l.title = def.print.title;
+  l.topFields = def.print.topFields;
+  l.groupHeader = def.print.groupHeader;
+  l.groupBy = def.print.groupBy;
+  l.groupTotalCaption = def.print.groupTotalCaption;
+  l.totalCaption = def.print.totalCaption;
+  l.pageFooterTime = def.print.pageFooterTime;
+  QList<const ReportColumn*> printed;
+  for (const ReportColumn& c : def.columns)
+    if (c.print > 0) printed << &c;
+  std::stable_sort(printed.begin(), printed.end(),
+                   [](const ReportColumn* a, const ReportColumn* b) { return a->printOrder < b->printOrder; });
+  for (const ReportColumn* c : printed) {
+    report::Column col = report::column(c->printHeading.isEmpty() ? c->heading.trimmed() : c->printHeading, c->field,
+                                        c->print, c->printAlign >= 0 ? report::Align(c->printAlign) : c->align, c->pattern);
+    col.total = c->total;
+    l.columns << col;
+  }
+  return l;
+}
+
+void ReportWindow::add(ReportSpec (*make)()) {
+  const ReportSpec def = make();
+  registry().makers.insert(def.form, make);
+  Forms::registerForm(def.form, [make] { return static_cast<QWidget*>(new ReportWindow(make())); });
+  if (def.print.layout.isEmpty()) return;
+  // The layout also prints from the data environment, over what the rows read now.
+  QStringList fields;
+  for (const ReportColumn& c : def.columns) fields << c.field;
+  dataenv::Command command = dataenv::plainCommand(
+      def.form, def.workTable.isEmpty() ? dataenv::Source::Business : dataenv::Source::Work,
+      QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + def.rowsFrom);
+  command.binds = def.binds;
+  dataenv::addCommand(command);
+  dataenv::addLayout(def.print.layout, def.form, [make] { return layoutOf(make()); });
+}
+
+QStringList ReportWindow::registered() { return registry().makers.keys(); }
+
+ReportSpec ReportWindow::definitionOf(const QString& form) {
+  const auto make = registry().makers.value(form);
+  return make ? make() : ReportSpec{};
+}
+
+void ReportWindow::setDocumentRoute(DocumentOpener opener) { registry().route = std::move(opener); }

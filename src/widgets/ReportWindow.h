@@ -1,0 +1,202 @@
+#pragma once
+// A report is a value, a ReportSpec: its filters, the work table its build fills, one column list
+// that makes the grid, the printed line section and the export, its print groups and totals, and
+// its drill-downs. One ReportWindow shows any of them. A report registers like a form:
+//
+//   LORVAN_REPORT(YFzanbo) { return ledgerreports::book(purchasing::payablesKind()); }
+//
+// and the build's register_<area>() adds the window under that name, its print layout and its
+// command to the report data environment.
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+#include "platform/Report.h"
+#include "widgets/Form.h"
+
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QTableView;
+class QVBoxLayout;
+class PeriodShortcutPanel;
+class QueryModel;
+class ReportGridModel;
+namespace db {
+class Connection;
+}
+
+// What a build is given: both databases, the period and every filter's value by name.
+struct ReportInput {
+  db::Connection& business;
+  db::Connection& work;
+  QDate from, to;
+  QVariantMap values;
+  QString text(const QString& name) const { return values.value(name).toString(); }
+};
+
+// One column: stated once, read by the grid, the print and the export.
+struct ReportColumn {
+  QString field = {};        // the column of the rows
+  QString heading = {};      // on screen and in the export
+  int width = 1000;          // twips on screen; 0 hides it, and a hidden column is not exported
+  report::Align align = report::Align::Left;
+  QString pattern = {};      // the number pattern on paper
+  int print = 0;             // twips on paper; 0: not printed
+  QString printHeading = {}; // empty: the heading without its padding
+  int printOrder = 0;        // paper order, then list order
+  bool signedAmount = false; // on screen a negative shows unsigned and red; print and export keep the sign
+  bool total = false;        // summed in the print's group and total rows
+  bool fixedWidth = false;   // keeps its width when the window is resized
+  int printAlign = -1;       // a report::Align for paper only; -1: `align`
+};
+
+// A filter of the report, handed to the build under `name`.
+struct ReportFilter {
+  enum class Kind {
+    Period,   // DTPicker1/DTPicker2 with the period shortcut panel
+    List,     // an editable list filled by `listSql` (partners, goods, warehouses)
+    Choice,   // a fixed choice among `items`
+    Key,      // a value handed over by a drill-down from another report; not shown
+  };
+  Kind kind = Kind::Period;
+  QString name = {};         // the value's name for the build (供应商)
+  QString control = {};      // the control's objectName (Combo1)
+  QString label = {}, labelName = {};   // the caption before it
+  QString listSql = {};      // List: the first column of every row is an entry
+  QStringList items = {};    // Choice
+};
+
+// A row leads to a document or to another report.
+struct ReportDrill {
+  enum class Kind { Document, Report };
+  Kind kind = Kind::Document;
+  QString dateField, numberField;   // Document: a row without a date opens nothing
+  QString report;                   // Report: the target, shown for the same period
+  QStringList keys;                 // Report: the row's fields handed over, the first one must not be
+                                    // blank; "客户=分组" hands the field 分组 over as 客户
+  QString rowGuard;                 // Report: a row whose this field is empty is a total row and leads nowhere
+  bool clickedRow = false;          // the row last clicked, not the current one
+  bool frontIfOpen = false;         // an open target only comes to the front, as it is
+  bool onDoubleClick = true;
+};
+
+// A control of the button row.
+struct ReportButton {
+  enum class Does { Print, Export, Drill, Close, Label, Nothing };
+  QString name = {}, caption = {};
+  Does does = Does::Nothing;
+  int drill = 0;   // Drill: its index in ReportSpec::drills
+};
+
+struct ReportPrint {
+  QString layout;             // the layout's name in the report data environment
+  QString caption, title;     // the preview's caption and the printed title
+  QList<report::Field> topFields, groupHeader;
+  QStringList groupBy;
+  QString groupTotalCaption, totalCaption;
+  bool pageFooterTime = false;
+};
+
+struct ReportSpec {
+  QString form;                      // the registered name (YFzanbo); the menu table and the navigation
+                                     // panel open the report by it and check its module there
+  QString caption;                   // the window's caption
+  QString title, titleName, shadowName;   // the title over the window; no shadow name: a plain title
+
+  QList<ReportFilter> filters;
+  QString infoName, infoLine;        // a line above the filters: "{name}" stands for a filter's value
+  bool panelClickOpens = true, panelClosesOnWindow = false, panelClosesOnGrid = false;
+
+  QString workTable;                 // the table the build fills (empty: the rows come from the business database)
+  std::function<void(const ReportInput&)> build;   // refills the work table; throws db::DbError
+  QString progress;                  // the status text while it builds
+  QString rowsFrom;                  // "<table> [where ...] order by ..." of the rows shown
+  std::function<QVariantList()> binds;   // values of rowsFrom's "?", taken when the rows are read
+  bool firstRowCurrent = false;      // after showing, the first row is current, else the last
+  QString failure = QStringLiteral("汇总失败：");   // what a failed build or read is told as
+  QString failureTitle;              // empty: the caption
+
+  QList<ReportColumn> columns;
+  int widthBase = 0;                 // > 0: screen widths are shares of a window this many twips wide
+  QList<ReportDrill> drills;
+  QList<ReportButton> buttons;       // in their order; the close button stands apart at the right
+  ReportPrint print;
+  QString exportTitle;               // empty: the title
+  QStringList exportLines;           // header lines 1.. of the export: "{info}" the info line, "{period}" the period
+  int widthTwips = 11000, heightTwips = 6800;
+};
+
+class ReportWindow : public Form {
+  Q_OBJECT
+public:
+  explicit ReportWindow(ReportSpec def);
+  const ReportSpec& definition() const { return def_; }
+
+  void Form_Load() override;
+  void Command4_Click();                 // builds and shows the rows for the filters
+  void MSHFlexGrid1_Click(int row);      // chooses the row a drill-down from the clicked row takes
+  // Shows the report for the keys a drill-down hands over and the period, and builds it.
+  void showFor(const QVariantMap& keys, const QDate& from, const QDate& to);
+  void drill(int index);
+  void printRows();                      // exactly the rows shown, in their order
+  void exportRows();
+
+  QDate from() const;
+  QDate to() const;
+  QTableView* grid() const { return grid_; }
+  PeriodShortcutPanel* periodPanel() const { return panel_; }
+  QString chosenKey() const;             // the first key of the row chosen for a drill-down
+  QString key(const QString& name) const;   // a handed-over key, trimmed
+  QVariant cell(int row, const QString& field) const;   // signed, as the rows hold it
+  int rowCount() const;
+  int currentRow() const;
+
+  // Opens a saved document by its number prefix, date and number (the frame's own OpenDocument).
+  using DocumentOpener = std::function<QWidget*(const QString& prefix, const QDate& date, const QString& number)>;
+  void setDocumentOpener(DocumentOpener opener) { opener_ = std::move(opener); }
+
+  // The registry of reports: the build's register_<area>() adds each, as a form of its name.
+  static void add(ReportSpec (*make)());
+  static QStringList registered();
+  static ReportSpec definitionOf(const QString& form);
+  // The print layout made from a column list and print settings.
+  static report::Layout layoutOf(const ReportSpec& def);
+  // The route every window opens documents by, until a window is given its own.
+  static void setDocumentRoute(DocumentOpener opener);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  ReportInput input() const;
+  QString rowsSql() const;
+  bool showRows();
+  void present(QueryModel* rows) const;
+  void applyColumns();
+  void fillLists();
+  QString expand(QString text) const;
+  QVariantMap keysOf(const ReportDrill& d, int row) const;
+
+  ReportSpec def_;
+  QVBoxLayout* main_;
+  QDateEdit *DTPicker1, *DTPicker2;
+  PeriodShortcutPanel* panel_;
+  bool period_ = false;              // the report has a period filter
+  QLabel* info_ = nullptr;
+  QList<QComboBox*> lists_;          // one per List or Choice filter, in filter order
+  QTableView* grid_;
+  QueryModel* rows_;
+  ReportGridModel* shown_;
+  QVariantMap keys_;                 // handed over by a drill-down
+  QVariantMap chosen_;               // the keys of the row last clicked
+  DocumentOpener opener_;
+};
+
+#define LORVAN_REPORT(Name)                                          \
+  static ReportSpec lorvan_report_##Name();                          \
+  void lorvan_register_report_##Name() { ReportWindow::add(lorvan_report_##Name); } \
+  static ReportSpec lorvan_report_##Name()

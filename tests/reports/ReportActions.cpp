@@ -1,0 +1,39 @@
+// Every registered report's build in the reliability harness: the window opened as the menu opens
+// it (a report of handed-over keys, as its drill-down opens it, for the fixture's partner), its
+// work table holding a row of its own, then the refresh. A build failing anywhere leaves that row
+// and the grid as they were; the bad-input corpus goes into every filter a person types into.
+#include "app/RegisterForms.h"
+#include "harness/Harness.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "widgets/Forms.h"
+#include "widgets/ReportWindow.h"
+
+using namespace harness;
+
+namespace {
+
+void open(Session& s, const ReportSpec& def) {
+  QVariantMap keys;
+  for (const ReportFilter& f : def.filters)
+    if (f.kind == ReportFilter::Kind::Key) keys.insert(f.name, QStringLiteral("华丰五金"));
+  auto* w = qobject_cast<ReportWindow*>(Forms::show(def.form));
+  if (w && !keys.isEmpty()) w->showFor(keys, Clock::today().addDays(-30), Clock::today());
+  s.form = w;
+  // A row no build writes: a build that fails must leave it.
+  s.work().execute(QStringLiteral("insert into %1 default values").arg(def.workTable));
+}
+
+}  // namespace
+
+LORVAN_ACTIONS(reports) {
+  registerAllForms();
+  for (const QString& name : ReportWindow::registered()) {
+    const ReportSpec def = ReportWindow::definitionOf(name);
+    if (!def.build || def.workTable.isEmpty()) continue;
+    bool typed = false;
+    for (const ReportFilter& f : def.filters) typed = typed || f.kind == ReportFilter::Kind::List;
+    r.add({name + QStringLiteral(" 汇总"), name, {}, [def](Session& s) { open(s, def); },
+           [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }, typed});
+  }
+}

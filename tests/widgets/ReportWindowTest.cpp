@@ -1,0 +1,148 @@
+// LORVAN_DB_TEST
+// Every registered report opens with its columns and builds; and a new report costs a ReportSpec
+// and a build: the customers' sales of a period, written below, opens, builds, drills down to a
+// customer's receivables detail for the same period, prints its rows with a total and exports
+// numbers as numbers. A build that fails leaves the work table and the grid as they were.
+#include <QtTest>
+
+#include <QDateEdit>
+#include <QTableView>
+
+#include "platform/Clock.h"
+#include "reports/PeriodLines.h"
+#include "support/FormTest.h"
+#include "support/Reports.h"
+#include "support/ScriptedDriver.h"
+#include "support/TestDatabases.h"
+#include "support/Widgets.h"
+#include "support/XlsxCells.h"
+#include "widgets/ExportGrid.h"
+
+namespace {
+
+ReportSpec customerSales() {
+  using report::Align;
+  using Does = ReportButton::Does;
+  ReportSpec s;
+  s.form = QStringLiteral("KehuXsHz");
+  s.caption = s.title = s.print.caption = s.print.title = QStringLiteral("客户销售汇总");
+  s.filters = {ReportFilter{}};   // the period
+  s.workTable = QStringLiteral("SalesTotalsT");
+  s.build = [](const ReportInput& in) {
+    periodlines::copySalesTotals(in.business, in.work, QStringLiteral("SalesTotalsT"), {in.from, in.to}, QStringLiteral("往来单位"));
+  };
+  s.rowsFrom = QStringLiteral("SalesTotalsT order by 分组");
+  s.columns = {{QStringLiteral("分组"), QStringLiteral("客户"), 2000, Align::Left, {}, 2000},
+               {QStringLiteral("数量"), QStringLiteral("数量"), 1200, Align::Right, QStringLiteral("##0.####"), 1200, {}, 0, true, true},
+               {QStringLiteral("金额"), QStringLiteral("金额"), 1200, Align::Right, QStringLiteral("##0.00"), 1200, {}, 0, true, true},
+               {QStringLiteral("笔数"), QStringLiteral("笔数"), 800, Align::Right, {}, 800}};
+  ReportDrill toDetail;
+  toDetail.kind = ReportDrill::Kind::Report;
+  toDetail.report = QStringLiteral("YSminxi");
+  toDetail.keys = {QStringLiteral("客户=分组")};
+  s.drills = {toDetail};
+  s.buttons = {{QStringLiteral("Command1"), QStringLiteral("明细帐"), Does::Drill},
+               {QStringLiteral("Command2"), QStringLiteral("打印"), Does::Print},
+               {QStringLiteral("Command5"), QStringLiteral("导出Excel"), Does::Export},
+               {QStringLiteral("Command3"), QStringLiteral("关闭"), Does::Close}};
+  s.print.layout = QStringLiteral("KehuXsHzR");
+  s.print.totalCaption = QStringLiteral("合计");
+  s.exportLines = {QString(), QString(), QStringLiteral("{period}")};
+  return s;
+}
+
+}  // namespace
+
+class ReportWindowTest : public testing::FormTest {
+  Q_OBJECT
+  QTemporaryDir exports;
+
+  void line(const char* table, const char* number, const char* date, const char* customer, double quantity, double amount) {
+    dbs->business.execute(QStringLiteral("insert into %1 (单号, 日期, 客户, 货品编码, 品名规格, 单位, 数量, 单价, 金额) "
+                                         "values (?, ?, ?, 'G1', '螺丝', '个', ?, 2, ?)").arg(QString::fromLatin1(table)),
+                          {QString::fromUtf8(number), QString::fromUtf8(date), QString::fromUtf8(customer), quantity, amount});
+  }
+  QStringList shown(ReportWindow* f) {
+    QStringList out;
+    QAbstractItemModel* m = f->grid()->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < m->columnCount(); ++c) cells << m->index(r, c).data().toString();
+      out << cells.join('|');
+    }
+    return out;
+  }
+
+private slots:
+  void init() {
+    startForms();
+    ReportWindow::add(customerSales);
+    Clock::setFixed(QDateTime(QDate(2024, 5, 31), QTime(9, 0)));
+    exportgrid::setFolder(exports.path());
+    line("xskd", "KD-2024/05/02-0001", "2024/05/02", "宏达", 10, 20);
+    line("xskd", "KD-2024/05/03-0001", "2024/05/03", "宏达", 5, 10);
+    line("XStuihuo", "XT-2024/05/04-0001", "2024/05/04", "宏达", 2, 4);    // a return takes its line back
+    line("XKXSb", "XK-2024/05/05-0001", "2024/05/05", "O'Neil", 1, 2.5);
+    line("xskd", "KD-2024/04/30-0001", "2024/04/30", "O'Neil", 99, 99);  // before the period
+  }
+
+  void everyRegisteredReportOpens() {
+    const QStringList names = ReportWindow::registered();
+    QVERIFY(names.contains("YFzanbo") && names.contains("ChaoqiYS") && names.contains("Scyljhhz"));
+    for (const QString& name : names) {
+      auto* f = qobject_cast<ReportWindow*>(Forms::show(name));
+      QVERIFY2(f, qPrintable(name));
+      // A report of handed-over keys shows its rows once it is handed them.
+      for (const ReportFilter& filter : f->definition().filters)
+        if (filter.kind == ReportFilter::Kind::Key) f->showFor({}, QDate(2024, 5, 1), QDate(2024, 5, 31));
+      QVERIFY2(driver->messages.isEmpty(), qPrintable(name + ": " + driver->lastText()));
+      QCOMPARE(f->windowTitle(), f->definition().caption);
+      QAbstractItemModel* m = f->grid()->model();
+      QCOMPARE(m->columnCount(), int(f->definition().columns.size()));
+      for (int c = 0; c < m->columnCount(); ++c)
+        QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), f->definition().columns.at(c).heading);
+      Forms::unload(name);
+    }
+  }
+
+  void aReportOfASpecAndABuild() {
+    auto* f = testing::report("KehuXsHz");
+    Forms::show("KehuXsHz");
+    QCOMPARE(shown(f), QStringList({"O'Neil|1|2.5|1", "宏达|13|26|3"}));
+
+    // Drill-down: the clicked customer's receivables detail, for the same period.
+    f->MSHFlexGrid1_Click(1);
+    testing::click(f, "Command1");
+    ReportWindow* detail = testing::loadedReport("YSminxi");
+    QVERIFY(detail);
+    QCOMPARE(detail->key("客户"), "宏达");
+    QCOMPARE(detail->from(), QDate(2024, 5, 1));
+    QCOMPARE(detail->to(), QDate(2024, 5, 31));
+
+    testing::click(f, "Command2");
+    QVERIFY(driver->lastReportText.contains("客户销售汇总"));
+    QVERIFY(driver->lastReportText.contains("合计"));
+    QVERIFY(driver->lastReportText.contains("28.50"));   // the amounts' total
+
+    testing::click(f, "Command5");
+    const auto cells = testing::readCells(driver->opened.last().toLocalFile());
+    QCOMPARE(cells.value("E2").value, "日期从：2024/05/01 到 2024/05/31");
+    QCOMPARE(cells.value("A5").value, "宏达");
+    QCOMPARE(cells.value("C5").value.toDouble(), 26.0);
+    QVERIFY(cells.value("C5").number);
+  }
+
+  void aFailedBuildKeepsWhatWasShown() {
+    auto* f = testing::report("KehuXsHz");
+    const QStringList before = shown(f);
+    line("xskd", "KD-2024/05/06-0001", "2024/05/06", "新客", 1, 1);
+    db::Connection::failMatching(QRegularExpression("^insert into SalesTotalsT"));
+    testing::click(f, "Command4");
+    QVERIFY(faultShown("汇总失败："));
+    QCOMPARE(shown(f), before);
+    QCOMPARE(dbs->work.scalar("select count(*) from SalesTotalsT").toInt(), 2);
+  }
+};
+
+QTEST_MAIN(ReportWindowTest)
+#include "ReportWindowTest.moc"
