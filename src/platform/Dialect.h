@@ -26,6 +26,11 @@ enum class Lock : int {
 inline void lockUntilCommit(Connection& c, Lock lock) {
   if (c.isPostgres()) c.scalar(QStringLiteral("select pg_advisory_xact_lock(cast(? as bigint))"), {int(lock)});
 }
+// Holds off every other writer of a table (one of ours, never from input) until the transaction
+// ends, so a check of its rows and the write that follows cannot interleave across workstations.
+inline void lockTable(Connection& c, const QString& table) {
+  if (c.isPostgres()) c.execute(QStringLiteral("lock table %1 in share row exclusive mode").arg(table));
+}
 // Text compared with trailing blanks ignored.
 inline QString rtrimEquals(const QString& column) { return QStringLiteral("rtrim(%1) = rtrim(?)").arg(column); }
 

@@ -348,20 +348,25 @@ CleanRun runClean(const Action& a) {
   if (a.seed) a.seed(s);
   a.prepare(s);
   s.driver().reset();
-  const QStringList before = dumpAll(s.business(), true);
+  const QStringList before = dumpAll(s.business(), true), workBefore = dumpAll(s.work(), false);
   Connection::countStatements();
   a.act(s);
   settle();
   out.trace = Connection::statementTrace();
   Connection::disarmFaults();
-  for (int i = 0; i < out.trace.size(); ++i) {
-    const auto& t = out.trace[i];
-    if (t.connection != &s.business()) continue;
-    const bool commit = t.depth == 1 && t.sql.trimmed().compare(QLatin1String("commit"), Qt::CaseInsensitive) == 0;
-    if (commit || (t.depth == 0 && isWrite(t.sql))) out.commit = i;
+  // The work is durable at the business database's commit; an action that keeps only the working
+  // database's rows (the host list) at that database's commit.
+  for (const Connection* c : {&s.business(), &s.work()}) {
+    for (int i = 0; i < out.trace.size(); ++i) {
+      const auto& t = out.trace[i];
+      if (t.connection != c) continue;
+      const bool commit = t.depth == 1 && t.sql.trimmed().compare(QLatin1String("commit"), Qt::CaseInsensitive) == 0;
+      if (commit || (t.depth == 0 && isWrite(t.sql))) out.commit = i;
+    }
+    if (out.commit >= 0) break;
   }
   out.businessAfter = dumpAll(s.business(), true);
-  out.changed = out.businessAfter != before;
+  out.changed = out.businessAfter != before || dumpAll(s.work(), false) != workBefore;
   out.messages = s.driver().texts();
   return out;
 }
