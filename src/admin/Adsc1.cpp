@@ -35,7 +35,7 @@ Adsc1::Adsc1() {
 
   Frame1 = new QGroupBox(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  Text1 = box(Frame1, "Text1", 30);
+  Text1 = box(Frame1, "Text1", 0);   // shows the stored name whole
   Text1->setReadOnly(true);
   Text2 = box(Frame1, "Text2", 30);
   auto* rename = new QFormLayout(Frame1);

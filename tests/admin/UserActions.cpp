@@ -18,7 +18,9 @@ void seedUsers(Session& s, int operatorId) {
   db::Connection& c = s.business();
   const QString insert = QStringLiteral("insert into ksdl (用户名, 密码, ID) values (?, ?, ?)");
   c.execute(insert, {QStringLiteral("高级管理员"), QString(""), 1});
-  c.execute(insert, {QStringLiteral("张三"), password::hash(QStringLiteral("old"), 1000), 2});
+  // One digest for every session, so the clean run and the faulted ones start from the same rows.
+  static const QString digest = password::hash(QStringLiteral("old"), 1000);
+  c.execute(insert, {QStringLiteral("张三"), digest, 2});
   for (int m = 0; m < 3; ++m)
     c.execute(QStringLiteral("insert into ksjc (ID, yonhu, Bh, zhi) values (?, ?, ?, ?)"), {m + 1, QStringLiteral("张三"), m, 1});
   app::state().CurrentUserId = operatorId;
