@@ -76,8 +76,8 @@ LORVAN_ACTIONS(users) {
   r.add({QStringLiteral("Adsc1 新增操作员"), QStringLiteral("Adsc1"), seedAdmin,
          [](Session& s) {
            userWindow(s, QStringLiteral("Command1"), QStringLiteral("Adsc1"));
+           // No password: a digest's fresh salt would differ from the clean run's.
            typeInto(s.form, QStringLiteral("Text4"), QStringLiteral("李四"));
-           typeInto(s.form, QStringLiteral("Text3"), QStringLiteral("pw"));
          },
          click(QStringLiteral("Command1"))});
   r.add({QStringLiteral("Adsc1 更改用户名"), QStringLiteral("Adsc1"), seedAdmin,
