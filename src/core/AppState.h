@@ -14,6 +14,7 @@ struct State {
   db::Target TempConnStr;         // the working database of this workstation
   QString ServerDrive;            // "C:" locally, "\\host\C" for another host
   QString CurrentUser[3];         // 0 company name, 1 operator
+  int CurrentUserId = 0;          // the operator's ksdl.ID
   db::Connection* MainConn = nullptr;   // owned by the main window
   db::Connection* TempConn = nullptr;
   // The verdicts of the form procedures (CheckStock, PostStock, UnitFactor, ...), written through

@@ -51,6 +51,11 @@ inline void lockUntilCommit(Connection& c, Lock lock) {
 inline QString lastInsertedKey(const Connection& c) {
   return c.isSqlite() ? QStringLiteral("select last_insert_rowid()") : QStringLiteral("select lastval()");
 }
+// Holds off every other writer of a table (one of ours, never from input) until the transaction
+// ends, so a check of its rows and the write that follows cannot interleave across workstations.
+inline void lockTable(Connection& c, const QString& table) {
+  if (c.isPostgres()) c.execute(QStringLiteral("lock table %1 in share row exclusive mode").arg(table));
+}
 // Text compared with trailing blanks ignored.
 inline QString rtrimEquals(const QString& column) { return QStringLiteral("rtrim(%1) = rtrim(?)").arg(column); }
 

@@ -262,6 +262,7 @@ bool ALogin::openMainWindow(const User& user) {
   }
   main->showMaximized();
   main->setWindowTitle(login::mainCaption(user.name));
+  app::state().CurrentUserId = user.id;
 
   const QString online = login::onlineText(user.name, db::computerName());
   int id = 0;

@@ -354,15 +354,17 @@ CleanRun runClean(const Action& a) {
   settle();
   out.trace = Connection::statementTrace();
   Connection::disarmFaults();
-  int workCommit = -1;   // a report build makes only its work table durable
-  for (int i = 0; i < out.trace.size(); ++i) {
-    const auto& t = out.trace[i];
-    const bool commit = t.depth == 1 && t.sql.trimmed().compare(QLatin1String("commit"), Qt::CaseInsensitive) == 0;
-    if (t.connection == &s.work() && commit) workCommit = i;
-    if (t.connection != &s.business()) continue;
-    if (commit || (t.depth == 0 && isWrite(t.sql))) out.commit = i;
+  // The work is durable at the business database's commit; an action that keeps only the working
+  // database's rows (the host list) at that database's commit.
+  for (const Connection* c : {&s.business(), &s.work()}) {
+    for (int i = 0; i < out.trace.size(); ++i) {
+      const auto& t = out.trace[i];
+      if (t.connection != c) continue;
+      const bool commit = t.depth == 1 && t.sql.trimmed().compare(QLatin1String("commit"), Qt::CaseInsensitive) == 0;
+      if (commit || (t.depth == 0 && isWrite(t.sql))) out.commit = i;
+    }
+    if (out.commit >= 0) break;
   }
-  if (out.commit < 0) out.commit = workCommit;
   out.businessAfter = dumpAll(s.business(), true);
   out.changed = out.businessAfter != before || dumpAll(s.work(), false) != workBefore;
   out.messages = s.driver().texts();

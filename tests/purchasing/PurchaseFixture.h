@@ -91,9 +91,9 @@ inline QStringList dump(db::Connection& c, const QStringList& tables) {
 }
 
 // The rows of a query in its order, each as its cells' text joined by "|".
-inline QStringList rowTexts(db::Connection& c, const QString& sql) {
+inline QStringList rowTexts(db::Connection& c, const QString& sql, const QVariantList& binds = {}) {
   QStringList out;
-  QSqlQuery q = c.select(sql);
+  QSqlQuery q = c.select(sql, binds);
   while (q.next()) {
     QStringList cells;
     for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();

@@ -1,0 +1,64 @@
+#pragma once
+// How the administration windows hand values to each other: typed values through an interface
+// that the caller passes when it opens the dialog, never another window's boxes or captions.
+// Each edit dialog follows one pattern: openFor(caller, mode, values) fills it; its OK hands the
+// values to the caller, which answers whether they were stored (then the dialog closes).
+#include <QString>
+
+// The user chosen in the user tree.
+struct ChosenUser {
+  int id = 0;
+  QString name;
+};
+
+enum class UserEditMode { Add, Rename };
+
+// What the user dialog `Adsc1` collects: the new user's name and password, or the new name.
+struct UserEditValues {
+  QString name;
+  QString password;   // Add only
+};
+
+// The user window `Asouquan`: stores what `Adsc1` collected.
+class UserEditTarget {
+public:
+  virtual ~UserEditTarget() = default;
+  virtual bool add1(const UserEditValues& values) = 0;
+  virtual bool Edt1(const ChosenUser& user, const UserEditValues& values) = 0;
+};
+
+// The user dialog `Adsc1` as its opener reaches it.
+class UserEditDialog {
+public:
+  virtual ~UserEditDialog() = default;
+  virtual void openFor(UserEditTarget* caller, UserEditMode mode, const ChosenUser& user) = 0;
+};
+
+// The rights window `AdminSC`: shows the user's stored rights afresh each time it is opened.
+class RightsWindow {
+public:
+  virtual ~RightsWindow() = default;
+  virtual void editRightsOf(const ChosenUser& user) = 0;
+};
+
+enum class HostEditMode { Add, Modify };
+
+// What the host dialog `PcEdit` collects.
+struct HostEditValues {
+  QString host, note;
+  bool isDefault = false;
+};
+
+// The host list `PCset`: stores what `PcEdit` collected.
+class HostEditTarget {
+public:
+  virtual ~HostEditTarget() = default;
+  virtual bool AddC(HostEditMode mode, const HostEditValues& values) = 0;
+};
+
+// The host dialog `PcEdit` as its opener reaches it.
+class HostEditDialog {
+public:
+  virtual ~HostEditDialog() = default;
+  virtual void openFor(HostEditTarget* caller, HostEditMode mode, const HostEditValues& values) = 0;
+};

@@ -1,0 +1,39 @@
+#include "admin/HostList.h"
+
+#include "platform/Connection.h"
+#include "platform/Transaction.h"
+
+namespace hosts {
+
+QString save(db::Connection& c, qlonglong id, const Host& host) {
+  const QString name = host.name.trimmed(), note = host.note.trimmed();
+  if (name.size() > maxHostLength || note.size() > maxNoteLength) return QStringLiteral("添加失败！");
+  const QString mark = host.isDefault ? defaultMark : QString("");
+  try {
+    db::Transaction t(c);
+    if (host.isDefault) c.execute(QStringLiteral("update LoginM set 默认主机 = ?"), {QString("")});
+    if (id == 0) {
+      c.execute(QStringLiteral("insert into LoginM (主机名, 说明, 默认主机) values (?, ?, ?)"), {name, note, mark});
+    } else if (c.execute(QStringLiteral("update LoginM set 主机名 = ?, 说明 = ?, 默认主机 = ? where ID = ?"),
+                         {name, note, mark, id}) == 0) {
+      return QStringLiteral("添加失败！");   // the row is gone
+    }
+    t.commit();
+    return {};
+  } catch (const db::DbError&) {
+    return QStringLiteral("添加失败！");
+  }
+}
+
+QString remove(db::Connection& c, qlonglong id) {
+  try {
+    db::Transaction t(c);
+    c.execute(QStringLiteral("delete from LoginM where ID = ?"), {id});
+    t.commit();
+    return {};
+  } catch (const db::DbError& e) {
+    return QStringLiteral("删除失败：") + e.text;
+  }
+}
+
+}  // namespace hosts
