@@ -255,7 +255,8 @@ private:
       double needed = 0;
       for (double l : least) needed += l;
       if (needed <= pageContent || font_.pointSizeF() <= LeastFontPoints) break;
-      setFontPoints(std::max(LeastFontPoints, std::floor(font_.pointSizeF() * pageContent / needed * 10) / 10));
+      // Text laid out in a smaller font runs a little wider than its measure: some room is kept.
+      setFontPoints(std::max(LeastFontPoints, std::floor(font_.pointSizeF() * pageContent / needed * 0.92 * 10) / 10));
     }
     widths_.clear();
     double sum = 0;
@@ -391,20 +392,24 @@ private:
     return h + QStringLiteral("</tr>");
   }
 
-  // A text as the lines it prints in `width`: whole where it fits; a name or other words wrapped;
-  // a date, number, code or amount wider than the paper allows even in the least font is cut.
+  // A text as the lines it prints in `width`: whole where it fits, else wrapped, names between
+  // words. Columns are sized so that a date, number, code or amount fits; only a card's value or a
+  // value too wide for the paper even in the least font goes onto a second line.
   QStringList linesIn(const QString& text, double width, const QFont& font) const {
     const QFontMetricsF fm(font);
     const double room = std::max(width, 1.0);
     if (text.contains(QChar::LineSeparator)) return text.split(QChar::LineSeparator);
     if (fm.horizontalAdvance(text) <= room) return {text};
-    if (!breakable(text)) return {fm.elidedText(text, Qt::ElideRight, room)};
     return wrapped(text, font, room);
   }
   QStringList cellLines(int c, const QString& text, bool bold) const {
     return linesIn(text, widths_.at(c) - 2, bold ? boldFont_ : font_);
   }
-  QStringList spanLines(const QString& text) const { return linesIn(text, tableWidth_ - 2 * CellPadding - 2, boldFont_); }
+  // A group header spans the table; bold text laid out in a table cell takes a little more room
+  // than its measure.
+  QStringList spanLines(const QString& text) const {
+    return linesIn(text, (tableWidth_ - 2 * CellPadding - 2) * 0.9, boldFont_);
+  }
 
   static QString linesHtml(const QStringList& lines, bool bold) {
     QStringList parts;

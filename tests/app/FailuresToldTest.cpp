@@ -8,6 +8,7 @@
 #include "app/RegisterForms.h"
 #include "masterdata/Processes.h"
 #include "masterdata/Units.h"
+#include "masterdata/kuchun_ziliao.h"
 #include "purchasing/PurchaseFixture.h"
 #include "shell/OpenDocument.h"
 #include "support/Widgets.h"
@@ -39,7 +40,12 @@ const QList<Case>& cases() {
          testing::click(f, "Label11");
          return f;
        }},
-      {"goods list caption count", "select count(*) from kuchun", "读取失败：", [](db::Connection&) { return show("kuchun_ziliao"); }},
+      {"goods list caption count", "select count(*) from kuchun", "读取失败：",
+       [](db::Connection&) {
+         auto* list = static_cast<kuchun_ziliao*>(show("kuchun_ziliao"));
+         list->FindKC({QStringLiteral("<全部仓库>"), QStringLiteral("<全部货品类别>"), {}, QStringLiteral("G1"), {}});
+         return list;
+       }},
       {"employee dialog lists", "select 职员类别 from yglb", "读取失败：", [](db::Connection&) { return show("Ygedit"); }},
       {"employee search lists", "select 职员类别 from yglb", "读取失败：",
        [](db::Connection&) {
@@ -51,7 +57,9 @@ const QList<Case>& cases() {
        [](db::Connection&) { return OpenDocument(QStringLiteral("SH"), QDate(2024, 5, 7), QStringLiteral("SH-2024/05/07-0001")); }},
       {"payment buffer on leaving", "delete from fukuan_temp", "删除失败：",
        [](db::Connection&) {
+         db::Connection::disarmFaults();
          auto* f = static_cast<SettlementForm*>(show("FuKuan"));
+         db::Connection::failMatching(QRegularExpression(QStringLiteral("delete from fukuan_temp")));
          f->Tuichu();
          return nullptr;
        }},

@@ -29,10 +29,13 @@ QList<QPair<QString, QString>> goodHeader(const QString& form) {
   return {{"Text4", "原料仓"}, {"Text9", "车间一"}, {"Text2", "王五"}};
 }
 
+// Typed as a person would: the box must take typing (Qt Test types ASCII keys only; the rest goes
+// in as an input method would put it).
 void typeInto(QWidget* f, const QString& box, const QString& text) {
   auto* e = control<QLineEdit>(f, box);
+  QVERIFY2(!e->isReadOnly(), qPrintable(box));
   e->clear();
-  QTest::keyClicks(e, text);
+  e->insert(text);
 }
 
 }  // namespace
@@ -59,7 +62,7 @@ private slots:
       QTest::newRow(qPrintable(f + " known warehouse")) << f << "Text4" << "原料仓" << QString();
       QTest::newRow(qPrintable(f + " unknown warehouse")) << f << "Text4" << "无此仓" << unknown;
       QTest::newRow(qPrintable(f + " quoted warehouse")) << f << "Text4" << kHostile
-                                                          << unknown.replace(QStringLiteral("无此仓"), kHostile);
+                                                          << QString(unknown).replace(QStringLiteral("无此仓"), kHostile);
     }
     QTest::newRow("transfer destination unknown") << "CKdiaobo" << "Text2" << "无此仓" << noRow;
     for (const char* form : {"linliao", "tuiliao", "ChanPinJC"}) {
@@ -113,7 +116,7 @@ private slots:
     testing::click(f, "Label9");
     for (const auto& [name, value] : goodHeader(form)) {
       QVERIFY2(control<QLineEdit>(f, name)->isReadOnly(), qPrintable(name));
-      QTest::keyClicks(control<QLineEdit>(f, name), "x");
+      QTest::keyClicks(control<QLineEdit>(f, name), "x");   // a read-only box takes no key
       QCOMPARE(control<QLineEdit>(f, name)->text(), value);
     }
     testing::click(f, "Label10");   // past the last one: a new document
