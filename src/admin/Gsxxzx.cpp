@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/Connection.h"
+#include "platform/Dialogs.h"
 #include "platform/Report.h"
 #include "core/AppState.h"
 #include "shell/DuvaDe.h"
@@ -129,9 +131,16 @@ void Gsxxzx::refreshOnlineList() {
     MSHFlexGrid2->clear();
     MSHFlexGrid2->addItems(names);
     if (row >= 0 && row < names.size()) MSHFlexGrid2->setCurrentRow(row);
-  } catch (const db::DbError&) {
+    readFailing_ = false;
+  } catch (const db::DbError& e) {
     // The list stays as it was until the next poll.
+    readFailed(e.text);
   }
+}
+
+void Gsxxzx::readFailed(const QString& reason) {
+  if (std::exchange(readFailing_, true)) return;
+  ui::msgBox(QStringLiteral("读取失败：") + reason, QStringLiteral("提示"));
 }
 
 void Gsxxzx::Timer1_Timer() {
@@ -143,7 +152,8 @@ void Gsxxzx::Timer1_Timer() {
   QVariant rows;
   try {
     rows = c->scalar(QStringLiteral("select count(*) from Zxyh where ID = ?"), {id});
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    readFailed(e.text);
     return;   // only a query that succeeds and finds no row is a log-off
   }
   if (rows.toInt() == 0) {

@@ -22,6 +22,9 @@ public:
 
 private:
   void refreshOnlineList();
+  // A failed poll tells its reason once; the polls go on, and the next one that reads resets it.
+  void readFailed(const QString& reason);
+  bool readFailing_ = false;
 
   QLineEdit* Text3;        // this login's online ID
   QLineEdit* Text4;        // this login's online text

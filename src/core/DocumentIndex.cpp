@@ -156,9 +156,11 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
       // Stored elsewhere between the re-check and the insert; it may even be deleted again by now.
       taken = takenFrom(c, type, date, current);
     } catch (const db::DbError& e) {
-      // A write of its own may meet the unique index too: the number is taken when it is there now.
+      // Any statement of the save may meet the unique index: that is a clash, even when the number
+      // has gone again by now; another failure is one only when its number is not taken now.
       taken = takenFrom(c, type, date, current);
-      if (taken.isEmpty()) return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + e.text, QStringLiteral("保存")};
+      if (taken.isEmpty() && !e.isUniqueViolation())
+        return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + e.text, QStringLiteral("保存")};
     }
     const auto renewed = numberAfter(taken.isEmpty() ? current : taken);
     if (!renewed) return full();

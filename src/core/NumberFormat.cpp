@@ -105,8 +105,11 @@ QString format(double value, const QString& pattern) {
   if (group && ip.size() > 3) {
     for (int i = ip.size() - 3; i > 0; i -= 3) ip.insert(i, ',');
   }
+  // A whole number shows without a point where every decimal is optional ("30", not "30."); a
+  // zero that would then show nothing at all shows "0".
+  if (fp.isEmpty() && ip.isEmpty()) ip = QStringLiteral("0");
   QString out = ip;
-  if (dot >= 0) out += '.' + fp;   // an optional-only fraction keeps its point, as "12." shows
+  if (!fp.isEmpty()) out += '.' + fp;
   if (d.negative) out.prepend('-');
   return out;
 }

@@ -7,7 +7,8 @@
 namespace fmt {
 
 // Formats as the digit patterns "##0.00", "#,##0.00", "##0.####", "###.####", "##0.0#####",
-// "###.######", "0000" do: '0' a required digit, '#' an optional one, ',' thousands grouping.
+// "###.######", "0000" do: '0' a required digit, '#' an optional one, ',' thousands grouping. A
+// whole number under a pattern of only optional decimals shows without a point ("30").
 QString format(double value, const QString& pattern);
 
 inline QString money(double v) { return format(v, QStringLiteral("##0.00")); }        // stored amounts

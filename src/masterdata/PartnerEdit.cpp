@@ -131,8 +131,10 @@ void PartnerEdit::Form_Load() {
 void PartnerEdit::proposeCode() {
   try {
     setBoxText(QStringLiteral("Text1(1)"), nextCode(conn(), kind_));
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    // The code can still be typed.
     setBoxText(QStringLiteral("Text1(1)"), QString());
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
 }
 

@@ -120,8 +120,8 @@ Outcome remove(db::Connection& c, int slot) {
     if (c.execute(QStringLiteral("delete from gxset where eef = ?"), {slot}) != 1) return none;
     tx.commit();
     return Outcome::ok();
-  } catch (const db::DbError&) {
-    return none;
+  } catch (const db::DbError& e) {
+    return Outcome::failure(none.text + e.text, none.title);
   }
 }
 

@@ -15,8 +15,8 @@ Outcome add(db::Connection& c, const QString& entered) {
   try {
     c.execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {name});
     return Outcome::ok();
-  } catch (const db::DbError&) {
-    return Outcome::refused(QStringLiteral("添加失败！"), title);
+  } catch (const db::DbError& e) {
+    return Outcome::failure(QStringLiteral("添加失败！") + e.text, title);
   }
 }
 
@@ -25,8 +25,8 @@ Outcome remove(db::Connection& c, qlonglong id) {
   try {
     if (c.execute(QStringLiteral("delete from danwei where ID = ?"), {id}) != 1) return failed;
     return Outcome::ok();
-  } catch (const db::DbError&) {
-    return failed;
+  } catch (const db::DbError& e) {
+    return Outcome::failure(failed.text + e.text, failed.title);
   }
 }
 

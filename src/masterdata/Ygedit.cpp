@@ -46,8 +46,9 @@ void fillFromTable(QComboBox* combo, const QString& sql) {
   try {
     QSqlQuery q = conn().select(sql);
     while (q.next()) combo->addItem(q.value(0).toString().trimmed());
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
     // The list stays empty; a name can still be typed.
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
 }
 }  // namespace

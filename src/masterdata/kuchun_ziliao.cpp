@@ -116,7 +116,8 @@ int kuchun_ziliao::rowCountOfQuery() {
   db::Connection* c = app::state().MainConn;
   try {
     return c->scalar(QStringLiteral("select count(*) from kuchun") + whereClause(), binds).toInt();
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
     return list->rowCount();
   }
 }

@@ -8,7 +8,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QSet>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QTimer>
@@ -33,6 +35,35 @@ constexpr double PaperWidthMm = 210, PaperHeightMm = 297, MarginMm = 10;
 constexpr double TwipsPerPixel = 15;   // 1440 twips an inch, 96 pixels an inch
 constexpr double CellPadding = 2;
 constexpr int PagesPerChunk = 8;
+constexpr double FontPoints = 10, LeastFontPoints = 5;   // a report too wide for its paper prints smaller
+
+// Whether a text may go onto more lines: names and other words may, a date, a number, a code or an
+// amount (no blank, no CJK character) may not.
+bool breakable(const QString& text) {
+  for (const QChar ch : text)
+    if (ch.isSpace() || ch.unicode() >= 0x2E80) return true;
+  return false;
+}
+
+// The text laid into lines no wider than `width`, broken between words or, where a word is too
+// long, anywhere.
+QStringList wrapped(const QString& text, const QFont& font, double width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    QString part = text.mid(line.textStart(), line.textLength());
+    while (part.size() > 1 && part.back().isSpace()) part.chop(1);
+    lines << part;
+  }
+  layout.endLayout();
+  if (lines.isEmpty()) lines << text;
+  return lines;
+}
 
 double mmToPixels(double mm) { return mm * 96.0 / 25.4; }
 
@@ -69,28 +100,21 @@ struct Page {
   int section = 0;
   int firstLine = 0, lineCount = 0;
   bool sectionEnd = false;   // the section's footer fields print on this page
+  double linesHeight = 0;    // what its lines take
 };
 
 class Renderer {
 public:
   Renderer(const Layout& layout, const Data& data) : layout_(layout), data_(data), printedAt_(Clock::now()) {
-    font_ = QFont(fontFamily());
-    font_.setPointSizeF(10);
+    setFontPoints(FontPoints);
     const double w = mmToPixels((layout.landscape ? PaperHeightMm : PaperWidthMm) - 2 * MarginMm);
     const double h = mmToPixels((layout.landscape ? PaperWidthMm : PaperHeightMm) - 2 * MarginMm);
     pageSize_ = QSizeF(w, h);
-    double total = 0;
-    for (const Column& c : layout.columns) total += std::max(c.width, 1);
-    // A card spans the page's width.
-    const double tableWidth = layout.card.isEmpty() ? std::min(w - 2, total / TwipsPerPixel) : w - 2;
-    // A cell's width is what it holds: its padding and rules come on top, so they are taken off first.
-    const double content = tableWidth - layout.columns.size() * (2 * CellPadding + 1) - 1;
-    for (const Column& c : layout.columns) widths_ << std::max(c.width, 1) / total * content;
-    tableWidth_ = tableWidth;
   }
 
   std::unique_ptr<QTextDocument> run(const Progress& progress) {
     buildLines();
+    fitColumns();
     measure();
     paginate();
     auto doc = newDocument();
@@ -166,7 +190,101 @@ private:
     if (data_.isEmpty()) lines_.resize(1);
   }
 
-  // Every printed line is one text line high, so a page's height is known before it is laid out.
+  const Section& sectionAt(int s) const {
+    static const Section emptySection;
+    return s < data_.size() ? data_.at(s) : emptySection;
+  }
+
+  void setFontPoints(double points) {
+    font_ = QFont(fontFamily());
+    font_.setPointSizeF(points);
+    boldFont_ = font_;
+    boldFont_.setBold(true);
+  }
+
+  // The text a cell of a line prints, and whether in bold.
+  QString cellText(const Section& s, const Line& line, int c, bool* bold = nullptr) const {
+    const Column& col = layout_.columns.at(c);
+    if (bold) *bold = line.kind != Line::Row;
+    if (line.kind == Line::Row) return col.field.isEmpty() ? QString() : fieldText(s.lines.value(line.row, col.field), col.format);
+    if (col.total) return fieldText(line.sums.at(c), col.format);
+    return c == 0 ? (line.kind == Line::Total ? layout_.totalCaption : layout_.groupTotalCaption) : QString();
+  }
+
+  // Column widths from what the columns print. A column is at least as wide as its widest date,
+  // number, code or amount, and as its widest text up to a few characters (longer texts go onto
+  // more lines); the layout's widths share out what is left. The table grows up to the paper's
+  // width before the font shrinks.
+  void fitColumns() {
+    const int n = layout_.columns.size();
+    const double rules = n * (2 * CellPadding + 1) + 1;
+    const double pageContent = pageSize_.width() - 2 - rules;
+    double total = 0;
+    for (const Column& c : layout_.columns) total += std::max(c.width, 1);
+    // A card spans the page's width.
+    if (!layout_.card.isEmpty() || n == 0) {
+      tableWidth_ = pageSize_.width() - 2;
+      for (const Column& c : layout_.columns) widths_ << std::max(c.width, 1) / total * pageContent;
+      return;
+    }
+    const double layoutContent = std::min(pageSize_.width() - 2, total / TwipsPerPixel) - rules;
+    QList<double> least(n, 0.0), widest(n, 0.0);
+    for (;;) {
+      const QFontMetricsF fm(font_), bold(boldFont_);
+      const double fewChars = fm.horizontalAdvance(QStringLiteral("汉字汉字"));
+      least.fill(0);
+      widest.fill(0);
+      auto take = [&](int c, const QString& text, bool isBold) {
+        if (text.isEmpty()) return;
+        const double width = (isBold ? bold : fm).horizontalAdvance(text) + 2;
+        widest[c] = std::max(widest[c], width);
+        least[c] = std::max(least[c], breakable(text) ? std::min(width, fewChars + 2) : width);
+      };
+      for (int c = 0; c < n; ++c) take(c, layout_.columns.at(c).caption, true);
+      for (int s = 0; s < lines_.size(); ++s) {
+        const Section& section = sectionAt(s);
+        for (const Line& line : lines_.at(s)) {
+          if (line.kind == Line::GroupHead) continue;
+          for (int c = 0; c < n; ++c) {
+            bool isBold = false;
+            const QString text = cellText(section, line, c, &isBold);
+            take(c, text, isBold);
+          }
+        }
+      }
+      double needed = 0;
+      for (double l : least) needed += l;
+      if (needed <= pageContent || font_.pointSizeF() <= LeastFontPoints) break;
+      // Text laid out in a smaller font runs a little wider than its measure: some room is kept.
+      setFontPoints(std::max(LeastFontPoints, std::floor(font_.pointSizeF() * pageContent / needed * 0.92 * 10) / 10));
+    }
+    widths_.clear();
+    double sum = 0;
+    for (int c = 0; c < n; ++c) {
+      widths_ << std::max(std::max(layout_.columns.at(c).width, 1) / total * layoutContent, least[c]);
+      sum += widths_[c];
+    }
+    // Past the paper's width, columns give back first what they hold nothing in, then down to their least.
+    double excess = sum - pageContent;
+    for (int stage = 0; stage < 2 && excess > 0; ++stage) {
+      QList<double> spare(n, 0.0);
+      double spareSum = 0;
+      for (int c = 0; c < n; ++c) {
+        spare[c] = std::max(0.0, widths_[c] - (stage == 0 ? std::max(least[c], widest[c]) : least[c]));
+        spareSum += spare[c];
+      }
+      if (spareSum <= 0) continue;
+      const double given = std::min(excess, spareSum);
+      for (int c = 0; c < n; ++c) widths_[c] -= spare[c] / spareSum * given;
+      excess -= given;
+    }
+    sum = 0;
+    for (double w : widths_) sum += w;
+    tableWidth_ = sum + rules;
+  }
+
+  // Every printed line is one text line high or, where a cell wraps, some more; a page's height
+  // is known before it is laid out.
   void layOut(QTextDocument& d, const QString& html) const {
     d.setDefaultFont(font_);
     d.setDocumentMargin(0);
@@ -206,82 +324,133 @@ private:
     const double h1 = heightOf(withRows(1));
     const double h3 = heightOf(withRows(3));
     rowHeight_ = (h3 - h1) / 2;
+    // A two-line sample adds a line to every card line of a card, to the one line of a table row.
+    QSet<int> cardLines;
+    for (const Field& f : layout_.card)
+      if (!f.bracketed) cardLines << f.line;
+    lineStep_ = (heightOf(top + tableHtml(sampleRowHtml(2)) + pageFooterHtml(1, 1, 0)) - h1) / std::max<qsizetype>(1, cardLines.size());
     baseHeight_ = h0;
     footerFieldsHeight_ = heightOf(withRows(0) + footerFieldsHtml(probe)) - h0;
-    // A little room for rounding in the layout.
-    const double room = pageSize_.height() - baseHeight_ - 12;
-    rowsPerPage_ = std::max(1, int(std::floor(room / rowHeight_)));
+    heights_.resize(lines_.size());
+    for (int s = 0; s < lines_.size(); ++s) {
+      heights_[s].clear();
+      for (const Line& line : lines_.at(s)) heights_[s] << rowHeight_ + (textLines(sectionAt(s), line) - 1) * lineStep_;
+    }
+  }
+
+  // How many text lines a printed line takes: its tallest cell's.
+  int textLines(const Section& s, const Line& line) const {
+    if (line.kind == Line::GroupHead) return int(spanLines(groupHeadText(s.lines, line)).size());
+    if (!layout_.card.isEmpty()) return line.kind == Line::Row ? cardLines(s.lines, line.row) : 1;
+    qsizetype most = 1;
+    for (int c = 0; c < layout_.columns.size(); ++c) {
+      bool bold = false;
+      const QString text = cellText(s, line, c, &bold);
+      most = std::max(most, cellLines(c, text, bold).size());
+    }
+    return int(most);
   }
 
   void paginate() {
+    // A little room for rounding in the layout.
+    const double room = pageSize_.height() - baseHeight_ - 12;
+    const double footer = layout_.footerFields.isEmpty() ? 0 : footerFieldsHeight_;
     for (int s = 0; s < lines_.size(); ++s) {
-      const int n = lines_.at(s).size();
-      const int footerRows =
-          layout_.footerFields.isEmpty() ? 0 : int(std::ceil(footerFieldsHeight_ / rowHeight_));
+      const QList<double>& h = heights_.at(s);
+      const int n = h.size();
       int first = 0;
       do {
-        int take = std::min(rowsPerPage_, n - first);
-        const bool last = first + take == n;
-        if (last && take + footerRows > rowsPerPage_ && take > 0 && footerRows < rowsPerPage_) {
-          // The footer fields do not fit under the last lines: they go on with a line or more.
-          take = std::max(1, rowsPerPage_ - footerRows);
-          if (first + take == n) take = n - first - 1;
-          if (take < 1) take = 1;
-        }
-        const bool end = first + take == n;
-        pages_ << Page{s, first, take, end};
+        int take = 0;
+        double used = 0;
+        while (first + take < n && (take == 0 || used + h.at(first + take) <= room)) used += h.at(first + take++);
+        // The footer fields do not fit under the last lines: they go on with a line or more.
+        if (first + take == n && footer > 0 && footer < room)
+          while (take > 1 && used + footer > room) used -= h.at(first + --take);
+        pages_ << Page{s, first, take, first + take == n, used};
         first += take;
       } while (first < n);
     }
   }
 
-  QString sampleRowHtml() const {
+  // A line of the line table (or a card) whose every cell holds `lines` lines of sample text.
+  QString sampleRowHtml(int lines = 1) const {
+    const QString sample = QStringList(lines, QStringLiteral("汉字Ag")).join(QChar::LineSeparator);
     if (!layout_.card.isEmpty()) {
-      Table sample;
+      Table t;
       QVariantList values;
       for (const Field& f : layout_.card) {
-        sample.fields << f.field;
-        values << QStringLiteral("汉字Ag");
+        t.fields << f.field;
+        values << sample;
       }
-      sample.rows << values;
-      return cardHtml(sample, 0);
+      t.rows << values;
+      return cardHtml(t, 0);
     }
+    // Laid in as it stands: the sample measures a line's height, whatever a column's width.
     QString h = QStringLiteral("<tr>");
-    for (int c = 0; c < layout_.columns.size(); ++c) h += cellHtml(c, QStringLiteral("汉字Ag"), Align::Left);
+    for (int c = 0; c < layout_.columns.size(); ++c)
+      h += QStringLiteral("<td width=\"%1\">%2</td>").arg(qRound(widths_.at(c))).arg(linesHtml(sample.split(QChar::LineSeparator), false));
     return h + QStringLiteral("</tr>");
   }
 
+  // A text as the lines it prints in `width`: whole where it fits, else wrapped, names between
+  // words. Columns are sized so that a date, number, code or amount fits; only a card's value or a
+  // value too wide for the paper even in the least font goes onto a second line.
+  QStringList linesIn(const QString& text, double width, const QFont& font) const {
+    const QFontMetricsF fm(font);
+    const double room = std::max(width, 1.0);
+    if (text.contains(QChar::LineSeparator)) return text.split(QChar::LineSeparator);
+    if (fm.horizontalAdvance(text) <= room) return {text};
+    return wrapped(text, font, room);
+  }
+  QStringList cellLines(int c, const QString& text, bool bold) const {
+    return linesIn(text, widths_.at(c) - 2, bold ? boldFont_ : font_);
+  }
+  // A group header spans the table; bold text laid out in a table cell takes a little more room
+  // than its measure.
+  QStringList spanLines(const QString& text) const {
+    return linesIn(text, (tableWidth_ - 2 * CellPadding - 2) * 0.9, boldFont_);
+  }
+
+  static QString linesHtml(const QStringList& lines, bool bold) {
+    QStringList parts;
+    for (const QString& l : lines) parts << escaped(l);
+    QString body = parts.join(QStringLiteral("<br/>"));
+    if (body.isEmpty()) body = QStringLiteral("&nbsp;");
+    return bold ? QStringLiteral("<b>") + body + QStringLiteral("</b>") : body;
+  }
+
   QString cellHtml(int c, const QString& text, Align align, bool bold = false) const {
-    const QFontMetricsF fm(font_);
-    const double room = widths_.at(c) - 2;
-    QString shown = fm.elidedText(text, Qt::ElideRight, std::max(room, 1.0));
-    QString body = shown.isEmpty() ? QStringLiteral("&nbsp;") : escaped(shown);
-    if (bold) body = QStringLiteral("<b>") + body + QStringLiteral("</b>");
-    return QStringLiteral("<td width=\"%1\"%2>%3</td>").arg(qRound(widths_.at(c))).arg(alignAttr(align), body);
+    return QStringLiteral("<td width=\"%1\"%2>%3</td>")
+        .arg(qRound(widths_.at(c)))
+        .arg(alignAttr(align), linesHtml(cellLines(c, text, bold), bold));
   }
 
   QString spanHtml(const QString& text, bool bold) const {
-    const QFontMetricsF fm(font_);
-    QString shown = fm.elidedText(text, Qt::ElideRight, std::max(tableWidth_ - 2 * CellPadding - 2, 1.0));
-    QString body = shown.isEmpty() ? QStringLiteral("&nbsp;") : escaped(shown);
-    if (bold) body = QStringLiteral("<b>") + body + QStringLiteral("</b>");
-    return QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>").arg(std::max<qsizetype>(1, layout_.columns.size())).arg(body);
+    return QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>")
+        .arg(std::max<qsizetype>(1, layout_.columns.size()))
+        .arg(linesHtml(spanLines(text), bold));
   }
 
   // One row as a ruled card: a label cell and a value cell per field, one table row per card line.
   // A line with fewer fields than the widest line stretches its last value to the right edge.
-  QString cardHtml(const Table& t, int row) const {
-    const int lines = lineCount(layout_.card);
-    QList<QList<int>> shown(lines);
+  int cardLines(const Table& t, int row) const {
+    int lines = 1;
+    cardHtml(t, row, &lines);
+    return lines;
+  }
+
+  // `lines`, when given, receives how many text lines the card takes over its one line per card line.
+  QString cardHtml(const Table& t, int row, int* lines = nullptr) const {
+    QList<QList<int>> shown(lineCount(layout_.card));
+    if (lines) *lines = 1;
     for (int i = 0; i < layout_.card.size(); ++i)
       if (!layout_.card.at(i).bracketed) shown[layout_.card.at(i).line] << i;
     qsizetype across = 1;
     for (const QList<int>& l : shown) across = std::max(across, l.size());
-    // Widths in percent of the page, so cells and their padding always fit across it; values are
-    // cut to what their cell holds once the padding and rules are taken off.
+    // Widths in percent of the page, so cells and their padding always fit across it; values wrap
+    // within what their cell holds once the padding and rules are taken off.
     const double labelPercent = std::min(11.0, 50.0 / across), valuePercent = 100.0 / across - labelPercent;
     const double room = tableWidth_ - 2 * across * (2 * CellPadding + 1) - 1;
-    const QFontMetricsF fm(font_);
     auto valueOf = [&](const Field& f) { return fieldText(t.value(row, f.field), {}).trimmed(); };
     QString h = QStringLiteral(
                     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"%1\" width=\"%2\" "
@@ -291,6 +460,7 @@ private:
     for (const QList<int>& line : shown) {
       if (line.isEmpty()) continue;
       h += QStringLiteral("<tr>");
+      qsizetype tallest = 1;
       for (int k = 0; k < line.size(); ++k) {
         const int i = line.at(k);
         QString value = valueOf(layout_.card.at(i));
@@ -300,13 +470,14 @@ private:
         const int spare = last ? int(across - line.size()) : 0;
         const double percent = valuePercent + spare * (labelPercent + valuePercent);
         const double width = room * percent / 100 + 2 * spare * (2 * CellPadding + 1);
-        const QString text = fm.elidedText(value, Qt::ElideRight, std::max(width - 2, 1.0));
+        const QStringList text = linesIn(value, width - 2, font_);
+        tallest = std::max(tallest, text.size());
         h += QStringLiteral("<td width=\"%1%\"><b>%2</b></td><td width=\"%3%\" colspan=\"%4\">%5</td>")
                  .arg(QString::number(labelPercent, 'f', 2), escaped(layout_.card.at(i).caption),
-                      QString::number(percent, 'f', 2), QString::number(1 + 2 * spare),
-                      text.isEmpty() ? QStringLiteral("&nbsp;") : escaped(text));
+                      QString::number(percent, 'f', 2), QString::number(1 + 2 * spare), linesHtml(text, false));
       }
       h += QStringLiteral("</tr>");
+      if (lines) *lines += int(tallest) - 1;
     }
     return h + QStringLiteral("</table><p style=\"margin:0; font-size:4pt\">&nbsp;</p>");
   }
@@ -390,30 +561,14 @@ private:
   QString lineHtml(const Section& s, const Line& line) const {
     const Table& t = s.lines;
     switch (line.kind) {
-      case Line::GroupHead: {
-        QString text;
-        if (layout_.groupHeader.isEmpty()) {
-          QStringList parts;
-          for (const QString& g : layout_.groupBy) parts << t.value(line.row, g).toString();
-          text = parts.join(QStringLiteral("  "));
-        } else {
-          QStringList parts;
-          for (const Field& f : layout_.groupHeader)
-            parts << f.caption + (f.field.isEmpty() ? QString() : t.value(line.row, f.field).toString());
-          text = parts.join(QStringLiteral("    "));
-        }
-        return spanHtml(text, true);
-      }
+      case Line::GroupHead:
+        return spanHtml(groupHeadText(t, line), true);
       case Line::Subtotal:
       case Line::Total: {
         QString h = QStringLiteral("<tr>");
-        const QString caption = line.kind == Line::Total ? layout_.totalCaption : layout_.groupTotalCaption;
         for (int c = 0; c < layout_.columns.size(); ++c) {
           const Column& col = layout_.columns.at(c);
-          QString text;
-          if (c == 0) text = caption;
-          if (col.total) text = fieldText(line.sums.at(c), col.format);
-          h += cellHtml(c, text, col.total ? col.align : Align::Left, true);
+          h += cellHtml(c, cellText(s, line, c), col.total ? col.align : Align::Left, true);
         }
         return h + QStringLiteral("</tr>");
       }
@@ -421,14 +576,21 @@ private:
       default: {
         if (!layout_.card.isEmpty()) return cardHtml(t, line.row);
         QString h = QStringLiteral("<tr>");
-        for (int c = 0; c < layout_.columns.size(); ++c) {
-          const Column& col = layout_.columns.at(c);
-          const QString text = col.field.isEmpty() ? QString() : fieldText(t.value(line.row, col.field), col.format);
-          h += cellHtml(c, text, col.align);
-        }
+        for (int c = 0; c < layout_.columns.size(); ++c) h += cellHtml(c, cellText(s, line, c), layout_.columns.at(c).align);
         return h + QStringLiteral("</tr>");
       }
     }
+  }
+
+  QString groupHeadText(const Table& t, const Line& line) const {
+    QStringList parts;
+    if (layout_.groupHeader.isEmpty()) {
+      for (const QString& g : layout_.groupBy) parts << t.value(line.row, g).toString();
+      return parts.join(QStringLiteral("  "));
+    }
+    for (const Field& f : layout_.groupHeader)
+      parts << f.caption + (f.field.isEmpty() ? QString() : t.value(line.row, f.field).toString());
+    return parts.join(QStringLiteral("    "));
   }
 
   QString pageHtml(int p) const {
@@ -438,7 +600,7 @@ private:
     QString rows;
     for (int i = 0; i < page.lineCount; ++i) rows += lineHtml(s, lines_.at(page.section).at(page.firstLine + i));
     QString h = topHtml(s, p > 0) + tableHtml(rows);
-    double used = baseHeight_ + page.lineCount * rowHeight_;
+    double used = baseHeight_ + page.linesHeight;
     if (page.sectionEnd && !layout_.footerFields.isEmpty()) {
       h += footerFieldsHtml(s);
       used += footerFieldsHeight_;
@@ -450,14 +612,14 @@ private:
   const Layout& layout_;
   const Data& data_;
   const QDateTime printedAt_;   // one moment for every page
-  QFont font_;
+  QFont font_, boldFont_;
   QSizeF pageSize_;
   QList<double> widths_;
   double tableWidth_ = 0, tableRight_ = 0;
   QList<QList<Line>> lines_;
+  QList<QList<double>> heights_;   // of every printed line, by section
   QList<Page> pages_;
-  double rowHeight_ = 20, baseHeight_ = 100, footerFieldsHeight_ = 0;
-  int rowsPerPage_ = 40;
+  double rowHeight_ = 20, lineStep_ = 0, baseHeight_ = 100, footerFieldsHeight_ = 0;
 };
 
 }  // namespace

@@ -8,6 +8,18 @@ namespace xlsx {
 
 namespace {
 constexpr int MaxCellText = 32767;   // the format's limit on one cell's text
+
+// A spreadsheet keeps the point of a whole number under a pattern of only optional decimals
+// ("30."): such a cell takes the pattern's whole part instead ("##0.####" gives "##0").
+QString patternFor(double value, const QString& pattern) {
+  const int dot = pattern.indexOf(QLatin1Char('.'));
+  if (dot < 0 || pattern.indexOf(QLatin1Char('0'), dot) >= 0) return pattern;
+  const double scale = std::pow(10.0, pattern.size() - dot - 1);
+  if (std::fmod(std::round(std::fabs(value) * scale), scale) != 0) return pattern;
+  QString whole = pattern.left(dot);
+  if (!whole.contains(QLatin1Char('0'))) whole = whole.isEmpty() ? QStringLiteral("0") : whole.chopped(1) + QLatin1Char('0');
+  return whole;
+}
 }
 
 Writer::Writer(const QString& path) : path_(path) {
@@ -43,7 +55,7 @@ void Writer::number(int row, int column, double value, const QString& pattern) {
     text(row, column, QString::number(value));
     return;
   }
-  note(worksheet_write_number(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), value, format(pattern)));
+  note(worksheet_write_number(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), value, format(patternFor(value, pattern))));
 }
 
 bool isNumber(const QVariant& v) {

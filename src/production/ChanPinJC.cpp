@@ -34,6 +34,7 @@ docs::DocumentSettings ChanPinJC::settings() {
   s.browseTitle = QStringLiteral("已往入库单");
   s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = QStringLiteral("LK");
+  s.deleteChecksFirst = true;   // "请添写入库仓或入库部门!" before the question
   s.pickerCaller = 9;
   docs::departmentLines(s);
   s.buffer.roles[LineRole::Source] = QStringLiteral("生产计划单号");

@@ -57,7 +57,6 @@ docs::DocumentSettings planDocument(const QString& prefix, const QString& item, 
   s.blankLines = 10;
   s.firstLineRequired = true;
   s.remarkOnAnyLine = true;
-  s.plainQuantities = true;
   s.priceKeys = QStringLiteral("0123456789.");
   s.noGoodsMessage = QStringLiteral("你没有选择") + item + QStringLiteral("！");
   s.priceNotNumber = QStringLiteral("参考单价不是数字！");

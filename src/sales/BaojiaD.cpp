@@ -56,7 +56,6 @@ docs::LineSettings BaojiaD::lineSettings() {
             {LineRole::Source, kAttribute, 80, Qt::AlignLeft, kAttribute}};
   s.priceNotNumber = QStringLiteral("单价不是数字！");
   s.priceKeys = QStringLiteral("0123456789.");
-  s.plainQuantities = true;
   s.codeAsTyped = true;
   return s;
 }

@@ -38,7 +38,7 @@ namespace {
 report::Layout cashSaleLayout() {
   report::Layout l;
   l.name = QStringLiteral("XKXSr");
-  l.caption = QStringLiteral("现款销售单");
+  l.caption = QStringLiteral("现款销售开单报表");
   l.title = QStringLiteral("现款销售单");
   l.titleField = QStringLiteral("Gs");
   l.headerFields = {{QStringLiteral("单号:"), QStringLiteral("单号"), 0},

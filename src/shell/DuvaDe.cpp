@@ -75,8 +75,9 @@ void logEntry(db::Connection* c, const QString& action) {
     db::Transaction t(*c);
     WriteLog(*c, app::state().CurrentUser[1], QString(), action, QString());
     t.commit();
-  } catch (const db::DbError&) {
-    // A log that cannot be written never stops a login or a logout.
+  } catch (const db::DbError& e) {
+    // A log that cannot be written never stops a login or a logout, but it is not lost unseen.
+    ui::msgBox(QStringLiteral("日志写入失败：") + e.text, QStringLiteral("提示"));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "platform/Connection.h"
+#include "platform/Dialogs.h"
 #include "core/AppState.h"
 #include "core/DocumentIndex.h"
 #include "widgets/Forms.h"
@@ -24,7 +25,8 @@ QDate storedDate(const QString& docNo) {
     QSqlQuery q = c->select(QStringLiteral("select 日期 from SearchDG where rtrim(单号) = rtrim(?)"), {docNo});
     if (!q.next()) return {};
     return QDate::fromString(q.value(0).toString().trimmed(), QStringLiteral("yyyy/MM/dd"));
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
     return {};   // the form's own search still runs, from the caller's date
   }
 }

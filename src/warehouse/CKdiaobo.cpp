@@ -38,6 +38,7 @@ docs::DocumentSettings CKdiaobo::transferSettings() {
             {LineRole::Remark, QStringLiteral("备注"), 100, Qt::AlignLeft}};
   docs::HeaderField from = docs::warehouseField(QStringLiteral("调出仓:"), QStringLiteral("调出仓"));
   from.row = 0;
+  from.typeable = true;
   s.header = {from, docs::unitField(QStringLiteral("Combo1"))};
   s.refuseDuplicateCode = true;
   s.showTotal = false;
@@ -50,7 +51,15 @@ CKdiaobo::CKdiaobo() : DocumentForm(transferSettings()) {}
 void CKdiaobo::buildHeader(QGridLayout* header) {
   auto* label = new QLabel(QStringLiteral("调入仓:"), this);
   label->setObjectName(QStringLiteral("Label4"));
-  destination_ = new ChoiceField(this, QStringLiteral("sg"), QStringLiteral("Text2"));
+  destination_ = new ChoiceField(this, QStringLiteral("sg"), QStringLiteral("Text2"), true);
+  destination_->setRefill([this] {
+    try {
+      FillWarehouseCombo(destination_->combo());
+      destination_->combo()->setCurrentIndex(-1);
+    } catch (const db::DbError& e) {
+      ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
+    }
+  });
   header->addWidget(label, 1, 0);
   header->addWidget(destination_, 1, 1);
   connect(destination_->combo(), &QComboBox::activated, this, &CKdiaobo::sg_Click);
@@ -97,6 +106,7 @@ void CKdiaobo::setBrowsingControls(bool browsing) {
   // A shown transfer's warehouses are its own: both lists go while it is shown.
   field(docs::FieldKind::Warehouse)->setListVisible(!browsing);
   destination_->setListVisible(!browsing);
+  destination_->setBrowsing(browsing);
 }
 
 namespace {

@@ -31,6 +31,7 @@ docs::DocumentSettings CcPandian::stocktakeSettings() {
             {LineRole::Remark, QStringLiteral("备注"), 120, Qt::AlignLeft}};
   docs::HeaderField counted = docs::warehouseField(QStringLiteral("盘点仓:"), QStringLiteral("盘点仓"));
   counted.row = 0;
+  counted.typeable = true;
   s.header = {counted};
   s.signedQuantity = true;
   s.refuseDuplicateCode = true;

@@ -21,6 +21,7 @@ docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d)
   s.memoryColumn = d.memoryColumn;
   s.pickerCaller = d.pickerCaller;
   docs::departmentLines(s);
+  s.zeroCountShownEmpty = true;
   if (k.planLink) s.buffer.roles[LineRole::Source] = QStringLiteral("用料计划单号");
   // The department is the document's partner (the index row's name), the person its salesman.
   s.header = docs::departmentHeader(d.warehouseLabel, k.warehouseColumn, d.personLabel, k.personColumn, d.departmentLabel,

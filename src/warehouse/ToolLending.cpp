@@ -134,8 +134,8 @@ Outcome settle(db::Connection& c, const ToolsDialogValues& v) {
     const QString now = Clock::stamp(Clock::now());
     insertJournal(c, v, *qty, std::max(now, loanTime), v.scrap ? QStringLiteral("报废") : QStringLiteral("还入"), loanTime);
     tx.commit();
-  } catch (const db::DbError&) {
-    return refused(QStringLiteral("还入失败！"), QStringLiteral("工具还入"));
+  } catch (const db::DbError& e) {
+    return refused(QStringLiteral("还入失败！") + e.text, QStringLiteral("工具还入"));
   }
   return {true, QStringLiteral("还入成功!"), QStringLiteral("工具")};
 }

@@ -1,14 +1,40 @@
 #include "widgets/ChoiceField.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
-ChoiceField::ChoiceField(QWidget* parent, const QString& comboName, const QString& boxName) : QWidget(parent) {
+namespace {
+
+constexpr int kArrowWidth = 22;   // the list's drop-down button beside the box
+
+// A list that refills itself when it opens.
+class RefillingCombo : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+  std::function<void()> refill;
+
+  void showPopup() override {
+    if (refill) {
+      const QString shown = isEditable() ? currentText() : QString();
+      refill();
+      if (isEditable()) setEditText(shown);
+    }
+    QComboBox::showPopup();
+  }
+};
+
+}  // namespace
+
+ChoiceField::ChoiceField(QWidget* parent, const QString& comboName, const QString& boxName, bool typeable)
+    : QWidget(parent), typeable_(typeable && !boxName.isEmpty()) {
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  combo_ = new QComboBox(this);
+  combo_ = new RefillingCombo(this);
   combo_->setObjectName(comboName);
   combo_->setMinimumWidth(160);
   layout->addWidget(combo_, 0, 0);
@@ -18,11 +44,18 @@ ChoiceField::ChoiceField(QWidget* parent, const QString& comboName, const QStrin
   }
   box_ = new QLineEdit(this);
   box_->setObjectName(boxName);
-  box_->setReadOnly(true);
-  box_->setCursor(Qt::ArrowCursor);
+  box_->setReadOnly(!typeable_);
+  if (typeable_) {
+    auto* completer = new QCompleter(combo_->model(), box_);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    box_->setCompleter(completer);
+  } else {
+    box_->setCursor(Qt::ArrowCursor);
+  }
   layout->addWidget(box_, 0, 0);
   layout->setColumnMinimumWidth(0, 160);
-  box_->setContentsMargins(0, 0, 22, 0);   // the list's drop-down button shows beside the box
+  box_->setContentsMargins(0, 0, kArrowWidth, 0);   // the list's drop-down button shows beside the box
   box_->raise();
   box_->installEventFilter(this);
 }
@@ -38,12 +71,33 @@ void ChoiceField::setText(const QString& text) {
 
 void ChoiceField::setListVisible(bool visible) { combo_->setVisible(visible); }
 
+void ChoiceField::setBrowsing(bool browsing) {
+  if (typeable_) box_->setReadOnly(browsing);
+}
+
+void ChoiceField::setRefill(std::function<void()> refill) { static_cast<RefillingCombo*>(combo_)->refill = std::move(refill); }
+
+void ChoiceField::openList() {
+  combo_->setFocus(Qt::MouseFocusReason);
+  combo_->showPopup();
+}
+
 bool ChoiceField::eventFilter(QObject* watched, QEvent* event) {
-  // The box covers the list: a press on it opens the list, as a press on the list itself would.
-  if (watched == box_ && event->type() == QEvent::MouseButtonPress && combo_->isVisible() && combo_->isEnabled()) {
-    combo_->setFocus(Qt::MouseFocusReason);
-    combo_->showPopup();
-    return true;
+  if (watched != box_ || !combo_->isVisible() || !combo_->isEnabled()) return QWidget::eventFilter(watched, event);
+  // The box covers the list: a press on it opens the list, as a press on the list itself would; a
+  // box that takes typing leaves its text to the press, and its arrow to the list.
+  if (event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (!typeable_ || box_->isReadOnly() || press->position().x() >= box_->width() - kArrowWidth) {
+      openList();
+      return true;
+    }
+  } else if (event->type() == QEvent::KeyPress && typeable_) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+      openList();
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

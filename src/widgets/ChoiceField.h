@@ -1,8 +1,11 @@
 #pragma once
-// A header field of a document: a list and, where the choice is held apart from the list, a
-// read-only box laid over it that shows the choice while the list's arrow stays visible. A click
-// anywhere on the field opens the list.
+// A header field of a document: a list and, where the choice is held apart from the list, a box
+// laid over it that shows the choice while the list's arrow stays visible. A box that only shows
+// the choice is read-only and a click anywhere on it opens the list; a box that can also be typed
+// into completes from the list, opens it from its arrow (or F4, Alt+Down) and is read-only only
+// while a saved document is shown.
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -10,18 +13,26 @@ class QLineEdit;
 class ChoiceField : public QWidget {
 public:
   // `boxName` empty: the list is editable and holds the choice itself.
-  ChoiceField(QWidget* parent, const QString& comboName, const QString& boxName);
+  ChoiceField(QWidget* parent, const QString& comboName, const QString& boxName, bool typeable = false);
 
   QComboBox* combo() const { return combo_; }
   QLineEdit* box() const { return box_; }
   QString text() const;                // the choice as shown
   void setText(const QString& text);
   void setListVisible(bool visible);   // a browsed document shows its choice without the list
+  // A saved document shown: a typeable box takes no typing until a new document is started.
+  void setBrowsing(bool browsing);
+  // Runs each time the list opens, so the list shows what its table holds now; what the field
+  // shows is kept.
+  void setRefill(std::function<void()> refill);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void openList();
+
   QComboBox* combo_;
   QLineEdit* box_ = nullptr;
+  bool typeable_ = false;
 };

@@ -101,6 +101,12 @@ bool hasLayout(const QString& layoutName) {
   return layouts().contains(layoutName);
 }
 
+QStringList layoutNames() {
+  QStringList names = layouts().keys();
+  names.sort();
+  return names;
+}
+
 report::Layout layout(const QString& layoutName) {
   auto it = layouts().constFind(layoutName);
   if (it == layouts().constEnd()) return {};

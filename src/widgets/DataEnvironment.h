@@ -50,6 +50,7 @@ void addList(const QString& name, const QString& command, const QString& caption
 void addCards(const QString& name, const QString& command, const QString& caption, const QString& title,
               const QList<QStringList>& lines);
 bool hasLayout(const QString& layoutName);
+QStringList layoutNames();   // every layout added, sorted
 report::Layout layout(const QString& layoutName);
 QString commandOf(const QString& layoutName);
 

@@ -23,6 +23,8 @@ DepartmentHeader departmentHeader(const QString& warehouseLabel, const QString& 
                              QStringLiteral("Text9"), 2, 0, departmentColumn, true);
   h.department.query = QStringLiteral("select 部门名称 from ygbm order by ID");
   h.unit = unitField(QStringLiteral("Combo1"));
+  // Warehouse, person and department are chosen from their lists or typed.
+  for (HeaderField* f : {&h.warehouse, &h.person, &h.department}) f->typeable = true;
   return h;
 }
 

@@ -16,7 +16,8 @@ struct DepartmentHeader {
 // The requisition's boxes with the given captions and stored columns: warehouse `Combo2` into
 // `Text4` (row 0), person `sg` into `Text2` (row 1), department `List1` (listed from ygbm) into
 // `Text9` (row 2), all on the left; the counting unit `Combo1` on the last row. Warehouse and
-// department are required. A form with other box names renames them on the result.
+// department are required; the three boxes can be typed into. A form with other box names renames
+// them on the result.
 DepartmentHeader departmentHeader(const QString& warehouseLabel, const QString& warehouseColumn,
                                   const QString& personLabel, const QString& personColumn,
                                   const QString& departmentLabel, const QString& departmentColumn);

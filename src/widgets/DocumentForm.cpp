@@ -66,7 +66,9 @@ QString printedUnit() {
   try {
     const QString unit = app::state().TempConn->scalar(QStringLiteral("select Dw from prin")).toString().trimmed();
     return unit.isEmpty() ? counts : unit;
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    // The column is headed by what it holds.
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
     return counts;
   }
 }
@@ -188,8 +190,18 @@ void DocumentForm::buildFrame() {
   // The header fields of the settings; those of the last row wait for the document's own fields.
   QList<QPair<const HeaderField*, ChoiceField*>> lastRow;
   for (const HeaderField& f : settings_.header) {
-    auto* choice = new ChoiceField(this, f.comboName, f.boxName);
+    auto* choice = new ChoiceField(this, f.comboName, f.boxName, f.typeable);
     fields_.insert(f.kind, choice);
+    // The partner's and the warehouse's lists read their table again each time they open.
+    if (f.kind == FieldKind::Partner && !f.query.isEmpty())
+      choice->setRefill([this] { refillList([this] { fillPartnerCombo(partnerAdded_); }); });
+    else if (f.kind == FieldKind::Warehouse)
+      choice->setRefill([this, choice] {
+        refillList([choice] {
+          FillWarehouseCombo(choice->combo());
+          choice->combo()->setCurrentIndex(-1);
+        });
+      });
     if (f.row == kLastRow) {
       lastRow << qMakePair(&f, choice);
     } else {
@@ -358,7 +370,17 @@ void DocumentForm::fillPartnerCombo(bool afterQuickAdd) {
   fillPartnerList(Combo1, afterQuickAdd && !f->refillQuery.isEmpty() ? f->refillQuery : f->query, f->newEntry);
 }
 
+void DocumentForm::refillList(const std::function<void()>& fill) {
+  if (!app::state().MainConn) return;
+  try {
+    fill();
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
+  }
+}
+
 void DocumentForm::partnerAdded(const QString& name) {
+  partnerAdded_ = true;
   try {
     fillPartnerCombo(true);
   } catch (const db::DbError& e) {
@@ -605,6 +627,7 @@ void DocumentForm::enterBrowsing() {
   Command4->hide();
   Command5->show();
   Command5->setEnabled(!viewOnly_);
+  for (ChoiceField* f : std::as_const(fields_)) f->setBrowsing(true);
   setBrowsingControls(true);
   Label1->setText(settings_.browseTitle);
 }
@@ -669,8 +692,9 @@ void DocumentForm::loadStored(const QString& number, QString* failure) {
       const QString name = rec.fieldName(i);
       for (const QString& c : trimmed)
         if (c.compare(name, Qt::CaseInsensitive) == 0) {
-          const bool plain = settings_.plainQuantities && c == settings_.buffer.column(LineRole::Quantity) && !q.isNull(i);
-          values.insert(c, plain ? plainNumber(q.value(i).toDouble()) : storedText(settings_.buffer, c, q.value(i)));
+          const bool empty = settings_.zeroCountShownEmpty && c == settings_.buffer.column(LineRole::Count) &&
+                             !q.isNull(i) && q.value(i).toDouble() == 0;
+          values.insert(c, empty ? QString() : storedText(settings_.buffer, c, q.value(i)));
         }
       for (const QString& c : kept)
         if (c.compare(name, Qt::CaseInsensitive) == 0) values.insert(c, q.value(i).toString());
@@ -716,6 +740,7 @@ void DocumentForm::returnToNew() {
   enableSaving(!viewOnly_);
   Command4->show();
   Command5->hide();
+  for (ChoiceField* f : std::as_const(fields_)) f->setBrowsing(false);
   setBrowsingControls(false);
   formatLineGrid();
 }

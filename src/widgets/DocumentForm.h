@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/Report.h"
@@ -54,6 +55,7 @@ struct HeaderField {
   QString missingOnButton = {}, missingOnSave = {};
   QString refillQuery;    // partner: the list once the dialog has added one; empty: `query`
   bool keptOnRestart = false;   // "后单" past the last document leaves the choice shown
+  bool typeable = false;        // the box can be typed into as well as filled from its list
 };
 constexpr int kLastRow = -1;
 
@@ -83,6 +85,7 @@ struct DocumentSettings : LineSettings {
   bool hideWarehouseWhileBrowsing = false;   // a shown saved document's warehouse is its own
   bool emptyBufferOnLeaving = false;         // leaving through the save button empties the buffer
   bool firstLineRequired = false;    // a first line without goods stops the save without a word
+  bool zeroCountShownEmpty = false;  // a shown saved line's count of 0 is an empty cell
 };
 
 // The settings of a document with the standard goods line: its buffer and editor table named after
@@ -249,6 +252,9 @@ private:
   void loadStored(const QString& number, QString* failure = nullptr);
   void returnToNew();
   void blankEditorTable();
+  void refillList(const std::function<void()>& fill);   // a failed read is told, the list kept
+
+  bool partnerAdded_ = false;   // the partner list has taken a quick-added partner
 
   LinkBar links_;
   LineGrid* grid_ = nullptr;   // the lines: grid, in-cell entry, delete and total

@@ -327,8 +327,7 @@ void LineGrid::quantityEntry(int row, qint64 id, const QString& text) {
     return;
   }
   const line::Figures f = line::fromQuantity(*q, fmt::toNumber(l.get(b.column(LineRole::Price))));
-  const QString shown = s_.plainQuantities ? plainNumber(fmt::roundQuantity(*q)) : f.quantity;
-  buffer_->set(id, {{b.column(LineRole::Quantity), shown}, {b.column(LineRole::Amount), f.amount}});
+  buffer_->set(id, {{b.column(LineRole::Quantity), f.quantity}, {b.column(LineRole::Amount), f.amount}});
   // On to the next figure, or to the remark where none follows.
   const int next = nextFigureColumn(columnOf(LineRole::Quantity));
   moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));

@@ -37,7 +37,6 @@ struct LineSettings {
   // Non-empty: picked goods already on a line above the first free line are refused with it.
   QString duplicatePickMessage;
   bool remarkOnAnyLine = false;      // a remark may stand on a line without goods
-  bool plainQuantities = false;      // quantities shown as typed numbers ("7", "2.5"), not "##0.####"
   bool codeAsTyped = false;          // a typed code matches only as typed (a trailing blank finds nothing)
   QString priceKeys;                 // non-empty: the only keys the price cell takes
   QString noGoodsMessage = QStringLiteral("你没有选择货品！");   // a price or quantity on a line without goods

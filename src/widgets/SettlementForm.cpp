@@ -236,8 +236,9 @@ void SettlementForm::Tuichu() {
   if (buffer_) {
     try {
       buffer_->clear();
-    } catch (const db::DbError&) {
-      // The next opening empties the buffer anyway.
+    } catch (const db::DbError& e) {
+      // The next opening empties the buffer anyway; the form still closes.
+      ui::msgBox(QStringLiteral("删除失败：") + e.text, kTip);
     }
   }
   QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
@@ -545,7 +546,18 @@ void SettlementForm::afterSave(const QString& number, bool advance) {
   }
   ui::msgBox(QStringLiteral("单据已保存为 ") + number + QStringLiteral("，但刷新单据失败：") + failure, QStringLiteral("保存"));
   enterViewing();
-  loadStored(number);
+  Text1->setText(number);
+  try {
+    loadStored(number);
+  } catch (const db::DbError&) {
+    // Told once above: not even readable, the form keeps no lines and offers nothing more to do with them.
+    loadingStored_ = false;
+    shown_.clear();
+    MSHFlexGrid1->setRowCount(0);
+    clearTotals();
+    loadedNumber_.clear();
+    applyState();
+  }
 }
 
 // ---- browsing

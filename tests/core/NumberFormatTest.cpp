@@ -16,11 +16,15 @@ private slots:
     QTest::newRow("money shown") << 1234567.891 << "#,##0.00" << "1,234,567.89";
     QTest::newRow("money shown small") << 12.0 << "#,##0.00" << "12.00";
     QTest::newRow("money shown negative") << -1234.5 << "#,##0.00" << "-1,234.50";
-    QTest::newRow("quantity whole") << 5.0 << "##0.####" << "5.";
+    QTest::newRow("quantity whole") << 5.0 << "##0.####" << "5";
     QTest::newRow("quantity fraction") << 2.123456 << "##0.####" << "2.1235";
     QTest::newRow("quantity below one") << 0.5 << "##0.####" << "0.5";
-    QTest::newRow("factor whole") << 12.0 << "###.####" << "12.";
+    QTest::newRow("factor whole") << 12.0 << "###.####" << "12";
     QTest::newRow("factor below one") << 0.5 << "###.####" << ".5";
+    QTest::newRow("factor zero") << 0.0 << "###.####" << "0";
+    QTest::newRow("quantity zero") << 0.0 << "##0.####" << "0";
+    QTest::newRow("negative whole quantity") << -30.0 << "##0.####" << "-30";
+    QTest::newRow("rounds to a whole") << 29.99999 << "##0.####" << "30";
     QTest::newRow("factor third") << 1.0 / 3.0 << "###.####" << ".3333";
     QTest::newRow("picker quantity whole") << 5.0 << "##0.0#####" << "5.0";
     QTest::newRow("picker quantity") << 2.1234567 << "##0.0#####" << "2.123457";
@@ -31,7 +35,7 @@ private slots:
     QTest::newRow("large quantity") << 123456.7891 << "##0.####" << "123456.7891";
     QTest::newRow("trillion money") << 999999999999.995 << "#,##0.00" << "1,000,000,000,000.00";
     QTest::newRow("trillion quantity") << -123456789012.3456 << "##0.####" << "-123456789012.3456";
-    QTest::newRow("carry into new digit") << 9.99995 << "##0.####" << "10.";
+    QTest::newRow("carry into new digit") << 9.99995 << "##0.####" << "10";
   }
   void format() {
     QFETCH(double, value);

@@ -1,6 +1,7 @@
 #include "harness/Harness.h"
 
 #include <QAbstractButton>
+#include <atomic>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -144,7 +145,14 @@ void addSaveAndDelete(Registry& r, const QString& form, const std::function<void
          [deleteButton](Session& s) { clickIn(s.form, deleteButton); }, false});
 }
 
+namespace {
+std::atomic<bool> staleNumbers{false};
+}
+
+void proposeStaleNumbers(bool on) { staleNumbers = on; }
+
 QString proposedNumber(db::Connection& c, const QString& prefix) {
+  if (staleNumbers) return docs::numberHead(prefix, Clock::today()) + QStringLiteral("0001");
   try {
     return docs::nextNumber(c, *docs::typeByPrefix(prefix), Clock::today()).value_or(QString());
   } catch (const db::DbError&) {

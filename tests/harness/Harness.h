@@ -124,6 +124,9 @@ Outcome eraseInTransaction(db::Connection& c, const QString& number, const std::
 QList<docs::DocumentLine> smallLines(const Shared& shared, QRandomGenerator& rng, const QString& token);
 // Today's next free number of the type, or its first one when that cannot be read (the save re-checks it).
 QString proposedNumber(db::Connection& c, const QString& prefix);
+// While on, every proposed number is the day's first, as a form left open all day would propose:
+// saves meet numbers taken meanwhile, at the re-check and at the unique index.
+void proposeStaleNumbers(bool on);
 
 class Registry;
 // The two actions of a document window: "<form> 保存并新增" on a document typed by `type`, and

@@ -2,7 +2,9 @@
 // Eight workstations at once, each a thread with its own connection, saving and deleting every
 // registered document type on shared goods, warehouses, suppliers and orders. Afterwards stock
 // equals what the surviving documents posted, the stock balance and the index hold, and no action
-// reported success without its rows or failure with its rows. LORVAN_STRESS=1: 1,000 actions each.
+// reported success without its rows or failure with its rows. With every workstation proposing the
+// day's first number, numbers clash at the re-check and at the unique index: each clash is renumbered,
+// none fails on its number. LORVAN_STRESS=1: 1,000 actions each.
 #include <QMutex>
 #include <QSet>
 #include <QSqlQuery>
@@ -93,7 +95,17 @@ void work(const db::Target& target, int station, int actions, const Shared& shar
 class WorkstationsTest : public QObject {
   Q_OBJECT
 private slots:
+  void eightWorkstations_data() {
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("fresh numbers") << false;
+    QTest::newRow("numbers forced to clash") << true;
+  }
   void eightWorkstations() {
+    QFETCH(bool, stale);
+    proposeStaleNumbers(stale);
+    const struct Restore {
+      ~Restore() { proposeStaleNumbers(false); }
+    } restore;
     const int stations = 8;
     const int actions = qEnvironmentVariableIntValue("LORVAN_STRESS") ? 1000 : 25;
     Session s;
@@ -144,6 +156,10 @@ private slots:
         // Every document takes its rows in the one shared order, so no two workstations wait in a circle.
         if (e.message.contains(QLatin1String("deadlock")))
           faults << QStringLiteral("%1 %2 deadlocked: %3").arg(d.kind, e.number, e.message);
+        static const QRegularExpression clash(QStringLiteral("duplicate key|UNIQUE constraint|unique|单号冲突"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        if (e.save && !e.ok && clash.match(e.message).hasMatch())
+          faults << QStringLiteral("%1 %2 failed on its number: %3").arg(d.kind, e.number, e.message);
       }
 
     // Stock is what the surviving documents posted on top of the fixture.

@@ -1,6 +1,7 @@
 // The report engine: what a rendered report holds, how it breaks into pages, and its PDF.
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -161,8 +162,48 @@ private slots:
     QVERIFY(text.indexOf(QStringLiteral("商58[全58]")) < text.indexOf(QStringLiteral("商59[全59]")));
     QVERIFY(text.contains(QStringLiteral("<i>甲</i> & 100%2[]")));
     QVERIFY(text.contains(QStringLiteral("10060")));
-    // A value too long for its cell is cut, not wrapped onto lines the page has no room for.
-    QVERIFY(text.contains(QStringLiteral("长长…")));
+    // A value too long for its cell goes on over more lines, and the page makes room for them.
+    QVERIFY(!text.contains(QChar(0x2026)));
+    QVERIFY(doc->toRawText().remove(QChar::LineSeparator).contains(QString(QStringLiteral("长")).repeated(200)));
+  }
+
+  // A ledger's narrow date and number columns and its amounts print whole: columns take the width
+  // of their widest value, names wrap, and a design too wide for the paper prints in a smaller
+  // font. Pages still break where their lines end.
+  void valuesAreNeverCut_data() {
+    QTest::addColumn<int>("amountColumns");
+    QTest::newRow("ledger") << 4;
+    QTest::newRow("too wide for the paper") << 7;
+  }
+  void valuesAreNeverCut() {
+    QFETCH(int, amountColumns);
+    Layout l;
+    l.title = QStringLiteral("应付款明细账");
+    l.columns = {col(QStringLiteral("记账日期"), QStringLiteral("d"), 1100), col(QStringLiteral("单号"), QStringLiteral("n"), 1900),
+                 col(QStringLiteral("摘要"), QStringLiteral("m"), 1300)};
+    Section s;
+    s.lines.fields = {QStringLiteral("d"), QStringLiteral("n"), QStringLiteral("m")};
+    for (int c = 0; c < amountColumns; ++c) {
+      l.columns << col(QStringLiteral("金额%1").arg(c), QStringLiteral("a%1").arg(c), 1300, Align::Right, true);
+      s.lines.fields << QStringLiteral("a%1").arg(c);
+    }
+    l.totalCaption = QStringLiteral("合计:");
+    const QString name = QStringLiteral("洛文精密机械零件").repeated(5);
+    for (int i = 0; i < 150; ++i) {
+      QVariantList row{QStringLiteral("2024/02/29"), QStringLiteral("FK-2024/03/05-%1").arg(i, 4, 10, QChar('0')), name};
+      for (int c = 0; c < amountColumns; ++c) row << 987654321.5;
+      s.lines.rows << row;
+    }
+    const auto doc = render(l, {s});
+    const QString text = doc->toRawText();
+    QVERIFY(!text.contains(QChar(0x2026)));
+    QCOMPARE(text.count(QStringLiteral("2024/02/29")), 150);
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("FK-2024/03/05-0\\d\\d\\d"))), 150);
+    QCOMPARE(text.count(QStringLiteral("987654321.50")), 150 * amountColumns);
+    QCOMPARE(QString(text).remove(QChar::LineSeparator).count(name), 150);
+    QVERIFY(text.contains(QChar::LineSeparator));   // the name wraps
+    QVERIFY(rightmostRule(*doc) <= doc->pageSize().width());
+    QCOMPARE(titlePages(*doc, l.title), upTo(doc->pageCount()));
   }
 
   // However wide the design, the ruled lines end inside the page.

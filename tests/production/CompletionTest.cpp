@@ -301,7 +301,7 @@ private slots:
     // One box of G1 holds 12: the count converts to the stored quantity; a unit without a rule is refused.
     testing::choose(f, "Combo1", QStringLiteral("箱"));
     f->enterCell(0, Count, "2.5");
-    QCOMPARE(grid(f)->item(0, Quantity)->text(), QStringLiteral("30."));
+    QCOMPARE(grid(f)->item(0, Quantity)->text(), QStringLiteral("30"));
     driver->clear();
     f->enterCell(1, Count, "2");
     QVERIFY(driver->lastText().contains(QStringLiteral("单位换算不成立")));
@@ -396,7 +396,7 @@ private slots:
     testing::choose(f, "Combo1", QStringLiteral("箱"));
     testing::click(f, "Label9");
     QCOMPARE(testing::control<QLabel>(f, "Label1")->text(), QStringLiteral("已往产品完工单"));
-    QCOMPARE(column(grid(f), Count).first(), QStringLiteral("2."));
+    QCOMPARE(column(grid(f), Count).first(), QStringLiteral("2"));
     testing::click(f, "Label9");
     QCOMPARE(testing::control<QLineEdit>(f, "Text1")->text(), QStringLiteral("WG-2024/05/06-0001"));
     QVERIFY(!testing::control<QCheckBox>(f, "Check1")->isChecked());

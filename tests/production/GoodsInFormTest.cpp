@@ -66,7 +66,7 @@ private slots:
     QCOMPARE(lines(), QStringList(4, "|||||||"));
 
     // Both directions show the same stored columns, amounts included; the header is read-only.
-    const QStringList stored{"G1|螺丝 M6||1.|12.|1.50|18.00|", "G1|螺丝 M6|打磨||2.|1.50|3.00|", "|||||||", "|||||||"};
+    const QStringList stored{"G1|螺丝 M6||1|12|1.50|18.00|", "G1|螺丝 M6|打磨||2|1.50|3.00|", "|||||||", "|||||||"};
     testing::click(f, "Label9");
     QCOMPARE(lines(), stored);
     QVERIFY(control<QCheckBox>(f, "Check1")->isChecked());
@@ -103,10 +103,11 @@ private slots:
                              "入库部门:车间一", "螺丝 M6"})
       QVERIFY2(texts.contains(t), qPrintable(t));
 
-    // The delete checks the header it shows, then takes each line out of its own column.
+    // The delete checks the header it shows before it asks, then takes each line out of its own column.
     control<QLineEdit>(f, "Text9")->setText(QString());
+    driver->clear();
     testing::click(f, "Command5");
-    QCOMPARE(driver->lastText(), QStringLiteral("请添写入库仓或入库部门!"));
+    QCOMPARE(driver->texts(), QStringList{QStringLiteral("请添写入库仓或入库部门!")});
     control<QLineEdit>(f, "Text9")->setText(QStringLiteral("车间一"));
     testing::click(f, "Command5");
     QCOMPARE(fixture::dump(c, tables()), before);
@@ -127,7 +128,7 @@ private slots:
     QWidget* opened = OpenDocument("JC", QDate(2024, 5, 7), "JC-2024/05/07-0001");
     QVERIFY(opened);
     QCOMPARE(control<QLineEdit>(opened, "Text1")->text(), QStringLiteral("JC-2024/05/07-0001"));
-    QCOMPARE(lines().first(), QStringLiteral("G2|垫片|||3.|0.25|0.75|"));
+    QCOMPARE(lines().first(), QStringLiteral("G2|垫片|||3|0.25|0.75|"));
   }
 
   // A number taken meanwhile is renewed and the question asked: No saves nothing, Yes saves under it.
@@ -167,7 +168,7 @@ private slots:
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("row0"); // count, quantity, amount, then the message and its title
-    QTest::newRow("count in boxes") << "G1" << int(Count) << "2.5" << QStringList{"2.5", "30.", "45.00", "", ""};
+    QTest::newRow("count in boxes") << "G1" << int(Count) << "2.5" << QStringList{"2.5", "30", "45.00", "", ""};
     QTest::newRow("count 1.2.3") << "G1" << int(Count) << "1.2.3" << QStringList{"", "0", "0.00", "请输入数字！", "输入"};
     QTest::newRow("count 1e400") << "G1" << int(Count) << "1e400" << QStringList{"", "0", "0.00", "请输入数字！", "输入"};
     QTest::newRow("count without goods") << "" << int(Count) << "2" << QStringList{"", "", "", "你没有选择产品！", "提示"};

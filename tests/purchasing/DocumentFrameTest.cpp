@@ -141,7 +141,7 @@ private slots:
     QCOMPARE(driver->messages.first().title, QStringLiteral("单位换算"));
     auto* grid = control<QTableWidget>(f, "MSHFlexGrid1");
     QCOMPARE(QStringList({grid->item(0, 3)->text(), grid->item(0, 4)->text(), grid->item(0, 6)->text()}),
-             QStringList({"", "7.", "1.75"}));
+             QStringList({"", "7", "1.75"}));
   }
 
   void aClickOnTheSupplierOpensItsList() {

@@ -44,7 +44,7 @@ private slots:
     QCOMPARE(grid->rowCount(), 200);
     for (int r : {0, 199})
       QCOMPARE(QStringList({grid->item(r, 4)->text(), grid->item(r, 5)->text(), grid->item(r, 6)->text()}),
-               QStringList({"50000.", "5000000.00", "250,000,000,000.00"}));
+               QStringList({"50000", "5000000.00", "250,000,000,000.00"}));
     QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), total);
   }
 

@@ -177,7 +177,7 @@ private slots:
     driver->clear();
     f->enterCell(0, column, typed);
     QTEST(driver->lastText(), "message");
-    QCOMPARE(QStringList({cell(f, 0, 4), cell(f, 0, 5), total(f)}), QStringList({"3.", "1.50", "4.50"}));
+    QCOMPARE(QStringList({cell(f, 0, 4), cell(f, 0, 5), total(f)}), QStringList({"3", "1.50", "4.50"}));
   }
 
   void browseAndDeleteThroughTheForm() {

@@ -61,7 +61,7 @@ private slots:
     QCOMPARE(Forms::find("shouhuo"), static_cast<QWidget*>(f));
     QCOMPARE(number(f), QStringLiteral("SH-2024/05/07-0001"));
     auto* grid = testing::control<QTableWidget>(f, "MSHFlexGrid1");
-    QCOMPARE(QStringList({grid->item(0, 0)->text(), grid->item(0, 4)->text()}), QStringList({"G1", "5."}));
+    QCOMPARE(QStringList({grid->item(0, 0)->text(), grid->item(0, 4)->text()}), QStringList({"G1", "5"}));
     QCOMPARE(fixture::dump(dbs->business, fixture::businessTables()), before);
     // Once the fault is gone the same lines save.
     testing::click(f, "Command4");

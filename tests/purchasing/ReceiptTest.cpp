@@ -140,7 +140,7 @@ private slots:
     QCOMPARE(QStringList({cell(0, 1), cell(0, 2), cell(0, 4), cell(0, 5), cell(0, 6)}),
              QStringList({"螺丝 M6", "个", "0", "1.50", "0.00"}));
     f->enterCell(0, 3, "2");   // two boxes of twelve
-    QCOMPARE(QStringList({cell(0, 3), cell(0, 4), cell(0, 6)}), QStringList({"2.", "24.", "36.00"}));
+    QCOMPARE(QStringList({cell(0, 3), cell(0, 4), cell(0, 6)}), QStringList({"2", "24", "36.00"}));
     f->enterCell(1, 0, "G4");
     f->enterCell(1, 4, "10");
     f->enterCell(1, 5, "12.346");
@@ -157,7 +157,7 @@ private slots:
     QCOMPARE(driver->texts(), QStringList({"你没有选择货品！", "数量不是数字！", "成本价格不是数字！", "你没有选择产品！"}));
     f->enterCell(2, 0, "NOPE");
     QCOMPARE(cell(2, 1), QString());
-    QCOMPARE(cell(1, 4), QStringLiteral("10."));
+    QCOMPARE(cell(1, 4), QStringLiteral("10"));
 
     testing::click(f, "Command4");
     QCOMPARE(dbs->business.scalar("select 金额 from SearchDG").toDouble(), 159.5);
@@ -247,7 +247,9 @@ private slots:
       for (const QString& heading : patterns.keys()) {
         const testing::Cell c = cells.value(columnOf.value(heading) + QString::number(row));
         QVERIFY2(c.number && !c.value.isEmpty(), qPrintable(heading + " " + c.value));
-        QCOMPARE(c.format, patterns.value(heading));
+        // A whole quantity takes the pattern's whole part, so the spreadsheet shows no point.
+        const bool whole = heading == QLatin1String("数量") && c.value.toDouble() == std::trunc(c.value.toDouble());
+        QCOMPARE(c.format, whole ? QStringLiteral("##0") : patterns.value(heading));
       }
       sum += cells.value(columnOf.value("金额") + QString::number(row)).value.toDouble();
     }

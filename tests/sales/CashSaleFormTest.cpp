@@ -79,9 +79,9 @@ private slots:
     QTest::addColumn<QString>("price");
     QTest::addColumn<QStringList>("line");   // unit, quantity, price, amount afterwards
     QTest::addColumn<QString>("total");
-    QTest::newRow("old price times the factor") << 0 << "" << QStringList{"箱", "3.", "18.00", "54.00"} << "54.00";
-    QTest::newRow("the price given") << 0 << "20" << QStringList{"箱", "3.", "20.00", "60.00"} << "60.00";
-    QTest::newRow("a line without goods") << 1 << "" << QStringList{"个", "3.", "1.50", "4.50"} << "4.50";
+    QTest::newRow("old price times the factor") << 0 << "" << QStringList{"箱", "3", "18.00", "54.00"} << "54.00";
+    QTest::newRow("the price given") << 0 << "20" << QStringList{"箱", "3", "20.00", "60.00"} << "60.00";
+    QTest::newRow("a line without goods") << 1 << "" << QStringList{"个", "3", "1.50", "4.50"} << "4.50";
   }
   void unitChangeOnTheCurrentLine() {
     QFETCH(int, row);
@@ -120,7 +120,7 @@ private slots:
     f->enterCell(0, column, typed);
     QTEST(driver->lastText(), "message");
     QCOMPARE(QStringList({cell(f, 0, 3), cell(f, 0, 4), cell(f, 0, 5), cell(f, 0, 6), total(f)}),
-             QStringList({"", "3.", "1.50", "4.50", "4.50"}));
+             QStringList({"", "3", "1.50", "4.50", "4.50"}));
   }
 
   void savedThroughTheFormThenTheNextSale() {
@@ -202,7 +202,7 @@ private slots:
     QCOMPARE(QStringList({text(f, "Text3"), text(f, "Text4"), text(f, "Text8")}),
              QStringList({"东方机械 ", "成品仓", "  路 1 号 "}));
     QCOMPARE(QStringList({cell(f, 11, 1), cell(f, 11, 4), cell(f, 11, 5), cell(f, 11, 6)}),
-             QStringList({"垫片11", "1.", "1.00", "1.00"}));
+             QStringList({"垫片11", "1", "1.00", "1.00"}));
     QCOMPARE(f->buffer().lines().first().get("货品属性"), QStringLiteral("库存商品"));
     testing::click(f, "Label10");
     testing::click(f, "Label10");
@@ -276,7 +276,7 @@ private slots:
     f->enterCell(1, 4, "3");
     const QStringList business = fixture::dump(dbs->business, fixture::cashSaleTables());
     testing::click(f, "Label11");
-    QCOMPARE(driver->reportTitles, QStringList{"现款销售单"});
+    QCOMPARE(driver->reportTitles, QStringList{"现款销售开单报表"});
     const QString printed = driver->lastReportText;
     for (const char* s : {"示例机械厂", "现款销售单", "东方机械", "XK-2024/05/07-0001", "原料仓", "=SUM(A1) \"南门\"", "螺丝 M6",
                           "垫片", "箱", "24", "1.50", "36.00", "0.75", "第一批", "开单:", "张三", "合计:", "36.75"})

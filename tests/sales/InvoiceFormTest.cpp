@@ -77,16 +77,16 @@ private slots:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("line");   // count, quantity, price, amount afterwards
-    QTest::newRow("count in boxes") << 3 << "2.5" << "" << QStringList{"2.5", "30.", "1.50", "45.00"};
-    QTest::newRow("count not a number") << 3 << "abc" << "请输入数字！" << QStringList{"", "3.", "1.50", "4.50"};
-    QTest::newRow("quantity") << 4 << "4" << "" << QStringList{"", "4.", "1.50", "6.00"};
-    QTest::newRow("quantity letters") << 4 << "abc" << "数量不是数字！" << QStringList{"", "3.", "1.50", "4.50"};
-    QTest::newRow("quantity commas anywhere") << 4 << "1,2,3" << "数量不是数字！" << QStringList{"", "3.", "1.50", "4.50"};
+    QTest::newRow("count in boxes") << 3 << "2.5" << "" << QStringList{"2.5", "30", "1.50", "45.00"};
+    QTest::newRow("count not a number") << 3 << "abc" << "请输入数字！" << QStringList{"", "3", "1.50", "4.50"};
+    QTest::newRow("quantity") << 4 << "4" << "" << QStringList{"", "4", "1.50", "6.00"};
+    QTest::newRow("quantity letters") << 4 << "abc" << "数量不是数字！" << QStringList{"", "3", "1.50", "4.50"};
+    QTest::newRow("quantity commas anywhere") << 4 << "1,2,3" << "数量不是数字！" << QStringList{"", "3", "1.50", "4.50"};
     QTest::newRow("quantity of 20 digits") << 4 << "12345678901234567890" << "数字太大！"
-                                           << QStringList{"", "3.", "1.50", "4.50"};
-    QTest::newRow("price rounds, amount of stored figures") << 5 << "2.126" << "" << QStringList{"", "3.", "2.13", "6.39"};
-    QTest::newRow("price of 16 digits") << 5 << "1.234567890123456" << "价格不是数字！" << QStringList{"", "3.", "1.50", "4.50"};
-    QTest::newRow("price letters") << 5 << "x1" << "价格不是数字！" << QStringList{"", "3.", "1.50", "4.50"};
+                                           << QStringList{"", "3", "1.50", "4.50"};
+    QTest::newRow("price rounds, amount of stored figures") << 5 << "2.126" << "" << QStringList{"", "3", "2.13", "6.39"};
+    QTest::newRow("price of 16 digits") << 5 << "1.234567890123456" << "价格不是数字！" << QStringList{"", "3", "1.50", "4.50"};
+    QTest::newRow("price letters") << 5 << "x1" << "价格不是数字！" << QStringList{"", "3", "1.50", "4.50"};
   }
   void lineEntry() {
     QFETCH(int, column);

@@ -210,7 +210,7 @@ private slots:
     testing::click(f, "Label9");
     QCOMPARE(text(f, "Text1"), kReturn);
     QCOMPARE(QStringList({line(f, 0), line(f, 1), line(f, 2), line(f, 3)}),
-             QStringList({"G1 4. 1.50 6.00 " + kInvoice, "G3 1. 120.00 120.00 ", "G1 2. 2.00 4.00 " + kCash, "    "}));
+             QStringList({"G1 4 1.50 6.00 " + kInvoice, "G3 1 120.00 120.00 ", "G1 2 2.00 4.00 " + kCash, "    "}));
     QCOMPARE(text(f, "Text4"), QStringLiteral("原料仓"));
 
     testing::click(f, "Label11");

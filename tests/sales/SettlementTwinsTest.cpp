@@ -227,6 +227,28 @@ private slots:
     QVERIFY(balanced(c, s));
   }
 
+  // A committed save whose line buffer cannot be refilled nor the saved lines shown: one message,
+  // the saved number shown, nothing left to save or delete.
+  void savedSettlementWhoseRefreshFailsSaysSoOnce_data() { bothSides(); }
+  void savedSettlementWhoseRefreshFailsSaysSoOnce() {
+    QFETCH(QString, sideName);
+    const Side s = side(sideName);
+    auto& c = dbs->business;
+    const QString number = s.kind.prefix + "-2024/05/07-0001";
+    QWidget* f = Forms::show(s.form);
+    testing::choose(f, "Combo1", s.partner);
+    testing::choose(f, "Combo3", s.kind.advanceType);
+    testing::type(f, "Text4", "50");
+    dbs->work.execute(QStringLiteral("alter table %1 rename to gone").arg(s.kind.bufferTable));
+    testing::click(f, "Command4");
+    dbs->work.execute(QStringLiteral("alter table gone rename to %1").arg(s.kind.bufferTable));
+    QCOMPARE(driver->texts().size(), 1);
+    QVERIFY2(driver->lastText().startsWith("单据已保存为 " + number + "，但刷新单据失败："), qPrintable(driver->lastText()));
+    QCOMPARE(c.scalar("select count(*) from SearchDG where 单号 = ?", {number}).toInt(), 1);
+    QCOMPARE(control<QLineEdit>(f, "Text1")->text(), number);
+    for (const char* b : {"Command1", "Command4", "Command2"}) QVERIFY(!control<QPushButton>(f, b)->isEnabled());
+  }
+
   // Three documents added one after the other, then an amount spread over them.
   void linesTotalsAndAllocation_data() {
     addSides();

@@ -1,6 +1,7 @@
 // LORVAN_DB_TEST
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -106,6 +107,26 @@ private slots:
     QVERIFY(fx.driver.messages.isEmpty());
     QVERIFY(!fx.login());
     QVERIFY(Forms::find(QStringLiteral("DuvaDe")));
+  }
+
+  // A login or a logout whose log row cannot be written goes on, and says so with the reason.
+  void aLogRowThatCannotBeWrittenIsReported() {
+    LoginFixture fx;
+    fx.start();
+    db::Connection::failMatching(QRegularExpression(QStringLiteral("^insert into Rzhi")));
+    fx.logIn(admin, QString());
+    QVERIFY(db::Connection::faultFired());
+    QVERIFY(Forms::find(QStringLiteral("DuvaDe")));
+    QCOMPARE(fx.driver.texts().size(), 1);
+    QVERIFY2(fx.driver.lastText().startsWith(QStringLiteral("日志写入失败：模拟故障")), qPrintable(fx.driver.lastText()));
+    fx.driver.clear();
+    db::Connection::failMatching(QRegularExpression(QStringLiteral("^insert into Rzhi")));
+    Forms::unload(QStringLiteral("DuvaDe"));
+    testing::settle();
+    QVERIFY(db::Connection::faultFired());
+    db::Connection::disarmFaults();
+    QVERIFY2(fx.driver.lastText().startsWith(QStringLiteral("日志写入失败：模拟故障")), qPrintable(fx.driver.lastText()));
+    QCOMPARE(LoginFixture::count(fx.business, QStringLiteral("Rzhi")), 0);
   }
 
   void emptyUserTableGetsTheAdministrator() {

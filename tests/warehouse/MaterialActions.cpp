@@ -38,13 +38,7 @@ ConcurrentDocument concurrent(const material::MaterialKind& kind) {
               QStringLiteral("李四"), QStringLiteral("个"), QStringLiteral("张三")};
     h.department = QStringLiteral("销售部");
     const QList<docs::DocumentLine> lines = smallLines(shared, rng, token);
-    QString number;
-    try {
-      number = docs::nextNumber(c, kind.type(), Clock::today()).value_or(QString());
-    } catch (const db::DbError&) {
-      number = docs::numberHead(kind.prefix, Clock::today()) + QStringLiteral("0001");
-    }
-    h.base.number = number;
+    h.base.number = proposedNumber(c, kind.prefix);
     const docs::SaveOutcome o = material::saveMaterial(c, kind, h, lines, [](const QString&) { return true; });
     return Outcome{o.status == docs::SaveOutcome::Saved, o.number, o.message};
   };

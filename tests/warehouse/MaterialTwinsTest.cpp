@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <thread>
 
 #include "app/RegisterForms.h"
@@ -124,6 +125,25 @@ private slots:
     }
     if (!shortage.isEmpty()) erase(kind, number);
     QCOMPARE(fixture::dump(c, tables(kind)), before);
+  }
+
+  // Browsed back, a stored count of 0 is an empty cell and whole numbers show without a point.
+  void browsedCounts_data() {
+    QTest::addColumn<QString>("form");
+    QTest::newRow("requisition") << "linliao";
+    QTest::newRow("return") << "tuiliao";
+  }
+  void browsedCounts() {
+    QFETCH(QString, form);
+    docs::DocumentLine none = line("G1", 3), two = line("G2", 10);
+    none.count = 0.0;
+    two.count = 2.0;
+    QCOMPARE(fixture::saveMaterial(dbs->business, kindOf(form), "原料仓", {none, two}).status, docs::SaveOutcome::Saved);
+    QWidget* f = Forms::show(form);
+    testing::click(f, "Label9");
+    auto* grid = control<QTableWidget>(f, "MSHFlexGrid1");
+    const auto cell = [grid](int r, int c) { return grid->item(r, c) ? grid->item(r, c)->text() : QString(); };
+    QCOMPARE(QStringList({cell(0, 4), cell(0, 5), cell(1, 4), cell(1, 5)}), QStringList({"", "3", "2", "10"}));
   }
 
   void faults_data() {

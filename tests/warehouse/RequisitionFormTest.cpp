@@ -75,7 +75,7 @@ private slots:
     QTest::newRow("unknown code") << "" << "个" << int(Code) << "ZZ" << QStringList{"", "", "", "", ""};
     QTest::newRow("duplicate code") << "G1" << "个" << int(Code) << "G1 " << QStringList{"G1", "螺丝 M6", "", "0", "货品重复!"};
     QTest::newRow("count, base unit") << "G1" << "个" << int(Count) << "2.5" << QStringList{"G1", "螺丝 M6", "2.5", "2.5", ""};
-    QTest::newRow("count, boxes") << "G1" << "箱" << int(Count) << "2.5" << QStringList{"G1", "螺丝 M6", "2.5", "30.", ""};
+    QTest::newRow("count, boxes") << "G1" << "箱" << int(Count) << "2.5" << QStringList{"G1", "螺丝 M6", "2.5", "30", ""};
     QTest::newRow("empty count") << "G1" << "个" << int(Count) << " " << QStringList{"G1", "螺丝 M6", "", "0", ""};
     QTest::newRow("count not a number") << "G1" << "个" << int(Count) << "2..5" << QStringList{"G1", "螺丝 M6", "", "0", "请输入数字！"};
     QTest::newRow("count without goods") << "" << "个" << int(Count) << "2" << QStringList{"", "", "", "", "你没有选择产品！"};
@@ -112,7 +112,7 @@ private slots:
     QCOMPARE(list->count(), 1);
     list->itemClicked(list->item(0));
     QCOMPARE(cell(0, Process), QStringLiteral("打磨"));
-    QCOMPARE(cell(0, Quantity), QStringLiteral("3."));
+    QCOMPARE(cell(0, Quantity), QStringLiteral("3"));
     // A blank line opens no picker.
     f->processButton_Click(1);
     QVERIFY(!Forms::find("SellGx"));

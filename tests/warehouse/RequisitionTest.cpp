@@ -139,7 +139,7 @@ private slots:
     f->enterCell(0, 4, "2");
     f->takePlan(kPlan, QStringLiteral("B7"));
     const QStringList once = lines();
-    QCOMPARE(once, QStringList({"G1|螺丝 M6|2.|7.5|2.00|" + kPlan, "G2|垫片||3.0|2.00|" + kPlan, "|||||", "G1|x||1|1.00|"}));
+    QCOMPARE(once, QStringList({"G1|螺丝 M6|2|7.5|2.00|" + kPlan, "G2|垫片||3.0|2.00|" + kPlan, "|||||", "G1|x||1|1.00|"}));
     QCOMPARE(control<QLineEdit>(f, "Text8")->text(), QStringLiteral("B7"));
     f->Search_YL();
     QCOMPARE(lines(), once);   // imported twice: the same lines
@@ -183,7 +183,7 @@ private slots:
     testing::click(f, "Label9");
     QCOMPARE(control<QLineEdit>(f, "Text1")->text(), QStringLiteral("LL-2024/05/07-0002"));
     QCOMPARE(control<QLineEdit>(f, "Text9")->text(), QStringLiteral("车间一"));
-    QCOMPARE(lines(), QStringList({"G3|品名G3||3.|1.25|", "|||||", "|||||", "|||||"}));
+    QCOMPARE(lines(), QStringList({"G3|品名G3||3|1.25|", "|||||", "|||||", "|||||"}));
     testing::click(f, "Label9");
     QCOMPARE(control<QLineEdit>(f, "Text1")->text(), QStringLiteral("LL-2024/05/07-0001"));
     testing::click(f, "Label10");

@@ -85,7 +85,7 @@ private slots:
     driver->clear();
     f->enterCell(row, column, typed);
     QCOMPARE(driver->texts(), QStringList{message});
-    QCOMPARE(cell(f, 0, Difference), QStringLiteral("-3."));   // the stored difference shows again
+    QCOMPARE(cell(f, 0, Difference), QStringLiteral("-3"));   // the stored difference shows again
     QCOMPARE(cell(f, 1, Code), QString());
   }
 

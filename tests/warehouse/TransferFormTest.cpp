@@ -71,7 +71,7 @@ private slots:
     f->processButton_Click(1);
     f->GxS(QStringLiteral("打磨"));
     f->enterCell(1, Remark, "急用");
-    QCOMPARE(QStringList({cell(f, 0, Quantity), cell(f, 1, Process), cell(f, 1, Quantity)}), QStringList({"6.", "打磨", "3"}));
+    QCOMPARE(QStringList({cell(f, 0, Quantity), cell(f, 1, Process), cell(f, 1, Quantity)}), QStringList({"6", "打磨", "3"}));
     testing::click(f, "Command4");
 
     QCOMPARE(fixture::cell(dbs->business, "G1", "成品仓", "库存数量"), 6.0);
@@ -95,8 +95,8 @@ private slots:
     QTest::addColumn<QString>("quantity");
     QTest::newRow("base unit, a half stays") << "个" << "2.5" << "2.5";
     QTest::newRow("base unit, four places") << "个" << "3.14159" << "3.1416";
-    QTest::newRow("boxes of twelve") << "箱" << "1.5" << "18.";
-    QTest::newRow("a third of a box") << "箱" << "0.33333" << "4.";
+    QTest::newRow("boxes of twelve") << "箱" << "1.5" << "18";
+    QTest::newRow("a third of a box") << "箱" << "0.33333" << "4";
   }
   void countConverts() {
     QFETCH(QString, unit);

@@ -6,7 +6,7 @@
 
 using namespace docs;
 
-// Quantities follow the system's "##0.####" pattern, which keeps the point of a whole number ("24.").
+// Quantities follow the system's "##0.####" pattern: a whole number shows without a point ("24").
 class LineArithmeticTest : public QObject {
   Q_OBJECT
 private slots:
@@ -19,14 +19,14 @@ private slots:
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("two boxes of twelve") << "count" << 2.0 << 12.0 << 1.5 << "2." << "24." << "1.50" << "36.00";
+    QTest::newRow("two boxes of twelve") << "count" << 2.0 << 12.0 << 1.5 << "2" << "24" << "1.50" << "36.00";
     QTest::newRow("part of a box stays exact") << "count" << 0.3 << 12.0 << 10.0 << "0.3" << "3.6" << "10.00" << "36.00";
     QTest::newRow("three and three quarters") << "count" << 0.3125 << 12.0 << 2.0 << "0.3125" << "3.75" << "2.00" << "7.50";
-    QTest::newRow("factor to four decimals") << "count" << 1.0 << 0.3333 << 3.0 << "1." << "0.3333" << "3.00" << "1.00";
-    QTest::newRow("base unit") << "count" << 7.0 << 1.0 << 0.25 << "7." << "7." << "0.25" << "1.75";
-    QTest::newRow("quantity times price") << "quantity" << 10.0 << 0.0 << 12.35 << "" << "10." << "12.35" << "123.50";
-    QTest::newRow("price rounded before it multiplies") << "price" << 12.346 << 0.0 << 10.0 << "" << "10." << "12.35" << "123.50";
-    QTest::newRow("amount with separators") << "price" << 1234.5 << 0.0 << 3.0 << "" << "3." << "1234.50" << "3,703.50";
+    QTest::newRow("factor to four decimals") << "count" << 1.0 << 0.3333 << 3.0 << "1" << "0.3333" << "3.00" << "1.00";
+    QTest::newRow("base unit") << "count" << 7.0 << 1.0 << 0.25 << "7" << "7" << "0.25" << "1.75";
+    QTest::newRow("quantity times price") << "quantity" << 10.0 << 0.0 << 12.35 << "" << "10" << "12.35" << "123.50";
+    QTest::newRow("price rounded before it multiplies") << "price" << 12.346 << 0.0 << 10.0 << "" << "10" << "12.35" << "123.50";
+    QTest::newRow("amount with separators") << "price" << 1234.5 << 0.0 << 3.0 << "" << "3" << "1234.50" << "3,703.50";
     QTest::newRow("half a cent rounds up") << "quantity" << 0.5 << 0.0 << 0.01 << "" << "0.5" << "0.01" << "0.01";
   }
   void figures() {
