@@ -9,6 +9,7 @@
 #include "widgets/Forms.h"
 #include "shell/MenuTable.h"
 #include "core/StatusPanel.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ class MenuTableTest : public QObject {
 
 private slots:
   void initTestCase() {
+    testing::grantEveryModule();
     registerStub(QStringLiteral("XSkaidan"));
     registerStub(QStringLiteral("Spminxi"));
     registerStub(QStringLiteral("Khxshzb"));
