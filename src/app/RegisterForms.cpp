@@ -1,5 +1,8 @@
 #include "app/RegisterForms.h"
 
+#include "widgets/FormAccess.h"
+#include "shell/ModuleRights.h"
+
 void register_shell();
 void register_masterdata();
 void register_purchasing();
@@ -20,4 +23,6 @@ void registerAllForms() {
   register_payroll();
   register_reports();
   register_admin();
+  // Forms that open other forms (a quick-add) ask the frame's rights first.
+  Forms::setAccessCheck(rights::mayUseFormOrTell);
 }

@@ -5,12 +5,15 @@
 #include <QSysInfo>
 
 #include "db/Schema.h"
+#include "platform/PrivateFiles.h"
 
 namespace db {
 
 QString dataFolder() {
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(dir);
+  // The databases hold password digests: the folder is private, and an older one is tightened.
+  // A folder that cannot be made shows its reason when its database is opened.
+  files::makePrivateFolder(dir);
   return dir;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "core/AppState.h"
 #include "widgets/FormUtils.h"
+#include "widgets/FormAccess.h"
 #include "widgets/Forms.h"
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
@@ -317,6 +318,7 @@ void xianzehp::Command1_Click() {
 void xianzehp::Command2_Click() { Forms::unload(QStringLiteral("xianzehp")); }
 
 void xianzehp::Command4_Click() {
+  if (!Forms::mayUse(QStringLiteral("AddHP"))) return;   // without the goods list's right: refused, told
   app::state().GoodsEditMode = 1;
   Forms::show(QStringLiteral("AddHP"));
 }

@@ -10,6 +10,8 @@
 #include <QSqlResult>
 #include <optional>
 
+#include "platform/PrivateFiles.h"
+
 namespace db {
 
 namespace {
@@ -123,7 +125,13 @@ bool Connection::open(const Target& target, bool create) {
       lastError_ = QStringLiteral("数据库文件不存在：") + target.location;
       return false;
     }
-    QDir().mkpath(fi.absolutePath());
+    // A folder made for a database, and the database with its journals, are its owner's alone.
+    QString refused = fi.absoluteDir().exists() ? QString() : files::makePrivateFolder(fi.absolutePath());
+    if (refused.isEmpty()) refused = files::prepareDatabaseFile(fi.absoluteFilePath(), create);
+    if (!refused.isEmpty()) {
+      lastError_ = refused;
+      return false;
+    }
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db_.setDatabaseName(target.location);
     db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));

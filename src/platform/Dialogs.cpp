@@ -57,6 +57,10 @@ public:
     return forSaving ? QFileDialog::getSaveFileName(QApplication::activeWindow(), title, {}, filter)
                      : QFileDialog::getOpenFileName(QApplication::activeWindow(), title, {}, filter);
   }
+  QString chooseSaveFile(const QString& title, const QString& filter, const QString& proposed) override {
+    // The dialog asks before an existing file is replaced.
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposed, filter);
+  }
   void showReport(const QString& title, const QTextDocument& document) override {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
@@ -95,6 +99,9 @@ std::optional<QString> inputBox(const QString& prompt, const QString& title, con
 QString chooseFolder(const QString& title, const QString& start) { return driver().chooseFolder(title, start); }
 QString chooseFile(const QString& title, const QString& filter, bool forSaving) {
   return driver().chooseFile(title, filter, forSaving);
+}
+QString chooseSaveFile(const QString& title, const QString& filter, const QString& proposed) {
+  return driver().chooseSaveFile(title, filter, proposed);
 }
 void showReport(const QString& title, const QTextDocument& document) { driver().showReport(title, document); }
 void openExternal(const QUrl& url) { driver().openExternal(url); }

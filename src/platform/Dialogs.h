@@ -15,6 +15,12 @@ struct Driver {
   virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& preset) = 0;
   virtual QString chooseFolder(const QString& title, const QString& start) = 0;   // empty: cancelled
   virtual QString chooseFile(const QString& title, const QString& filter, bool forSaving) = 0;
+  // The file to save to, the dialog opening on `proposed` (folder and name); empty: cancelled.
+  // A driver that proposes nothing of its own answers as chooseFile does.
+  virtual QString chooseSaveFile(const QString& title, const QString& filter, const QString& proposed) {
+    (void)proposed;
+    return chooseFile(title, filter, true);
+  }
   virtual void showReport(const QString& title, const QTextDocument& document) = 0; // print preview
   virtual void openExternal(const QUrl& url) = 0;   // web page, mail, a written .xlsx or .pdf
 };
@@ -24,6 +30,7 @@ Answer msgBox(const QString& text, const QString& title = {}, Buttons buttons = 
 std::optional<QString> inputBox(const QString& prompt, const QString& title = {}, const QString& preset = {});
 QString chooseFolder(const QString& title, const QString& start = {});
 QString chooseFile(const QString& title, const QString& filter, bool forSaving);
+QString chooseSaveFile(const QString& title, const QString& filter, const QString& proposed);
 void showReport(const QString& title, const QTextDocument& document);
 void openExternal(const QUrl& url);
 void beep();

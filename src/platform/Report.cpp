@@ -2,7 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
-#include <QFile>
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -19,6 +19,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/PrivateFiles.h"
 
 namespace report {
 
@@ -686,18 +687,22 @@ void show(const Layout& layout, const Data& data, const Progress& progress) {
 }
 
 QString savePdf(const QTextDocument& document, const QString& path) {
-  QFile::remove(path);
-  QPdfWriter writer(path);
-  const QSizeF page = document.pageSize();
-  const bool landscape = page.width() > page.height();
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                   QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
-  writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
-  writer.setCreator(QStringLiteral("lorvan"));
-  document.print(&writer);
-  QFile f(path);
-  if (!f.exists() || f.size() == 0) return QStringLiteral("无法写入文件：") + path;
-  return {};
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&pdf);
+    const QSizeF page = document.pageSize();
+    const bool landscape = page.width() > page.height();
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
+    writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
+    writer.setCreator(QStringLiteral("lorvan"));
+    document.print(&writer);
+  }
+  if (pdf.data().isEmpty()) return QStringLiteral("无法写入文件：") + path;
+  const QString error = files::writePrivateFile(path, pdf.data(), true);
+  return error.isEmpty() ? QString() : QStringLiteral("无法写入文件：") + error;
 }
 
 }  // namespace report

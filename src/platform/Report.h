@@ -107,7 +107,8 @@ std::unique_ptr<QTextDocument> render(const Layout& layout, const Data& data, co
 // Renders the report and shows it in the print preview, where it is printed or saved.
 void show(const Layout& layout, const Data& data, const Progress& progress = {});
 
-// Writes a rendered report as a PDF file; returns an empty string or the reason it failed.
+// Writes a rendered report as a PDF file (mode 0600, never through a link; an existing file is
+// replaced); returns an empty string or the reason it failed.
 QString savePdf(const QTextDocument& document, const QString& path);
 
 // The font every report prints in: Chinese text needs a CJK font.

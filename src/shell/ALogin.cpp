@@ -248,7 +248,23 @@ void ALogin::cmdO_Click() {
   const User user = *match;
   if (!openMainWindow(user)) return;
   loggedIn_ = true;
+  rehashPassword(user, typedPassword);
   close();
+}
+
+// A digest from before the present work factor is written anew now that the typed password is
+// known to be right. Only the row that still holds the old digest changes; should the write fail,
+// the old digest stays valid and the next login tries again, so the login goes on either way.
+void ALogin::rehashPassword(const User& user, const QString& typed) {
+  if (!password::needsRehash(user.password) || !LoginMainConn) return;
+  try {
+    db::Transaction t(*LoginMainConn);
+    LoginMainConn->execute(QStringLiteral("update ksdl set 密码 = ? where ID = ? and 用户名 = ? and 密码 = ?"),
+                           {password::hash(typed), user.id, user.name, user.password});
+    t.commit();
+  } catch (const db::DbError&) {
+    return;   // the old digest still opens, and the next login tries again
+  }
 }
 
 bool ALogin::openMainWindow(const User& user) {

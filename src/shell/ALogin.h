@@ -51,6 +51,7 @@ private:
   void LoadUsers();
   void serverFailed();
   bool openMainWindow(const User& user);
+  void rehashPassword(const User& user, const QString& typed);
 
   QString ComputerName;
   int LoginTries = 0;

@@ -25,6 +25,7 @@
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 #include "shell/MenuTable.h"
+#include "shell/ModuleRights.h"
 #include "core/Salesmen.h"
 #include "core/StatusPanel.h"
 
@@ -228,7 +229,15 @@ void DuvaDe::frameAction(const QString& name) {
       {QStringLiteral("ban"), &DuvaDe::ban_Click},             {QStringLiteral("Lianxi"), &DuvaDe::Lianxi_Click},
       {QStringLiteral("FuWu"), &DuvaDe::FuWu_Click},
   };
-  if (auto h = handlers.value(name)) (this->*h)();   // "风格切换(&F)" has no action
+  auto h = handlers.value(name);
+  if (!h) return;   // "风格切换(&F)" has no action
+  // Backup, restore, change of operator and the message centre answer to their modules whatever
+  // runs them, not only through the item's enabled state.
+  if (!rights::mayUseMenuItem(name)) {
+    rights::tellNoRight();
+    return;
+  }
+  (this->*h)();
 }
 
 void DuvaDe::Teichu_Click() { close(); }

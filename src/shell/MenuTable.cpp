@@ -11,6 +11,7 @@
 #include "widgets/Forms.h"
 #include "core/Protocols.h"
 #include "core/StatusPanel.h"
+#include "shell/ModuleRights.h"
 
 namespace {
 
@@ -353,6 +354,11 @@ const MenuItem* menuItem(const QString& name) {
 }
 
 void openMenuItem(const MenuItem& item) {
+  // The item's enabled state is not the only guard: whatever runs it, the right is checked again.
+  if (item.opensForm() && !rights::mayUseMenuItem(item.name)) {
+    rights::tellNoRight();
+    return;
+  }
   switch (item.how) {
     case O::Report:
     case O::ReportNoFocus:
@@ -417,6 +423,8 @@ void buildMenuBar(QMenuBar* bar, const std::function<void(const QString& name)>&
     action->setVisible(item.visible);
     if (!item.shortcut.isEmpty()) action->setShortcut(QKeySequence(item.shortcut));
   }
+  // A menu built anew answers to the rights of the user logged in, not to the state it is built in.
+  rights::applyMenuRights(bar);
 }
 
 QAction* menuAction(QWidget* mainWindow, const QString& name) {

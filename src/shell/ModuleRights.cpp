@@ -78,6 +78,19 @@ const char* const kRevoked = "revokedByRights";
 
 bool known(int module) { return module >= 0 && module < kModuleCount; }
 
+// Granting gives back what revoking took; an item the main window keeps off for its own reasons
+// (a form that is not part of the program) stays off.
+void switchAction(QAction* a, bool on) {
+  if (!a) return;
+  if (!on && a->isEnabled()) {
+    a->setProperty(kRevoked, true);
+    a->setEnabled(false);
+  } else if (on && a->property(kRevoked).toBool()) {
+    a->setProperty(kRevoked, false);
+    a->setEnabled(true);
+  }
+}
+
 void switchModule(int module, bool on) {
   if (!known(module)) return;
   if (on)
@@ -86,20 +99,8 @@ void switchModule(int module, bool on) {
     app::state().GrantedModules.remove(module);
 
   QWidget* main = Forms::mainWindow();
-  for (const MenuItem& item : menuItems()) {
-    if (item.module != module) continue;
-    QAction* a = menuAction(main, item.name);
-    if (!a) continue;
-    // Granting gives back what revoking took; an item the main window keeps off for its own
-    // reasons (a form that is not part of the program) stays off.
-    if (!on && a->isEnabled()) {
-      a->setProperty(kRevoked, true);
-      a->setEnabled(false);
-    } else if (on && a->property(kRevoked).toBool()) {
-      a->setProperty(kRevoked, false);
-      a->setEnabled(true);
-    }
-  }
+  for (const MenuItem& item : menuItems())
+    if (item.module == module) switchAction(menuAction(main, item.name), on);
   const ModuleControls c = moduleControls(module);
   if (auto* panel = dynamic_cast<daohan*>(Forms::find(QStringLiteral("daohan"))))
     for (const QString& name : c.panel) panel->setControlAllowed(name, on);
@@ -154,9 +155,16 @@ bool LoadRights(db::Connection& business, const QString& userName) {
   return true;
 }
 
+void applyMenuRights(QWidget* menuOwner) {
+  for (const MenuItem& item : menuItems())
+    if (known(item.module)) switchAction(menuAction(menuOwner, item.name), hasModule(item.module));
+}
+
 void applyAtLogin(db::Connection* business, const QString& userName, int userId) {
-  // The controls start switched on, and so does every module.
+  // The controls start switched on, and so does every module, whatever a window built before the
+  // login took from the previous user's rights.
   app::state().GrantedModules = everyModule();
+  for (int m = 0; m < kModuleCount; ++m) GrantModule(m);
   if (userId == 1) {
     for (int m = 0; m <= 87; ++m) GrantModule(m);
     return;
@@ -170,15 +178,156 @@ void applyAtLogin(db::Connection* business, const QString& userName, int userId)
 
 bool hasModule(int module) { return app::state().GrantedModules.contains(module); }
 
-int moduleOfForm(const QString& formName) {
+namespace {
+
+// The forms no menu item opens, and modules a form has besides its menu items'. `list`: a dialog
+// shares the modules of the list it edits or searches (or of the window that alone opens it).
+struct Owner {
+  Access access;
+  const char* list = "";
+  QList<int> modules = {};
+};
+
+const QHash<QString, Owner>& owners() {
+  static const QHash<QString, Owner> t{
+      // the frame's own windows
+      {QStringLiteral("ALogin"), {Access::Everyone}},
+      {QStringLiteral("DuvaDe"), {Access::Everyone}},
+      {QStringLiteral("daohan"), {Access::Everyone}},
+      {QStringLiteral("Gsxxzx"), {Access::Everyone}},   // reading needs no right; its actions have modules
+      {QStringLiteral("AllGY"), {Access::Everyone}},
+      // the price analyses of the navigation panel, which no module governs
+      {QStringLiteral("Khbaojia"), {Access::Everyone}},
+      {QStringLiteral("Gysbaojia"), {Access::Everyone}},
+      // pickers, choosers and find dialogs shared by windows of several modules
+      {QStringLiteral("xianzehp"), {Access::Caller}},
+      {QStringLiteral("Find_KC"), {Access::Caller}},
+      {QStringLiteral("SellGx"), {Access::Caller}},
+      {QStringLiteral("Seldd"), {Access::Caller}},
+      {QStringLiteral("SelXsdd"), {Access::Caller}},
+      {QStringLiteral("Selkaidan"), {Access::Caller}},
+      {QStringLiteral("XSselkaidan"), {Access::Caller}},
+      {QStringLiteral("TH_sel_dan"), {Access::Caller}},
+      {QStringLiteral("XS_sel_dan"), {Access::Caller}},
+      {QStringLiteral("SCxz"), {Access::Caller}},
+      {QStringLiteral("Scylxz"), {Access::Caller}},
+      // dialogs, by the list they edit
+      {QStringLiteral("AddHP"), {Access::Modules, "kuchun_ziliao"}},
+      {QStringLiteral("CydwE"), {Access::Modules, "CYdanwei"}},
+      {QStringLiteral("DequEdit"), {Access::Modules, "DiQuzl"}},
+      {QStringLiteral("GonxuEdit"), {Access::Modules, "Gonxudy"}},
+      {QStringLiteral("HPlbEd"), {Access::Modules, "HPleibie"}},
+      {QStringLiteral("lorvan_edit"), {Access::Modules, "lorvan_ziliao"}},
+      {QStringLiteral("KeHuadd"), {Access::Modules, "KeHuziliao"}},
+      {QStringLiteral("KeHuedit"), {Access::Modules, "KeHuziliao"}},
+      {QStringLiteral("FindKehu"), {Access::Modules, "KeHuziliao"}},
+      {QStringLiteral("gysaddnew"), {Access::Modules, "Gysziliao"}},
+      {QStringLiteral("gysedit"), {Access::Modules, "Gysziliao"}},
+      {QStringLiteral("GysFind"), {Access::Modules, "Gysziliao"}},
+      {QStringLiteral("Ygedit"), {Access::Modules, "YgzlD"}},
+      {QStringLiteral("Ygfind"), {Access::Modules, "YgzlD"}},
+      {QStringLiteral("JJgxEdit"), {Access::Modules, "JJgx"}},
+      {QStringLiteral("gonguJH"), {Access::Modules, "GonguJC"}},
+      {QStringLiteral("gonguZL"), {Access::Modules, "GonguJC"}},
+      // detail ledgers opened from their book
+      {QStringLiteral("YFliusui"), {Access::Modules, "YFzanbo"}},
+      {QStringLiteral("YSminxi"), {Access::Modules, "YSzanbo"}},
+      // the administration windows opened from the user administration
+      {QStringLiteral("Adsc1"), {Access::Modules, "Asouquan"}},
+      {QStringLiteral("AdminSC"), {Access::Modules, "Asouquan"}},
+      {QStringLiteral("CLearD"), {Access::Modules, "Asouquan"}},
+      {QStringLiteral("IOdata"), {Access::Modules, "Asouquan"}},
+      {QStringLiteral("PCset"), {Access::Modules, "Asouquan"}},
+      {QStringLiteral("RziG"), {Access::Modules, "Asouquan"}},
+      // backup and restore, reached through the frame's two items
+      {QStringLiteral("BeifenSg"), {Access::Modules, "", {46, 47}}},
+      // the goods tile of the navigation panel belongs to the warehouse module
+      {QStringLiteral("kuchun_ziliao"), {Access::Modules, "", {2}}},
+  };
+  return t;
+}
+
+// The module of a menu item: its own, else its submenu's.
+int itemModule(const MenuItem& item) {
+  if (item.module >= 0 || item.parent.isEmpty()) return item.module;
+  const MenuItem* parent = menuItem(item.parent);
+  return parent ? itemModule(*parent) : -1;
+}
+
+QList<int> menuModules(const QString& formName) {
+  QList<int> modules;
   for (const MenuItem& item : menuItems())
-    if (item.form == formName && item.module >= 0) return item.module;
-  return -1;
+    if (item.form == formName)
+      if (const int m = itemModule(item); known(m) && !modules.contains(m)) modules << m;
+  return modules;
+}
+
+}  // namespace
+
+Access accessOf(const QString& formName) {
+  if (!menuModules(formName).isEmpty()) return Access::Modules;
+  const auto it = owners().constFind(formName);
+  if (it == owners().constEnd()) {
+    // A frame item's form that no module switches (the about box) is the frame's own.
+    for (const MenuItem& item : menuItems())
+      if (item.form == formName) return Access::Everyone;
+    return Access::Unknown;
+  }
+  return it->access;
+}
+
+QList<int> modulesOfForm(const QString& formName) {
+  QList<int> modules = menuModules(formName);
+  const auto it = owners().constFind(formName);
+  if (it == owners().constEnd() || it->access != Access::Modules) return modules;
+  for (int m : *it->list ? modulesOfForm(QLatin1String(it->list)) : it->modules)
+    if (!modules.contains(m)) modules << m;
+  return modules;
+}
+
+int moduleOfForm(const QString& formName) {
+  const QList<int> modules = modulesOfForm(formName);
+  return modules.isEmpty() ? -1 : modules.first();
 }
 
 bool mayUseForm(const QString& formName) {
-  const int module = moduleOfForm(formName);
-  return module < 0 || hasModule(module);
+  switch (accessOf(formName)) {
+    case Access::Everyone:
+    case Access::Caller:
+      return true;
+    case Access::Modules:
+      for (int m : modulesOfForm(formName))
+        if (hasModule(m)) return true;
+      return false;
+    case Access::Unknown:
+      break;
+  }
+  return false;
+}
+
+void tellNoRight() { ui::msgBox(QStringLiteral("对不起，您没有使用此功能的权限！"), QStringLiteral("权限提示")); }
+
+bool mayUseFormOrTell(const QString& formName) {
+  if (mayUseForm(formName)) return true;
+  tellNoRight();
+  return false;
+}
+
+int moduleOfControl(const QString& control) {
+  for (auto it = table().cbegin(); it != table().cend(); ++it)
+    if (it->panel.contains(control)) return it.key();
+  return -1;
+}
+
+bool mayUseControl(const QString& control) {
+  const int m = moduleOfControl(control);
+  return m < 0 || hasModule(m);
+}
+
+bool mayUseMenuItem(const QString& itemName) {
+  const MenuItem* item = menuItem(itemName);
+  const int m = item ? itemModule(*item) : -1;
+  return !known(m) || hasModule(m);
 }
 
 }  // namespace rights

@@ -12,6 +12,7 @@
 #include "widgets/Forms.h"
 #include "shell/Help.h"
 #include "shell/MenuTable.h"
+#include "shell/ModuleRights.h"
 
 LORVAN_FORM(daohan, Forms::Kind::Child)
 
@@ -226,7 +227,8 @@ QLabel* daohan::tile(QLabel* control, const QString& form, std::function<void()>
       if (target) setCaptionColour(target, hover);
     };
   }
-  tiles_.insert(control->objectName(), Tile{form, focus, caption, hover, true});
+  // A panel built anew (shown again after it was closed) answers to the user's rights at once.
+  tiles_.insert(control->objectName(), Tile{form, focus, caption, hover, rights::mayUseControl(control->objectName())});
   return control;
 }
 
@@ -769,11 +771,25 @@ QWidget* daohan::openForm(const QString& form, const QString& focus) {
   return w;
 }
 
+// The right is checked again on every use, not only through the tile's enabled state.
+bool daohan::mayUse(const QString& control) {
+  if (!rights::mayUseControl(control)) {
+    rights::tellNoRight();
+    return false;
+  }
+  QWidget* w = controls_.value(control);
+  return !w || w->isEnabled();
+}
+
 void daohan::openTile(const QString& control) {
   const auto it = tiles_.constFind(control);
   if (it == tiles_.constEnd() || it->form.isEmpty()) return;
-  if (QWidget* w = controls_.value(control); w && !w->isEnabled()) return;
+  if (!mayUse(control)) return;
   openForm(it->form, it->focus);
+}
+
+void daohan::clickTile(const QString& control) {
+  if (auto* l = dynamic_cast<ClickLabel*>(controls_.value(control).data()); l && l->onClick) l->onClick();
 }
 
 // Runs the menu item of the same form: a payroll list is reopened for the item's kind of work; a
@@ -815,7 +831,7 @@ void daohan::Image15_Click(int index) {
 
 void daohan::Image27_Click(int index) {
   const QString control = indexed("Image27", index);
-  if (QWidget* w = controls_.value(control); w && !w->isEnabled()) return;
+  if (!mayUse(control)) return;
   switch (index) {
     case 13:
     case 15:
@@ -872,6 +888,6 @@ void daohan::Label5_Click() {
 }
 
 void daohan::Label6_Click() {
-  if (!controls_.value(QStringLiteral("Label6"))->isEnabled()) return;
+  if (!mayUse(QStringLiteral("Label6"))) return;
   Forms::show(QStringLiteral("Gsxxzx"));
 }

@@ -60,6 +60,11 @@ public:
   // control name; a tile whose form is not part of the program stays off either way.
   void setControlAllowed(const QString& control, bool allowed);
 
+  // The form a tile opens (empty for none), and a tile's click handler run as a click would run
+  // it, whatever the tile's enabled state: the handler checks the user's right itself.
+  QString tileForm(const QString& control) const { return tiles_.value(control).form; }
+  void clickTile(const QString& control);
+
   int currentPage() const { return page_; }
   QString pictureFile() const { return picture_; }
 
@@ -102,6 +107,7 @@ private:
   QLabel* tile(QLabel* control, const QString& form, std::function<void()> open, QLabel* caption = nullptr,
                const QColor& hover = QColor(), const QString& focus = QString());
   void hoverResets(QWidget* area, QList<QPointer<QLabel>> captions);
+  bool mayUse(const QString& control);
   void openTile(const QString& control);
   QWidget* openForm(const QString& form, const QString& focus = QString());
   void openAsMenuItem(const QString& menuItemName);

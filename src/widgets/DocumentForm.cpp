@@ -32,6 +32,7 @@
 #include "widgets/DocumentFrame.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/FormUtils.h"
+#include "widgets/FormAccess.h"
 #include "widgets/Forms.h"
 #include "widgets/Pickers.h"
 #include "core/NumberFormat.h"
@@ -394,6 +395,7 @@ void DocumentForm::Combo1_Click() {
   const QString t = Combo1->currentText();
   if (!f->newEntry.isEmpty() && t == partnerSeparator()) return;
   if (!f->newEntry.isEmpty() && t == f->newEntry) {
+    if (!Forms::mayUse(f->quickAddForm)) return;   // without the partner list's right: refused, told
     field(FieldKind::Partner)->setText(QString());
     if (Forms::isRegistered(f->quickAddForm))
       if (auto* dialog = dynamic_cast<PartnerQuickAdd*>(Forms::show(f->quickAddForm))) dialog->openFor(this);

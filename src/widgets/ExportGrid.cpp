@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QUrl>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Xlsx.h"
 #include "core/AppState.h"
 
@@ -24,7 +27,9 @@ QString& chosen() {
 }  // namespace
 
 QString folder() {
-  return chosen().isEmpty() ? QDir::temp().filePath(QStringLiteral("lorvan-export")) : chosen();
+  if (!chosen().isEmpty()) return chosen();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
 }
 void setFolder(const QString& f) { chosen() = f; }
 void clearLines() {
@@ -51,30 +56,26 @@ bool rowHidden(QAbstractItemView* grid, int row) {
   return false;
 }
 
-// A new file in the export folder: a second export of the same grid opens a second workbook.
-QString newWorkbookPath(const QString& title) {
+const QString kCaption = QStringLiteral("导出Excel");
+
+// The name the save dialog proposes: the title and today's date in the last folder used, with a
+// number added while that name is taken, so a second export never offers the first one's file.
+QString proposedPath(const QString& title) {
   QString base = title.trimmed();
   static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
   for (QChar& ch : base)
     if (forbidden.contains(ch) || ch.unicode() < 32) ch = QLatin1Char('_');
   if (base.isEmpty()) base = QStringLiteral("导出");
-  const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+  const QString stamp = Clock::today().toString(QStringLiteral("yyyyMMdd"));
   const QDir dir(exportgrid::folder());
   QString path = dir.filePath(QStringLiteral("%1-%2.xlsx").arg(base, stamp));
-  for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1-%2-%3.xlsx").arg(base, stamp).arg(n));
+  for (int n = 2; QFileInfo(path).exists() || QFileInfo(path).isSymLink(); ++n)
+    path = dir.filePath(QStringLiteral("%1-%2-%3.xlsx").arg(base, stamp).arg(n));
   return path;
 }
 
-}  // namespace
-
-void ExportGrid(const QString& title, QAbstractItemView* grid) {
-  WaitCursor wait;
-  const QString folder = exportgrid::folder();
-  if (!QDir().mkpath(folder)) {
-    ui::msgBox(QStringLiteral("导出Excel失败：无法建立文件夹 ") + QDir::toNativeSeparators(folder), QStringLiteral("导出Excel"));
-    return;
-  }
-  const QString path = newWorkbookPath(title);
+// The workbook as written into `path`. Returns an empty string or the reason it failed.
+QString writeWorkbook(const QString& path, const QString& title, QAbstractItemView* grid) {
   xlsx::Writer sheet(path);
   const QString* lines = app::state().ExportLines;
 
@@ -99,19 +100,16 @@ void ExportGrid(const QString& title, QAbstractItemView* grid) {
     QList<int> columns;
     for (int j = 0; j < model->columnCount(grid->rootIndex()); ++j)
       if (!header || (!header->isSectionHidden(j) && header->sectionSize(j) > 0)) columns << j;
-    // A grid that fetches its rows as it scrolls exports all of them.
+    // The headings stand even over an empty grid, so the workbook says what it would hold.
+    int c = 1;
+    for (int j : columns) sheet.text(row, c++, model->headerData(j, Qt::Horizontal, Qt::DisplayRole).toString());
+    ++row;
+    // A grid that fetches its rows as it scrolls exports all of them. The rows are read from the
+    // model, so the grid's current row stays where the user left it.
     while (model->canFetchMore(grid->rootIndex())) model->fetchMore(grid->rootIndex());
-    QModelIndex last;
     const int rows = model->rowCount(grid->rootIndex());
-    bool headed = false;
     for (int r = 0; r < rows; ++r) {
       if (rowHidden(grid, r)) continue;
-      if (!headed) {
-        int c = 1;
-        for (int j : columns) sheet.text(row, c++, model->headerData(j, Qt::Horizontal, Qt::DisplayRole).toString());
-        ++row;
-        headed = true;
-      }
       int c = 1;
       for (int j : columns) {
         const QModelIndex idx = model->index(r, j, grid->rootIndex());
@@ -123,11 +121,9 @@ void ExportGrid(const QString& title, QAbstractItemView* grid) {
           sheet.number(row, c++, value.toDouble(), model->data(idx, exportgrid::PatternRole).toString());
         else
           sheet.text(row, c++, model->data(idx, Qt::DisplayRole).toString());
-        last = idx;
       }
       ++row;
     }
-    if (last.isValid()) grid->setCurrentIndex(last);
   }
   ++row;
 
@@ -135,13 +131,39 @@ void ExportGrid(const QString& title, QAbstractItemView* grid) {
   if (!lines[10].isEmpty()) sheet.text(++row, 1, lines[10]);
   if (!lines[11].isEmpty()) sheet.text(row, 3, lines[11]);
   if (!lines[12].isEmpty()) sheet.text(row, 5, lines[12]);
+  return sheet.close();
+}
 
-  const QString error = sheet.close();
-  if (!error.isEmpty()) {
-    QFile::remove(path);
-    ui::msgBox(QStringLiteral("导出Excel失败：") + error, QStringLiteral("导出Excel"));
-    return;
+}  // namespace
+
+void ExportGrid(const QString& title, QAbstractItemView* grid) {
+  QString path = ui::chooseSaveFile(kCaption, QStringLiteral("Excel 工作簿 (*.xlsx)"), proposedPath(title));
+  if (path.isEmpty()) return;   // cancelled
+  // The dialog asked before replacing the name chosen; a suffix added here names another file.
+  bool replace = true;
+  if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
+    path += QStringLiteral(".xlsx");
+    replace = false;
   }
-  ui::msgBox(QStringLiteral("已导出到：") + QDir::toNativeSeparators(path), QStringLiteral("导出Excel"));
-  ui::openExternal(QUrl::fromLocalFile(path));
+  auto fail = [](const QString& reason) { ui::msgBox(QStringLiteral("导出Excel失败：") + reason, kCaption); };
+
+  WaitCursor wait;
+  const QFileInfo target(path);
+  if (!target.absoluteDir().exists())
+    if (const QString refused = files::makePrivateFolder(target.absolutePath()); !refused.isEmpty()) return fail(refused);
+  // The workbook is built in a private folder of its own (mode 0700, unpredictable name) and then
+  // written to the chosen file with mode 0600, never through a link.
+  QTemporaryDir work;
+  if (!work.isValid()) return fail(work.errorString());
+  const QString draft = work.filePath(QStringLiteral("book.xlsx"));
+  if (const QString error = writeWorkbook(draft, title, grid); !error.isEmpty()) return fail(error);
+  QFile built(draft);
+  if (!built.open(QIODevice::ReadOnly)) return fail(built.errorString());
+  const QByteArray bytes = built.readAll();
+  built.close();
+  if (const QString error = files::writePrivateFile(path, bytes, replace); !error.isEmpty()) return fail(error);
+
+  exportgrid::setFolder(target.absolutePath());
+  ui::msgBox(QStringLiteral("已导出到：") + QDir::toNativeSeparators(target.absoluteFilePath()), kCaption);
+  ui::openExternal(QUrl::fromLocalFile(target.absoluteFilePath()));
 }

@@ -6,9 +6,11 @@
 
 class QAbstractItemView;
 
-// Writes the workbook into the export folder, tells the user where it went and opens it with the
-// desktop's program for it. A workbook that cannot be written is reported; nothing else changes.
-// Cells whose value is a number (their edit value, or the ValueRole below) are written as numbers.
+// Asks where to save (the last folder used, a name made of the title and today's date), writes the
+// workbook there readable by its owner only, tells the user where it went and opens it with the
+// desktop's program for it. A cancelled dialog writes nothing; a workbook that cannot be written is
+// reported. The grid and its current row are left as they were. Cells whose value is a number
+// (their edit value, or the ValueRole below) are written as numbers.
 void ExportGrid(const QString& title, QAbstractItemView* grid);
 
 namespace exportgrid {
@@ -16,9 +18,9 @@ namespace exportgrid {
 // text, and the pattern it is shown in ("#,##0.00"), which becomes the cell's number format.
 constexpr int ValueRole = Qt::UserRole + 0x4C0;
 constexpr int PatternRole = Qt::UserRole + 0x4C1;
-// The folder the workbooks go to (a folder of the system's temporary folder unless set).
+// The folder the save dialog opens in: the last one a workbook went to, else the user's documents.
 QString folder();
-void setFolder(const QString& folder);   // empty: the default again
+void setFolder(const QString& folder);   // empty: the default again; tests set a folder of their own
 // Empties the header and footer lines 1..12 of app::state().ExportLines before a form fills its own.
 void clearLines();
 }  // namespace exportgrid

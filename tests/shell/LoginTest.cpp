@@ -218,6 +218,33 @@ private slots:
     QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
   }
 
+  // A digest from before the present work factor is written anew at the next successful login,
+  // and only then; the old and the new digest each open with the right password only.
+  void oldDigestIsRehashedAtLogin() {
+    LoginFixture fx;
+    const QString old = password::hash(QStringLiteral("pw"), 100000);
+    LoginFixture::addUser(fx.business, admin, QString(""), 1);
+    LoginFixture::addUser(fx.business, QStringLiteral("张三"), old, 2);
+    auto stored = [&fx] {
+      return fx.business.scalar(QStringLiteral("select 密码 from ksdl where ID = 2")).toString();
+    };
+    QVERIFY(password::matches(QStringLiteral("pw"), old) && !password::matches(QStringLiteral("pW"), old));
+    fx.start();
+    fx.logIn(QStringLiteral("张三"), QStringLiteral("pW"));
+    QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("登录错误！")});
+    QCOMPARE(stored(), old);
+    fx.logIn(QStringLiteral("张三"), QStringLiteral("pw"));
+    QVERIFY(Forms::find(QStringLiteral("DuvaDe")));
+    const QString renewed = stored();
+    QVERIFY(renewed.startsWith(QStringLiteral("pbkdf2-sha256$600000$")));
+    QVERIFY(!password::needsRehash(renewed));
+    QVERIFY(password::matches(QStringLiteral("pw"), renewed));
+    for (const QString& wrong : {QStringLiteral("pW"), QStringLiteral("pw "), QString(), old})
+      QVERIFY(!password::matches(wrong, renewed));
+    // The administrator without a password has nothing to re-hash.
+    QCOMPARE(fx.business.scalar(QStringLiteral("select 密码 from ksdl where ID = 1")).toString(), QString());
+  }
+
   void cancelEndsTheProgram() {
     LoginFixture fx;
     ALogin* f = fx.start();

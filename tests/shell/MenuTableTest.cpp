@@ -9,6 +9,7 @@
 #include "shell/MenuTable.h"
 #include "core/Protocols.h"
 #include "core/StatusPanel.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ class MenuTableTest : public QObject {
 
 private slots:
   void initTestCase() {
+    testing::grantEveryModule();
     registerStub(QStringLiteral("XSkaidan"));
     registerStub(QStringLiteral("Spminxi"));
     registerStub(QStringLiteral("Khxshzb"));

@@ -45,6 +45,7 @@ class ModuleRightsTest : public QObject {
   void freshWindows() {
     Forms::unloadAll();
     delete main_;
+    testing::grantEveryModule();
     main_ = new QMainWindow;
     auto* area = new QMdiArea(main_);
     main_->setCentralWidget(area);

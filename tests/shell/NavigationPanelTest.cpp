@@ -15,6 +15,7 @@
 #include "shell/daohan.h"
 #include "support/ScriptedDriver.h"
 #include "support/Widgets.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ class NavigationPanelTest : public QObject {
 
 private slots:
   void initTestCase() {
+    testing::grantEveryModule();
     Forms::registerForm(QStringLiteral("daohan"), [] { return static_cast<QWidget*>(new daohan); });
     main_ = new QMainWindow;
     auto* area = new QMdiArea(main_);

@@ -1,5 +1,7 @@
 #include "support/ScriptedDriver.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -28,6 +30,16 @@ QString ScriptedDriver::chooseFolder(const QString&, const QString&) {
 
 QString ScriptedDriver::chooseFile(const QString&, const QString&, bool) {
   return files.isEmpty() ? QString() : files.dequeue();
+}
+
+QString ScriptedDriver::chooseSaveFile(const QString&, const QString&, const QString& proposed) {
+  proposedFiles << proposed;
+  if (!files.isEmpty()) return files.dequeue();
+  const QString temp = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
+  const QString folder = QFileInfo(proposed).absolutePath();
+  QString canonical = QDir(folder).canonicalPath();
+  if (canonical.isEmpty()) canonical = QDir::cleanPath(folder);   // a folder the export will make
+  return (canonical + QLatin1Char('/')).startsWith(temp) ? proposed : QString();
 }
 
 void ScriptedDriver::showReport(const QString& title, const QTextDocument& document) {

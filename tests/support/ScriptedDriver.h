@@ -23,6 +23,10 @@ public:
   QQueue<ui::Answer> answers;                   // next answers to messages; default Ok or Yes
   QQueue<std::optional<QString>> inputs;        // next answers to input boxes; default cancelled
   QQueue<QString> folders, files;
+  // What the save dialogs proposed. Without a scripted file the proposal is taken, as a person
+  // pressing Enter would, but only inside the temporary folder: a test never writes into the
+  // user's own folders (elsewhere the dialog counts as cancelled).
+  QStringList proposedFiles;
   QList<QUrl> opened;                           // openExternal calls
   QStringList reportTitles;
   QString lastReportHtml;
@@ -40,6 +44,7 @@ public:
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& preset) override;
   QString chooseFolder(const QString& title, const QString& start) override;
   QString chooseFile(const QString& title, const QString& filter, bool forSaving) override;
+  QString chooseSaveFile(const QString& title, const QString& filter, const QString& proposed) override;
   void showReport(const QString& title, const QTextDocument& document) override;
   void openExternal(const QUrl& url) override { opened << url; }
 };

@@ -80,6 +80,13 @@ void TestDatabases::installAsAppState() {
   s.TempConn = &work;
   s.MainConnStr = businessTarget;
   s.TempConnStr = workTarget;
+  grantEveryModule();
+}
+
+void grantEveryModule() {
+  auto& granted = app::state().GrantedModules;
+  granted.clear();
+  for (int m = 0; m < 93; ++m) granted.insert(m);
 }
 
 void TestDatabases::openAnother(db::Connection& other) {

@@ -16,6 +16,9 @@ bool onPostgres();                      // LORVAN_TEST_PG is set
 db::Target newPostgresDatabase();       // a new, empty database on the test server
 void dropPostgresDatabase(const db::Target& target);
 
+// The logged-in user of a test: one with no rights rows, who has every module.
+void grantEveryModule();
+
 class TestDatabases {
 public:
   TestDatabases();
@@ -25,7 +28,7 @@ public:
   db::Target businessTarget;
   db::Target workTarget;
   QString dataDir;
-  // Points the module state's connections at these databases.
+  // Points the module state's connections at these databases, for a user with every module.
   void installAsAppState();
   // A second connection to the same business database (another workstation).
   void openAnother(db::Connection& other);

@@ -36,8 +36,9 @@ private slots:
         << QStringList{"1=一", "2=二", "3=三", "5=五"} << 1 << QStringList{"A3=一", "C3=五", "E3=三", "A4=编码", "A5=G1"};
     QTest::newRow("footer 12 alone") << QStringList{"12=合计"} << 2
                                      << QStringList{"A3=编码", "A5=G2", "A6=", "E7=合计", "A7="};
-    QTest::newRow("empty grid: title and lines, no headings")
-        << QStringList{"1=一", "10=十"} << 0 << QStringList{"D1=导出表", "A3=一", "A4=", "A6=十"};
+    QTest::newRow("empty grid: title, lines and headings")
+        << QStringList{"1=一", "10=十"} << 0
+        << QStringList{"D1=导出表", "A3=一", "A4=编码", "B4=数量", "C4=备注", "A5=", "A6=", "A7=十"};
   }
 
   void cellsLandWhereTheyBelong() {
@@ -85,6 +86,30 @@ private slots:
     ExportGrid(QStringLiteral("表/1"), &grid);
     QCOMPARE(driver.opened.size(), 2);
     QVERIFY(driver.opened.at(0) != driver.opened.at(1));
+  }
+
+  // The export reads the rows without moving through them: the current row stays where it was.
+  void exportLeavesTheCurrentRow() {
+    QTableWidget grid(3, 2);
+    grid.setCurrentCell(1, 0);
+    testing::ScriptedDriver driver;
+    ExportGrid(QStringLiteral("表"), &grid);
+    QCOMPARE(driver.opened.size(), 1);
+    QCOMPARE(grid.currentRow(), 1);
+    QCOMPARE(grid.currentColumn(), 0);
+  }
+
+  // Cancelling the save dialog writes nothing and says nothing.
+  void cancelledDialogWritesNothing() {
+    QTemporaryDir empty;
+    exportgrid::setFolder(empty.path());
+    QTableWidget grid(1, 1);
+    testing::ScriptedDriver driver;
+    driver.files.enqueue(QString());
+    ExportGrid(QStringLiteral("表"), &grid);
+    QVERIFY(driver.opened.isEmpty());
+    QVERIFY(driver.messages.isEmpty());
+    QVERIFY(QDir(empty.path()).isEmpty());
   }
 
   void aWorkbookThatCannotBeWrittenIsReported() {

@@ -1,0 +1,145 @@
+#include "platform/PrivateFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString linkRefused(const QString& path) {
+  return QStringLiteral("%1 是一个符号链接，为防止文件被写到别处，已拒绝写入。").arg(native(path));
+}
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// What lies at `path` without following a link: 0 when nothing, else the stat mode.
+mode_t kindAt(const QByteArray& path) {
+  struct stat st;
+  if (::lstat(path.constData(), &st) != 0) return 0;
+  return st.st_mode;
+}
+
+bool writeAll(int fd, const QByteArray& data) {
+  const char* p = data.constData();
+  qsizetype left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, size_t(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString makePrivateFolder(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const QByteArray local = QFile::encodeName(absolute);
+  const mode_t kind = kindAt(local);
+  if (S_ISLNK(kind)) return linkRefused(absolute);
+  if (kind == 0) {
+    const QString parent = QFileInfo(absolute).absolutePath();
+    if (parent != absolute && !QDir().mkpath(parent))
+      return QStringLiteral("无法建立文件夹 %1").arg(native(parent));
+    if (::mkdir(local.constData(), 0700) != 0 && errno != EEXIST)
+      return QStringLiteral("无法建立文件夹 %1：%2").arg(native(absolute), systemError());
+  } else if (!S_ISDIR(kind)) {
+    return QStringLiteral("%1 不是文件夹").arg(native(absolute));
+  }
+  // Opened without following a link, so only the folder itself is ever tightened.
+  const int fd = ::open(local.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (S_ISLNK(kindAt(local))) return linkRefused(absolute);
+    return QStringLiteral("无法打开文件夹 %1：%2").arg(native(absolute), systemError());
+  }
+  const bool ok = ::fchmod(fd, 0700) == 0;
+  ::close(fd);
+  if (!ok) return QStringLiteral("无法设置文件夹 %1 的权限：%2").arg(native(absolute), systemError());
+  return {};
+}
+
+QString prepareDatabaseFile(const QString& path, bool create) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const QString file = path + QLatin1String(suffix);
+    const QByteArray local = QFile::encodeName(file);
+    const mode_t kind = kindAt(local);
+    if (S_ISLNK(kind)) return linkRefused(file);
+    const bool main = *suffix == '\0';
+    if (kind == 0 && !(main && create)) continue;
+    // SQLite gives the journals it creates the mode of the database file.
+    const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (kind == 0 ? O_CREAT | O_EXCL : 0);
+    const int fd = ::open(local.constData(), flags, 0600);
+    if (fd < 0) {
+      if (errno == ELOOP) return linkRefused(file);
+      if (kind == 0 && errno == EEXIST) continue;   // another program made it meanwhile: tightened next time
+      return QStringLiteral("无法打开数据库文件 %1：%2").arg(native(file), systemError());
+    }
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!ok) return QStringLiteral("无法设置文件 %1 的权限：%2").arg(native(file), systemError());
+  }
+  return {};
+}
+
+QString writePrivateFile(const QString& path, const QByteArray& data, bool replace) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const QByteArray local = QFile::encodeName(absolute);
+  const mode_t kind = kindAt(local);
+  if (S_ISLNK(kind)) return linkRefused(absolute);
+  if (kind != 0 && !S_ISREG(kind)) return QStringLiteral("%1 不是普通文件，不能写入。").arg(native(absolute));
+  if (kind != 0 && !replace) return QStringLiteral("文件 %1 已经存在。").arg(native(absolute));
+
+  // Written under a fresh name beside the target and renamed into place: a reader never sees half
+  // a file, and the target's name is taken in one step.
+  const QString dir = QFileInfo(absolute).absolutePath();
+  QByteArray temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temp = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
+                                 .arg(dir, QFileInfo(absolute).fileName())
+                                 .arg(QRandomGenerator::system()->generate64(), 0, 16));
+    fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return QStringLiteral("无法在 %1 中写入文件：%2").arg(native(dir), systemError());
+  const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+  const QString writeError = written ? QString() : systemError();
+  ::close(fd);
+  if (!written) {
+    ::unlink(temp.constData());
+    return QStringLiteral("无法写入文件 %1：%2").arg(native(absolute), writeError);
+  }
+  int placed;
+  if (replace) {
+    placed = ::rename(temp.constData(), local.constData());
+  } else {
+    // link() never replaces: a name that appeared meanwhile is not taken twice.
+    placed = ::link(temp.constData(), local.constData());
+    if (placed != 0 && (errno == EPERM || errno == EOPNOTSUPP) && kindAt(local) == 0)
+      placed = ::rename(temp.constData(), local.constData());   // a file system without hard links
+    const int linkErrno = errno;
+    ::unlink(temp.constData());
+    errno = linkErrno;
+    if (placed != 0 && errno == EEXIST) return QStringLiteral("文件 %1 已经存在。").arg(native(absolute));
+  }
+  if (placed != 0) {
+    const QString error = systemError();
+    ::unlink(temp.constData());
+    return QStringLiteral("无法写入文件 %1：%2").arg(native(absolute), error);
+  }
+  return {};
+}
+
+}  // namespace files
