@@ -13,7 +13,6 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "db/RowWrite.h"
-#include "platform/Dialect.h"
 
 namespace docs {
 
@@ -26,8 +25,8 @@ QList<ReturnedLine> marks(const QList<DocumentLine>& lines) {
 
 const DocumentType& typeOf(const ReturnDocument& d) { return *typeByPrefix(d.prefix); }
 
-// A line copied from an earlier document returns at most what is left on the source line it marks
-// (its sold quantity less what was returned before, less what earlier lines of this return take).
+// A line copied from an earlier document returns at most what is left of its goods on that document
+// (the quantity less what was returned before, less what earlier lines of this return take).
 // The sources' index rows are locked already, so no other return can take the same rest meanwhile.
 void refuseReturnsBeyondSource(db::Connection& c, const ReturnDocument& d, const QList<DocumentLine>& lines) {
   QMap<QPair<QString, QString>, double> taken;   // per source number and goods code
@@ -37,12 +36,13 @@ void refuseReturnsBeyondSource(db::Connection& c, const ReturnDocument& d, const
     if (!l.counts() || number.isEmpty() || fmt::roundQuantity(l.quantity) == 0) continue;
     const ReturnSource s = d.sourceOf(number);
     if (s.table.isEmpty()) continue;
-    // The same line the return marks: the first of the source document holding the goods.
-    QSqlQuery q = c.select(QStringLiteral("select 数量, 退货数量 from %1 where ID = (select min(ID) from %1 where "
-                                          "rtrim(单号) = rtrim(?) and rtrim(货品编码) = rtrim(?))")
-                                   .arg(s.table) + db::dialect::forUpdate(c),
+    // Returns are marked on the first line of the goods, but the chooser offers every line of it:
+    // what is left is the document's whole quantity of the goods less all that was returned.
+    QSqlQuery q = c.select(QStringLiteral("select sum(coalesce(数量, 0)), sum(coalesce(退货数量, 0)), count(*) from %1 "
+                                          "where rtrim(单号) = rtrim(?) and rtrim(货品编码) = rtrim(?)")
+                                   .arg(s.table),
                            {number, code});
-    if (!q.next()) continue;
+    if (!q.next() || q.value(2).toInt() == 0) continue;
     double& asked = taken[{number, code}];
     asked += l.quantity;
     const double left = fmt::roundQuantity(q.value(0).toDouble() - q.value(1).toDouble());

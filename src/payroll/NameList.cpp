@@ -36,7 +36,7 @@ NameList::NameList(const QString& dialog, const QList<int>& widths, int widthTwi
 void NameList::addButton(const QString& name, const QString& caption, void (NameList::*handler)()) {
   auto* b = new QPushButton(caption, this);
   b->setObjectName(name);
-  if (caption == QLatin1String("关闭")) buttons_->addStretch();
+  if (caption == QStringLiteral("关闭")) buttons_->addStretch();
   buttons_->addWidget(b);
   connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
 }

@@ -201,6 +201,10 @@ void PayrollListFrame::showRows() {
   const bool any = rows_->rowCount() > 0;
   MSHFlexGrid1->setVisible(any);
   MSHFlexGrid2->setVisible(!any);
+  // The empty grid is headed with the table's own columns, but never with its internal key.
+  for (int c = 0; c < raw_->columnCount(); ++c)
+    MSHFlexGrid2->setColumnHidden(
+        c, raw_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0);
   if (any) MSHFlexGrid1->setCurrentIndex(rows_->index(0, 0));
   layoutPass();
 }

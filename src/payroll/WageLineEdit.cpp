@@ -150,9 +150,11 @@ void WageLineEdit::openFor(WageEntryInterface* list, WageWrite mode, const QStri
   Combo1->clear();
   Combo1->addItems(departments);
   Combo1->setCurrentIndex(-1);
+  employeesOf_.clear();
   if (!adding) {
     // The stored amount shows until the rate or the quantity changes.
     Combo1->setEditText(line.department);
+    Combo1_Click();   // the department's employees, so the stored one can be changed
     Combo2->setEditText(line.employee);
     DTPicker1->setDate(line.date);
     Combo3->setEditText(line.jobType);
@@ -167,10 +169,14 @@ void WageLineEdit::openFor(WageEntryInterface* list, WageWrite mode, const QStri
 WageEntryInterface* WageLineEdit::list() const { return dynamic_cast<WageEntryInterface*>(list_.data()); }
 
 void WageLineEdit::Combo1_Click() {
+  // Leaving the box also confirms a department that matches the list: the chosen employee stays
+  // unless the department really changed.
+  if (Combo1->currentText() == employeesOf_) return;
   WageEntryInterface* l = list();
   if (!l) return;
   const std::optional<QStringList> employees = l->Sxinmin(Combo1->currentText());
   if (!employees) return;
+  employeesOf_ = Combo1->currentText();
   Combo2->clear();
   Combo2->addItems(*employees);
   Combo2->setCurrentIndex(-1);

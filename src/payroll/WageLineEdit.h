@@ -41,6 +41,7 @@ private:
   WageEntryInterface* list() const;
   PayKind kind_;
   QPointer<QWidget> list_;
+  QString employeesOf_;   // the department whose employees Combo2 lists
   QComboBox *Combo1, *Combo2, *Combo3, *Combo4, *Combo5;
   QDateEdit* DTPicker1;
   QLineEdit *Text1, *Text2, *Text3;

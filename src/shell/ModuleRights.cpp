@@ -227,6 +227,9 @@ const QHash<QString, Owner>& owners() {
       {QStringLiteral("Ygedit"), {Access::Modules, "YgzlD"}},
       {QStringLiteral("Ygfind"), {Access::Modules, "YgzlD"}},
       {QStringLiteral("JJgxEdit"), {Access::Modules, "JJgx"}},
+      {QStringLiteral("JJgzEdit"), {Access::Modules, "JJgz"}},
+      {QStringLiteral("JJLLedit"), {Access::Modules, "JiJianGz"}},
+      {QStringLiteral("JsLLedit"), {Access::Modules, "JishiGz"}},
       {QStringLiteral("gonguJH"), {Access::Modules, "GonguJC"}},
       {QStringLiteral("gonguZL"), {Access::Modules, "GonguJC"}},
       // detail ledgers opened from their book
@@ -238,6 +241,7 @@ const QHash<QString, Owner>& owners() {
       {QStringLiteral("CLearD"), {Access::Modules, "Asouquan"}},
       {QStringLiteral("IOdata"), {Access::Modules, "Asouquan"}},
       {QStringLiteral("PCset"), {Access::Modules, "Asouquan"}},
+      {QStringLiteral("PcEdit"), {Access::Modules, "Asouquan"}},
       {QStringLiteral("RziG"), {Access::Modules, "Asouquan"}},
       // backup and restore, reached through the frame's two items
       {QStringLiteral("BeifenSg"), {Access::Modules, "", {46, 47}}},

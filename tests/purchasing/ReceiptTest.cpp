@@ -248,8 +248,8 @@ private slots:
         const testing::Cell c = cells.value(columnOf.value(heading) + QString::number(row));
         QVERIFY2(c.number && !c.value.isEmpty(), qPrintable(heading + " " + c.value));
         // A whole quantity takes the pattern's whole part, so the spreadsheet shows no point.
-        const bool whole = heading == QLatin1String("数量") && c.value.toDouble() == std::trunc(c.value.toDouble());
-        QCOMPARE(c.format, whole ? QStringLiteral("##0") : patterns.value(heading));
+        const bool whole = heading == QStringLiteral("数量") && c.value.toDouble() == std::trunc(c.value.toDouble());
+        QVERIFY2(c.format == (whole ? QStringLiteral("##0") : patterns.value(heading)), qPrintable(heading + " [" + c.value + "] " + c.format));
       }
       sum += cells.value(columnOf.value("金额") + QString::number(row)).value.toDouble();
     }

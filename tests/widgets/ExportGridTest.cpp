@@ -74,7 +74,7 @@ private slots:
     }
     // Numbers stay numbers, text stays text.
     for (auto it = cells.cbegin(); it != cells.cend(); ++it)
-      if (it.value().value != QLatin1String("数量"))
+      if (it.value().value != QStringLiteral("数量"))
         QCOMPARE(it.value().number, it.key().startsWith('B') && it.value().value.toInt() > 0);
     QVERIFY(!cells.contains(QStringLiteral("D4")) && !cells.contains(QStringLiteral("D5")));
   }
