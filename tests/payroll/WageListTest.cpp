@@ -95,7 +95,9 @@ private slots:
     QCOMPARE(staff->count(), 3);   // in service only
     QVERIFY(control(list, QStringLiteral("MSHFlexGrid1"))->isHidden());
     auto* empty = control<QTableView>(list, QStringLiteral("MSHFlexGrid2"));
-    QCOMPARE(empty->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    // Headed with the table's own columns (PostgreSQL folds the key's name), the key itself hidden.
+    QCOMPARE(empty->model()->headerData(8, Qt::Horizontal).toString().compare(QStringLiteral("ID"), Qt::CaseInsensitive), 0);
+    QVERIFY(empty->isColumnHidden(8));
     QCOMPARE(empty->model()->rowCount(), 0);
 
     testing::choose(list, QStringLiteral("Combo1"), QStringLiteral("生产部"));
