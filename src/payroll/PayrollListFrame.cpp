@@ -1,4 +1,5 @@
 #include "payroll/PayrollListFrame.h"
+#include "widgets/ShadowTitle.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,21 +60,10 @@ db::Connection& conn() { return app::mainConnection(); }
 PayrollListFrame::PayrollListFrame(const QString& caption, const QString& title, const QString& progress)
     : progress_(progress) {
   setWindowTitle(caption);
-  // The heading twice, the second a pixel off the first.
-  auto* heading = new QWidget(this);
-  auto* label2 = named(new QLabel(title, heading), "Label2");
-  auto* label1 = named(new QLabel(title, heading), "Label1");
-  QFont f = label1->font();
+  QFont f = font();
   f.setPointSize(16);
   f.setBold(true);
-  for (QLabel* l : {label2, label1}) {
-    l->setFont(f);
-    l->adjustSize();
-  }
-  label2->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192)"));
-  label1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128)"));
-  label2->move(1, 1);
-  heading->setFixedSize(label1->width() + 2, label1->height() + 2);
+  QWidget* heading = shadowTitle(this, QStringLiteral("Label1"), QStringLiteral("Label2"), title, f);
 
   DTPicker1 = named(new QDateEdit(this), "DTPicker1");
   DTPicker2 = named(new QDateEdit(this), "DTPicker2");

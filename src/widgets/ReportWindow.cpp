@@ -1,4 +1,5 @@
 #include "widgets/ReportWindow.h"
+#include "widgets/ShadowTitle.h"
 
 #include <QBrush>
 #include <QColor>
@@ -103,18 +104,7 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
       title->setFont(f);
       titles->addWidget(title);
     } else {
-      // The title drawn twice, the second a pixel right of and below the first.
-      auto* box = new QWidget(this);
-      auto* shadow = namedLabel(box, def_.shadowName, def_.title);
-      auto* title = namedLabel(box, def_.titleName, def_.title);
-      for (QLabel* l : {shadow, title}) {
-        l->setFont(f);
-        l->adjustSize();
-      }
-      title->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128)"));
-      shadow->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192)"));
-      shadow->move(1, 1);
-      box->setFixedSize(title->width() + 2, title->height() + 2);
+      QWidget* box = shadowTitle(this, def_.titleName, def_.shadowName, def_.title, f);
       titles->addWidget(box);
     }
     titles->addStretch();
