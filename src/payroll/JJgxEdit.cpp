@@ -1,4 +1,5 @@
 #include "payroll/JJgxEdit.h"
+#include "widgets/CommandButton.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,10 +46,7 @@ JJgxEdit::JJgxEdit() {
   fields->addWidget(Combo1, 1, 1);
   fields->addWidget(Text2, 1, 2);
   auto button = [this](const char* name, const QString& caption, void (JJgxEdit::*handler)()) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    connect(b, &QPushButton::clicked, this, handler);
-    return b;
+    return commandButton(this, name, caption, handler);
   };
   Command3 = button("Command3", QStringLiteral("确定"), &JJgxEdit::Command3_Click);
   Command1 = button("Command1", QStringLiteral("确定"), &JJgxEdit::Command1_Click);

@@ -1,4 +1,5 @@
 #include "payroll/JJgzEdit.h"
+#include "widgets/CommandButton.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,10 +24,7 @@ JJgzEdit::JJgzEdit() {
   Text2 = new QLineEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));
   auto button = [this](const char* name, const QString& caption, void (JJgzEdit::*handler)()) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    connect(b, &QPushButton::clicked, this, handler);
-    return b;
+    return commandButton(this, name, caption, handler);
   };
   Command5 = button("Command5", QStringLiteral(".."), &JJgzEdit::Command5_Click);
   Command5->setFixedWidth(28);

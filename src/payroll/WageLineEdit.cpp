@@ -1,4 +1,5 @@
 #include "payroll/WageLineEdit.h"
+#include "widgets/CommandButton.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -95,9 +96,7 @@ WageLineEdit::WageLineEdit(PayKind kind) : kind_(kind) {
   amount->addWidget(Text3);
 
   auto button = [this](const char* name, const QString& caption, void (WageLineEdit::*handler)()) {
-    auto* b = named(new QPushButton(caption, this), name);
-    connect(b, &QPushButton::clicked, this, handler);
-    return b;
+    return commandButton(this, name, caption, handler);
   };
   Command1 = button("Command1", QStringLiteral("增  加"), &WageLineEdit::Command1_Click);
   Command2 = button("Command2", QStringLiteral("确  定"), &WageLineEdit::Command2_Click);
