@@ -17,6 +17,8 @@
 #include "shell/MenuTable.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
+#include "admin/AdminSC.h"
+#include "admin/Adsc1.h"
 
 LORVAN_FORM(Asouquan, Forms::Kind::Child)
 
@@ -138,7 +140,7 @@ void Asouquan::TreeView1_NodeClick(QTreeWidgetItem* node) {
 
 void Asouquan::Command1_Click() {
   if (!allowed()) return;
-  if (auto* d = dynamic_cast<UserEditDialog*>(Forms::show(QStringLiteral("Adsc1"))))
+  if (auto* d = dynamic_cast<UserEditDialog*>(Forms::show<Adsc1>()))
     d->openFor(this, UserEditMode::Add, {});
 }
 
@@ -158,7 +160,7 @@ void Asouquan::Command2_Click() {
   if (!allowed()) return;
   const ChosenUser user = chosen();
   if (user.id == 0) return;
-  if (auto* d = dynamic_cast<UserEditDialog*>(Forms::show(QStringLiteral("Adsc1"))))
+  if (auto* d = dynamic_cast<UserEditDialog*>(Forms::show<Adsc1>()))
     d->openFor(this, UserEditMode::Rename, user);
 }
 
@@ -202,7 +204,7 @@ void Asouquan::Command4_Click() {
     return;
   }
   Text1->setText(user.name);
-  QWidget* w = Forms::show(QStringLiteral("AdminSC"));
+  QWidget* w = Forms::show<AdminSC>();
   if (auto* rightsWindow = dynamic_cast<RightsWindow*>(w)) rightsWindow->editRightsOf(user);
   if (w) w->setFocus();
 }

@@ -114,8 +114,8 @@ void Gsxxzx::Form_Unload(bool& cancel) {
   (void)cancel;
   Timer1->stop();
   db::Connection* c = app::state().MainConn;
-  bool ok = false;
-  const int id = Text3->text().toInt(&ok);
+  const int id = onlineId_;
+  const bool ok = id != 0;
   // The login leaves the online list.
   if (c && ok) c->tryExecute(QStringLiteral("delete from Zxyh where ID = ?"), {id});
 }
@@ -146,8 +146,8 @@ void Gsxxzx::readFailed(const QString& reason) {
 void Gsxxzx::Timer1_Timer() {
   refreshOnlineList();
   db::Connection* c = app::state().MainConn;
-  bool ok = false;
-  const int id = Text3->text().toInt(&ok);
+  const int id = onlineId_;
+  const bool ok = id != 0;
   if (!c || !ok) return;
   QVariant rows;
   try {
@@ -163,6 +163,12 @@ void Gsxxzx::Timer1_Timer() {
       if (auto* main = Forms::loaded<DuvaDe>()) main->Teichu_Click();
     });
   }
+}
+
+void Gsxxzx::setOnline(int id, const QString& text) {
+  onlineId_ = id;
+  Text3->setText(QString::number(id));
+  Text4->setText(text);
 }
 
 void Gsxxzx::Command1_Click() {

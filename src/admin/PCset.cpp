@@ -13,6 +13,7 @@
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 #include "widgets/QueryModel.h"
+#include "admin/PcEdit.h"
 
 LORVAN_FORM(PCset, Forms::Kind::Child)
 
@@ -64,7 +65,7 @@ void PCset::Form_Load() {
 
 void PCset::Form_Unload(bool& cancel) {
   (void)cancel;
-  Forms::unload(QStringLiteral("PcEdit"));
+  Forms::unload<PcEdit>();
 }
 
 void PCset::requery() {
@@ -92,7 +93,7 @@ int PCset::currentRow() const {
 QString PCset::cell(int row, const QString& column) const { return rows_->value(row, column).toString(); }
 
 void PCset::Command1_Click() {
-  if (auto* d = dynamic_cast<HostEditDialog*>(Forms::show(QStringLiteral("PcEdit"))))
+  if (auto* d = dynamic_cast<HostEditDialog*>(Forms::show<PcEdit>()))
     d->openFor(this, HostEditMode::Add, {});
 }
 
@@ -102,7 +103,7 @@ void PCset::Command3_Click() {
   editingId_ = rows_->value(row, QStringLiteral("ID")).toLongLong();
   const HostEditValues values{cell(row, QStringLiteral("主机名")), cell(row, QStringLiteral("说明")),
                               cell(row, QStringLiteral("默认主机")).trimmed() == hosts::defaultMark};
-  if (auto* d = dynamic_cast<HostEditDialog*>(Forms::show(QStringLiteral("PcEdit"))))
+  if (auto* d = dynamic_cast<HostEditDialog*>(Forms::show<PcEdit>()))
     d->openFor(this, HostEditMode::Modify, values);
 }
 

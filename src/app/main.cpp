@@ -5,6 +5,7 @@
 #include "app/RegisterForms.h"
 #include "platform/Application.h"
 #include "widgets/Forms.h"
+#include "shell/ALogin.h"
 
 int main(int argc, char** argv) {
   ui::Application a(argc, argv);
@@ -15,6 +16,6 @@ int main(int argc, char** argv) {
   if (qtTexts.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
   registerAllForms();
-  if (!Forms::show(QStringLiteral("ALogin"))) return 1;
+  if (!Forms::show<ALogin>()) return 1;
   return QApplication::exec();
 }

@@ -1,19 +1,11 @@
 #include "core/AppState.h"
 
-#include <QCoreApplication>
-#include <QThread>
 
 namespace app {
 
 State& state() {
   static State s;
   return s;
-}
-
-State& formState() {
-  Q_ASSERT_X(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread(),
-             "app::formState", "form procedures run on the GUI thread; services return their verdicts");
-  return state();
 }
 
 namespace {
@@ -25,6 +17,8 @@ db::Connection& connected(db::Connection* c) {
 
 db::Connection& mainConnection() { return connected(state().MainConn); }
 db::Connection& tempConnection() { return connected(state().TempConn); }
+
+QString operatorName() { return state().CurrentUser[1]; }
 
 QString companyName() { return QStringLiteral("岚 峤 汽 车 配 件 有 限 公 司"); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The public procedures one form offers another. A form implements the interface it serves and
 // the caller reaches it through the form registry, so no library needs a later one to link:
-//   if (auto* f = dynamic_cast<DocumentFormInterface*>(Forms::find(name))) f->QianDan();
+//   if (auto* f = dynamic_cast<DocumentFormInterface*>(Forms::find(name))) f->showBefore(date, number);
 // Openers pass themselves as the interface they serve; data travels as typed values.
 #include <QDate>
 #include <QString>
@@ -18,6 +18,8 @@ public:
   // Shows the latest saved document of the form's type dated on or before its date picker
   // `DTPicker1` and numbered before the text of its number box `Text1`.
   virtual void QianDan() = 0;
+  // The same search from `date` and `number`, as opening a document by number asks it.
+  virtual void showBefore(const QDate& date, const QString& number) = 0;
   // Opened by number, drill-down or quick-add by a user without the module right: view only
   // (save, new and delete disabled).
   virtual void setViewOnly(bool viewOnly) = 0;

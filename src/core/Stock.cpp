@@ -12,9 +12,7 @@
 
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
-#include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "core/AppState.h"
 #include "core/NumberFormat.h"
 
 namespace stock {
@@ -417,36 +415,3 @@ Verdict settleStock(db::Connection& c, const QString& code, double qty, const QS
 }
 
 }  // namespace stock
-
-namespace {
-
-// Runs a stock routine for a form: shows the verdict's messages and leaves its status in
-// CheckStatus (`keepOk`: an ok verdict leaves CheckStatus as it was). On the GUI thread only.
-template <class Check>
-int run(Check check, bool keepOk) {
-  app::State& st = app::formState();
-  try {
-    const stock::Verdict v = check();
-    for (const stock::Notice& n : v.notices) ui::msgBox(n.text, n.title);
-    if (v.status != stock::Ok || !keepOk) st.CheckStatus = v.status;
-    return v.status;
-  } catch (const db::DbError&) {
-    st.CheckStatus = stock::Error;
-    throw;
-  }
-}
-
-}  // namespace
-
-int CheckLineGoods(db::Connection& c, const QString& unit, const QString& code, const QString& warehouse) {
-  return run([&] { return stock::checkLineGoods(c, unit, code, warehouse); }, true);
-}
-
-int CheckStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse) {
-  return run([&] { return stock::checkStock(c, code, qty, process, warehouse); }, false);
-}
-
-int PostStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse,
-              int sign) {
-  return run([&] { return stock::postStock(c, code, qty, process, warehouse, sign); }, false);
-}

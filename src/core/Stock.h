@@ -86,15 +86,3 @@ enum class Settle { Return, Scrap };
 Verdict settleStock(db::Connection& c, const QString& code, double qty, const QString& warehouse, Settle how);
 
 }  // namespace stock
-
-// Checks one line before it is posted: the goods exists once, a unit other than the base unit has a
-// conversion rule, the goods has one row in the warehouse. Sets CheckStatus to 1 on a failure and
-// never to 0 (the caller resets it before its check pass). Returns this line's verdict (0 or 1).
-int CheckLineGoods(db::Connection& c, const QString& unit, const QString& code, const QString& warehouse);
-// Whether the warehouse holds at least qty (base unit) in plain stock or in the process's column.
-// Sets CheckStatus to 0, 1 or 2 and returns it.
-int CheckStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse);
-// Adds sign × qty to the goods' total and to its warehouse row, in 库存数量 or in the process's
-// column. Sets CheckStatus to 0, or to 1 when nothing was posted, and returns it.
-int PostStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse,
-              int sign);

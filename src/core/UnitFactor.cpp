@@ -5,8 +5,6 @@
 
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
-#include "platform/Dialogs.h"
-#include "core/AppState.h"
 #include "core/NumberFormat.h"
 
 namespace {
@@ -52,24 +50,3 @@ Verdict factor(db::Connection& c, const QString& codeText, const QString& unit, 
 }
 
 }  // namespace unit
-
-double UnitFactor(db::Connection& c, const QString& code, const QString& unit, const QString& process) {
-  auto& st = app::formState();
-  st.UnitRate = 1;
-  const unit::Verdict v = unit::factor(c, code, unit, process);
-  if (!v.converts) {
-    ui::msgBox(v.message, QStringLiteral("单位换算"));
-    st.CheckStatus = 1;
-  }
-  st.UnitRate = v.rate;
-  return st.UnitRate;
-}
-
-double UnitFactor(const QString& code, const QString& unit, const QString& process) {
-  auto* c = app::state().MainConn;
-  if (!c) {
-    app::formState().UnitRate = 1;
-    return 1;
-  }
-  return UnitFactor(*c, code, unit, process);
-}

@@ -14,8 +14,6 @@
 #include "masterdata/FieldHelpers.h"
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
-#include "masterdata/kuchun_ziliao.h"
-#include "masterdata/xianzehp.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "core/AppState.h"
@@ -44,7 +42,6 @@ QComboBox* combo(QWidget* parent, const char* name) {
   c->setInsertPolicy(QComboBox::NoInsert);
   return c;
 }
-goods::EditMode mode() { return static_cast<goods::EditMode>(app::state().GoodsEditMode); }
 }  // namespace
 
 AddHP::AddHP() {
@@ -133,24 +130,6 @@ void AddHP::Form_Load() {
       ui::msgBox(QStringLiteral("没有仓库！"), QStringLiteral("货品信息"));
       Command3->setEnabled(false);
     }
-    if (mode() == goods::EditMode::Edit) {
-      auto* list = Forms::find(QStringLiteral("kuchun_ziliao"));
-      auto* listCode = list ? list->findChild<QLineEdit*>(QStringLiteral("Text1")) : nullptr;
-      const QString code = listCode ? listCode->text().trimmed() : QString();
-      auto* stock = new QueryModel(this);
-      stock->setQuery(*c,
-                      QStringLiteral("select 分仓库名, 库存数量 as 库存 from FCkuchun where ") +
-                          db::dialect::rtrimEquals(QStringLiteral("货品编码")) + QStringLiteral(" order by 分仓库名"),
-                      {code});
-      if (!stock->hasRows()) {
-        delete stock;
-        ui::msgBox(QStringLiteral("分仓库存中没找到[") + code + QStringLiteral("]！"), QStringLiteral("货品信息"));
-        return;
-      }
-      MSHFlexGrid1->setModel(stock);
-      delete gridModel;
-      gridModel = stock;
-    }
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("货品信息"));
     return;
@@ -159,7 +138,57 @@ void AddHP::Form_Load() {
   MSHFlexGrid1->setColumnWidth(1, px(1200));
 }
 
-void AddHP::Form_Unload(bool&) { app::state().GoodsEditMode = 0; }
+void AddHP::openFor(GoodsEditTarget* target, goods::EditMode mode, const goods::GoodsFields& current) {
+  mode_ = mode;
+  target_ = target;
+  targetObject_ = dynamic_cast<QObject*>(target);
+  const bool changing = mode == goods::EditMode::Edit;
+  editedCode_ = changing ? current.code.trimmed() : QString();
+  Text1->setEnabled(!changing);
+  if (!changing) return;
+  Text1->setText(editedCode_);
+  Text2->setText(current.name.trimmed());
+  Text3->setText(current.price.trimmed());
+  Text5->setText(current.lower);
+  Text6->setText(current.upper);
+  Combo1->setEditText(current.category.trimmed());
+  Combo2->setEditText(current.unit.trimmed());
+  const int option = goods::attributes().indexOf(current.attribute);
+  if (option >= 0) Option[option]->setChecked(true);
+  Text2->setFocus();
+  listStockOf(editedCode_);
+}
+
+// A change shows the goods' stock in each warehouse in place of the warehouse list.
+void AddHP::listStockOf(const QString& code) {
+  db::Connection* c = app::state().MainConn;
+  if (!c) return;
+  auto* stock = new QueryModel(this);
+  try {
+    stock->setQuery(*c,
+                    QStringLiteral("select 分仓库名, 库存数量 as 库存 from FCkuchun where ") +
+                        db::dialect::rtrimEquals(QStringLiteral("货品编码")) + QStringLiteral(" order by 分仓库名"),
+                    {code});
+  } catch (const db::DbError& e) {
+    delete stock;
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("货品信息"));
+    return;
+  }
+  if (!stock->hasRows()) {
+    delete stock;
+    ui::msgBox(QStringLiteral("分仓库存中没找到[") + code + QStringLiteral("]！"), QStringLiteral("货品信息"));
+    return;
+  }
+  MSHFlexGrid1->setModel(stock);
+  delete gridModel;
+  gridModel = stock;
+  MSHFlexGrid1->setColumnWidth(0, px(1800));
+  MSHFlexGrid1->setColumnWidth(1, px(1200));
+}
+
+void AddHP::tellTarget() {
+  if (target_ && targetObject_) target_->goodsSaved(mode_);
+}
 
 goods::GoodsFields AddHP::fields() const {
   return {Text1->text(), Text2->text(), Text3->text(), Combo1->currentText(), Combo2->currentText(),
@@ -176,10 +205,7 @@ void AddHP::Command3_Click() {
   db::Connection* c = app::state().MainConn;
   if (!c) return;
   const goods::GoodsFields f = fields();
-  QString edited;
-  if (auto* list = Forms::find(QStringLiteral("kuchun_ziliao")))
-    if (auto* t = list->findChild<QLineEdit*>(QStringLiteral("Text1"))) edited = t->text();
-  const goods::Verdict v = goods::checkGoods(*c, f, mode(), edited);
+  const goods::Verdict v = goods::checkGoods(*c, f, mode_, editedCode_);
   if (!v.ok()) {
     ui::msgBox(v.message, v.title);
     if (v.focus == QLatin1String("Text5")) Text5->setFocus();
@@ -188,7 +214,7 @@ void AddHP::Command3_Click() {
   if (Text5->text().trimmed().isEmpty()) Text5->setText(QStringLiteral("0"));
   if (Text6->text().trimmed().isEmpty()) Text6->setText(QStringLiteral("0"));
   Combo1->setEditText(Combo1->currentText().trimmed());
-  switch (mode()) {
+  switch (mode_) {
     case goods::EditMode::AddForPicker:
     case goods::EditMode::AddForList: AddGoods(); break;
     case goods::EditMode::Edit: SaveEdit(); break;
@@ -197,32 +223,27 @@ void AddHP::Command3_Click() {
 }
 
 void AddHP::AddGoods() {
-  const goods::EditMode m = mode();
   const goods::GoodsFields f = fields();
-  const goods::Verdict v = goods::addGoods(*app::state().MainConn, f);
+  const goods::Verdict v = goods::addGoods(app::mainConnection(), f);
   if (!v.ok()) {
     ui::msgBox(v.message, v.title);
     return;
   }
   ui::msgBox(QStringLiteral("添加成功！"), QStringLiteral("添加货品"));
   Text1->clear();
-  if (m == goods::EditMode::AddForList) {
-    if (auto* list = Forms::loaded<kuchun_ziliao>()) list->AhG();
-    return;
-  }
-  if (auto* picker = Forms::loaded<xianzehp>()) picker->UpZ();
-  Forms::unload(QStringLiteral("AddHP"));
+  tellTarget();
+  if (mode_ == goods::EditMode::AddForPicker) Forms::unload<AddHP>();
 }
 
 void AddHP::SaveEdit() {
   const goods::GoodsFields f = fields();
-  const goods::Verdict v = goods::editGoods(*app::state().MainConn, f);
+  const goods::Verdict v = goods::editGoods(app::mainConnection(), f);
   if (!v.ok()) {
     ui::msgBox(v.message, v.title);
     return;
   }
-  if (auto* list = Forms::loaded<kuchun_ziliao>()) list->Ahp3();
-  Forms::unload(QStringLiteral("AddHP"));
+  tellTarget();
+  Forms::unload<AddHP>();
 }
 
-void AddHP::Command1_Click() { Forms::unload(QStringLiteral("AddHP")); }
+void AddHP::Command1_Click() { Forms::unload<AddHP>(); }

@@ -59,7 +59,7 @@ void CYdanwei::Form_Load() {
 }
 
 void CYdanwei::Form_Unload(bool&) {
-  Forms::unload(QStringLiteral("CydwE"));
+  Forms::unload<CydwE>();
 }
 
 void CYdanwei::loadUnits() {
@@ -70,7 +70,7 @@ void CYdanwei::loadUnits() {
 // Reads the unit list again; the reason when it cannot.
 QString CYdanwei::readUnits() {
   try {
-    stockmaster::fillGrid(MSHFlexGrid3, *app::state().MainConn, QStringLiteral("select 计量单位, ID from danwei order by ID"),
+    stockmaster::fillGrid(MSHFlexGrid3, app::mainConnection(), QStringLiteral("select 计量单位, ID from danwei order by ID"),
                           {1600, 0});
     return {};
   } catch (const db::DbError& e) {
@@ -80,7 +80,7 @@ QString CYdanwei::readUnits() {
 
 bool CYdanwei::AddCYDW() {
   auto* dialog = Forms::loaded<CydwE>();
-  if (!dialog || !stockmaster::show(units::add(*app::state().MainConn, dialog->unitText()))) return false;
+  if (!dialog || !stockmaster::show(units::add(app::mainConnection(), dialog->unitText()))) return false;
   // The list is read again, so a unit just added can be deleted at once. The unit is stored
   // whatever the reading does.
   const QString fault = readUnits();
@@ -90,7 +90,7 @@ bool CYdanwei::AddCYDW() {
 }
 
 void CYdanwei::Command1_Click() {
-  if (auto* dialog = static_cast<CydwE*>(Forms::show(QStringLiteral("CydwE")))) dialog->showUnitFace();
+  if (auto* dialog = Forms::show<CydwE>()) dialog->showUnitFace();
 }
 
 void CYdanwei::Command3_Click() {
@@ -100,8 +100,8 @@ void CYdanwei::Command3_Click() {
   if (ui::msgBox(QStringLiteral("您真的要删除[") + units->value(row, QStringLiteral("计量单位")).toString() + QStringLiteral("]吗？"),
                  QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return;
-  stockmaster::show(units::remove(*app::state().MainConn, units->value(row, QStringLiteral("ID")).toLongLong()));
+  stockmaster::show(units::remove(app::mainConnection(), units->value(row, QStringLiteral("ID")).toLongLong()));
   loadUnits();
 }
 
-void CYdanwei::Command2_Click() { Forms::unload(QStringLiteral("CYdanwei")); }
+void CYdanwei::Command2_Click() { Forms::unload<CYdanwei>(); }

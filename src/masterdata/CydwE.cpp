@@ -42,6 +42,19 @@ CydwE::CydwE() {
   confirmOnEnter(this, {save});
 }
 
+void CydwE::showRuleFace(QWidget* face, const QString& caption) {
+  if (face->parentWidget() != ruleFace_) {
+    auto* layout = ruleFace_->layout() ? ruleFace_->layout() : new QVBoxLayout(ruleFace_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    face->setParent(ruleFace_);
+    layout->addWidget(face);
+    face->show();   // the dialog may be showing already
+  }
+  Frame1->hide();
+  ruleFace_->show();
+  setWindowTitle(caption);
+}
+
 void CydwE::showUnitFace() {
   setWindowTitle(QStringLiteral("添加单位"));
   ruleFace_->hide();
@@ -59,4 +72,4 @@ void CydwE::Command5_Click() {
   if (auto* window = Forms::loaded<CYdanwei>(); window && window->AddCYDW()) Text5->clear();
 }
 
-void CydwE::Command6_Click() { Forms::unload(QStringLiteral("CydwE")); }
+void CydwE::Command6_Click() { Forms::unload<CydwE>(); }

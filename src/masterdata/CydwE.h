@@ -13,7 +13,8 @@ public:
   // Shows only the unit face, captioned "添加单位".
   void showUnitFace();
   QString unitText() const;
-  QWidget* ruleFace() const { return ruleFace_; }
+  // Shows only the rule face, holding `face` (the rule window's entry fields), captioned `caption`.
+  void showRuleFace(QWidget* face, const QString& caption);
 
   void Command5_Click();   // 保存
   void Command6_Click();   // 取消

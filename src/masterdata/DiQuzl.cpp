@@ -20,7 +20,7 @@ LORVAN_FORM(DiQuzl, Forms::Kind::Child)
 
 namespace {
 constexpr int CodeRole = Qt::UserRole;
-db::Connection& conn() { return *app::state().MainConn; }
+db::Connection& conn() { return app::mainConnection(); }
 }  // namespace
 
 DiQuzl::DiQuzl() {
@@ -168,18 +168,18 @@ void DiQuzl::Edit1() {
 }
 
 void DiQuzl::Command1_Click() {
-  auto* dialog = static_cast<DequEdit*>(Forms::show(QStringLiteral("DequEdit")));
+  auto* dialog = Forms::show<DequEdit>();
   if (dialog) dialog->setMode(DequEdit::Mode::Top, selectedName_);
 }
 
 void DiQuzl::Command2_Click() {
-  auto* dialog = static_cast<DequEdit*>(Forms::show(QStringLiteral("DequEdit")));
+  auto* dialog = Forms::show<DequEdit>();
   if (dialog) dialog->setMode(DequEdit::Mode::Child, selectedName_);
 }
 
 void DiQuzl::Command3_Click() { del(); }
 
 void DiQuzl::Command4_Click() {
-  auto* dialog = static_cast<DequEdit*>(Forms::show(QStringLiteral("DequEdit")));
+  auto* dialog = Forms::show<DequEdit>();
   if (dialog) dialog->setMode(DequEdit::Mode::Rename, selectedName_);
 }

@@ -131,7 +131,7 @@ bool FCkuchun::openResult(const QString& where, const QVariantList& binds) {
                        {QStringLiteral("品名规格"), QStringLiteral("货品编码"), QStringLiteral("分仓库名")}};
   int count = 0;
   try {
-    db::Connection& c = *app::state().MainConn;
+    db::Connection& c = app::mainConnection();
     count = c.scalar(QStringLiteral("select count(*) from fckuchun where ") + where, binds).toInt();
     // An empty result shows the second grid with the headings only; the first keeps its rows.
     shown_ = count == 0 ? model2_ : model1_;
@@ -150,7 +150,7 @@ bool FCkuchun::openResult(const QString& where, const QVariantList& binds) {
 void FCkuchun::Command1_Click() {
   QStringList warehouses{AllWarehouses};
   try {
-    const db::Recordset shops(*app::state().MainConn, QStringLiteral("select * from shop"));
+    const db::Recordset shops(app::mainConnection(), QStringLiteral("select * from shop"));
     for (int i = 0; i < shops.recordCount(); ++i) warehouses << shops.row(i).value(0).toString().trimmed();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
@@ -172,7 +172,7 @@ void FCkuchun::search(const QString& warehouse, const QString& category, const Q
   if (category.trimmed() != AllCategories) {
     // The chosen category with every category below it, by name; an unknown name filters nothing.
     try {
-      const QString subtree = goods::categorySubtreeCondition(*app::state().MainConn, category, binds);
+      const QString subtree = goods::categorySubtreeCondition(app::mainConnection(), category, binds);
       if (!subtree.isEmpty()) conditions << subtree;
     } catch (const db::DbError& e) {
       ui::msgBox(QStringLiteral("查找失败：") + e.text, QStringLiteral("提示"));
@@ -224,11 +224,11 @@ QTableView* FCkuchun::shownGrid() const { return qobject_cast<QTableView*>(grids
 
 // The prints hold exactly the rows of the last search, in its order.
 void FCkuchun::Command3_Click() {
-  dataenv::showQuery(QStringLiteral("FckP"), *app::state().MainConn, current_.sql(), current_.binds);
+  dataenv::showQuery(QStringLiteral("FckP"), app::mainConnection(), current_.sql(), current_.binds);
 }
 
 void FCkuchun::Command4_Click() {
-  dataenv::showQuery(QStringLiteral("Pdzbb"), *app::state().MainConn, current_.sql(), current_.binds);
+  dataenv::showQuery(QStringLiteral("Pdzbb"), app::mainConnection(), current_.sql(), current_.binds);
 }
 
 // Exports what the window shows: after a search without rows, the empty result.
@@ -237,4 +237,4 @@ void FCkuchun::Command5_Click() {
   ExportGrid(QStringLiteral("分仓库存表"), shownGrid());
 }
 
-void FCkuchun::Command2_Click() { Forms::unload(QStringLiteral("FCkuchun")); }
+void FCkuchun::Command2_Click() { Forms::unload<FCkuchun>(); }

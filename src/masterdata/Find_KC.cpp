@@ -79,7 +79,7 @@ void Find_KC::Form_Load() {
 }
 
 Find_KC* Find_KC::openFor(GoodsFindTarget* opener, const QString& caption, const QStringList& warehouses) {
-  auto* find = qobject_cast<Find_KC*>(Forms::show(QStringLiteral("Find_KC")));
+  auto* find = Forms::show<Find_KC>();
   if (!find) return nullptr;
   find->opener_ = opener;
   find->openerAlive_ = dynamic_cast<QObject*>(opener);
@@ -94,7 +94,7 @@ void Find_KC::Command1_Click() {
   const GoodsFindCriteria criteria{Combo1->currentText(), Combo2->currentText(), Combo3->currentText(), Text1->text(),
                                    Text2->text()};
   if (opener_ && openerAlive_) opener_->FindGoods(criteria);
-  Forms::unload(QStringLiteral("Find_KC"));
+  Forms::unload<Find_KC>();
 }
 
-void Find_KC::Command2_Click() { Forms::unload(QStringLiteral("Find_KC")); }
+void Find_KC::Command2_Click() { Forms::unload<Find_KC>(); }

@@ -67,7 +67,7 @@ void GonxuEdit::Command1_Click() {
 void GonxuEdit::Command3_Click() {
   if (!entryAccepted()) return;
   if (auto* list = Forms::loaded<Gonxudy>(); list && !list->EditGX()) return;   // failed: stays open as typed
-  Forms::unload(QStringLiteral("GonxuEdit"));
+  Forms::unload<GonxuEdit>();
 }
 
-void GonxuEdit::Command2_Click() { Forms::unload(QStringLiteral("GonxuEdit")); }
+void GonxuEdit::Command2_Click() { Forms::unload<GonxuEdit>(); }

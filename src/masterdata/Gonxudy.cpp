@@ -40,7 +40,7 @@ Gonxudy::Gonxudy() {
 void Gonxudy::Form_Load() { Loa(); }
 
 void Gonxudy::Form_Unload(bool&) {
-  Forms::unload(QStringLiteral("GonxuEdit"));
+  Forms::unload<GonxuEdit>();
 }
 
 int Gonxudy::slotAt(int row) const { return stockmaster::rowsOf(grid_)->value(row, QStringLiteral("eef")).toInt(); }
@@ -51,7 +51,7 @@ QString Gonxudy::nameAt(int row) const {
 
 void Gonxudy::Loa() {
   try {
-    stockmaster::fillGrid(grid_, *app::state().MainConn, QStringLiteral("select eef, 工序名称, mincen from gxset order by eef"),
+    stockmaster::fillGrid(grid_, app::mainConnection(), QStringLiteral("select eef, 工序名称, mincen from gxset order by eef"),
                           {0, 3600, 0});
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, QStringLiteral("工序定义"));
@@ -64,7 +64,7 @@ QString Gonxudy::enteredName() const {
 }
 
 bool Gonxudy::AddGX() {
-  const stockmaster::Outcome o = processes::add(*app::state().MainConn, enteredName());
+  const stockmaster::Outcome o = processes::add(app::mainConnection(), enteredName());
   if (stockmaster::show(o)) Loa();
   return !o.failed;
 }
@@ -72,20 +72,20 @@ bool Gonxudy::AddGX() {
 bool Gonxudy::EditGX() {
   const int row = stockmaster::currentRow(grid_);
   if (row < 0) return true;
-  const stockmaster::Outcome o = processes::rename(*app::state().MainConn, slotAt(row), enteredName());
+  const stockmaster::Outcome o = processes::rename(app::mainConnection(), slotAt(row), enteredName());
   if (stockmaster::show(o)) Loa();
   return !o.failed;
 }
 
 void Gonxudy::Command1_Click() {
-  auto* dialog = static_cast<GonxuEdit*>(Forms::show(QStringLiteral("GonxuEdit")));
+  auto* dialog = Forms::show<GonxuEdit>();
   if (dialog) dialog->setMode(false, {});
 }
 
 void Gonxudy::Command4_Click() {
   const int row = stockmaster::currentRow(grid_);
   if (row < 0) return;
-  auto* dialog = static_cast<GonxuEdit*>(Forms::show(QStringLiteral("GonxuEdit")));
+  auto* dialog = Forms::show<GonxuEdit>();
   if (dialog) dialog->setMode(true, nameAt(row));
 }
 
@@ -99,8 +99,8 @@ void Gonxudy::Command3_Click() {
   if (ui::msgBox(QStringLiteral("您确定要删除[") + name + QStringLiteral("]吗？请核对库存再删除！"), QStringLiteral("删除"),
                  ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return;
-  stockmaster::show(processes::remove(*app::state().MainConn, slotAt(row)));
+  stockmaster::show(processes::remove(app::mainConnection(), slotAt(row)));
   Loa();
 }
 
-void Gonxudy::Command2_Click() { Forms::unload(QStringLiteral("Gonxudy")); }
+void Gonxudy::Command2_Click() { Forms::unload<Gonxudy>(); }

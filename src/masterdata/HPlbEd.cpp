@@ -68,7 +68,7 @@ void HPlbEd::Command4_Click() { confirm(&HPleibie::Edit1); }
 void HPlbEd::confirm(bool (HPleibie::*operation)()) {
   if (!takeText()) return;
   if (auto* tree = Forms::loaded<HPleibie>(); tree && !(tree->*operation)()) return;
-  Forms::unload(QStringLiteral("HPlbEd"));
+  Forms::unload<HPlbEd>();
 }
 
-void HPlbEd::Command2_Click() { Forms::unload(QStringLiteral("HPlbEd")); }
+void HPlbEd::Command2_Click() { Forms::unload<HPlbEd>(); }

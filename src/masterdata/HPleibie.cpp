@@ -51,7 +51,7 @@ void HPleibie::loadTree() {
   TreeView1->clear();
   QList<categories::Category> rows;
   try {
-    rows = categories::all(*app::state().MainConn);
+    rows = categories::all(app::mainConnection());
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, QStringLiteral("货品类别"));
   }
@@ -84,20 +84,20 @@ QString HPleibie::dialogText() const {
 }
 
 bool HPleibie::add1() {
-  const stockmaster::Outcome o = categories::addTop(*app::state().MainConn, dialogText());
+  const stockmaster::Outcome o = categories::addTop(app::mainConnection(), dialogText());
   if (stockmaster::show(o)) loadTree();
   return !o.failed;
 }
 
 bool HPleibie::add2() {
-  const stockmaster::Outcome o = categories::addChild(*app::state().MainConn, selected_, dialogText());
+  const stockmaster::Outcome o = categories::addChild(app::mainConnection(), selected_, dialogText());
   if (stockmaster::show(o)) loadTree();
   return !o.failed;
 }
 
 bool HPleibie::Edit1() {
   const QString name = dialogText().trimmed();
-  const stockmaster::Outcome o = categories::rename(*app::state().MainConn, selected_, name);
+  const stockmaster::Outcome o = categories::rename(app::mainConnection(), selected_, name);
   if (stockmaster::show(o)) {
     selected_ = name;
     loadTree();
@@ -109,26 +109,26 @@ void HPleibie::del() {
   if (ui::msgBox(QStringLiteral("您真的要删除[") + selected_ + QStringLiteral("]吗？"), QStringLiteral("删除"),
                  ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return;
-  if (stockmaster::show(categories::remove(*app::state().MainConn, selected_))) loadTree();
+  if (stockmaster::show(categories::remove(app::mainConnection(), selected_))) loadTree();
 }
 
 void HPleibie::Command1_Click() {
-  Forms::unload(QStringLiteral("HPlbEd"));   // a fresh dialog each time
-  if (auto* dialog = static_cast<HPlbEd*>(Forms::show(QStringLiteral("HPlbEd"))))
+  Forms::unload<HPlbEd>();   // a fresh dialog each time
+  if (auto* dialog = Forms::show<HPlbEd>())
     dialog->setUp(HPlbEd::Mode::AddTop, QStringLiteral("增加顶类别"), {}, {});
 }
 
 void HPleibie::Command2_Click() {
   if (selected_.isEmpty()) return;
-  Forms::unload(QStringLiteral("HPlbEd"));
-  if (auto* dialog = static_cast<HPlbEd*>(Forms::show(QStringLiteral("HPlbEd"))))
+  Forms::unload<HPlbEd>();
+  if (auto* dialog = Forms::show<HPlbEd>())
     dialog->setUp(HPlbEd::Mode::AddChild, QStringLiteral("增加分类别"), QStringLiteral("  ◢") + selected_, {});
 }
 
 void HPleibie::Command4_Click() {
   if (selected_.isEmpty()) return;
-  Forms::unload(QStringLiteral("HPlbEd"));
-  if (auto* dialog = static_cast<HPlbEd*>(Forms::show(QStringLiteral("HPlbEd"))))
+  Forms::unload<HPlbEd>();
+  if (auto* dialog = Forms::show<HPlbEd>())
     dialog->setUp(HPlbEd::Mode::Rename, QStringLiteral("修改类别"), QStringLiteral("  ▼") + selected_, selected_);
 }
 

@@ -74,7 +74,7 @@ KcBaoJin::KcBaoJin() {
 void KcBaoJin::Form_Load() {
   move(px(2200), 0);
   try {
-    model_->setList(*app::state().MainConn,
+    model_->setList(app::mainConnection(),
                     {QStringLiteral("货品编码,品名规格,单位,货品属性,单价,库存数量,库存下限,库存上限,选择"), QStringLiteral("kuchun"),
                      QStringLiteral("库存数量 - 库存下限 < 0 or (库存上限 - 库存数量 < 0 and 库存上限 <> 0)"), {},
                      {QStringLiteral("货品编码")}});
@@ -102,7 +102,7 @@ void KcBaoJin::MSHFlexGrid1_Click() {
 }
 
 void KcBaoJin::storeMarks(const QList<int>& rows, const QString& mark) {
-  db::Connection& c = *app::state().MainConn;
+  db::Connection& c = app::mainConnection();
   try {
     db::Transaction tx(c);
     for (int r : rows)

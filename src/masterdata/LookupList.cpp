@@ -15,7 +15,7 @@
 namespace lookups {
 
 namespace {
-db::Connection& conn() { return *app::state().MainConn; }
+db::Connection& conn() { return app::mainConnection(); }
 constexpr int IdRole = Qt::UserRole;
 }  // namespace
 

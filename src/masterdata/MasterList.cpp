@@ -65,7 +65,7 @@ QVariant MasterList::current(const QString& column) const { return list_->value(
 // The whole list is read at once: a count in the caption and the current row need every row.
 QString MasterList::load(const QString& sql, const QVariantList& binds) {
   try {
-    list_->setQuery(*app::state().MainConn, sql, binds);
+    list_->setQuery(app::mainConnection(), sql, binds);
     list_->fetchAll();
   } catch (const db::DbError& e) {
     return e.text;

@@ -25,7 +25,7 @@
 namespace partners {
 
 namespace {
-db::Connection& conn() { return *app::state().MainConn; }
+db::Connection& conn() { return app::mainConnection(); }
 }  // namespace
 
 PartnerEdit::PartnerEdit(const PartnerKind& kind, bool quickAdd)

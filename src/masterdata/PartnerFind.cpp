@@ -60,7 +60,7 @@ void PartnerFind::addRegions() {
   // Filled afresh each time, so a second press of the list's find button adds no repeats.
   const QString typed = Combo2->currentText();
   Combo2->clear();
-  if (app::state().MainConn) regions::appendIndentedList(*app::state().MainConn, Combo2);
+  if (app::state().MainConn) regions::appendIndentedList(app::mainConnection(), Combo2);
   Combo2->setCurrentIndex(-1);
   Combo2->setEditText(typed);
 }

@@ -13,7 +13,7 @@
 namespace partners {
 
 namespace {
-db::Connection& conn() { return *app::state().MainConn; }
+db::Connection& conn() { return app::mainConnection(); }
 }  // namespace
 
 PartnerList::PartnerList(const PartnerKind& kind)

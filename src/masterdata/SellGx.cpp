@@ -42,5 +42,5 @@ void SellGx::Gxload(ProcessPickerProtocol* caller, int left, int top, const QStr
 void SellGx::List1_Click(QListWidgetItem* item) {
   const bool callerGone = callerIsObject_ && !callerObject_;
   if (item && List1->count() > 0 && caller_ && !callerGone) caller_->GxS(item->text());
-  Forms::unload(QStringLiteral("SellGx"));
+  Forms::unload<SellGx>();
 }

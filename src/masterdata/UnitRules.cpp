@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "masterdata/CydwE.h"
@@ -120,7 +121,7 @@ class RuleList;
 // The rule face of the entry dialog: the fields of one rule and its buttons.
 class RuleFace : public QWidget, public GoodsPickerProtocol {
 public:
-  RuleFace(QWidget* parent, RuleList* list);
+  explicit RuleFace(RuleList* list);
   void Addg(const PickedGoods& goods) override;
   Rule rule() const {
     return {Text1->text(), Combo1->currentText(), Text2->text(), Text3->text(), Combo3->currentText(), Text4->text(),
@@ -144,17 +145,20 @@ private:
 class RuleList : public QWidget {
 public:
   RuleList(QWidget* parent, QWidget* window, QHBoxLayout* buttons);
-  bool Ad_dwhs(const QString& mode);   // whether the rule was written
+  enum class Write { Add, Change };
+  bool Ad_dwhs(Write how);   // whether the rule was written
   void ChaDW();
 
 private:
   RuleFace* openDialog(const QString& caption, bool changing = false);
+  RuleFace* face() const;   // the entry dialog's rule face while the dialog is open
   void bind();
   int currentRow() const;
   QTableView *MSHFlexGrid1, *MSHFlexGrid2;
   QueryModel* rules;
   QString where_;
   QVariantList binds_;
+  QPointer<RuleFace> face_;   // lives in the entry dialog, which deletes it when it closes
 };
 
 QComboBox* editableCombo(QWidget* parent, const char* name) {
@@ -177,8 +181,7 @@ QPushButton* pushButton(QWidget* parent, const char* name, const QString& captio
   return b;
 }
 
-RuleFace::RuleFace(QWidget* parent, RuleList* list) : QWidget(parent), list_(list) {
-  setObjectName(QStringLiteral("UnitRuleFace"));
+RuleFace::RuleFace(RuleList* list) : list_(list) {
   Text1 = lineBox(this, "Text1");
   Combo1 = editableCombo(this, "Combo1");
   Text2 = lineBox(this, "Text2");
@@ -213,10 +216,10 @@ RuleFace::RuleFace(QWidget* parent, RuleList* list) : QWidget(parent), list_(lis
   g->addLayout(b, r, 0, 1, 3);
 
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(Command2, &QPushButton::clicked, this, [] { Forms::unload(QStringLiteral("CydwE")); });
+  connect(Command2, &QPushButton::clicked, this, [] { Forms::unload<CydwE>(); });
   connect(Command4, &QPushButton::clicked, this, [this] {
     list_->ChaDW();
-    Forms::unload(QStringLiteral("CydwE"));
+    Forms::unload<CydwE>();
   });
   connect(Command3, &QPushButton::clicked, this, [this] { openGoodsPicker(this, 20); });
 }
@@ -269,9 +272,9 @@ void RuleFace::Command1_Click() {
   }
   if (changing) {
     // A change that failed keeps the dialog with what was typed.
-    if (list_->Ad_dwhs(QStringLiteral("MODI"))) Forms::unload(QStringLiteral("CydwE"));
+    if (list_->Ad_dwhs(RuleList::Write::Change)) Forms::unload<CydwE>();
   } else {
-    list_->Ad_dwhs(QStringLiteral("ADD"));
+    list_->Ad_dwhs(RuleList::Write::Add);
   }
 }
 
@@ -283,7 +286,7 @@ void RuleFace::Addg(const PickedGoods& goods) {
   Combo3->clear();
   Combo3->setEditText(QString());
   try {
-    Combo3->addItems(goods::processesOf(*app::state().MainConn, code));
+    Combo3->addItems(goods::processesOf(app::mainConnection(), code));
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("单位换算"));
   }
@@ -333,7 +336,7 @@ RuleList::RuleList(QWidget* parent, QWidget* window, QHBoxLayout* buttons) : QWi
     const int row = currentRow();
     if (row < 0) return;
     if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) return;
-    const QString verdict = remove(*app::state().MainConn, rules->value(row, QStringLiteral("ID")).toLongLong());
+    const QString verdict = remove(app::mainConnection(), rules->value(row, QStringLiteral("ID")).toLongLong());
     if (!verdict.isEmpty()) ui::msgBox(verdict, QStringLiteral("删除"));
     bind();
   });
@@ -348,7 +351,7 @@ int RuleList::currentRow() const {
 
 void RuleList::bind() {
   try {
-    rules->setQuery(*app::state().MainConn,
+    rules->setQuery(app::mainConnection(),
                     QStringLiteral("select 默认数量, 默认单位, 货品编码, 货品名称, 换算工序, 换算数量, 换算单位, ID from DwHS") + where_ +
                         QStringLiteral(" order by 默认单位, ID"),
                     binds_);
@@ -368,35 +371,23 @@ void RuleList::bind() {
 }
 
 RuleFace* RuleList::openDialog(const QString& caption, bool changing) {
-  auto* dialog = static_cast<CydwE*>(Forms::show(QStringLiteral("CydwE")));
+  auto* dialog = Forms::show<CydwE>();
   if (!dialog) return nullptr;
-  auto* face = dialog->findChild<RuleFace*>(QStringLiteral("UnitRuleFace"));
-  if (!face) {
-    auto* layout = dialog->ruleFace()->layout() ? dialog->ruleFace()->layout() : new QVBoxLayout(dialog->ruleFace());
-    layout->setContentsMargins(0, 0, 0, 0);
-    face = new RuleFace(dialog->ruleFace(), this);
-    layout->addWidget(face);
-    face->show();   // the dialog is already showing
-  }
-  if (auto* unitFace = dialog->findChild<QWidget*>(QStringLiteral("Frame1"))) unitFace->hide();
-  dialog->ruleFace()->show();
-  dialog->setWindowTitle(caption);
-  face->clear();
-  face->changing = changing;
-  return face;
+  if (!face_) face_ = new RuleFace(this);
+  dialog->showRuleFace(face_, caption);
+  face_->clear();
+  face_->changing = changing;
+  return face_;
 }
 
-bool RuleList::Ad_dwhs(const QString& mode) {
-  auto* face = Forms::find(QStringLiteral("CydwE")) ? Forms::find(QStringLiteral("CydwE"))->findChild<RuleFace*>(QStringLiteral("UnitRuleFace"))
-                                                     : nullptr;
+RuleFace* RuleList::face() const { return Forms::loaded<CydwE>() ? face_.data() : nullptr; }
+
+bool RuleList::Ad_dwhs(Write how) {
+  RuleFace* face = this->face();
   if (!face) return false;
-  QString verdict;
-  if (mode == QLatin1String("ADD"))
-    verdict = add(*app::state().MainConn, face->rule());
-  else if (mode == QLatin1String("MODI"))
-    verdict = face->openedId < 0 ? Failed : change(*app::state().MainConn, face->openedId, face->rule());
-  else
-    return false;
+  const QString verdict = how == Write::Add ? add(app::mainConnection(), face->rule())
+                          : face->openedId < 0 ? Failed
+                                               : change(app::mainConnection(), face->openedId, face->rule());
   if (!verdict.isEmpty()) {
     ui::msgBox(verdict, QStringLiteral("单位换算"));
     return false;
@@ -406,8 +397,7 @@ bool RuleList::Ad_dwhs(const QString& mode) {
 }
 
 void RuleList::ChaDW() {
-  auto* dialog = Forms::find(QStringLiteral("CydwE"));
-  auto* face = dialog ? dialog->findChild<RuleFace*>(QStringLiteral("UnitRuleFace")) : nullptr;
+  RuleFace* face = this->face();
   if (!face) return;
   binds_.clear();
   where_ = searchCondition(face->rule(), binds_);

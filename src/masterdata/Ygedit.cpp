@@ -26,7 +26,7 @@
 LORVAN_FORM(Ygedit, Forms::Kind::Dialog)
 
 namespace {
-db::Connection& conn() { return *app::state().MainConn; }
+db::Connection& conn() { return app::mainConnection(); }
 
 // Optional text boxes and their columns; an add stores one blank for an empty box.
 struct Box {
@@ -276,7 +276,7 @@ void Ygedit::Command1_Click() {
     return;
   }
   if (auto* list = Forms::loaded<YgzlD>()) list->Loa();
-  Forms::show(QStringLiteral("YgzlD"));
+  Forms::show<YgzlD>();
 }
 
 void Ygedit::Command3_Click() {

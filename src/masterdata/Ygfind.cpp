@@ -177,7 +177,7 @@ void Ygfind::Command1_Click() {
       return;
     }
   }
-  if (auto* list = static_cast<YgzlD*>(Forms::show(QStringLiteral("YgzlD")))) list->search(criteria());
+  if (auto* list = Forms::show<YgzlD>()) list->search(criteria());
   close();
 }
 

@@ -13,7 +13,7 @@
 LORVAN_FORM(YgzlD, Forms::Kind::Child)
 
 namespace {
-db::Connection& conn() { return *app::state().MainConn; }
+db::Connection& conn() { return app::mainConnection(); }
 }  // namespace
 
 YgzlD::YgzlD()
@@ -28,7 +28,7 @@ void YgzlD::Form_Load() {
   showListRows();
 }
 
-void YgzlD::Form_Unload(bool&) { Forms::unload(QStringLiteral("Ygedit")); }
+void YgzlD::Form_Unload(bool&) { Forms::unload<Ygedit>(); }
 
 void YgzlD::open(const employees::Query& q) { openRows(q.sql, q.binds, QStringLiteral("员工资料")); }
 
@@ -68,7 +68,7 @@ void YgzlD::search(const employees::Criteria& criteria) {
 }
 
 void YgzlD::Command1_Click() {
-  auto* dialog = static_cast<Ygedit*>(Forms::show(QStringLiteral("Ygedit")));
+  auto* dialog = Forms::show<Ygedit>();
   if (dialog) dialog->setAddMode();
 }
 
@@ -76,7 +76,7 @@ void YgzlD::Command2_Click() {
   if (!hasCurrent()) return;
   employees::Values stored;
   for (const QString& f : list_->columns()) stored.insert(f, current(f));
-  auto* dialog = static_cast<Ygedit*>(Forms::show(QStringLiteral("Ygedit")));
+  auto* dialog = Forms::show<Ygedit>();
   if (dialog) dialog->setEditMode(current(QStringLiteral("ID")).toLongLong(), stored);
 }
 
@@ -89,13 +89,13 @@ void YgzlD::Command3_Click() {
   Loa();
 }
 
-void YgzlD::Command4_Click() { Forms::unload(QStringLiteral("YgzlD")); }
+void YgzlD::Command4_Click() { Forms::unload<YgzlD>(); }
 
 // The printout holds exactly the listed employees (after a search, the search result).
 void YgzlD::Command5_Click() { printRows(QStringLiteral("YgzlR")); }
 
 void YgzlD::Command6_Click() {
-  auto* dialog = static_cast<Ygfind*>(Forms::show(QStringLiteral("Ygfind")));
+  auto* dialog = Forms::show<Ygfind>();
   if (dialog) dialog->fillLists();
 }
 

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -25,6 +22,7 @@
 #include "widgets/ExportGrid.h"
 #include "widgets/QueryModel.h"
 #include "widgets/ColumnWidths.h"
+#include "masterdata/AddHP.h"
 
 LORVAN_FORM(kuchun_ziliao, Forms::Kind::Child)
 
@@ -32,9 +30,6 @@ namespace {
 using db::dialect::rtrimEquals;
 constexpr int FixedColumns = 10;   // columns before the first process column
 const int Widths[FixedColumns] = {1400, 1800, 800, 1000, 500, 800, 400, 400, 800, 800};
-
-QLineEdit* childBox(QWidget* form, const char* name) { return form->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QComboBox* childCombo(QWidget* form, const char* name) { return form->findChild<QComboBox*>(QString::fromLatin1(name)); }
 }  // namespace
 
 kuchun_ziliao::kuchun_ziliao() {
@@ -44,9 +39,6 @@ kuchun_ziliao::kuchun_ziliao() {
   MSHFlexGrid2 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid2"));
   MSHFlexGrid1->setModel(list);
   MSHFlexGrid2->setModel(list);
-  Text1 = new QLineEdit(this);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->hide();
 
   auto* v = new QVBoxLayout(this);
   v->addWidget(MSHFlexGrid1);
@@ -170,7 +162,7 @@ QString kuchun_ziliao::whereClause() const { return where.isEmpty() ? QString() 
 
 void kuchun_ziliao::reopen() {
   try {
-    list->setList(*app::state().MainConn, currentList());
+    list->setList(app::mainConnection(), currentList());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
@@ -236,31 +228,16 @@ void kuchun_ziliao::AhG() {
 }
 
 void kuchun_ziliao::Command1_Click() {
-  app::state().GoodsEditMode = 2;
-  Forms::show(QStringLiteral("AddHP"));
+  if (AddHP* dialog = Forms::show<AddHP>()) dialog->openFor(this, goods::EditMode::AddForList);
 }
 
 void kuchun_ziliao::Command2_Click() {
   const int r = currentRecord();
   if (r < 0) return;
-  app::state().GoodsEditMode = 3;
-  Text1->setText(list->value(r, QStringLiteral("货品编码")).toString().trimmed());
-  QWidget* dialog = Forms::show(QStringLiteral("AddHP"));
-  if (!dialog) return;
-  if (auto* name = childBox(dialog, "Text2")) name->setFocus();
   auto text = [&](const char* column) { return list->value(r, QString::fromUtf8(column)).toString(); };
-  QLineEdit* code = childBox(dialog, "Text1");
-  code->setText(text("货品编码").trimmed());
-  code->setEnabled(false);
-  childBox(dialog, "Text2")->setText(text("品名规格").trimmed());
-  childBox(dialog, "Text3")->setText(text("单价").trimmed());
-  childBox(dialog, "Text5")->setText(text("库存下限"));
-  childBox(dialog, "Text6")->setText(text("库存上限"));
-  childCombo(dialog, "Combo1")->setEditText(text("货品类别").trimmed());
-  childCombo(dialog, "Combo2")->setEditText(text("单位").trimmed());
-  const int option = goods::attributes().indexOf(text("货品属性"));
-  if (option >= 0)
-    if (auto* o = dialog->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(option + 1))) o->setChecked(true);
+  const goods::GoodsFields current{text("货品编码"), text("品名规格"), text("单价"),     text("货品类别"),
+                                   text("单位"),     text("货品属性"), text("库存下限"), text("库存上限")};
+  if (AddHP* dialog = Forms::show<AddHP>()) dialog->openFor(this, goods::EditMode::Edit, current);
 }
 
 void kuchun_ziliao::Command3_Click() {
@@ -290,7 +267,7 @@ void kuchun_ziliao::Command3_Click() {
   ShowListGrid(list->rowCount());
 }
 
-void kuchun_ziliao::Command4_Click() { Forms::unload(QStringLiteral("kuchun_ziliao")); }
+void kuchun_ziliao::Command4_Click() { Forms::unload<kuchun_ziliao>(); }
 
 void kuchun_ziliao::Command5_Click() {
   if (Find_KC* find = Find_KC::openFor(this, QStringLiteral("查找货品信息"), {QStringLiteral("<全部仓库>")})) KeepOnTop(find);

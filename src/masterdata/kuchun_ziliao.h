@@ -2,16 +2,16 @@
 // The goods list: every goods with its total stock and its stock per production process.
 #include <QVariantList>
 
-#include "widgets/Form.h"
 #include "core/GoodsFind.h"
+#include "masterdata/AddHP.h"
+#include "widgets/Form.h"
 
-class QLineEdit;
 class QPushButton;
 class QTableView;
 class QueryModel;
 struct ListQuery;
 
-class kuchun_ziliao : public Form, public GoodsFindTarget {
+class kuchun_ziliao : public Form, public GoodsFindTarget, public GoodsEditTarget {
   Q_OBJECT
 public:
   kuchun_ziliao();
@@ -22,6 +22,7 @@ public:
   void FindKC(const GoodsFindCriteria& criteria);
   void FindGoods(const GoodsFindCriteria& criteria) override { FindKC(criteria); }
   void AhG();
+  void goodsSaved(goods::EditMode mode) override { mode == goods::EditMode::Edit ? Ahp3() : AhG(); }
 
   void Command1_Click();   // 新增
   void Command2_Click();   // 修改
@@ -42,7 +43,6 @@ private:
   int currentRecord() const;
 
   QTableView *MSHFlexGrid1, *MSHFlexGrid2;
-  QLineEdit* Text1;
   QueryModel* list;
   QString columns;             // the select list
   QList<int> processSlots;     // slot numbers 1..m in grid order

@@ -67,7 +67,7 @@ bool lorvan_edit::scrap() const { return Check2->isChecked(); }
 void lorvan_edit::Command1_Click() {
   // Closes after a stored or a refused entry; a failed save keeps what was typed for another try.
   if (auto* list = Forms::loaded<lorvan_ziliao>(); list && !(mode_ == Mode::Add ? list->AddC() : list->EditC())) return;
-  Forms::unload(QStringLiteral("lorvan_edit"));
+  Forms::unload<lorvan_edit>();
 }
 
-void lorvan_edit::Command2_Click() { Forms::unload(QStringLiteral("lorvan_edit")); }
+void lorvan_edit::Command2_Click() { Forms::unload<lorvan_edit>(); }

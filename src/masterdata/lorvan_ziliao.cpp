@@ -41,14 +41,14 @@ lorvan_ziliao::lorvan_ziliao() {
 void lorvan_ziliao::Form_Load() { Loa({}); }
 
 void lorvan_ziliao::Form_Unload(bool&) {
-  Forms::unload(QStringLiteral("lorvan_edit"));
+  Forms::unload<lorvan_edit>();
 }
 
 // Reads the list again; `current` names the warehouse to keep current (empty: the first).
 void lorvan_ziliao::Loa(const QString& current) {
   grid_->setCurrentIndex({});
   try {
-    stockmaster::fillGrid(grid_, *app::state().MainConn,
+    stockmaster::fillGrid(grid_, app::mainConnection(),
                           QStringLiteral("select 仓库名, 位置, 仓库类型, 期初库存 from shop order by 仓库名"), {1400, 3500, 0, 0});
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, QStringLiteral("仓库资料"));
@@ -66,7 +66,7 @@ QString lorvan_ziliao::currentName() {
 bool lorvan_ziliao::AddC() {
   auto* dialog = Forms::loaded<lorvan_edit>();
   if (!dialog) return true;
-  const stockmaster::Outcome o = warehouses::add(*app::state().MainConn, dialog->name(), dialog->location(), dialog->scrap());
+  const stockmaster::Outcome o = warehouses::add(app::mainConnection(), dialog->name(), dialog->location(), dialog->scrap());
   if (stockmaster::show(o)) Loa({});
   return !o.failed;
 }
@@ -76,13 +76,13 @@ bool lorvan_ziliao::EditC() {
   const QString old = currentName();
   if (!dialog || stockmaster::currentRow(grid_) < 0) return true;
   const stockmaster::Outcome o =
-      warehouses::change(*app::state().MainConn, old, dialog->name(), dialog->location(), dialog->scrap());
+      warehouses::change(app::mainConnection(), old, dialog->name(), dialog->location(), dialog->scrap());
   if (stockmaster::show(o)) Loa(dialog->name().trimmed());
   return !o.failed;
 }
 
 void lorvan_ziliao::Command1_Click() {
-  auto* dialog = static_cast<lorvan_edit*>(Forms::show(QStringLiteral("lorvan_edit")));
+  auto* dialog = Forms::show<lorvan_edit>();
   if (dialog) dialog->setUp(lorvan_edit::Mode::Add, {}, {}, false);
 }
 
@@ -93,7 +93,7 @@ void lorvan_ziliao::Command3_Click() {
   auto text = [&](const char* column) { return rows->value(row, QString::fromUtf8(column)).toString(); };
   const QString name = text("仓库名");
   try {
-    if (warehouses::holdsPlainStock(*app::state().MainConn, name)) {
+    if (warehouses::holdsPlainStock(app::mainConnection(), name)) {
       ui::msgBox(QStringLiteral("分仓库已用，不能更改！"), QStringLiteral("提示"));
       return;
     }
@@ -101,7 +101,7 @@ void lorvan_ziliao::Command3_Click() {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("仓库资料"));
     return;
   }
-  auto* dialog = static_cast<lorvan_edit*>(Forms::show(QStringLiteral("lorvan_edit")));
+  auto* dialog = Forms::show<lorvan_edit>();
   if (dialog)
     dialog->setUp(lorvan_edit::Mode::Change, name, text("位置"), text("仓库类型").trimmed() == QStringLiteral("废品仓"));
 }
@@ -110,8 +110,8 @@ void lorvan_ziliao::Command2_Click() {
   const QString name = currentName();
   if (stockmaster::currentRow(grid_) < 0) return;
   if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) return;
-  stockmaster::show(warehouses::remove(*app::state().MainConn, name));
+  stockmaster::show(warehouses::remove(app::mainConnection(), name));
   Loa({});
 }
 
-void lorvan_ziliao::Command4_Click() { Forms::unload(QStringLiteral("lorvan_ziliao")); }
+void lorvan_ziliao::Command4_Click() { Forms::unload<lorvan_ziliao>(); }

@@ -23,6 +23,7 @@
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
 #include "widgets/QueryModel.h"
+#include "masterdata/AddHP.h"
 
 LORVAN_FORM(xianzehp, Forms::Kind::Dialog)
 
@@ -64,7 +65,11 @@ QStringList xianzehp::callerAttributes(int code) {
 }
 
 void xianzehp::pickFor(GoodsPickerProtocol* caller, int callerCode) {
-  app::state().PickerCaller = callerCode;
+  callerCode_ = callerCode;
+  if (ticksPending_) {
+    ticksPending_ = false;
+    if (tickCallerAttributes()) FillGoodsList();
+  }
   caller_ = caller;
   callerObject_ = dynamic_cast<QObject*>(caller);
   callerIsObject_ = callerObject_ != nullptr;
@@ -194,20 +199,25 @@ xianzehp::xianzehp() {
   });
 }
 
-void xianzehp::Form_Load() { opening(); }
+void xianzehp::Form_Load() {
+  ticksPending_ = true;
+  opening();
+}
+
+// Ticks are only added, never removed. Whether any attribute was wanted.
+bool xianzehp::tickCallerAttributes() {
+  const QStringList wanted = callerAttributes(callerCode_);
+  if (wanted.isEmpty()) return false;
+  for (int i = 0; i < 4; ++i) {
+    const bool on = wanted.contains(goods::attributes()[i]);
+    AttributeFilter[i] = on ? goods::attributes()[i] : QString();
+    if (on) Check[i]->setChecked(true);
+  }
+  return true;
+}
 
 void xianzehp::opening() {
-  if (!RefreshInProgress) {
-    // Ticks are only added, never removed.
-    const QStringList wanted = callerAttributes(app::state().PickerCaller);
-    if (!wanted.isEmpty()) {
-      for (int i = 0; i < 4; ++i) {
-        const bool on = wanted.contains(goods::attributes()[i]);
-        AttributeFilter[i] = on ? goods::attributes()[i] : QString();
-        if (on) Check[i]->setChecked(true);
-      }
-    }
-  }
+  if (!RefreshInProgress) tickCallerAttributes();
   Combo1->clear();
   Combo1->addItem(QStringLiteral(" ") + All);
   if (db::Connection* c = app::state().MainConn) {
@@ -254,7 +264,7 @@ void xianzehp::FillGoodsList() {
   if (!t.isEmpty() && t != All) {
     try {
       // The category and every category below it.
-      const QString subtree = goods::categorySubtreeCondition(*app::state().MainConn, t, binds);
+      const QString subtree = goods::categorySubtreeCondition(app::mainConnection(), t, binds);
       if (!subtree.isEmpty()) where = subtree + QStringLiteral(" and ");
     } catch (const db::DbError& e) {
       // Never all goods in place of the chosen category.
@@ -312,15 +322,14 @@ bool xianzehp::handOver() {
 void xianzehp::Command3_Click() { handOver(); }
 
 void xianzehp::Command1_Click() {
-  if (handOver()) Forms::unload(QStringLiteral("xianzehp"));
+  if (handOver()) Forms::unload<xianzehp>();
 }
 
-void xianzehp::Command2_Click() { Forms::unload(QStringLiteral("xianzehp")); }
+void xianzehp::Command2_Click() { Forms::unload<xianzehp>(); }
 
 void xianzehp::Command4_Click() {
   if (!Forms::mayUse(QStringLiteral("AddHP"))) return;   // without the goods list's right: refused, told
-  app::state().GoodsEditMode = 1;
-  Forms::show(QStringLiteral("AddHP"));
+  if (AddHP* dialog = Forms::show<AddHP>()) dialog->openFor(this, goods::EditMode::AddForPicker);
 }
 
 void xianzehp::Command5_Click() {
@@ -365,7 +374,7 @@ void xianzehp::UpZ() { Command10_Click(); }
 void xianzehp::Form_Unload(bool&) {
   // The edit dialog closes with the picker only while it adds goods for the picker; one opened
   // later from the goods list stays.
-  if (Forms::find(QStringLiteral("AddHP")) && app::state().GoodsEditMode == int(goods::EditMode::AddForPicker))
-    Forms::unload(QStringLiteral("AddHP"));
+  if (AddHP* dialog = Forms::loaded<AddHP>(); dialog && dialog->mode() == goods::EditMode::AddForPicker)
+    Forms::unload<AddHP>();
   goodsResult->clear();
 }

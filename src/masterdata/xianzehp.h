@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/Protocols.h"
+#include "masterdata/AddHP.h"
 #include "widgets/Form.h"
 
 class QCheckBox;
@@ -15,16 +16,19 @@ class QLineEdit;
 class QTableView;
 class QueryModel;
 
-class xianzehp : public Form, public GoodsPicker {
+class xianzehp : public Form, public GoodsPicker, public GoodsEditTarget {
   Q_OBJECT
 public:
   xianzehp();
   void Form_Load() override;
-  // GoodsPicker: `caller` takes the goods from now on.
+  // GoodsPicker: `caller` takes the goods from now on; the first caller after loading has the
+  // attributes of its code ticked.
   void pickFor(GoodsPickerProtocol* caller, int callerCode) override;
+  int callerCode() const { return callerCode_; }
   void Form_Unload(bool& cancel) override;
 
   void UpZ();   // a goods was added through the edit dialog
+  void goodsSaved(goods::EditMode) override { UpZ(); }
 
   // The attributes a caller code lists at first; empty for a code outside 1 to 22.
   static QStringList callerAttributes(int code);
@@ -40,6 +44,7 @@ public:
 
 private:
   void opening();
+  bool tickCallerAttributes();
   void FillGoodsList();
   void FilterByCode();
   void FilterByName();
@@ -59,6 +64,8 @@ private:
 
   QStringList AttributeFilter{QString(), QString(), QString(), QString()};
   bool RefreshInProgress = false;
+  int callerCode_ = 0;
+  bool ticksPending_ = false;   // loaded, its first caller's attributes not yet ticked
   bool TypingFilterSuspended = false;
   QString keptPrice;
   GoodsPickerProtocol* caller_ = nullptr;

@@ -120,4 +120,4 @@ void JJgxEdit::Command4_Click() {
 
 void JJgxEdit::Command2_Click() { Tuigzedit(); }
 
-void JJgxEdit::Tuigzedit() { Forms::unload(QStringLiteral("JJgxEdit")); }
+void JJgxEdit::Tuigzedit() { Forms::unload<JJgxEdit>(); }

@@ -89,6 +89,6 @@ void JJgzEdit::Command5_Click() { openGoodsPicker(this, JobTypePickerCaller); }
 
 void JJgzEdit::Command2_Click() { Tuigzedit(); }
 
-void JJgzEdit::Tuigzedit() { Forms::unload(QStringLiteral("JJgzEdit")); }
+void JJgzEdit::Tuigzedit() { Forms::unload<JJgzEdit>(); }
 
 void JJgzEdit::Addg(const PickedGoods& goods) { Text2->setText(goods.code.trimmed()); }

@@ -213,7 +213,7 @@ void PayrollListFrame::replaceCurrent(const QVariantList& row) {
 }
 
 void PayrollListFrame::layoutPass() {
-  if (widths_) applyColumnWidths(MSHFlexGrid1, widths_(width() * 15));
+  if (widths_) applyColumnWidths(MSHFlexGrid1, widths_(twips::fromPixels(width())));
 }
 
 void PayrollListFrame::resizeEvent(QResizeEvent* event) {

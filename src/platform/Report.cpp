@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/PrivateFiles.h"
+#include "platform/Twips.h"
 
 namespace report {
 
@@ -33,7 +34,6 @@ Formatter& formatter() {
 // Paper: A4 with 10 mm margins; the document is laid out at screen resolution and scaled to the
 // printer's page by QTextDocument::print.
 constexpr double PaperWidthMm = 210, PaperHeightMm = 297, MarginMm = 10;
-constexpr double TwipsPerPixel = 15;   // 1440 twips an inch, 96 pixels an inch
 constexpr double CellPadding = 2;
 constexpr int PagesPerChunk = 8;
 constexpr double FontPoints = 10, LeastFontPoints = 5;   // a report too wide for its paper prints smaller
@@ -228,7 +228,7 @@ private:
       for (const Column& c : layout_.columns) widths_ << std::max(c.width, 1) / total * pageContent;
       return;
     }
-    const double layoutContent = std::min(pageSize_.width() - 2, total / TwipsPerPixel) - rules;
+    const double layoutContent = std::min(pageSize_.width() - 2, total / twips::perPixel) - rules;
     QList<double> least(n, 0.0), widest(n, 0.0);
     for (;;) {
       const QFontMetricsF fm(font_), bold(boldFont_);

@@ -17,6 +17,7 @@
 #include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
 #include "widgets/PlanImport.h"
+#include "production/SCxz.h"
 
 LORVAN_FORM(ChanPinJC, Forms::Kind::Child)
 
@@ -64,7 +65,7 @@ void ChanPinJC::writeDocument(db::Connection& business, const docs::DocumentHead
 }
 
 void ChanPinJC::eraseDocument(db::Connection& business, const QString& number) {
-  goodsin::eraseGoodsIn(business, number, app::state().CurrentUser[1]);
+  goodsin::eraseGoodsIn(business, number, app::operatorName());
 }
 
 QString ChanPinJC::deleteIncomplete() const {
@@ -116,9 +117,8 @@ void ChanPinJC::printDocument() {
 }
 
 void ChanPinJC::Label14_Click() {
-  if (browsing() || !Forms::isRegistered(QStringLiteral("SCxz"))) return;
-  app::state().PlanChooserCaller = 9;
-  Forms::show(QStringLiteral("SCxz"));
+  if (browsing()) return;
+  if (SCxz* chooser = Forms::show<SCxz>()) chooser->openFor(this, PlanUse::GoodsIn);
 }
 
 void ChanPinJC::takeProductionPlan(const QString& plan, const QString& batch, const QString& department) {

@@ -93,8 +93,8 @@ void SCQHdan::resizeEvent(QResizeEvent* event) {
   if (event) Form::resizeEvent(event);
   // The columns share the window's width in these proportions.
   static const int w[] = {800, 2400, 800, 1000, 1200, 800, 800, 500};
-  const double twips = width() * 15.0;
-  for (int c = 0; c < 8; ++c) MSHFlexGrid1->setColumnWidth(c, px(int(std::lround(twips / 8800 * w[c]))));
+  const double share = twips::fromPixels(width()) / 8800.0;
+  for (int c = 0; c < 8; ++c) MSHFlexGrid1->setColumnWidth(c, twips::toPixels(share * w[c]));
 }
 
 void SCQHdan::MSHFlexGrid1_Click(const QModelIndex& index) {
@@ -116,7 +116,7 @@ void SCQHdan::Command3_Click() {
 
 void SCQHdan::storeMarks(const QList<int>& listRows, const QString& mark) {
   if (listRows.isEmpty() || !app::state().MainConn) return;
-  db::Connection& c = *app::state().MainConn;
+  db::Connection& c = app::mainConnection();
   try {
     db::Transaction tx(c);
     for (int r : listRows) c.execute(QStringLiteral("update scquehuo set 选择 = ? where ID = ?"), {mark, rows->cell(r, Id)});

@@ -17,6 +17,7 @@
 #include "widgets/ChoiceField.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
+#include "production/SCxz.h"
 
 LORVAN_FORM(SCYLjh, Forms::Kind::Child)
 
@@ -57,7 +58,7 @@ void SCYLjh::writeDocument(db::Connection& business, const docs::DocumentHeader&
 }
 
 void SCYLjh::eraseDocument(db::Connection& business, const QString& number) {
-  production::eraseMaterialPlan(business, number, app::state().CurrentUser[1]);
+  production::eraseMaterialPlan(business, number, app::operatorName());
 }
 
 void SCYLjh::showStoredHeader(const QHash<QString, QString>& first) {
@@ -88,8 +89,7 @@ void SCYLjh::setBrowsingControls(bool browsing) {
 
 void SCYLjh::Label4_Click() {
   if (browsing()) return;
-  app::state().PlanChooserCaller = 0;   // the chooser's material-plan mode
-  Forms::show(QStringLiteral("SCxz"));
+  if (SCxz* chooser = Forms::show<SCxz>()) chooser->openFor(this, PlanUse::MaterialPlan);
 }
 
 void SCYLjh::takeProductionPlan(const QString& plan, const QString& batch, const QString&) {
@@ -104,7 +104,7 @@ void SCYLjh::Search_YL() {
   if (!buffer_ || !app::state().MainConn) return;
   QList<production::PlanMaterial> materials;
   try {
-    materials = production::explodePlan(*app::state().MainConn, Text3->text());
+    materials = production::explodePlan(app::mainConnection(), Text3->text());
     QList<QHash<QString, QString>> lines;
     for (const production::PlanMaterial& m : materials)
       lines << QHash<QString, QString>{{QStringLiteral("原料编码"), m.code},
@@ -130,7 +130,7 @@ void SCYLjh::printDocument() {
                                          {QStringLiteral("开单日期"), C_jine->text()},
                                          {QStringLiteral("单号"), Text1->text()},
                                          {QStringLiteral("生产计划单编号"), Text3->text()},
-                                         {QStringLiteral("原料类别"), app::state().CurrentUser[1]}});
+                                         {QStringLiteral("原料类别"), app::operatorName()}});
 }
 
 void SCYLjh::exportHeaderLines(QString* lines) {

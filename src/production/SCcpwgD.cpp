@@ -16,6 +16,7 @@
 #include "widgets/ChoiceField.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
+#include "production/SCxz.h"
 
 LORVAN_FORM(SCcpwgD, Forms::Kind::Child)
 
@@ -87,7 +88,7 @@ void SCcpwgD::writeDocument(db::Connection& business, const docs::DocumentHeader
 }
 
 void SCcpwgD::eraseDocument(db::Connection& business, const QString& number) {
-  production::eraseCompletion(business, number, app::state().CurrentUser[1]);
+  production::eraseCompletion(business, number, app::operatorName());
 }
 
 void SCcpwgD::showStoredHeader(const QHash<QString, QString>& first) {
@@ -125,8 +126,7 @@ void SCcpwgD::setBrowsingControls(bool browsing) {
 
 void SCcpwgD::Label14_Click() {
   if (browsing()) return;
-  app::state().PlanChooserCaller = 8;   // the chooser's completion mode
-  Forms::show(QStringLiteral("SCxz"));
+  if (SCxz* chooser = Forms::show<SCxz>()) chooser->openFor(this, PlanUse::Completion);
 }
 
 void SCcpwgD::takeProductionPlan(const QString& plan, const QString& batch, const QString& department) {
@@ -142,7 +142,7 @@ void SCcpwgD::Search_YL() {
   if (!buffer_ || browsing() || !app::state().MainConn) return;
   try {
     QList<QHash<QString, QString>> lines;
-    for (const production::PlanLine& p : production::openPlanLines(*app::state().MainConn, Text3->text()))
+    for (const production::PlanLine& p : production::openPlanLines(app::mainConnection(), Text3->text()))
       lines << QHash<QString, QString>{{QStringLiteral("产品编码"), p.code},
                                        {QStringLiteral("产品名称"), p.name},
                                        {QStringLiteral("货品属性"), p.attribute},
@@ -171,7 +171,7 @@ void SCcpwgD::printDocument() {
                 {QStringLiteral("生产批次"), Text8->text()},
                 {QStringLiteral("生产计划单号"), Text3->text()},
                 {QStringLiteral("完工人"), fieldText(FieldKind::Salesman)},
-                {QStringLiteral("产品类别"), app::state().CurrentUser[1]},
+                {QStringLiteral("产品类别"), app::operatorName()},
                 {QStringLiteral("danwei"), unit},
                 {QStringLiteral("scjj"), Check1->isChecked() ? QStringLiteral("已生成计件工资") : QString()}});
 }

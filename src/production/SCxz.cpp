@@ -3,14 +3,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "core/AppState.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(SCxz, Forms::Kind::Dialog)
-
-namespace {
-bool forCompletion(int mode) { return mode == 8 || mode == 9; }
-}  // namespace
 
 SCxz::SCxz() : PlanChooser(QStringLiteral("选择生产计划"), QStringLiteral("生产计划列表:")) {
   Command4 = new QPushButton(QStringLiteral("确 定"), this);
@@ -20,11 +15,21 @@ SCxz::SCxz() : PlanChooser(QStringLiteral("选择生产计划"), QStringLiteral(
   connect(Command4, &QPushButton::clicked, this, &SCxz::Command4_Click);
 }
 
-void SCxz::Form_Load() {
-  mode_ = app::state().PlanChooserCaller;
-  Command3->setVisible(!forCompletion(mode_));
-  Command4->setVisible(forCompletion(mode_));
-  if (forCompletion(mode_)) {
+void SCxz::Form_Load() { fill(); }
+
+void SCxz::openFor(ProductionPlanTarget* target, PlanUse use) {
+  target_ = target;
+  targetObject_ = dynamic_cast<QObject*>(target);
+  if (use == use_) return;
+  use_ = use;
+  fill();
+}
+
+void SCxz::fill() {
+  const bool forCompletion = use_ != PlanUse::MaterialPlan;
+  Command3->setVisible(!forCompletion);
+  Command4->setVisible(forCompletion);
+  if (forCompletion) {
     list(QStringLiteral("select 单号, 生产批次, 部门, 开单日期, 开工日期, 完工日期 from ScJH where 未完工数量 > 0 "
                         "group by 单号, 生产批次, 部门, 开单日期, 开工日期, 完工日期 order by 单号"),
          {}, {"<生产计划单号", "<生产批次", "<完工部门", "<开单日期", ">开工日期", "<完工日期"}, {1800, 1800, 1000, 1000, 1000, 1000});
@@ -37,23 +42,20 @@ void SCxz::Form_Load() {
        {1000, 0, 1800, 1000, 1200, 1000, 0, 1000, 0, 0, 0, 0, 0, 0, 800, 0});
 }
 
-void SCxz::Form_Unload(bool&) { app::state().PlanChooserCaller = 0; }
-
 void SCxz::Command3_Click() {
   const QVariant plan = chosen(QStringLiteral("单号"));
   const QString batch = chosen(QStringLiteral("业务员")).toString();
+  ProductionPlanTarget* target = liveTarget();
   close();
-  if (!plan.isValid()) return;
-  if (auto* target = dynamic_cast<ProductionPlanTarget*>(Forms::find(QStringLiteral("SCYLjh"))))
-    target->takeProductionPlan(plan.toString().trimmed(), batch, QString());
+  if (plan.isValid() && target) target->takeProductionPlan(plan.toString().trimmed(), batch, QString());
 }
 
 void SCxz::Command4_Click() {
   const QVariant plan = chosen(QStringLiteral("单号"));
   const QString batch = chosen(QStringLiteral("生产批次")).toString(), department = chosen(QStringLiteral("部门")).toString();
-  const QString form = mode_ == 8 ? QStringLiteral("SCcpwgD") : QStringLiteral("ChanPinJC");
+  ProductionPlanTarget* target = liveTarget();
   close();
-  if (!plan.isValid() || !Forms::isRegistered(form)) return;
-  if (auto* target = dynamic_cast<ProductionPlanTarget*>(Forms::show(form)))
-    target->takeProductionPlan(plan.toString().trimmed(), batch, department);
+  if (!plan.isValid() || !target) return;
+  Forms::activate(dynamic_cast<QWidget*>(target));
+  target->takeProductionPlan(plan.toString().trimmed(), batch, department);
 }

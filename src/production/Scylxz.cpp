@@ -4,6 +4,7 @@
 
 #include "core/Protocols.h"
 #include "widgets/Forms.h"
+#include "widgets/FormNames.h"
 
 LORVAN_FORM(Scylxz, Forms::Kind::Dialog)
 
@@ -23,7 +24,7 @@ void Scylxz::Command3_Click() {
   const QVariant plan = chosen(QStringLiteral("单号"));
   const QString batch = chosen(QStringLiteral("业务员")).toString();
   close();
-  if (!plan.isValid() || !Forms::isRegistered(QStringLiteral("linliao"))) return;
-  if (auto* target = dynamic_cast<MaterialPlanTarget*>(Forms::show(QStringLiteral("linliao"))))
+  if (!plan.isValid() || !Forms::isRegistered(FormName::linliao)) return;
+  if (auto* target = dynamic_cast<MaterialPlanTarget*>(Forms::show(FormName::linliao)))
     target->takePlan(plan.toString().trimmed(), batch);
 }

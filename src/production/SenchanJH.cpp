@@ -47,7 +47,7 @@ void SenchanJH::writeDocument(db::Connection& business, const docs::DocumentHead
 }
 
 void SenchanJH::eraseDocument(db::Connection& business, const QString& number) {
-  production::erasePlan(business, number, app::state().CurrentUser[1]);
+  production::erasePlan(business, number, app::operatorName());
 }
 
 void SenchanJH::showStoredHeader(const QHash<QString, QString>& first) {
@@ -65,7 +65,7 @@ void SenchanJH::clearHeaderForNew() { Text2->clear(); }   // the start and compl
 void SenchanJH::printDocument() {
   // The grouping gathers the lines under one header because every line carries the same values;
   // the operator and the total ride in the product category and the plan date, in memory only.
-  const QString operatorName = app::state().CurrentUser[1];
+  const QString operatorName = app::operatorName();
   printGrouped(QStringLiteral("ScjhR"), {{QStringLiteral("部门"), fieldText(docs::FieldKind::Partner)},
                                          {QStringLiteral("生产批次"), Text2->text()},
                                          {QStringLiteral("产品类别"), operatorName},

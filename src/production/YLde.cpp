@@ -203,11 +203,11 @@ void YLde::cellChanged(QTableWidgetItem* item) {
       ui::msgBox(QStringLiteral("数字太大！"), QStringLiteral("溢出"));
       q = 0;
     }
-    verdict = production::setQuotaQuantity(*app::state().MainConn, id, *q);
+    verdict = production::setQuotaQuantity(app::mainConnection(), id, *q);
   } else if (column == Note) {
     if (item->text().size() > production::kMaxNote)
       ui::msgBox(QStringLiteral("输入的字符超过100！系统将自动截取前100个字符！"), QStringLiteral("溢出"));
-    verdict = production::setQuotaNote(*app::state().MainConn, id, item->text());
+    verdict = production::setQuotaNote(app::mainConnection(), id, item->text());
   } else {
     return;
   }
@@ -236,7 +236,7 @@ void YLde::Command3_Click() {
   if (ui::msgBox(QStringLiteral("您真的要删除［") + code + QStringLiteral("］吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) !=
       ui::Answer::Yes)
     return;
-  const QString verdict = production::deleteQuota(*app::state().MainConn, DataGrid1->item(row, Id)->text().toLongLong());
+  const QString verdict = production::deleteQuota(app::mainConnection(), DataGrid1->item(row, Id)->text().toLongLong());
   if (!verdict.isEmpty()) ui::msgBox(verdict, QStringLiteral("删除"));
   showQuota();
 }
@@ -247,4 +247,4 @@ void YLde::Command4_Click() {
 
 void YLde::FindKC1(const GoodsFindCriteria& criteria) { showProducts(production::productSearch(criteria)); }
 
-void YLde::Command2_Click() { Forms::unload(QStringLiteral("YLde")); }
+void YLde::Command2_Click() { Forms::unload<YLde>(); }

@@ -17,6 +17,7 @@
 #include "widgets/Forms.h"
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
+#include "purchasing/Seldd.h"
 
 LORVAN_FORM(shouhuo, Forms::Kind::Child)
 
@@ -56,7 +57,7 @@ void shouhuo::writeDocument(db::Connection& business, const docs::DocumentHeader
 }
 
 void shouhuo::eraseDocument(db::Connection& business, const QString& number) {
-  purchasing::eraseReceipt(business, number, app::state().CurrentUser[1]);
+  purchasing::eraseReceipt(business, number, app::operatorName());
 }
 
 void shouhuo::setBrowsingControls(bool browsing) {
@@ -71,9 +72,9 @@ void shouhuo::Label12_Click() {
     ui::msgBox(QStringLiteral("请选择供应商!"), QStringLiteral("提示"));
     return;
   }
-  if (auto* chooser = dynamic_cast<SourceChooserDialog*>(Forms::load(QStringLiteral("Seldd")))) {
+  if (auto* chooser = dynamic_cast<SourceChooserDialog*>(Forms::get<Seldd>())) {
     chooser->chooseFor(this);
-    Forms::show(QStringLiteral("Seldd"));
+    Forms::show<Seldd>();
   }
 }
 

@@ -29,7 +29,7 @@ void XKXS::writeDocument(db::Connection& business, const docs::DocumentHeader& h
 }
 
 void XKXS::eraseDocument(db::Connection& business, const QString& number) {
-  sales::eraseCashSale(business, number, app::state().CurrentUser[1]);
+  sales::eraseCashSale(business, number, app::operatorName());
 }
 
 namespace {

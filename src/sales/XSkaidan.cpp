@@ -14,6 +14,7 @@
 #include "sales/InvoiceService.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
+#include "sales/SelXsdd.h"
 
 LORVAN_FORM(XSkaidan, Forms::Kind::Child)
 
@@ -64,7 +65,7 @@ void XSkaidan::writeDocument(db::Connection& business, const docs::DocumentHeade
 }
 
 void XSkaidan::eraseDocument(db::Connection& business, const QString& number) {
-  sales::eraseInvoice(business, number, app::state().CurrentUser[1]);
+  sales::eraseInvoice(business, number, app::operatorName());
 }
 
 void XSkaidan::showStoredHeader(const QHash<QString, QString>& first) {
@@ -79,10 +80,10 @@ void XSkaidan::Label14_Click() {
     ui::msgBox(QStringLiteral("请选择客户!"), QStringLiteral("提示"));
     return;
   }
-  if (!Forms::isRegistered(QStringLiteral("SelXsdd"))) return;
-  if (auto* chooser = dynamic_cast<SourceChooserDialog*>(Forms::load(QStringLiteral("SelXsdd")))) {
+  if (!Forms::isRegistered(Forms::nameOf<SelXsdd>())) return;
+  if (auto* chooser = dynamic_cast<SourceChooserDialog*>(Forms::get<SelXsdd>())) {
     chooser->chooseFor(this);
-    Forms::show(QStringLiteral("SelXsdd"));
+    Forms::show<SelXsdd>();
   }
 }
 

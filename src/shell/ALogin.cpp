@@ -15,10 +15,12 @@
 #include "platform/Transaction.h"
 #include "core/AppState.h"
 #include "shell/DuvaDe.h"
+#include "shell/MessageCentre.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 #include "shell/ModuleRights.h"
 #include "core/Password.h"
+#include "widgets/FormNames.h"
 
 LORVAN_FORM(ALogin, Forms::Kind::Window)
 
@@ -290,10 +292,7 @@ bool ALogin::openMainWindow(const User& user) {
     main->close();
     return false;
   }
-  if (QWidget* centre = Forms::find(QStringLiteral("Gsxxzx"))) {
-    if (auto* t3 = centre->findChild<QLineEdit*>(QStringLiteral("Text3"))) t3->setText(QString::number(id));
-    if (auto* t4 = centre->findChild<QLineEdit*>(QStringLiteral("Text4"))) t4->setText(online);
-  }
+  if (auto* centre = dynamic_cast<MessageCentre*>(Forms::find(FormName::Gsxxzx))) centre->setOnline(id, online);
   rights::applyAtLogin(app::state().MainConn, user.name, user.id);
   return true;
 }

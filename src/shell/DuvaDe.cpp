@@ -31,6 +31,9 @@
 
 #include "core/OperationLog.h"
 #include "shell/Help.h"
+#include "shell/ALogin.h"
+#include "shell/daohan.h"
+#include "widgets/FormNames.h"
 
 LORVAN_FORM(DuvaDe, Forms::Kind::Window)
 
@@ -74,7 +77,7 @@ void logEntry(db::Connection* c, const QString& action) {
   if (!c) return;
   try {
     db::Transaction t(*c);
-    WriteLog(*c, app::state().CurrentUser[1], QString(), action, QString());
+    WriteLog(*c, app::operatorName(), QString(), action, QString());
     t.commit();
   } catch (const db::DbError& e) {
     // A log that cannot be written never stops a login or a logout, but it is not lost unseen.
@@ -94,7 +97,7 @@ DuvaDe::DuvaDe() {
   buildMenuBar(menuBar(), [this](const QString& name) { frameAction(name); });
   windowList_ = menuBar()->findChild<QMenu*>(QStringLiteral("Wenjian"));
   if (windowList_) connect(windowList_, &QMenu::aboutToShow, this, &DuvaDe::fillWindowList);
-  const bool backupThere = Forms::isRegistered(QStringLiteral("BeifenSg"));
+  const bool backupThere = Forms::isRegistered(FormName::BeifenSg);
   setItemEnabled(QStringLiteral("Beifen"), backupThere);
   setItemEnabled(QStringLiteral("Huifu"), backupThere);
 
@@ -154,10 +157,10 @@ bool DuvaDe::MDIForm_Load() {
     return false;
   }
 
-  if (Forms::isRegistered(QStringLiteral("daohan"))) Forms::show(QStringLiteral("daohan"));
+  if (Forms::isRegistered(Forms::nameOf<daohan>())) Forms::show<daohan>();
   setNavigationItems(this, true);
 
-  if (QWidget* centre = Forms::show(QStringLiteral("Gsxxzx"))) {
+  if (QWidget* centre = Forms::show(FormName::Gsxxzx)) {
     QWidget* frame = qobject_cast<QMdiSubWindow*>(centre->parentWidget());
     (frame ? frame : centre)->move(px(9600), 0);
   }
@@ -197,7 +200,7 @@ void DuvaDe::MDIForm_Unload() {
   releaseAll();
   Forms::forget(this);
   // Exit and remote log-off end the program; a change of operator or a backup goes on in its form.
-  if (loaded_ && !Forms::find(QStringLiteral("ALogin")) && !Forms::find(QStringLiteral("BeifenSg")))
+  if (loaded_ && !Forms::loaded<ALogin>() && !Forms::find(FormName::BeifenSg))
     EndProgram(this);
 }
 
@@ -243,7 +246,7 @@ void DuvaDe::frameAction(const QString& name) {
 void DuvaDe::Teichu_Click() { close(); }
 
 void DuvaDe::SetChao_Click() {
-  if (QWidget* loginForm = Forms::show(QStringLiteral("ALogin")))
+  if (QWidget* loginForm = Forms::show<ALogin>())
     if (auto* box = loginForm->findChild<QLineEdit*>(QStringLiteral("txt"))) box->setFocus();
   close();
 }
@@ -254,7 +257,7 @@ void DuvaDe::Huifu_Click() { backupHandover(true); }
 
 void DuvaDe::backupHandover(bool restore) {
   if (!rights::hasModule(restore ? 47 : 46) || !db::backupUnavailable(app::state().MainConnStr).isEmpty()) return;
-  QPointer<QWidget> w = Forms::show(QStringLiteral("BeifenSg"));
+  QPointer<QWidget> w = Forms::show(FormName::BeifenSg);
   auto* form = dynamic_cast<BackupRestoreForm*>(w.data());
   if (!form) return;
   w->setVisible(false);
@@ -272,7 +275,7 @@ void DuvaDe::BaobiaoZX_Click() { setFormVisible(QStringLiteral("Gsxxzx"), true);
 
 void DuvaDe::XDaohan_Click() {
   setNavigationItems(this, true);
-  if (Forms::isRegistered(QStringLiteral("daohan"))) setFormVisible(QStringLiteral("daohan"), true);
+  if (Forms::isRegistered(Forms::nameOf<daohan>())) setFormVisible(QStringLiteral("daohan"), true);
 }
 
 void DuvaDe::Cdaohan_Click() {

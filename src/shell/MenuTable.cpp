@@ -12,6 +12,7 @@
 #include "core/Protocols.h"
 #include "core/StatusPanel.h"
 #include "shell/ModuleRights.h"
+#include "widgets/FormNames.h"
 
 namespace {
 
@@ -325,7 +326,7 @@ namespace {
 // A payroll list of either kind closes (with its dialog) and opens afresh for the item's kind.
 void openInKind(const MenuItem& item) {
   Forms::unload(item.form);
-  if (item.how == O::PayRate) Forms::unload(QStringLiteral("JJgxEdit"));
+  if (item.how == O::PayRate) Forms::unload(FormName::JJgxEdit);
   if (auto* list = dynamic_cast<PayrollKindList*>(Forms::load(item.form))) list->openKind(item.payKind);
   if (QWidget* w = showForm(item.form, item.how)) w->setWindowTitle(item.text);
 }

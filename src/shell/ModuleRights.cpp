@@ -11,6 +11,7 @@
 #include "widgets/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/daohan.h"
+#include "widgets/FormNames.h"
 
 namespace rights {
 
@@ -102,9 +103,9 @@ void switchModule(int module, bool on) {
   for (const MenuItem& item : menuItems())
     if (item.module == module) switchAction(menuAction(main, item.name), on);
   const ModuleControls c = moduleControls(module);
-  if (auto* panel = dynamic_cast<daohan*>(Forms::find(QStringLiteral("daohan"))))
+  if (auto* panel = Forms::loaded<daohan>())
     for (const QString& name : c.panel) panel->setControlAllowed(name, on);
-  if (QWidget* centre = Forms::find(QStringLiteral("Gsxxzx")))
+  if (QWidget* centre = Forms::find(FormName::Gsxxzx))
     for (const QString& name : c.centre)
       if (QWidget* w = centre->findChild<QWidget*>(name)) w->setVisible(on);
 }

@@ -1,7 +1,5 @@
 #include "shell/OpenDocument.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
 #include <QSqlQuery>
 
 #include "platform/Connection.h"
@@ -52,10 +50,7 @@ QWidget* ShowDocument(QWidget* form, const QDate& date, const QString& docNo) {
   // The form's previous-document search finds the latest number before Text1 dated on or before
   // DTPicker1. Found by its exact number, the document's own date makes it that one.
   const QDate stored = storedDate(docNo);
-  if (auto* picker = form->findChild<QDateEdit*>(QStringLiteral("DTPicker1")))
-    picker->setDate(stored.isValid() ? stored : date);
-  if (auto* number = form->findChild<QLineEdit*>(QStringLiteral("Text1"))) number->setText(searchFrom(docNo));
-  document->QianDan();
+  document->showBefore(stored.isValid() ? stored : date, searchFrom(docNo));
   return form;
 }
 

@@ -13,6 +13,7 @@
 #include "shell/Help.h"
 #include "shell/MenuTable.h"
 #include "shell/ModuleRights.h"
+#include "widgets/FormNames.h"
 
 LORVAN_FORM(daohan, Forms::Kind::Child)
 
@@ -889,5 +890,5 @@ void daohan::Label5_Click() {
 
 void daohan::Label6_Click() {
   if (!mayUse(QStringLiteral("Label6"))) return;
-  Forms::show(QStringLiteral("Gsxxzx"));
+  Forms::show(FormName::Gsxxzx);
 }

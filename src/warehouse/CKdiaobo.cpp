@@ -95,7 +95,7 @@ void CKdiaobo::writeDocument(db::Connection& business, const docs::DocumentHeade
 
 void CKdiaobo::eraseDocument(db::Connection& business, const QString& number) {
   // The stock goes back between the warehouses the stored lines name, whatever the header shows.
-  warehouse::eraseTransfer(business, number, app::state().CurrentUser[1]);
+  warehouse::eraseTransfer(business, number, app::operatorName());
 }
 
 void CKdiaobo::showStoredHeader(const QHash<QString, QString>& first) { destination_->setText(first.value(QStringLiteral("调入仓"))); }

@@ -52,7 +52,7 @@ void CcPandian::writeDocument(db::Connection& business, const docs::DocumentHead
 
 void CcPandian::eraseDocument(db::Connection& business, const QString& number) {
   // The differences come back out of the warehouse the stored lines name.
-  warehouse::eraseStocktake(business, number, app::state().CurrentUser[1]);
+  warehouse::eraseStocktake(business, number, app::operatorName());
 }
 
 void CcPandian::setBrowsingControls(bool browsing) { field(docs::FieldKind::Warehouse)->setListVisible(!browsing); }

@@ -9,6 +9,7 @@
 #include "warehouse/ToolLending.h"
 #include "warehouse/gonguJH.h"
 #include "widgets/Forms.h"
+#include "warehouse/gonguZL.h"
 
 LORVAN_FORM(GonguHL, Forms::Kind::Child)
 
@@ -30,7 +31,7 @@ void GonguHL::Form_Load() {
 }
 
 void GonguHL::Gghlbf(const ToolsDialogValues& values) {
-  const tools::Outcome done = tools::settle(*app::state().MainConn, values);
+  const tools::Outcome done = tools::settle(app::mainConnection(), values);
   if (done.done) showQuery(tools::openLoans(), QStringLiteral("读取失败："), QStringLiteral("提示"), true);
   ui::msgBox(done.text, done.title);
 }
@@ -75,8 +76,8 @@ void GonguHL::Command9_Click() {
 
 void GonguHL::Command6_Click() { gonguJH::open(gonguJH::Mode::LoanSearch, this); }
 
-void GonguHL::Command1_Click() { Forms::show(QStringLiteral("gonguZL")); }
+void GonguHL::Command1_Click() { Forms::show<gonguZL>(); }
 
 void GonguHL::Command7_Click() { exportAs(QStringLiteral("工具还入")); }
 
-void GonguHL::Command2_Click() { Forms::unload(QStringLiteral("GonguHL")); }
+void GonguHL::Command2_Click() { Forms::unload<GonguHL>(); }

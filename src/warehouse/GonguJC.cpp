@@ -8,6 +8,7 @@
 #include "warehouse/gonguJH.h"
 #include "widgets/Forms.h"
 #include "widgets/QueryModel.h"
+#include "warehouse/GonguHL.h"
 
 LORVAN_FORM(GonguJC, Forms::Kind::Child)
 
@@ -24,7 +25,7 @@ void GonguJC::Form_Load() {
   filterBinds_.clear();
   try {
     QVariantList binds;
-    if (const auto condition = tools::toolsCondition(*app::state().MainConn, binds)) {
+    if (const auto condition = tools::toolsCondition(app::mainConnection(), binds)) {
       ToolCategoryFilter = *condition;
       filterBinds_ = binds;
     } else {
@@ -38,7 +39,7 @@ void GonguJC::Form_Load() {
 
 void GonguJC::GgJC(const ToolsDialogValues& values) {
   if (!hasRows()) return;
-  const tools::Outcome done = tools::lend(*app::state().MainConn, values);
+  const tools::Outcome done = tools::lend(app::mainConnection(), values);
   if (done.done) requery();   // with the query it had, so a narrowed list stays narrowed
   ui::msgBox(done.text, done.title);
 }
@@ -61,8 +62,8 @@ void GonguJC::Command10_Click() {
 
 void GonguJC::Command6_Click() { gonguJH::open(gonguJH::Mode::StockSearch, this); }
 
-void GonguJC::Command9_Click() { Forms::show(QStringLiteral("GonguHL")); }
+void GonguJC::Command9_Click() { Forms::show<GonguHL>(); }
 
 void GonguJC::Command7_Click() { exportAs(QStringLiteral("工具资料")); }
 
-void GonguJC::Command2_Click() { Forms::unload(QStringLiteral("GonguJC")); }
+void GonguJC::Command2_Click() { Forms::unload<GonguJC>(); }

@@ -42,7 +42,7 @@ void MaterialDocument::writeDocument(db::Connection& business, const docs::Docum
 }
 
 void MaterialDocument::eraseDocument(db::Connection& business, const QString& number) {
-  material::eraseMaterial(business, *descriptor_.kind, number, app::state().CurrentUser[1]);
+  material::eraseMaterial(business, *descriptor_.kind, number, app::operatorName());
 }
 
 QString MaterialDocument::deleteIncomplete() const {

@@ -42,7 +42,7 @@ bool ToolList::showQuery(const tools::Query& q, const QString& failure, const QS
   // A second model keeps the rows shown until the new ones have been read.
   auto* next = new QueryModel(this);
   try {
-    next->setQuery(*app::state().MainConn, q.sql, q.binds);
+    next->setQuery(app::mainConnection(), q.sql, q.binds);
   } catch (const db::DbError& e) {
     delete next;
     ui::msgBox(withReason ? failure + e.text : failure, title);

@@ -345,7 +345,7 @@ void gonguJH::Command3_Click() { openGoodsPicker(this, ToolsPickerCaller); }
 void gonguJH::Addg(const PickedGoods& goods) {
   std::optional<bool> tool;
   try {
-    tool = tools::isToolCategory(*app::state().MainConn, goods.category.trimmed());
+    tool = tools::isToolCategory(app::mainConnection(), goods.category.trimmed());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
     return;

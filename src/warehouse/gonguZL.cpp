@@ -29,4 +29,4 @@ void gonguZL::Command6_Click() { gonguJH::open(gonguJH::Mode::JournalSearch, thi
 
 void gonguZL::Command7_Click() { exportAs(QStringLiteral("工具借出还入明细")); }
 
-void gonguZL::Command1_Click() { Forms::unload(QStringLiteral("gonguZL")); }
+void gonguZL::Command1_Click() { Forms::unload<gonguZL>(); }

@@ -15,6 +15,7 @@
 #include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"
 #include "widgets/PlanImport.h"
+#include "widgets/FormNames.h"
 
 LORVAN_FORM(linliao, Forms::Kind::Child)
 
@@ -80,7 +81,7 @@ void linliao::exportHeaderLines(QString* lines) {
 }
 
 void linliao::Label14_Click() {
-  if (Forms::isRegistered(QStringLiteral("Scylxz"))) Forms::show(QStringLiteral("Scylxz"));
+  if (Forms::isRegistered(FormName::Scylxz)) Forms::show(FormName::Scylxz);
 }
 
 void linliao::takePlan(const QString& plan, const QString& batch) {

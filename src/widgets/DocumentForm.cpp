@@ -38,6 +38,7 @@
 #include "core/NumberFormat.h"
 #include "core/UnitFactor.h"
 #include "db/Schema.h"
+#include "widgets/FormNames.h"
 
 namespace docs {
 
@@ -352,7 +353,7 @@ void DocumentForm::setFieldText(FieldKind kind, const QString& text) {
 
 DocumentHeader DocumentForm::header() const {
   return {DTPicker1->date(),           fieldText(FieldKind::Partner), fieldText(FieldKind::Warehouse),
-          fieldText(FieldKind::Salesman), unitText(),                  app::state().CurrentUser[1],
+          fieldText(FieldKind::Salesman), unitText(),                  app::operatorName(),
           Text1->text()};
 }
 
@@ -449,16 +450,15 @@ void DocumentForm::processButton_Click(int row) {
     return;
   }
   if (!l.hasGoods(b) || !l.hasCode(b)) return;
-  if (!Forms::isRegistered(QStringLiteral("SellGx"))) return;
-  auto* picker = dynamic_cast<ProcessPicker*>(Forms::show(QStringLiteral("SellGx")));
+  if (!Forms::isRegistered(FormName::SellGx)) return;
+  auto* picker = dynamic_cast<ProcessPicker*>(Forms::show(FormName::SellGx));
   if (!picker) return;
   processLine_ = id;
   // Beside the line's process cell, in twips as the picker takes its place.
   const int column = std::max(0, columnOf(LineRole::Process));
   const QRect cell = MSHFlexGrid1->visualRect(MSHFlexGrid1->model()->index(row, column));
   const QPoint at = MSHFlexGrid1->viewport()->mapToGlobal(cell.bottomLeft());
-  constexpr int kTwipsPerPixel = 15;
-  picker->Gxload(this, at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel, l.get(b.column(LineRole::Code)).trimmed());
+  picker->Gxload(this, twips::fromPixels(at.x()), twips::fromPixels(at.y()), l.get(b.column(LineRole::Code)).trimmed());
 }
 
 void DocumentForm::GxS(const QString& process) {
@@ -641,6 +641,12 @@ void DocumentForm::setViewOnly(bool viewOnly) {
   Command5->setEnabled(!viewOnly);
 }
 
+void DocumentForm::showBefore(const QDate& date, const QString& number) {
+  DTPicker1->setDate(date);
+  Text1->setText(number);
+  QianDan();
+}
+
 void DocumentForm::QianDan() {
   enterBrowsing();
   try {
@@ -795,7 +801,7 @@ QList<QPair<QString, QVariant>> DocumentForm::printHeader() const {
           {QStringLiteral("合计"), C_jine->text()},
           {QStringLiteral("业务员"), fieldText(FieldKind::Salesman)},
           {QStringLiteral("货品类别"), QStringLiteral("A")},
-          {QStringLiteral("admin"), app::state().CurrentUser[1]},
+          {QStringLiteral("admin"), app::operatorName()},
           {QStringLiteral("Gs"), app::state().CurrentUser[0]},
           {QStringLiteral("Dw"), fieldText(FieldKind::Unit)}};
 }

@@ -109,6 +109,7 @@ public:
 
   // DocumentFormInterface
   void QianDan() override;
+  void showBefore(const QDate& date, const QString& number) override;
   void setViewOnly(bool viewOnly) override;
   // GoodsPickerProtocol: the goods chosen in the picker become the first line without goods.
   void Addg(const PickedGoods& goods) override;

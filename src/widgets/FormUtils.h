@@ -5,6 +5,8 @@
 #include <QString>
 #include <Qt>
 
+#include "platform/Twips.h"
+
 class QWidget;
 class QComboBox;
 class QLineEdit;
@@ -12,8 +14,8 @@ class QPushButton;
 template <typename T>
 class QList;
 
-// Window layouts were drawn in twips; 15 twips make one pixel (rounded to the nearest).
-inline int px(int twips) { return (twips + 7) / 15; }
+// Window layouts were drawn in twips: their size in pixels.
+inline int px(int twipCount) { return twips::toPixels(twipCount); }
 
 // One section of a grid format string ("<日期|>金额|^类型"): its heading and its alignment, led by
 // "<", "^" or ">" (left when none).

@@ -188,6 +188,12 @@ private:
   Kind kind_;
 };
 
+// A misspelt name would make the caller's cast quietly do nothing.
+void unknownForm(const QString& formName) {
+  qCritical("Forms: no form is registered as \"%s\"", qUtf8Printable(formName));
+  Q_ASSERT_X(false, "Forms::load", "unknown form name");
+}
+
 }  // namespace
 
 void registerForm(const QString& formName, Factory factory, Kind kind) {
@@ -217,7 +223,10 @@ QWidget* find(const QString& formName) {
 QWidget* load(const QString& formName) {
   if (QWidget* w = find(formName)) return w;
   auto it = registry().constFind(formName);
-  if (it == registry().constEnd()) return nullptr;
+  if (it == registry().constEnd()) {
+    unknownForm(formName);
+    return nullptr;
+  }
   const Kind kind = it->kind;
   QPointer<QWidget> w = it->factory();
   if (!w) return nullptr;
@@ -269,6 +278,12 @@ QWidget* show(const QString& formName) {
   frame->raise();
   frame->activateWindow();
   return w;
+}
+
+void activate(QWidget* form) {
+  if (!form) return;
+  const QString name = instances().key(QPointer<QWidget>(form));
+  if (!name.isEmpty()) show(name);
 }
 
 void unload(const QString& formName) {

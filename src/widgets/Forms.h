@@ -1,5 +1,6 @@
 #pragma once
 // The single default instance of every form, by the form's name.
+#include <QtCore/qobjectdefs.h>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,23 +21,40 @@ bool isRegistered(const QString& formName);
 QStringList registeredForms();            // every registered name, sorted
 Kind kindOf(const QString& formName);
 
+// By name, for names that come from data (the menu, document types, report settings). A name that
+// no form is registered under is a fault: it stops a debug build and every test at once.
 QWidget* show(const QString& formName);   // create and load on first use, show, activate
 QWidget* find(const QString& formName);   // the loaded instance, or nullptr
 QWidget* load(const QString& formName);   // create and load on first use, without showing
 void unload(const QString& formName);     // close it as its close box would
+void activate(QWidget* form);             // a loaded form: shown and activated as show() does
 void forget(QWidget* form);               // the form closed itself
 void unloadAll();
 
 void setMainWindow(QWidget* mainWindow, QMdiArea* area);   // nullptr, nullptr when it unloads
 QWidget* mainWindow();
 
+// Typed access: a form class is registered under its class name, so the compiler checks the name.
+template <class T>
+QString nameOf() {
+  static_assert(QtPrivate::HasQ_OBJECT_Macro<T>::Value, "a form class needs Q_OBJECT to be found by its type");
+  return QString::fromLatin1(T::staticMetaObject.className());
+}
 template <class T>
 T* get() {
-  return static_cast<T*>(load(QString::fromLatin1(T::staticMetaObject.className())));
+  return static_cast<T*>(load(nameOf<T>()));
+}
+template <class T>
+T* show() {
+  return static_cast<T*>(show(nameOf<T>()));
 }
 template <class T>
 T* loaded() {
-  return static_cast<T*>(find(QString::fromLatin1(T::staticMetaObject.className())));
+  return static_cast<T*>(find(nameOf<T>()));
+}
+template <class T>
+void unload() {
+  unload(nameOf<T>());
 }
 }  // namespace Forms
 

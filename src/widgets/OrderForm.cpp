@@ -52,7 +52,7 @@ void OrderForm::writeDocument(db::Connection& business, const DocumentHeader& he
 }
 
 void OrderForm::eraseDocument(db::Connection& business, const QString& number) {
-  eraseOrder(business, orderType_, number, app::state().CurrentUser[1]);
+  eraseOrder(business, orderType_, number, app::operatorName());
 }
 
 void OrderForm::showStoredHeader(const QHash<QString, QString>& first) {

@@ -331,15 +331,15 @@ void ReportWindow::present(QueryModel* rows) const {
 }
 
 void ReportWindow::applyColumns() {
-  if (height() * 15 <= 680) return;
-  const double share = def_.widthBase > 0 ? width() * 15.0 / def_.widthBase : 1.0;
+  if (twips::fromPixels(height()) <= 680) return;
+  const double share = def_.widthBase > 0 ? double(twips::fromPixels(width())) / def_.widthBase : 1.0;
   QHeaderView* h = grid_->horizontalHeader();
   for (int c = 0; c < def_.columns.size() && c < shown_->columnCount(); ++c) {
     const ReportColumn& col = def_.columns.at(c);
     h->setSectionHidden(c, col.width == 0);
     if (col.width == 0) continue;
-    const int twips = col.fixedWidth ? col.width : int(std::lround(share * col.width));
-    h->resizeSection(c, std::max(1, px(twips)));
+    const double width = col.fixedWidth ? col.width : share * col.width;
+    h->resizeSection(c, std::max(1, twips::toPixels(width)));
   }
 }
 

@@ -49,7 +49,7 @@ void ReturnForm::writeDocument(db::Connection& business, const DocumentHeader& h
 }
 
 void ReturnForm::eraseDocument(db::Connection& business, const QString& number) {
-  eraseReturn(business, *return_.document, number, app::state().CurrentUser[1]);
+  eraseReturn(business, *return_.document, number, app::operatorName());
 }
 
 QString ReturnForm::deleteIncomplete() const {

@@ -247,7 +247,7 @@ void SettlementForm::Tuichu() {
 
 settle::Header SettlementForm::header() const {
   return {DTPicker1->date(), Text1->text(), Text3->text(), Text4->text(), Text2->text(),
-          Text5->text(),     Text8->text(), app::state().CurrentUser[1]};
+          Text5->text(),     Text8->text(), app::operatorName()};
 }
 
 QList<settle::Line> SettlementForm::lines() const {
@@ -510,7 +510,7 @@ SettlementForm::SaveEnd SettlementForm::saveSettlement() {
   }
   // The lines as the grid shows them: every change to the buffer is shown again at once.
   const settle::Header h = header();
-  const docs::SaveOutcome out = settle::save(*app::state().MainConn, kind_, h, lines(), [&](const QString& renewed) {
+  const docs::SaveOutcome out = settle::save(app::mainConnection(), kind_, h, lines(), [&](const QString& renewed) {
     Text1->setText(renewed);
     return ui::msgBox(docs::renumberQuestion(), kTip, ui::Buttons::YesNo) == ui::Answer::Yes;
   });
@@ -581,6 +581,12 @@ void SettlementForm::enterViewing() {
 void SettlementForm::setViewOnly(bool viewOnly) {
   viewOnly_ = viewOnly;
   applyState();
+}
+
+void SettlementForm::showBefore(const QDate& date, const QString& number) {
+  DTPicker1->setDate(date);
+  Text1->setText(number);
+  QianDan();
 }
 
 void SettlementForm::QianDan() {
@@ -666,7 +672,7 @@ void SettlementForm::Command2_Click() {
   try {
     db::Connection& business = app::mainConnection();
     db::Transaction tx(business);
-    settle::erase(business, kind_, number, app::state().CurrentUser[1]);
+    settle::erase(business, kind_, number, app::operatorName());
     tx.commit();
   } catch (const docs::Refusal& r) {
     if (!r.message.isEmpty()) ui::msgBox(r.message, r.title);

@@ -37,6 +37,7 @@ public:
 
   // DocumentFormInterface
   void QianDan() override;
+  void showBefore(const QDate& date, const QString& number) override;
   void setViewOnly(bool viewOnly) override;
   // PaymentSourceChooser: the chosen document becomes a line, unless it is one already.
   void Addg(const SettledDocument& document) override;

@@ -18,6 +18,7 @@
 #include "shell/ModuleRights.h"
 #include "shell/OpenDocument.h"
 #include "shell/daohan.h"
+#include "widgets/FormNames.h"
 
 using testing::LoginFixture;
 
@@ -138,6 +139,11 @@ private slots:
     QCOMPARE(rights::modulesOfForm(QStringLiteral("KeHuadd")), (QList<int>{0, 43}));
     QCOMPARE(rights::modulesOfForm(QStringLiteral("AddHP")), (QList<int>{5, 39, 2}));
     QCOMPARE(rights::modulesOfForm(QStringLiteral("GonguJC")), QList<int>{88});
+  }
+
+  // A form opened by name from a library that cannot see its class is really there.
+  void everyNamedFormIsRegistered() {
+    for (QLatin1StringView name : FormName::all) QVERIFY2(Forms::isRegistered(name), qPrintable(QString(name)));
   }
 
   void everyPathOfEveryForm_data() {

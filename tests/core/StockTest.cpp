@@ -104,8 +104,8 @@ private slots:
     QTest::addColumn<QString>("process");
     QTest::addColumn<QString>("warehouse");
     QTest::addColumn<QString>("unit");
-    QTest::addColumn<int>("status");       // also what CheckStatus holds afterwards
-    QTest::addColumn<QStringList>("shown");  // "text|title"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("shown");  // the verdict's notices, "text|title"
     const QString goods = QStringLiteral("在库中没有找到或有多个该货品！");
     const QString row = QStringLiteral("该货品在分仓中没找到或错误！|提示");
     const QString jia = QStringLiteral("甲仓"), ding = QStringLiteral("丁仓");
@@ -145,19 +145,16 @@ private slots:
     QFETCH(QString, unit);
     QFETCH(int, status);
     QFETCH(QStringList, shown);
-    testing::ScriptedDriver driver;
     db::Transaction scratch(c());
-    app::state().CheckStatus = 9;   // the line check leaves it alone when the line passes
     const QString before = snapshot(c());
-    int verdict = -1;
-    if (routine == QLatin1String("check")) verdict = CheckStock(c(), code, qty, process, warehouse);
-    if (routine == QLatin1String("post")) verdict = PostStock(c(), code, qty, process, warehouse, -1);
-    if (routine == QLatin1String("line")) verdict = CheckLineGoods(c(), unit, code, warehouse);
+    stock::Verdict verdict{-1, {}};
+    if (routine == QLatin1String("check")) verdict = stock::checkStock(c(), code, qty, process, warehouse);
+    if (routine == QLatin1String("post")) verdict = stock::postStock(c(), code, qty, process, warehouse, -1);
+    if (routine == QLatin1String("line")) verdict = stock::checkLineGoods(c(), unit, code, warehouse);
     QStringList messages;
-    for (const auto& m : driver.messages) messages << m.text + '|' + m.title;
+    for (const auto& m : verdict.notices) messages << m.text + '|' + m.title;
     QCOMPARE(messages, shown);
-    QCOMPARE(int(app::state().CheckStatus), status);
-    QCOMPARE(verdict, status == 9 ? 0 : status);
+    QCOMPARE(verdict.status, status == 9 ? 0 : status);
     QCOMPARE(snapshot(c()), before);
   }
 
@@ -184,8 +181,9 @@ private slots:
     const QString g = QStringLiteral("G1"), w = QStringLiteral("甲仓");
     const double total = stockOf(c(), "kuchun", g, w, column), here = stockOf(c(), "FCkuchun", g, w, column);
     const double plain = stockOf(c(), "kuchun", g, w, "库存数量");
-    QCOMPARE(PostStock(c(), typed.section('|', 0, 0), 5, process, typed.section('|', 1), sign), 0);
-    QCOMPARE(int(app::state().CheckStatus), 0);
+    const stock::Verdict v = stock::postStock(c(), typed.section('|', 0, 0), 5, process, typed.section('|', 1), sign);
+    QCOMPARE(v.status, 0);
+    QVERIFY(v.notices.isEmpty());
     QCOMPARE(stockOf(c(), "kuchun", g, w, column), total + change);
     QCOMPARE(stockOf(c(), "FCkuchun", g, w, column), here + change);
     if (!process.isEmpty()) QCOMPARE(stockOf(c(), "kuchun", g, w, "库存数量"), plain);
@@ -219,7 +217,7 @@ private slots:
       const int p = rnd.bounded(processes.size());
       const double qty = rnd.bounded(1, 400) / 4.0;   // quarters: exact in binary and in four decimals
       const int sign = rnd.bounded(2) ? 1 : -1;
-      QCOMPARE(PostStock(c(), goods, qty, processes.at(p), w, sign), 0);
+      QCOMPARE(stock::postStock(c(), goods, qty, processes.at(p), w, sign).status, 0);
       expected[QStringLiteral("%1|%2|%3").arg(goods, w, columns.at(p))] += sign * qty;
     }
     tx.commit();
@@ -253,15 +251,15 @@ private slots:
       db::Transaction tx(c());
       if (statementFails) {
         // A failed statement ends the caller's work, which then rolls back as a whole.
-        QVERIFY_THROWS_EXCEPTION(db::DbError, PostStock(c(), "G1", 2, "", "甲仓", 1));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, stock::postStock(c(), "G1", 2, "", "甲仓", 1));
       } else {
-        QCOMPARE(PostStock(c(), "G1", 2, "", "甲仓", 1), 1);
-        QCOMPARE(driver.lastText(), QStringLiteral("该货品在分仓中没找到或错误！"));
+        const stock::Verdict v = stock::postStock(c(), "G1", 2, "", "甲仓", 1);
+        QCOMPARE(v.status, 1);
+        QCOMPARE(v.notices.value(0).text, QStringLiteral("该货品在分仓中没找到或错误！"));
         QCOMPARE(snapshot(c()), before);   // a refused posting changed nothing within the caller's work
         tx.commit();
       }
     }
-    QCOMPARE(int(app::state().CheckStatus), 1);
     QCOMPARE(snapshot(c()), before);
   }
 
@@ -379,7 +377,7 @@ private slots:
     const double held = stockOf(c(), "FCkuchun", "G1", "甲仓", "库存数量");
     {
       db::Transaction tx(c());
-      QCOMPARE(CheckStock(c(), "G1", held, "", "甲仓"), 0);
+      QCOMPARE(stock::checkStock(c(), "G1", held, "", "甲仓").status, 0);
       db::Transaction otherTx(other);
       QVERIFY_THROWS_EXCEPTION(db::DbError, stock::postStock(other, "G1", held, "", "甲仓", -1));
     }

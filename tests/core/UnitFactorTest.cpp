@@ -54,31 +54,25 @@ private slots:
     QFETCH(QString, unit);
     QFETCH(QString, process);
     QFETCH(double, rate);
-    testing::ScriptedDriver driver;
-    app::state().CheckStatus = 0;
-    app::state().UnitRate = 99;
-    QCOMPARE(UnitFactor(dbs->business, code, unit, process), rate);
-    QCOMPARE(app::state().UnitRate, rate);
-    QCOMPARE(app::state().CheckStatus, 0.0);
-    QVERIFY(driver.messages.isEmpty());
+    const unit::Verdict v = unit::factor(dbs->business, code, unit, process);
+    QCOMPARE(v.rate, rate);
+    QVERIFY(v.converts);
+    QVERIFY(v.message.isEmpty());
   }
 
   void unreadableRulesAreAnErrorNotAGuess() {
     testing::TestDatabases broken;
     broken.business.execute(QStringLiteral("insert into kuchun (货品编码, 品名规格, 单位) values (?, ?, ?)"), {"G1", "螺丝", "个"});
     broken.business.execute(QStringLiteral("drop table DwHS"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, UnitFactor(broken.business, QStringLiteral("G1"), QStringLiteral("箱"), QString()));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, unit::factor(broken.business, QStringLiteral("G1"), QStringLiteral("箱"), QString()));
   }
 
   void missingRuleIsReported() {
-    testing::ScriptedDriver driver;
-    app::state().CheckStatus = 0;
     // 张 -> 箱 exists only for G1's base unit 个, so G3 has no rule.
-    QCOMPARE(UnitFactor(dbs->business, QStringLiteral("G3"), QStringLiteral("箱"), QString()), 1.0);
-    QCOMPARE(app::state().CheckStatus, 1.0);
-    QCOMPARE(driver.messages.size(), 1);
-    QCOMPARE(driver.messages[0].text, QStringLiteral("G3单位换算不成立！"));
-    QCOMPARE(driver.messages[0].title, QStringLiteral("单位换算"));
+    const unit::Verdict v = unit::factor(dbs->business, QStringLiteral("G3"), QStringLiteral("箱"), QString());
+    QCOMPARE(v.rate, 1.0);
+    QVERIFY(!v.converts);
+    QCOMPARE(v.message, QStringLiteral("G3单位换算不成立！"));
   }
 
 private:

@@ -67,7 +67,6 @@ Session::Session() {
   dbs_->installAsAppState();
   seedShared(dbs_->business);
   fixture::openSharedLists(dbs_->business);
-  app::state().CheckStatus = 0;
   driver_ = std::make_unique<Driver>();
 }
 
@@ -81,7 +80,6 @@ void Session::closeForms() {
   settle();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   form.clear();
-  app::state().CheckStatus = 0;
 }
 
 Registry& Registry::instance() {

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "masterdata/AddHP.h"
 #include "masterdata/kuchun_ziliao.h"
 #include "core/AppState.h"
 #include "widgets/Forms.h"
@@ -287,9 +288,9 @@ private:
     return rows;
   }
   QWidget* openAdd(int mode) {
-    app::state().GoodsEditMode = mode;
-    QWidget* d = Forms::show("AddHP");
+    AddHP* d = Forms::show<AddHP>();
     if (!d) qFatal("AddHP is not registered");
+    d->openFor(nullptr, goods::EditMode(mode));
     return d;
   }
   void fill(QWidget* d, const QString& code, const QString& name, const QString& price, const QString& category) {

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "app/RegisterForms.h"
+#include "masterdata/AddHP.h"
 #include "masterdata/SellGx.h"
 #include "core/AppState.h"
 #include "widgets/Form.h"
@@ -183,7 +184,7 @@ private slots:
     click(p, "Command4");
     QWidget* d = Forms::find("AddHP");
     QVERIFY(d);
-    QCOMPARE(app::state().GoodsEditMode, 1);
+    QCOMPARE(qobject_cast<AddHP*>(d)->mode(), goods::EditMode::AddForPicker);
     type(d, "Text1", "A0");
     type(d, "Text2", "扁铁");
     type(d, "Text3", "8");
@@ -194,7 +195,6 @@ private slots:
     QCOMPARE(driver->texts(), QStringList{"添加成功！"});
     QCoreApplication::processEvents();
     QVERIFY(!Forms::find("AddHP"));
-    QCOMPARE(app::state().GoodsEditMode, 0);
     QCOMPARE(codes(p), QStringList({"A0", "A1", "C1", "B1"}));
   }
 

@@ -139,9 +139,10 @@ private slots:
     c().execute(QStringLiteral("insert into kuchun (货品编码, 单位) values ('G1', '件')"));
     c().execute(QStringLiteral("insert into FCkuchun (分仓库名, 货品编码, A1) values ('甲仓', 'G1', 4)"));
     driver->clear();
-    QCOMPARE(CheckStock(c(), QStringLiteral("G1"), 4, QStringLiteral("精磨"), QStringLiteral("甲仓")), 0);
-    QCOMPARE(CheckStock(c(), QStringLiteral("G1"), 4, QStringLiteral("打磨"), QStringLiteral("甲仓")), 1);
-    QCOMPARE(driver->lastText(), QStringLiteral("工序[打磨]]没找到或多个!"));
+    QCOMPARE(stock::checkStock(c(), QStringLiteral("G1"), 4, QStringLiteral("精磨"), QStringLiteral("甲仓")).status, 0);
+    const stock::Verdict renamed = stock::checkStock(c(), QStringLiteral("G1"), 4, QStringLiteral("打磨"), QStringLiteral("甲仓"));
+    QCOMPARE(renamed.status, 1);
+    QCOMPARE(renamed.notices.value(0).text, QStringLiteral("工序[打磨]]没找到或多个!"));
 
     // renaming to its own name is a clash too
     testing::setCurrentCell(grid, 0, 1);

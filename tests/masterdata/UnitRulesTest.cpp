@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "core/AppState.h"
+#include "masterdata/xianzehp.h"
 #include "widgets/Forms.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
@@ -38,8 +39,8 @@ private slots:
     QCOMPARE(control<QComboBox>(d, "Combo2")->count(), 3);
     type(d, "Text1", "12");
     click(d, "Command3");
-    QCOMPARE(app::state().PickerCaller, 20);
     QWidget* p = Forms::find("xianzehp");
+    QCOMPARE(qobject_cast<xianzehp*>(p)->callerCode(), 20);
     auto* grid = control<QTableView>(p, "MSHFlexGrid1");
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
     type(p, "Text3", "1");

@@ -218,7 +218,6 @@ private slots:
     QVERIFY(control<QPushButton>(chooser, "Command4")->isVisible());
     testing::click(chooser, "Command4");
     QVERIFY(!Forms::find("SCxz"));
-    QCOMPARE(app::state().PlanChooserCaller, 0);
     QCOMPARE(header(f), QStringList({"", "车间二", "", "B8", kPlan}));
     QCOMPARE(lines(), QStringList({"G3|名G3|||15|3.00||" + kPlan, "G4|名G4|||4|1.50||" + kPlan, "G1|名G1|||1|0.00||" + kPlan,
                                    "G2|名G2|||2|0.13||" + kPlan, "G5|名G5|||1|1.00||" + kPlan}));

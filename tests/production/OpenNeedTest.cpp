@@ -88,15 +88,16 @@ private slots:
     QVERIFY(!Forms::find(QStringLiteral("SCxz")));
     QCOMPARE(testing::control<QLineEdit>(f, "Text3")->text(), QString());
 
-    // The completion's mode lists plans with unfinished lines, whatever their mark; the mode goes
-    // back to 0 however the chooser closes.
-    app::state().PlanChooserCaller = 8;
-    chooser = Forms::show(QStringLiteral("SCxz"));
+    // The completion's use lists plans with unfinished lines, whatever their mark; the use ends
+    // with the chooser however it closes.
+    Forms::show<SCxz>()->openFor(nullptr, PlanUse::Completion);
+    chooser = Forms::find(QStringLiteral("SCxz"));
     QVERIFY(testing::control<QPushButton>(chooser, "Command4")->isVisible());
     QVERIFY(!testing::control<QPushButton>(chooser, "Command3")->isVisible());
     QCOMPARE(listed(chooser), QStringList({kPlan}));
     chooser->close();
-    QCOMPARE(app::state().PlanChooserCaller, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Forms::find(QStringLiteral("SCxz")));
   }
 
   void materialPlanChooser() {

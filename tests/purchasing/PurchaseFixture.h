@@ -152,7 +152,6 @@ inline void start(testing::TestDatabases*& dbs, testing::ScriptedDriver*& driver
   seedPurchasing(dbs->business);
   openSharedLists(dbs->business);
   driver = new testing::ScriptedDriver;
-  app::state().CheckStatus = 0;
 }
 
 inline void finish(testing::TestDatabases*& dbs, testing::ScriptedDriver*& driver) {

@@ -17,6 +17,7 @@
 
 #include "core/AppState.h"
 #include "core/Protocols.h"
+#include "masterdata/xianzehp.h"
 #include "platform/Clock.h"
 #include "platform/Transaction.h"
 #include "purchasing/PurchaseFixture.h"
@@ -414,7 +415,7 @@ private slots:
     click(d, QStringLiteral("Command3"));
     QWidget* picker = Forms::find(QStringLiteral("xianzehp"));
     QVERIFY(picker);
-    QCOMPARE(app::state().PickerCaller, 21);
+    QCOMPARE(qobject_cast<xianzehp*>(picker)->callerCode(), 21);
     auto pick = [&](const QString& code, const QString& name, const QString& category) {
       control<QLineEdit>(picker, QStringLiteral("Text1"))->setText(code);
       control<QLineEdit>(picker, QStringLiteral("Text2"))->setText(name);
