@@ -27,6 +27,7 @@ class QueryModel;
 class ReportGridModel;
 namespace db {
 class Connection;
+class Transaction;
 }
 
 // What a build is given: both databases, the period and every filter's value by name.
@@ -52,6 +53,7 @@ struct ReportColumn {
   bool total = false;        // summed in the print's group and total rows
   bool fixedWidth = false;   // keeps its width when the window is resized
   int printAlign = -1;       // a report::Align for paper only; -1: `align`
+  QString screenPattern = {};   // the number pattern on screen; empty: the shortest form
 };
 
 // A filter of the report, handed to the build under `name`.
@@ -61,6 +63,7 @@ struct ReportFilter {
     List,     // an editable list filled by `listSql` (partners, goods, warehouses)
     Choice,   // a fixed choice among `items`
     Key,      // a value handed over by a drill-down from another report; not shown
+    Text,     // a text box, handed over as typed
   };
   Kind kind = Kind::Period;
   QString name = {};         // the value's name for the build (供应商)
@@ -68,6 +71,9 @@ struct ReportFilter {
   QString label = {}, labelName = {};   // the caption before it
   QString listSql = {};      // List: the first column of every row is an entry
   QStringList items = {};    // Choice
+  bool blankFirst = true;    // List: an empty entry before the listed names, when there are any
+  QString listFollows = {};  // List: read again, by listSql with that filter's text bound, when an entry of it is picked
+  bool resets = false;       // emptied by a Reset button
 };
 
 // A row leads to a document or to another report.
@@ -86,10 +92,16 @@ struct ReportDrill {
 
 // A control of the button row.
 struct ReportButton {
-  enum class Does { Print, Export, Drill, Close, Label, Nothing };
+  enum class Does { Print, Export, Drill, Close, Label, Nothing, Reset, View };
   QString name = {}, caption = {};
   Does does = Does::Nothing;
   int drill = 0;   // Drill: its index in ReportSpec::drills
+  int view = 0;    // View: the view it shows (0 the first, i the views' i-th); enabled while another is shown
+};
+
+// Thrown by a build that finds nothing to show: the message is told and the rows shown stay.
+struct ReportNotice {
+  QString text, title;
 };
 
 struct ReportPrint {
@@ -99,6 +111,16 @@ struct ReportPrint {
   QStringList groupBy;
   QString groupTotalCaption, totalCaption;
   bool pageFooterTime = false;
+};
+
+// A further view of the same rows on the same place (a summary beside the detail): its own grid,
+// statement, columns, print and export title. Print and export take the view shown.
+struct ReportView {
+  QString grid;                      // the grid's objectName
+  QString select;                    // the whole statement of its rows, on the database of the report's rows
+  QList<ReportColumn> columns;
+  ReportPrint print;
+  QString exportTitle;
 };
 
 struct ReportSpec {
@@ -128,6 +150,12 @@ struct ReportSpec {
   QString exportTitle;               // empty: the title
   QStringList exportLines;           // header lines 1.. of the export: "{info}" the info line, "{period}" the period
   int widthTwips = 11000, heightTwips = 6800;
+
+  QList<ReportView> views;           // further views, shown by View buttons
+  QString queryCaption;              // the refresh button's caption; empty: "刷 新"
+  QList<ReportButton> filterButtons; // after the refresh button, in the filter band
+  bool buildOnLoad = true;           // false: the grids stay empty until the first query
+  bool periodBinds = false;          // the first two "?" of rowsFrom take the period's ends ("yyyy/MM/dd")
 };
 
 class ReportWindow : public Form {
@@ -154,6 +182,12 @@ public:
   QVariant cell(int row, const QString& field) const;   // signed, as the rows hold it
   int rowCount() const;
   int currentRow() const;
+  void showView(int view);               // 0: the first view
+  int view() const { return view_; }
+  QTableView* gridOf(int view) const;    // the grid of a view
+  // The period of the rows shown (of the last build that succeeded); invalid before the first.
+  QDate builtFrom() const { return builtFrom_; }
+  QDate builtTo() const { return builtTo_; }
 
   // Opens a saved document by its number prefix, date and number (the frame's own OpenDocument).
   using DocumentOpener = std::function<QWidget*(const QString& prefix, const QDate& date, const QString& number)>;
@@ -165,6 +199,7 @@ public:
   static ReportSpec definitionOf(const QString& form);
   // The print layout made from a column list and print settings.
   static report::Layout layoutOf(const ReportSpec& def);
+  static report::Layout layoutOf(const ReportSpec& def, int view);   // 0: the first view
   // The route every window opens documents by, until a window is given its own.
   static void setDocumentRoute(DocumentOpener opener);
 
@@ -174,9 +209,11 @@ protected:
 private:
   ReportInput input() const;
   QString rowsSql() const;
-  bool showRows();
-  void present(QueryModel* rows) const;
+  bool showRows(db::Transaction* tx);   // commits tx once the rows are read, before they are shown
+  void present(QueryModel* rows, const QList<ReportColumn>& columns) const;
   void applyColumns();
+  void addButton(QHBoxLayout* row, const ReportButton& b);
+  void resetFilters();
   void fillLists();
   QString expand(QString text) const;
   QVariantMap keysOf(const ReportDrill& d, int row) const;
@@ -188,6 +225,14 @@ private:
   bool period_ = false;              // the report has a period filter
   QLabel* info_ = nullptr;
   QList<QComboBox*> lists_;          // one per List or Choice filter, in filter order
+  QList<QWidget*> filterBoxes_;      // one per List, Choice or Text filter, in filter order
+  struct ExtraView {
+    QTableView* grid;
+    QueryModel* rows;
+  };
+  QList<ExtraView> views_;           // the spec's further views
+  int view_ = 0;
+  QDate builtFrom_, builtTo_;
   QTableView* grid_;
   QueryModel* rows_;
   ReportGridModel* shown_;

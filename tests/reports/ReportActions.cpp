@@ -32,7 +32,8 @@ LORVAN_ACTIONS(reports) {
     const ReportSpec def = ReportWindow::definitionOf(name);
     if (!def.build || def.workTable.isEmpty()) continue;
     bool typed = false;
-    for (const ReportFilter& f : def.filters) typed = typed || f.kind == ReportFilter::Kind::List;
+    for (const ReportFilter& f : def.filters)
+      typed = typed || f.kind == ReportFilter::Kind::List || f.kind == ReportFilter::Kind::Text;
     r.add({name + QStringLiteral(" 汇总"), name, {}, [def](Session& s) { open(s, def); },
            [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }, typed});
   }
