@@ -301,7 +301,10 @@ void ReportWindow::Form_Load() {
     DTPicker1->setDate(QDate(today.year(), today.month(), 1));
   }
   fillLists();
-  if (!def_.buildOnLoad) return;
+  if (!def_.buildOnLoad) {
+    showRows(nullptr, true);   // the headings over empty grids
+    return;
+  }
   // A report of handed-over keys waits for them.
   for (const ReportFilter& f : def_.filters)
     if (f.kind == ReportFilter::Kind::Key) return;
@@ -396,7 +399,7 @@ QString ReportWindow::rowsSql() const {
   return QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + def_.rowsFrom;
 }
 
-bool ReportWindow::showRows(db::Transaction* tx) {
+bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly) {
   auto& s = app::state();
   db::Connection* c = def_.workTable.isEmpty() ? s.MainConn : s.TempConn;
   if (!c) return false;
@@ -408,12 +411,13 @@ bool ReportWindow::showRows(db::Transaction* tx) {
   try {
     QVariantList binds = def_.binds ? def_.binds() : QVariantList{};
     if (def_.periodBinds) binds = QVariantList{from().toString(QStringLiteral("yyyy/MM/dd")), to().toString(QStringLiteral("yyyy/MM/dd"))} + binds;
-    fresh->setQuery(*c, rowsSql(), binds);
+    const QString none = headingsOnly ? QStringLiteral(" limit 0") : QString();
+    fresh->setQuery(*c, rowsSql() + none, binds);
     fresh->fetchAll();
     for (const ReportView& v : def_.views) {
       freshViews << new QueryModel(this);
       present(freshViews.last(), v.columns);
-      freshViews.last()->setQuery(*c, v.select);
+      freshViews.last()->setQuery(*c, v.select + none);
       freshViews.last()->fetchAll();
     }
     if (tx) tx->commit();

@@ -209,7 +209,8 @@ protected:
 private:
   ReportInput input() const;
   QString rowsSql() const;
-  bool showRows(db::Transaction* tx);   // commits tx once the rows are read, before they are shown
+  // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
+  bool showRows(db::Transaction* tx, bool headingsOnly = false);
   void present(QueryModel* rows, const QList<ReportColumn>& columns) const;
   void applyColumns();
   void addButton(QHBoxLayout* row, const ReportButton& b);
