@@ -115,17 +115,6 @@ qint64 bareCopy(db::Connection& business, db::Connection& work, const periodline
   return n;
 }
 
-void bareAggregate(db::Connection& business, const periodlines::Statement& st) {
-  QSqlQuery q(business.database());
-  q.setForwardOnly(true);
-  q.prepare(st.sql);
-  for (const QVariant& v : st.binds) q.addBindValue(v);
-  q.exec();
-  double sink = 0;
-  while (q.next()) sink += q.value(2).toDouble();
-  if (sink == 0.123) std::printf(" ");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +148,10 @@ int main(int argc, char** argv) {
   }
   const periodlines::Filter year{QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {}, {}};
   const QString by = QStringLiteral("往来单位");
-  const double floor = timed([&] { bareAggregate(business, periodlines::salesTotalsStatement(year, by)); });
+  const double floor = timed([&] {
+    const periodlines::Statement st = periodlines::salesTotalsStatement(year, by);
+    reportbench::bareAggregate(business, st.sql, st.binds);
+  });
   const double ours = timed([&] { periodlines::copySalesTotals(business, work, QStringLiteral("SalesTotalsT"), year, by); });
   ok = ok && ours / floor <= 2;
   std::printf("%s year per customer: summary %.1f ms; one aggregate query %.1f ms; ratio %.2f (goal <= 2)\n", engine, ours,

@@ -5,6 +5,7 @@
 // a few runs.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +59,19 @@ private:
   QTemporaryDir dir_;
   db::Target target_;
 };
+
+// The floor of an aggregate: its statement read bare to the end, the third column summed so the
+// read cannot be skipped.
+inline void bareAggregate(db::Connection& business, const QString& sql, const QVariantList& binds) {
+  QSqlQuery q(business.database());
+  q.setForwardOnly(true);
+  q.prepare(sql);
+  for (const QVariant& v : binds) q.addBindValue(v);
+  q.exec();
+  double sink = 0;
+  while (q.next()) sink += q.value(2).toDouble();
+  if (sink == 0.123) std::printf(" ");
+}
 
 // Median milliseconds of `runs` runs.
 inline double timed(int runs, const std::function<void()>& run) {

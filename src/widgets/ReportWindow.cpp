@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -31,6 +32,7 @@
 #include "widgets/Forms.h"
 #include "widgets/PeriodShortcutPanel.h"
 #include "widgets/QueryModel.h"
+#include "widgets/ReportClosings.h"
 
 // Amount columns show a negative value without its "-" and in red; the edit role keeps the signed
 // value (an amount text read as a number), which is what an export writes.
@@ -115,6 +117,11 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
     main_->addWidget(info_);
   }
 
+  if (!def_.closings.table.isEmpty()) {
+    closings_ = new ReportClosingsView(this, def_);
+    main_->addLayout(closings_->topRow());
+  }
+
   auto* filters = new QHBoxLayout;
   bool period = false;
   for (const ReportFilter& f : def_.filters) {
@@ -167,6 +174,9 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
     // the name Command4 is free for a button of the report's own.
     for (QWidget* w : std::initializer_list<QWidget*>{fromLabel, toLabel, DTPicker1, DTPicker2, panel_->trigger(), refresh})
       w->hide();
+    // The closings' top row has controls of these names.
+    if (closings_)
+      for (QWidget* w : std::initializer_list<QWidget*>{fromLabel, toLabel, DTPicker1, DTPicker2}) w->setObjectName(QString());
   }
   period_ = period;
   main_->addLayout(filters);
@@ -184,7 +194,46 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
     if (def_.columns.at(c).signedAmount) shown_->amounts.insert(c);
   grid_->setModel(shown_);
   present(rows_);
+  if (def_.progressStrip) {
+    Frame1 = new QWidget(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Label16 = namedLabel(Frame1, QStringLiteral("Label16"), QString());
+    Label16->setFixedSize(px(4455), px(375));
+    Label16->setFrameShape(QFrame::Panel);
+    Label17 = namedLabel(Label16, QStringLiteral("Label17"), QStringLiteral("1%"));
+    Label17->setAlignment(Qt::AlignCenter);
+    Label17->setStyleSheet(QStringLiteral("background: #3060c0; color: white;"));
+    Label17->setGeometry(0, 0, 1, px(375));
+    auto* strip = new QHBoxLayout(Frame1);
+    strip->addStretch();
+    strip->addWidget(Label16);
+    strip->addStretch();
+    Frame1->hide();
+    main_->addWidget(Frame1);
+  }
   main_->addWidget(grid_, 1);
+  if (closings_) {
+    closings_->setRowsGrid(grid_);
+    main_->addWidget(closings_->grid(), 1);
+  }
+  if (!def_.detail.name.isEmpty()) {
+    detail_ = new QTableView(this);
+    detail_->setObjectName(def_.detail.name);
+    detail_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    detail_->verticalHeader()->setDefaultSectionSize(px(255));
+    detailRows_ = new QueryModel(this);
+    detailRows_->setNumbers(QueryModel::Numbers::Shortest);
+    detail_->setModel(detailRows_);
+    detail_->hide();
+    main_->addWidget(detail_, 1);
+  }
+  if (!def_.lossField.isEmpty()) {
+    Text1 = new QLineEdit(grid_->viewport());
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+    connect(Text1, &QLineEdit::returnPressed, this, &ReportWindow::storeLoss);
+    connect(grid_, &QTableView::clicked, this, &ReportWindow::editLoss);
+  }
   if (def_.panelClosesOnGrid) panel_->closeOn(grid_->viewport());
   if (def_.panelClosesOnWindow) panel_->closeOn(this);
 
@@ -212,6 +261,9 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
         case ReportButton::Does::Close:
           close();
           break;
+        case ReportButton::Does::Run:
+          if (b.run) b.run(*this);
+          break;
         case ReportButton::Does::Label:
         case ReportButton::Does::Nothing:
           break;
@@ -234,6 +286,7 @@ void ReportWindow::Form_Load() {
     DTPicker2->setDate(today);
     DTPicker1->setDate(QDate(today.year(), today.month(), 1));
   }
+  if (closings_) closings_->setReportDate(Clock::today());
   fillLists();
   // A report of handed-over keys waits for them.
   for (const ReportFilter& f : def_.filters)
@@ -270,6 +323,8 @@ ReportInput ReportWindow::input() const {
   for (const ReportFilter& f : def_.filters)
     if (f.kind == ReportFilter::Kind::List || f.kind == ReportFilter::Kind::Choice)
       in.values.insert(f.name, lists_.at(i++)->currentText());
+  if (closings_) in.from = in.to = closings_->reportDate();
+  if (Frame1) in.progress = [this](double share) { const_cast<ReportWindow*>(this)->setProgress(share); };
   return in;
 }
 
@@ -278,12 +333,18 @@ void ReportWindow::Command4_Click() {
   if (!s.MainConn || ((def_.build || !def_.workTable.isEmpty()) && !s.TempConn)) return;
   if (def_.build) {
     if (!def_.progress.isEmpty()) status::setText(def_.progress);
+    if (Frame1) {
+      setProgress(0);
+      Frame1->show();
+    }
     try {
       def_.build(input());
     } catch (const db::DbError& e) {
+      if (Frame1) Frame1->hide();
       ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
       return;
     }
+    if (Frame1) Frame1->hide();
     if (!def_.progress.isEmpty()) status::done();
   }
   showRows();
@@ -347,6 +408,56 @@ void ReportWindow::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
   applyColumns();
 }
+
+void ReportWindow::showDetail() {
+  if (!detail_) return;
+  if (closings_ && closings_->showing()) closings_->grid()->hide();
+  grid_->hide();
+  detail_->show();
+  if (!app::state().TempConn) return;
+  try {
+    detailRows_->setQuery(*app::state().TempConn, QStringLiteral("select * from ") + def_.detail.rowsFrom);
+    detailRows_->fetchAll();
+    // The lines' own numbering is not shown.
+    for (int c = 0; c < detailRows_->columnCount(); ++c)
+      detail_->setColumnHidden(c, detailRows_->columns().at(c).compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0);
+  } catch (const db::DbError& e) {
+    ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+  }
+}
+
+void ReportWindow::editLoss(const QModelIndex& cell) {
+  Text1->hide();
+  if (!cell.isValid() || cell.column() >= def_.columns.size() || def_.columns.at(cell.column()).field != def_.lossField) return;
+  Text1->setGeometry(grid_->visualRect(cell));
+  Text1->setText(rows_->cell(cell.row(), cell.column()).toString());
+  Text1->show();
+  Text1->setFocus();
+}
+
+void ReportWindow::storeLoss() {
+  const QModelIndex at = grid_->currentIndex();
+  db::Connection* work = app::state().TempConn;
+  if (!at.isValid() || !work || !def_.storeLoss || def_.columns.at(at.column()).field != def_.lossField) return;
+  try {
+    if (!def_.storeLoss(*work, rows_->value(at.row(), QStringLiteral("ID")).toInt(), Text1->text())) return;
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("保存失败：") + e.text, windowTitle());
+    return;
+  }
+  showRows();
+  grid_->setCurrentIndex(shown_->index(at.row(), at.column()));
+}
+
+void ReportWindow::setProgress(double share) {
+  if (!Label16 || !Label17) return;
+  share = std::clamp(share, 0.0, 1.0);
+  Label17->setFixedWidth(std::max(1, int(std::lround(share * Label16->width()))));
+  Label17->setText(QString::number(int(std::nearbyint(share * 100))) + QLatin1Char('%'));
+  Frame1->repaint();
+}
+
+QDate ReportWindow::reportDate() const { return closings_ ? closings_->reportDate() : QDate(); }
 
 QDate ReportWindow::from() const { return DTPicker1->date(); }
 QDate ReportWindow::to() const { return DTPicker2->date(); }
@@ -424,6 +535,8 @@ QString ReportWindow::expand(QString text) const {
     QString value;
     if (what == QLatin1String("info"))
       value = info_ ? info_->text() : QString();
+    else if (what == QLatin1String("date"))
+      value = closings_ ? closings_->shownDate() : QString();
     else if (what == QLatin1String("period"))
       value = period_ ? QStringLiteral("日期从：") + DTPicker1->text() + QStringLiteral(" 到 ") + DTPicker2->text() : QString();
     else
@@ -435,11 +548,14 @@ QString ReportWindow::expand(QString text) const {
 }
 
 void ReportWindow::printRows() {
+  if (detail_ && detail_->isVisible()) return;
+  // The rows on screen: a closing shown in place of the report's rows prints instead.
+  const QueryModel* rows = closings_ && closings_->showing() ? closings_->rows() : rows_;
   report::Table t;
-  t.fields = rows_->columns();
-  for (int r = 0; r < rows_->rowCount(); ++r) {
+  t.fields = rows->columns();
+  for (int r = 0; r < rows->rowCount(); ++r) {
     QVariantList row;
-    for (int c = 0; c < t.fields.size(); ++c) row << rows_->cell(r, c);
+    for (int c = 0; c < t.fields.size(); ++c) row << rows->cell(r, c);
     t.rows << row;
   }
   dataenv::showData(def_.print.layout, {report::Section{{}, t}});
@@ -447,8 +563,12 @@ void ReportWindow::printRows() {
 
 void ReportWindow::exportRows() {
   exportgrid::clearLines();
-  for (int i = 0; i < def_.exportLines.size() && i < 12; ++i) app::state().ExportLines[i + 1] = expand(def_.exportLines.at(i));
-  ExportGrid(def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle, grid_);
+  const bool detail = detail_ && detail_->isVisible();
+  for (int i = 0; i < def_.exportLines.size() && i < 12; ++i)
+    app::state().ExportLines[i + 1] =
+        detail && def_.exportLines.at(i).contains(QStringLiteral("{date}")) ? QString() : expand(def_.exportLines.at(i));
+  ExportGrid(def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle,
+             detail ? detail_ : closings_ && closings_->showing() ? closings_->grid() : grid_);
 }
 
 report::Layout ReportWindow::layoutOf(const ReportSpec& def) {

@@ -20,9 +20,13 @@ class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QModelIndex;
 class QTableView;
 class QVBoxLayout;
 class PeriodShortcutPanel;
+class ReportClosingsView;
+class ReportWindow;
 class QueryModel;
 class ReportGridModel;
 namespace db {
@@ -36,6 +40,7 @@ struct ReportInput {
   QDate from, to;
   QVariantMap values;
   QString text(const QString& name) const { return values.value(name).toString(); }
+  std::function<void(double)> progress = {};   // the share of the build done, 0 to 1
 };
 
 // One column: stated once, read by the grid, the print and the export.
@@ -86,10 +91,26 @@ struct ReportDrill {
 
 // A control of the button row.
 struct ReportButton {
-  enum class Does { Print, Export, Drill, Close, Label, Nothing };
+  enum class Does { Print, Export, Drill, Close, Label, Nothing, Run };
   QString name = {}, caption = {};
   Does does = Does::Nothing;
   int drill = 0;   // Drill: its index in ReportSpec::drills
+  std::function<void(ReportWindow&)> run = {};   // Run: the report's own action
+};
+
+// Closings saved earlier, shown by date in a second grid in place of the rows (ReportClosings.h).
+// The report then has a report date, today when it opens, handed to the build as its period.
+// The lines behind the rows, in a third grid shown in place of the others (showDetail).
+struct ReportDetail {
+  QString name;       // the grid's objectName; empty: none
+  QString rowsFrom;   // "<work table> order by ...", every column shown
+};
+
+struct ReportClosings {
+  QString table;          // the closings in the business database, dated by 结存日期; empty: none
+  QStringList hidden;     // their fields the grid does not show
+  QString lockedButton;   // the button that is off while a closing is shown
+  QString dateCaption;    // a caption before the dates (Label6)
 };
 
 struct ReportPrint {
@@ -128,6 +149,13 @@ struct ReportSpec {
   QString exportTitle;               // empty: the title
   QStringList exportLines;           // header lines 1.. of the export: "{info}" the info line, "{period}" the period
   int widthTwips = 11000, heightTwips = 6800;
+  ReportClosings closings = {};
+  ReportDetail detail = {};
+  // A column whose cell a person may change (Text1 over the cell, Enter stores): the row's ID and
+  // the text go to storeLoss, which refuses what it cannot take (false); the rows are read again.
+  QString lossField;
+  std::function<bool(db::Connection& work, int id, const QString& text)> storeLoss;
+  bool progressStrip = false;        // Frame1 over the grid while building: the bar Label17 in its track Label16
 };
 
 class ReportWindow : public Form {
@@ -144,6 +172,12 @@ public:
   void drill(int index);
   void printRows();                      // exactly the rows shown, in their order
   void exportRows();
+
+  void reread() { showRows(); }
+  void showDetail();                     // the detail grid in place of the others         // the rows again, after the report's own action changed them
+  void setProgress(double share);        // moves the bar of the strip and draws it at once
+  ReportClosingsView* closings() const { return closings_; }
+  QDate reportDate() const;
 
   QDate from() const;
   QDate to() const;
@@ -194,6 +228,14 @@ private:
   QVariantMap keys_;                 // handed over by a drill-down
   QVariantMap chosen_;               // the keys of the row last clicked
   DocumentOpener opener_;
+  ReportClosingsView* closings_ = nullptr;
+  QWidget* Frame1 = nullptr;
+  QTableView* detail_ = nullptr;
+  QueryModel* detailRows_ = nullptr;
+  QLineEdit* Text1 = nullptr;
+  void editLoss(const QModelIndex& cell);
+  void storeLoss();
+  QLabel *Label16 = nullptr, *Label17 = nullptr;
 };
 
 #define LORVAN_REPORT(Name)                                          \
