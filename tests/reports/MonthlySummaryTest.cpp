@@ -416,7 +416,7 @@ private slots:
     };
     for (const Row& r : rows) {
       const QString who = r.value(QStringLiteral("加工单位"));
-      if (who == QLatin1String("王记")) {
+      if (who == QStringLiteral("王记")) {
         QCOMPARE(r.value(QStringLiteral("上月结存")), QStringLiteral("4"));
         QCOMPARE(r.value(QStringLiteral("本月发出")), QString());
         QCOMPARE(r.value(QStringLiteral("期末结存")), QStringLiteral("4"));
@@ -426,7 +426,7 @@ private slots:
                          direct(who, QStringLiteral("Ctuiliao"), QStringLiteral("退料人"), QStringLiteral("退料部门"), QStringLiteral("货品编码"), QStringLiteral("日期"));
       const double in = direct(who, QStringLiteral("cpjc"), QStringLiteral("入库人"), QStringLiteral("部门"), QStringLiteral("货品编码"), QStringLiteral("日期")) +
                         direct(who, QStringLiteral("scwgb"), QStringLiteral("完工人"), QStringLiteral("部门"), QStringLiteral("产品编码"), QStringLiteral("开单日期"));
-      const double prev = who == QLatin1String("张记") ? 7.5 : 0;
+      const double prev = who == QStringLiteral("张记") ? 7.5 : 0;
       QCOMPARE(r.value(QStringLiteral("上月结存")), fmt::quantity(prev));
       QCOMPARE(r.value(QStringLiteral("本月发出")), fmt::quantity(out));
       QCOMPARE(r.value(QStringLiteral("本月入库")), fmt::quantity(in));
