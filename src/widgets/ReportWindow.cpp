@@ -435,14 +435,7 @@ QString ReportWindow::expand(QString text) const {
 }
 
 void ReportWindow::printRows() {
-  report::Table t;
-  t.fields = rows_->columns();
-  for (int r = 0; r < rows_->rowCount(); ++r) {
-    QVariantList row;
-    for (int c = 0; c < t.fields.size(); ++c) row << rows_->cell(r, c);
-    t.rows << row;
-  }
-  dataenv::showData(def_.print.layout, {report::Section{{}, t}});
+  dataenv::showRows(def_.print.layout, *rows_);
 }
 
 void ReportWindow::exportRows() {
