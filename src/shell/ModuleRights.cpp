@@ -243,6 +243,10 @@ const QHash<QString, Owner>& owners() {
       {QStringLiteral("PCset"), {Access::Modules, "Asouquan"}},
       {QStringLiteral("PcEdit"), {Access::Modules, "Asouquan"}},
       {QStringLiteral("RziG"), {Access::Modules, "Asouquan"}},
+      {QStringLiteral("RziSea"), {Access::Modules, "Asouquan"}},
+      // the message centre's windows: reading a bulletin needs no right, sending a message does
+      {QStringLiteral("Xxedit"), {Access::Everyone}},
+      {QStringLiteral("Gsxxdxx"), {Access::Modules, "", {92}}},
       // backup and restore, reached through the frame's two items
       {QStringLiteral("BeifenSg"), {Access::Modules, "", {46, 47}}},
       // the goods tile of the navigation panel belongs to the warehouse module

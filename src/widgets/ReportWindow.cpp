@@ -551,14 +551,7 @@ void ReportWindow::printRows() {
   if (detail_ && detail_->isVisible()) return;
   // The rows on screen: a closing shown in place of the report's rows prints instead.
   const QueryModel* rows = closings_ && closings_->showing() ? closings_->rows() : rows_;
-  report::Table t;
-  t.fields = rows->columns();
-  for (int r = 0; r < rows->rowCount(); ++r) {
-    QVariantList row;
-    for (int c = 0; c < t.fields.size(); ++c) row << rows->cell(r, c);
-    t.rows << row;
-  }
-  dataenv::showData(def_.print.layout, {report::Section{{}, t}});
+  dataenv::showRows(def_.print.layout, *rows);
 }
 
 void ReportWindow::exportRows() {

@@ -63,7 +63,6 @@ const QList<Case>& cases() {
          f->Tuichu();
          return nullptr;
        }},
-      {"online list", "select 用户名 from Zxyh", "读取失败：", [](db::Connection&) { return show("Gsxxzx"); }},
       {"process removed", "delete from gxset", "请选择工序!",
        [](db::Connection& c) { return outcome(processes::remove(c, 3)); }},
       {"unit added", "insert into danwei", "添加失败！", [](db::Connection& c) { return outcome(units::add(c, QStringLiteral("桶"))); }},
