@@ -86,4 +86,23 @@ inline double timed(int runs, const std::function<void()>& run) {
   return ms.at(ms.size() / 2);
 }
 
+// Median milliseconds of each of `runs`, run in turn `rounds` times (a, b, c, a, b, c, …), so a
+// machine whose load changes meanwhile weighs on all of them alike.
+inline QList<double> alternated(int rounds, const QList<std::function<void()>>& runs) {
+  QList<QList<double>> ms(runs.size());
+  for (int r = 0; r < rounds; ++r)
+    for (int i = 0; i < runs.size(); ++i) {
+      QElapsedTimer t;
+      t.start();
+      runs[i]();
+      ms[i] << t.nsecsElapsed() / 1e6;
+    }
+  QList<double> medians;
+  for (QList<double>& m : ms) {
+    std::sort(m.begin(), m.end());
+    medians << m.at(m.size() / 2);
+  }
+  return medians;
+}
+
 }  // namespace reportbench
