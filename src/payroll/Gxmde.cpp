@@ -222,6 +222,8 @@ void Gxmde::Command3_Click() {
 }
 
 void Gxmde::Command8_Click() {
+  // Only an open panel confirms: a name already stored is not stored again in another slot.
+  if (Frame5->isHidden()) return;
   if (payroll::isRefusedName(Text2->text())) {
     ui::msgBox(QStringLiteral("不能为空白或数字!"), QStringLiteral("错误"));
     return;
@@ -244,6 +246,7 @@ void Gxmde::Command8_Click() {
 }
 
 void Gxmde::Command9_Click() {
+  if (Frame5->isHidden()) return;
   const payroll::PayItem* item = current();
   if (payroll::isRefusedName(Text2->text())) {
     ui::msgBox(QStringLiteral("不能为空白或数字!"), QStringLiteral("错误"));

@@ -118,8 +118,10 @@ private slots:
     type(d, QStringLiteral("Combo2"), QStringLiteral("赵六"));
     click(d, QStringLiteral("Command2"));   // no amount at all: stored empty
     QVERIFY(!dialog());
-    QCOMPARE(stored(QStringLiteral("select 部门, 姓名, 日期, A1, A2, A3 from GqitaB order by ID")),
-             (QStringList{"生产部|张三|2024/05/07||12.35|-3", "生产部|赵六|2024/05/07|||"}));
+    QCOMPARE(stored(QStringLiteral("select 部门, 姓名, 日期, A2, A3 from GqitaB where A2 is not null")),
+             QStringList{"生产部|张三|2024/05/07|12.35|-3"});
+    QCOMPARE(stored(QStringLiteral("select 姓名 from GqitaB where A2 is null and A3 is null")), QStringList{"赵六"});
+    QCOMPARE(stored(QStringLiteral("select count(*) from GqitaB where A1 is null")), QStringList{"2"});
     QCOMPARE(l->rows().rowCount(), 2);
     QCOMPARE(l->currentRow(), 1);
 

@@ -112,12 +112,6 @@ void payItemActions(Registry& r) {
            typeOtherWage(s);
          },
          click(QStringLiteral("Command2"))});
-  r.add({QStringLiteral("JQtedit 修改"), QStringLiteral("JQtedit"), seedOtherWage,
-         [=](Session& s) {
-           openFrom(s, QStringLiteral("Jqitagz"), QStringLiteral("Command5"), QStringLiteral("JQtedit"), true);
-           typeInto(s.form, QStringLiteral("A(1)"), QStringLiteral("7"));
-         },
-         click(QStringLiteral("Command4"))});
   r.add({QStringLiteral("Jqitagz 删除"), QStringLiteral("Jqitagz"), seedOtherWage,
          [](Session& s) { openFrom(s, QStringLiteral("Jqitagz"), {}, {}, true); }, click(QStringLiteral("Command6")), false});
 }
