@@ -98,6 +98,7 @@ void createTable(Connection& c, const TableDef& t) {
                   .arg(indexName(t, QStringList{QStringLiteral("page")} + key, false), t.name,
                        key.join(nullsFirst + QLatin1Char(',')) + nullsFirst));
   }
+  if (t.firstRows && c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt() == 0) t.firstRows(c);
   if (t.singleRow) {
     const int n = c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt();
     if (n == 0) {

@@ -230,6 +230,7 @@ const QHash<QString, Owner>& owners() {
       {QStringLiteral("JJgzEdit"), {Access::Modules, "JJgz"}},
       {QStringLiteral("JJLLedit"), {Access::Modules, "JiJianGz"}},
       {QStringLiteral("JsLLedit"), {Access::Modules, "JishiGz"}},
+      {QStringLiteral("JQtedit"), {Access::Modules, "Jqitagz"}},
       {QStringLiteral("gonguJH"), {Access::Modules, "GonguJC"}},
       {QStringLiteral("gonguZL"), {Access::Modules, "GonguJC"}},
       // detail ledgers opened from their book
