@@ -16,6 +16,7 @@
 #include "db/TableCreation.h"
 #include "harness/Harness.h"
 #include "support/BadFiles.h"
+#include "support/TestDatabases.h"
 #include "widgets/Forms.h"
 
 using namespace harness;
