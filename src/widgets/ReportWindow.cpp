@@ -26,6 +26,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/Transaction.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/FormUtils.h"
@@ -39,10 +40,12 @@
 class ReportGridModel : public QIdentityProxyModel {
 public:
   using QIdentityProxyModel::QIdentityProxyModel;
-  QSet<int> amounts;
+  QSet<int> amounts, numbers;
 
   QVariant data(const QModelIndex& index, int role) const override {
     const QVariant shown = QIdentityProxyModel::data(index, role);
+    if (role == Qt::EditRole && numbers.contains(index.column()) && shown.typeId() == QMetaType::QString)
+      if (const auto n = fmt::parse(shown.toString())) return *n;
     if (!amounts.contains(index.column())) return shown;
     const bool negative = QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed().startsWith(QLatin1Char('-'));
     switch (role) {
@@ -83,6 +86,16 @@ Registered& registry() {
   return r;
 }
 
+// The grid's own colours of a report, as a style sheet; empty when it keeps the style's.
+QString gridColours(const ReportSpec& d) {
+  const auto rgb = [](int c) { return QColor::fromRgb(QRgb(c)).name(); };
+  QString css;
+  if (d.selectionBack >= 0) css += QStringLiteral("QTableView { selection-background-color: %1; }").arg(rgb(d.selectionBack));
+  if (d.selectionText >= 0) css += QStringLiteral("QTableView { selection-color: %1; }").arg(rgb(d.selectionText));
+  if (d.headerBack >= 0) css += QStringLiteral("QHeaderView::section { background-color: %1; }").arg(rgb(d.headerBack));
+  return css;
+}
+
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
@@ -99,7 +112,8 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
     auto* titles = new QHBoxLayout;
     titles->addStretch();
     QFont f = font();
-    f.setPointSize(16);
+    if (!def_.titleFamily.isEmpty()) f.setFamily(def_.titleFamily);
+    f.setPointSize(def_.titlePoints);
     f.setBold(true);
     if (def_.shadowName.isEmpty()) {
       QLabel* title = namedLabel(this, def_.titleName, def_.title);
@@ -187,11 +201,14 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->verticalHeader()->setDefaultSectionSize(px(255));
+  grid_->setStyleSheet(gridColours(def_));
   rows_ = new QueryModel(this);
   shown_ = new ReportGridModel(this);
   shown_->setSourceModel(rows_);
-  for (int c = 0; c < def_.columns.size(); ++c)
+  for (int c = 0; c < def_.columns.size(); ++c) {
     if (def_.columns.at(c).signedAmount) shown_->amounts.insert(c);
+    if (def_.columns.at(c).numberText) shown_->numbers.insert(c);
+  }
   grid_->setModel(shown_);
   present(rows_);
   if (def_.progressStrip) {
@@ -281,6 +298,7 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
 }
 
 void ReportWindow::Form_Load() {
+  if (def_.leftTwips >= 0) move(px(def_.leftTwips), px(def_.topTwips));
   if (period_) {
     const QDate today = Clock::today();
     DTPicker2->setDate(today);
@@ -300,19 +318,24 @@ void ReportWindow::fillLists() {
   for (const ReportFilter& f : def_.filters) {
     if (f.kind != ReportFilter::Kind::List && f.kind != ReportFilter::Kind::Choice) continue;
     QComboBox* combo = lists_.at(i++);
-    if (f.kind != ReportFilter::Kind::List || f.listSql.isEmpty() || !s.MainConn) continue;
+    if (f.kind != ReportFilter::Kind::List) continue;
     try {
-      QSqlQuery q = s.MainConn->select(f.listSql);
-      QStringList names;
-      while (q.next()) names << q.value(0).toString();
-      if (!names.isEmpty()) {
-        combo->addItem(QString());
-        combo->addItems(names);
+      if (f.salesmen) {
+        FillSalesmanCombo(combo);
+      } else if (!f.listSql.isEmpty() && s.MainConn) {
+        QSqlQuery q = s.MainConn->select(f.listSql);
+        QStringList names;
+        while (q.next()) names << q.value(0).toString();
+        if (!names.isEmpty()) {
+          if (f.blankFirst) combo->addItem(QString());
+          combo->addItems(names);
+        }
       }
     } catch (const db::DbError& e) {
       ui::msgBox(QStringLiteral("读取") + f.label + QStringLiteral("失败：") + e.text, windowTitle());
     }
-    combo->setEditText(QString());
+    combo->addItems(f.itemsAfter);
+    combo->setEditText(f.preset);
   }
 }
 
@@ -331,14 +354,30 @@ ReportInput ReportWindow::input() const {
 void ReportWindow::Command4_Click() {
   auto& s = app::state();
   if (!s.MainConn || ((def_.build || !def_.workTable.isEmpty()) && !s.TempConn)) return;
+  ReportWindow* source = nullptr;
   if (def_.build) {
     if (!def_.progress.isEmpty()) status::setText(def_.progress);
     if (Frame1) {
       setProgress(0);
       Frame1->show();
     }
+    if (!def_.rebuildsFirst.isEmpty()) {
+      source = qobject_cast<ReportWindow*>(Forms::load(def_.rebuildsFirst));
+      if (!source) {
+        if (Frame1) Frame1->hide();
+        return;
+      }
+      source->setPeriod(from(), to());
+    }
     try {
-      def_.build(input());
+      if (source) {
+        db::Transaction both(*s.TempConn);
+        if (source->def_.build) source->def_.build(source->input());
+        def_.build(input());
+        both.commit();
+      } else {
+        def_.build(input());
+      }
     } catch (const db::DbError& e) {
       if (Frame1) Frame1->hide();
       ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
@@ -347,7 +386,14 @@ void ReportWindow::Command4_Click() {
     if (Frame1) Frame1->hide();
     if (!def_.progress.isEmpty()) status::done();
   }
-  showRows();
+  if (source && source->showRows()) {
+    source->builtFrom_ = from();
+    source->builtTo_ = to();
+  }
+  if (showRows()) {
+    builtFrom_ = from();
+    builtTo_ = to();
+  }
 }
 
 QString ReportWindow::rowsSql() const {
@@ -377,7 +423,7 @@ bool ReportWindow::showRows() {
   rows_ = fresh;
   applyColumns();
   const int n = rows_->rowCount();
-  if (n > 0) grid_->setCurrentIndex(shown_->index(def_.firstRowCurrent ? 0 : n - 1, 0));
+  if (n > 0) grid_->setCurrentIndex(shown_->index(def_.firstRowCurrent ? 0 : n - 1, def_.currentColumn));
   return true;
 }
 
@@ -392,17 +438,37 @@ void ReportWindow::present(QueryModel* rows) const {
 }
 
 void ReportWindow::applyColumns() {
-  if (height() * 15 <= 680) return;
-  const double share = def_.widthBase > 0 ? width() * 15.0 / def_.widthBase : 1.0;
+  // A minimised window keeps its layout.
+  if ((def_.widthsOfOuter ? outerHeightTwips() : height() * 15) <= 680) return;
+  const double base = def_.widthBase > 0 ? def_.widthBase : 0.0;
+  const double share = base > 0 ? width() * 15.0 / base : 1.0;
+  const double outer = base > 0 ? outerWidthTwips() / base : 1.0;
   QHeaderView* h = grid_->horizontalHeader();
   for (int c = 0; c < def_.columns.size() && c < shown_->columnCount(); ++c) {
     const ReportColumn& col = def_.columns.at(c);
     h->setSectionHidden(c, col.width == 0);
     if (col.width == 0) continue;
-    const int twips = col.fixedWidth ? col.width : int(std::lround(share * col.width));
+    if (col.width < 0) {   // as wide as its heading
+      h->resizeSection(c, h->sectionSizeHint(c));
+      continue;
+    }
+    int twips = col.width;
+    if (!col.fixedWidth)   // W ÷ base first, then × width; the outer rule rounds halves to even
+      twips = def_.widthsOfOuter ? int(std::nearbyint(outer * col.width)) : int(std::lround(share * col.width));
     h->resizeSection(c, std::max(1, px(twips)));
   }
 }
+
+namespace {
+// The frame around a child window of the work area, else the window's own frame.
+const QWidget* outerFrame(const QWidget* w) {
+  QWidget* p = w->parentWidget();
+  return p && p->inherits("QMdiSubWindow") ? p : w;
+}
+}  // namespace
+
+int ReportWindow::outerWidthTwips() const { return outerFrame(this)->frameGeometry().width() * 15; }
+int ReportWindow::outerHeightTwips() const { return outerFrame(this)->frameGeometry().height() * 15; }
 
 void ReportWindow::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
@@ -461,6 +527,10 @@ QDate ReportWindow::reportDate() const { return closings_ ? closings_->reportDat
 
 QDate ReportWindow::from() const { return DTPicker1->date(); }
 QDate ReportWindow::to() const { return DTPicker2->date(); }
+void ReportWindow::setPeriod(const QDate& from, const QDate& to) {
+  DTPicker1->setDate(from);
+  DTPicker2->setDate(to);
+}
 
 QVariant ReportWindow::cell(int row, const QString& field) const { return rows_->value(row, field); }
 int ReportWindow::rowCount() const { return rows_->rowCount(); }
@@ -469,6 +539,9 @@ int ReportWindow::currentRow() const { return grid_->currentIndex().isValid() ? 
 QString ReportWindow::key(const QString& name) const { return keys_.value(name).toString().trimmed(); }
 
 namespace {
+QString periodText(const QDate& from, const QDate& to) {
+  return from.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 到 ") + to.toString(QStringLiteral("yyyy/MM/dd"));
+}
 // A drill-down key "name=field", or a field handed over under its own name.
 QString keyName(const QString& key) { return key.section(QLatin1Char('='), 0, 0); }
 QString keyField(const QString& key) { return key.section(QLatin1Char('='), -1); }
@@ -538,7 +611,8 @@ QString ReportWindow::expand(QString text) const {
     else if (what == QLatin1String("date"))
       value = closings_ ? closings_->shownDate() : QString();
     else if (what == QLatin1String("period"))
-      value = period_ ? QStringLiteral("日期从：") + DTPicker1->text() + QStringLiteral(" 到 ") + DTPicker2->text() : QString();
+      value = period_ ? QStringLiteral("日期从：") + periodText(builtFrom_.isValid() ? builtFrom_ : from(), builtTo_.isValid() ? builtTo_ : to())
+                      : QString();
     else
       value = keys_.value(what).toString();
     text.replace(m.capturedStart(), m.capturedLength(), value);

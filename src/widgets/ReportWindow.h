@@ -47,7 +47,8 @@ struct ReportInput {
 struct ReportColumn {
   QString field = {};        // the column of the rows
   QString heading = {};      // on screen and in the export
-  int width = 1000;          // twips on screen; 0 hides it, and a hidden column is not exported
+  int width = 1000;          // twips on screen; 0 hides it, and a hidden column is not exported; -1: as
+                             // wide as its heading
   report::Align align = report::Align::Left;
   QString pattern = {};      // the number pattern on paper
   int print = 0;             // twips on paper; 0: not printed
@@ -57,6 +58,7 @@ struct ReportColumn {
   bool total = false;        // summed in the print's group and total rows
   bool fixedWidth = false;   // keeps its width when the window is resized
   int printAlign = -1;       // a report::Align for paper only; -1: `align`
+  bool numberText = false;   // text holding a formatted number ("12,067.43"), exported as the number
 };
 
 // A filter of the report, handed to the build under `name`.
@@ -73,6 +75,10 @@ struct ReportFilter {
   QString label = {}, labelName = {};   // the caption before it
   QString listSql = {};      // List: the first column of every row is an entry
   QStringList items = {};    // Choice
+  bool salesmen = false;     // List: the active salespersons (FillSalesmanCombo) in place of listSql
+  bool blankFirst = true;    // List: an empty entry before the listed names, when there are any
+  QStringList itemsAfter = {};   // List: entries after the listed names, also when there are none
+  QString preset = {};       // List: the text it shows after loading
 };
 
 // A row leads to a document or to another report.
@@ -147,7 +153,8 @@ struct ReportSpec {
   QList<ReportButton> buttons;       // in their order; the close button stands apart at the right
   ReportPrint print;
   QString exportTitle;               // empty: the title
-  QStringList exportLines;           // header lines 1.. of the export: "{info}" the info line, "{period}" the period
+  QStringList exportLines;           // header lines 1.. of the export: "{info}" the info line, "{period}" the
+                                     // period of the rows shown
   int widthTwips = 11000, heightTwips = 6800;
   ReportClosings closings = {};
   ReportDetail detail = {};
@@ -156,6 +163,18 @@ struct ReportSpec {
   QString lossField;
   std::function<bool(db::Connection& work, int id, const QString& text)> storeLoss;
   bool progressStrip = false;        // Frame1 over the grid while building: the bar Label17 in its track Label16
+
+  // Frame settings of the sales, goods and purchase reports.
+  int leftTwips = -1, topTwips = -1;  // where the window stands in the work area; -1: cascaded
+  QString titleFamily;               // the title's font (隶书); empty: the window's
+  int titlePoints = 16;
+  bool widthsOfOuter = false;        // widths are W ÷ widthBase × width of the outer width W, halves to even
+  int currentColumn = 0;             // the current cell's column after a build
+  int selectionBack = -1, selectionText = -1, headerBack = -1;   // grid colours as 0xRRGGBB; -1: the style's
+  // A drill-down that rebuilds its source report first: the refresh writes this window's period into
+  // that report (loading it again when it was closed) and runs both builds in one transaction of the
+  // working database, the source's first.
+  QString rebuildsFirst;
 };
 
 class ReportWindow : public Form {
@@ -173,14 +192,21 @@ public:
   void printRows();                      // exactly the rows shown, in their order
   void exportRows();
 
-  void reread() { showRows(); }
-  void showDetail();                     // the detail grid in place of the others         // the rows again, after the report's own action changed them
+  void reread() { showRows(); }          // the rows again, after the report's own action changed them
+  void showDetail();                     // the detail grid in place of the others
   void setProgress(double share);        // moves the bar of the strip and draws it at once
   ReportClosingsView* closings() const { return closings_; }
   QDate reportDate() const;
 
   QDate from() const;
   QDate to() const;
+  void setPeriod(const QDate& from, const QDate& to);
+  // The period of the rows shown (of the last build that succeeded); invalid before the first.
+  QDate builtFrom() const { return builtFrom_; }
+  QDate builtTo() const { return builtTo_; }
+  // The outer width or height of the window in twips: pixels × 15.
+  int outerWidthTwips() const;
+  int outerHeightTwips() const;
   QTableView* grid() const { return grid_; }
   PeriodShortcutPanel* periodPanel() const { return panel_; }
   QString chosenKey() const;             // the first key of the row chosen for a drill-down
@@ -227,6 +253,7 @@ private:
   ReportGridModel* shown_;
   QVariantMap keys_;                 // handed over by a drill-down
   QVariantMap chosen_;               // the keys of the row last clicked
+  QDate builtFrom_, builtTo_;
   DocumentOpener opener_;
   ReportClosingsView* closings_ = nullptr;
   QWidget* Frame1 = nullptr;
