@@ -24,6 +24,21 @@ void addReportsTables(QList<TableDef>& out) {
               << number(QStringLiteral("金额"), QString()) << text(QStringLiteral("备注")) << integer(QStringLiteral("Bm"));
     out << t;
   }
+
+  // The sales reports of customers and salespersons: every line of the period, the printable
+  // detail (its columns in the order its grids show them), and the two summaries.
+  TableDef lines{QStringLiteral("xs_temp"), Store::Work, texts(QStringLiteral("客户 日期 仓库 单号 类型 品名规格 单位")), {}, {}};
+  lines.columns << number(QStringLiteral("单价")) << number(QStringLiteral("数量")) << number(QStringLiteral("金额"))
+                << integer(QStringLiteral("ID"));
+  out << lines;
+  TableDef detail{QStringLiteral("xs_tempa"), Store::Work, texts(QStringLiteral("客户 日期 仓库 单号 类型 品名规格 单位 单价")), {}, {}};
+  detail.columns << number(QStringLiteral("数量"), QString()) << text(QStringLiteral("金额")) << integer(QStringLiteral("ID"))
+                 << text(QStringLiteral("tim1"));
+  out << detail;
+  const QPair<QString, QString> summaries[] = {{QStringLiteral("Akhhz"), QStringLiteral("客户")},
+                                               {QStringLiteral("Ackhz"), QStringLiteral("仓库")}};
+  for (const auto& [name, key] : summaries)
+    out << TableDef{name, Store::Work, {integer(QStringLiteral("ID")), text(key), text(QStringLiteral("金额")), text(QStringLiteral("tim1"))}, {}, {}};
 }
 
 }  // namespace db

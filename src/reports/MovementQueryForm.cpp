@@ -109,8 +109,8 @@ ReportSpec MovementQueryForm(const Kind& k) {
   s.buttons = {{QStringLiteral("Label15"), k.footer, Does::Label},
                {QStringLiteral("Command1"), QStringLiteral("打印"), Does::Print},
                {QStringLiteral("Command2"), QStringLiteral("导出Excel"), Does::Export},
-               {QStringLiteral("Command6"), QStringLiteral("显示汇总"), Does::View, 0, 1},
-               {QStringLiteral("Command7"), QStringLiteral("显示明细"), Does::View, 0, 0},
+               {.name = QStringLiteral("Command6"), .caption = QStringLiteral("显示汇总"), .does = Does::View, .view = 1},
+               {.name = QStringLiteral("Command7"), .caption = QStringLiteral("显示明细"), .does = Does::View, .view = 0},
                {QStringLiteral("Command3"), QStringLiteral("关闭"), Does::Close}};
   s.exportLines = {QString(), QString(), QStringLiteral("{period}")};
   return s;
