@@ -1,6 +1,7 @@
-// The payables reports over a generated year: the book rebuilt for a month and for the year next
-// to its floor, the one aggregate query over the ledger that gives the same sums; the detail of
-// one supplier and the running account reported beside the same floor.
+// The payables and the receivables reports over a generated year, each timed in turn with its
+// floor (runs alternated): the book rebuilt for a month and for the year next to the one aggregate
+// query over the ledger that gives the same sums; the detail of one partner and the running
+// account next to the one query that reads their rows with the running balance (a window sum).
 //   ledger_bench [host:port] [documents]
 // The business database is SQLite in a temporary folder, or a new database on that PostgreSQL
 // server (role from PGUSER); the working database is always a local SQLite file. A year holds
@@ -22,6 +23,7 @@
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 #include "purchasing/Payables.h"
+#include "sales/Receivables.h"
 #include "ReportBench.h"
 
 namespace {
@@ -107,19 +109,51 @@ qint64 generate(db::Connection& c, int documents) {
   return lineCount;
 }
 
-double timed(const std::function<void()>& run) { return reportbench::timed(kRuns, run); }
+// The same year as receivables: every supplier a customer, every posting theirs.
+void copyToReceivables(db::Connection& c) {
+  db::Transaction tx(c);
+  c.execute(QStringLiteral("insert into kehu (客户, 期初结存) select 供应商, 期初结存 from gonyin"));
+  c.execute(QStringLiteral("insert into YSKminxi (客户, 记账日期, 单号, 业务类别, 应收金额, 预收金额, 已收金额, 期末结存金额) "
+                           "select 供应商, 记账日期, 单号, replace(业务类别, '采购', '销售'), 应付金额, 预付金额, 已付金额, 0 "
+                           "from YFKminxi order by ID"));
+  tx.commit();
+  c.execute(QStringLiteral("analyze"));
+}
 
-// The floor: the one aggregate query that gives the book's sums, read to its end.
-void floorQuery(db::Connection& c, const QDate& from, const QDate& to) {
-  const QString f = Clock::dateText(from), t = Clock::dateText(to);
-  QSqlQuery q = c.select(QStringLiteral("select 供应商, sum(应付金额 - 预付金额 - 已付金额), "
-                                        "sum(case when 记账日期 >= ? then 应付金额 else 0 end), "
-                                        "sum(case when 记账日期 >= ? then 预付金额 + 已付金额 else 0 end) "
-                                        "from YFKminxi where 记账日期 <= ? group by 供应商"),
-                         {f, f, t});
+// Reads a floor query to its end.
+void readAll(db::Connection& c, const QString& sql, const QVariantList& binds) {
+  QSqlQuery q = c.select(sql, binds);
   double sink = 0;
   while (q.next()) sink += q.value(1).toDouble();
   if (sink == 0.123) std::printf(" ");
+}
+
+// The book's floor: the one aggregate query that gives its sums.
+void bookFloor(db::Connection& c, const LedgerKind& k, const QDate& from, const QDate& to) {
+  const QString f = Clock::dateText(from), t = Clock::dateText(to);
+  readAll(c,
+          QStringLiteral("select %1, sum(%2 - %3 - %4), sum(case when 记账日期 >= ? then %2 else 0 end), "
+                         "sum(case when 记账日期 >= ? then %3 + %4 else 0 end) from %5 where 记账日期 <= ? group by %1")
+              .arg(k.partner, k.increase, k.advance, k.settled, k.ledgerTable),
+          {f, f, t});
+}
+
+// The detail's floor: one partner's postings with their running balance, in ID order.
+void detailFloor(db::Connection& c, const LedgerKind& k, const QString& partner) {
+  readAll(c,
+          QStringLiteral("select 记账日期, sum(%2 - %3 - %4) over (order by ID), 业务类别, 单号, %2, %3, %4 from %5 where trim(%1) = ? "
+                         "order by ID")
+              .arg(k.partner, k.increase, k.advance, k.settled, k.ledgerTable),
+          {partner});
+}
+
+// The running account's floor: the period's postings of every partner with the running balance of each.
+void runningFloor(db::Connection& c, const LedgerKind& k, const QDate& from, const QDate& to) {
+  readAll(c,
+          QStringLiteral("select rtrim(%1), sum(%2 - %3 - %4) over (partition by rtrim(%1) order by ID), 记账日期, 业务类别, 单号, %2, %3, %4 "
+                         "from %5 where 记账日期 >= ? and 记账日期 <= ? order by rtrim(%1) desc, ID")
+              .arg(k.partner, k.increase, k.advance, k.settled, k.ledgerTable),
+          {Clock::dateText(from), Clock::dateText(to)});
 }
 
 }  // namespace
@@ -137,26 +171,28 @@ int main(int argc, char** argv) {
   std::printf("%s: %d documents, %lld lines, %d suppliers generated in %lld ms\n", engine, documents, lines, kSuppliers,
               t.elapsed());
 
-  const LedgerKind& k = purchasing::payablesKind();
+  copyToReceivables(business);
   struct Period {
     const char* name;
     QDate from, to;
   };
   const Period periods[] = {{"month", QDate(2024, 6, 1), QDate(2024, 6, 30)}, {"year", QDate(2024, 1, 1), QDate(2024, 12, 31)}};
   const QString one = supplier(7);
-  for (const Period& p : periods) {
-    const double floor = timed([&] { floorQuery(business, p.from, p.to); });
-    const double book = timed([&] { ledger::buildBook(business, work, k, p.from, p.to); });
-    t.restart();
-    ledger::buildDetail(business, work, k, one, 100, p.from, p.to);   // stores every balance of the supplier
-    const double firstDetail = t.nsecsElapsed() / 1e6;
-    const double detail = timed([&] { ledger::buildDetail(business, work, k, one, 100, p.from, p.to); });
-    const double all = timed([&] { ledger::buildRunningAccount(business, work, k, {}, p.from, p.to); });
-    const qlonglong rows = work.scalar(QStringLiteral("select count(*) from yfkmx_temp")).toLongLong();
-    const double single = timed([&] { ledger::buildRunningAccount(business, work, k, one, p.from, p.to); });
-    std::printf("%s %s: floor %.1f ms; book %.1f ms, ratio %.2f; detail of one supplier %.1f ms (%.1f ms when it stores "
-                "every balance); running account %.1f ms for all (%lld rows), %.1f ms for one\n",
-                engine, p.name, floor, book, book / floor, detail, firstDetail, all, rows, single);
+  for (const LedgerKind* k : {&purchasing::payablesKind(), &sales::receivablesKind()}) {
+    const char* side = k == &purchasing::payablesKind() ? "payables" : "receivables";
+    ledger::buildDetail(business, work, *k, one, 100, periods[1].from, periods[1].to);   // stores every balance once
+    for (const Period& p : periods) {
+      const QList<double> ms = reportbench::alternated(
+          kRuns, {[&] { bookFloor(business, *k, p.from, p.to); }, [&] { ledger::buildBook(business, work, *k, p.from, p.to); },
+                  [&] { detailFloor(business, *k, one); },
+                  [&] { ledger::buildDetail(business, work, *k, one, 100, p.from, p.to); },
+                  [&] { runningFloor(business, *k, p.from, p.to); },
+                  [&] { ledger::buildRunningAccount(business, work, *k, {}, p.from, p.to); }});
+      const qlonglong rows = work.scalar(QStringLiteral("select count(*) from %1").arg(k->detailTable)).toLongLong();
+      std::printf("%s %s %s: book %.1f ms, floor %.1f ms, ratio %.2f; detail of one partner %.1f ms, floor %.1f ms, ratio %.2f; "
+                  "running account %.1f ms (%lld rows), floor %.1f ms, ratio %.2f\n",
+                  engine, side, p.name, ms[1], ms[0], ms[1] / ms[0], ms[3], ms[2], ms[3] / ms[2], ms[5], rows, ms[4], ms[5] / ms[4]);
+    }
   }
 
   dbs.close();

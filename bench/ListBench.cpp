@@ -17,6 +17,7 @@
 #include "core/GoodsFind.h"
 #include "db/Schema.h"
 #include "masterdata/kuchun_ziliao.h"
+#include "masterdata/xianzehp.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 #include "widgets/Forms.h"
@@ -123,12 +124,11 @@ int main(int argc, char** argv) {
               c.isSqlite() ? "SQLite" : "PostgreSQL", kGoods, kTops * 3, t.elapsed(), kRuns);
 
   // The goods picker, opened for the stock issue (three of the four attributes: 75,000 goods).
-  app::state().PickerCaller = 3;
   const QString picker = QStringLiteral("xianzehp");
   std::printf("goods picker (xianzehp)\n");
   auto closePicker = [&] { Forms::unload(picker); };
   auto pickerForm = [&] { return Forms::find(picker); };
-  report("open", pickerForm, closePicker, [&] { Forms::show(picker); });
+  report("open", pickerForm, closePicker, [&] { Forms::show<xianzehp>()->pickFor(nullptr, 3); });
   auto* code = Forms::find(picker)->findChild<QLineEdit*>(QStringLiteral("Text1"));
   report("code filter (typing B05)", pickerForm, [] {}, [&] {
     code->setText(QStringLiteral("B05"));   // the handler reads the box, as typing leaves it

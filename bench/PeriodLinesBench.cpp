@@ -2,7 +2,8 @@
 // cash sales) of ten lines each. For a month and for the year, the gather with its copy into the
 // work table against a floor of the same rows read by one bare query and inserted by one bare
 // batched insert; and the per-customer summary over the year against one equivalent aggregate
-// query. Prints the ratios (goals: at most 1.5 and 2).
+// query, and so the customer sales summary for a month and for the year. Prints the ratios (goals:
+// at most 1.5 and 2).
 //   period_lines_bench [host:port] [documents]
 // The business database is SQLite in a temporary folder, or a new database on that PostgreSQL
 // server (role from PGUSER); the working database is always a local SQLite file.
@@ -20,6 +21,7 @@
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 #include "reports/PeriodLines.h"
+#include "reports/SalesLines.h"
 #include "reports/WorkTable.h"
 #include "ReportBench.h"
 
@@ -115,17 +117,6 @@ qint64 bareCopy(db::Connection& business, db::Connection& work, const periodline
   return n;
 }
 
-void bareAggregate(db::Connection& business, const periodlines::Statement& st) {
-  QSqlQuery q(business.database());
-  q.setForwardOnly(true);
-  q.prepare(st.sql);
-  for (const QVariant& v : st.binds) q.addBindValue(v);
-  q.exec();
-  double sink = 0;
-  while (q.next()) sink += q.value(2).toDouble();
-  if (sink == 0.123) std::printf(" ");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,11 +150,28 @@ int main(int argc, char** argv) {
   }
   const periodlines::Filter year{QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {}, {}};
   const QString by = QStringLiteral("往来单位");
-  const double floor = timed([&] { bareAggregate(business, periodlines::salesTotalsStatement(year, by)); });
+  const double floor = timed([&] {
+    const periodlines::Statement st = periodlines::salesTotalsStatement(year, by);
+    reportbench::bareAggregate(business, st.sql, st.binds);
+  });
   const double ours = timed([&] { periodlines::copySalesTotals(business, work, QStringLiteral("SalesTotalsT"), year, by); });
   ok = ok && ours / floor <= 2;
   std::printf("%s year per customer: summary %.1f ms; one aggregate query %.1f ms; ratio %.2f (goal <= 2)\n", engine, ours,
               floor, ours / floor);
+  // The customer sales summary as its window builds it: every line into xs_temp, then Akhhz.
+  for (const Period& p : periods) {
+    const double aggregate = timed([&] {
+      const periodlines::Statement st = periodlines::salesTotalsStatement(p.filter, by);
+      reportbench::bareAggregate(business, st.sql, st.binds);
+    });
+    const double summary = timed([&] {
+      saleslines::buildSummary(business, work, saleslines::customerSummary(), QStringLiteral("Akhhz"),
+                               {p.filter.from, p.filter.to}, {});
+    });
+    ok = ok && summary / aggregate <= 2;
+    std::printf("%s %s customer sales summary: %.1f ms; one aggregate query %.1f ms; ratio %.2f (goal <= 2)\n", engine,
+                p.name, summary, aggregate, summary / aggregate);
+  }
 
   dbs.close();
   return ok ? 0 : 2;

@@ -5,6 +5,7 @@
 // a few runs.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +60,19 @@ private:
   db::Target target_;
 };
 
+// The floor of an aggregate: its statement read bare to the end, the third column summed so the
+// read cannot be skipped.
+inline void bareAggregate(db::Connection& business, const QString& sql, const QVariantList& binds) {
+  QSqlQuery q(business.database());
+  q.setForwardOnly(true);
+  q.prepare(sql);
+  for (const QVariant& v : binds) q.addBindValue(v);
+  q.exec();
+  double sink = 0;
+  while (q.next()) sink += q.value(2).toDouble();
+  if (sink == 0.123) std::printf(" ");
+}
+
 // Median milliseconds of `runs` runs.
 inline double timed(int runs, const std::function<void()>& run) {
   QList<double> ms;
@@ -70,6 +84,25 @@ inline double timed(int runs, const std::function<void()>& run) {
   }
   std::sort(ms.begin(), ms.end());
   return ms.at(ms.size() / 2);
+}
+
+// Median milliseconds of each of `runs`, run in turn `rounds` times (a, b, c, a, b, c, …), so a
+// machine whose load changes meanwhile weighs on all of them alike.
+inline QList<double> alternated(int rounds, const QList<std::function<void()>>& runs) {
+  QList<QList<double>> ms(runs.size());
+  for (int r = 0; r < rounds; ++r)
+    for (int i = 0; i < runs.size(); ++i) {
+      QElapsedTimer t;
+      t.start();
+      runs[i]();
+      ms[i] << t.nsecsElapsed() / 1e6;
+    }
+  QList<double> medians;
+  for (QList<double>& m : ms) {
+    std::sort(m.begin(), m.end());
+    medians << m.at(m.size() / 2);
+  }
+  return medians;
 }
 
 }  // namespace reportbench

@@ -3,7 +3,9 @@
 // that the caller passes when it opens the dialog, never another window's boxes or captions.
 // Each edit dialog follows one pattern: openFor(caller, mode, values) fills it; its OK hands the
 // values to the caller, which answers whether they were stored (then the dialog closes).
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The user chosen in the user tree.
 struct ChosenUser {
@@ -61,4 +63,49 @@ class HostEditDialog {
 public:
   virtual ~HostEditDialog() = default;
   virtual void openFor(HostEditTarget* caller, HostEditMode mode, const HostEditValues& values) = 0;
+};
+
+// What the log search `RziSea` collects; empty texts and an unticked date box do not filter.
+struct LogFilters {
+  QString operatorName, object, action, number;
+  bool dated = false;
+  QDate from, to;
+};
+
+// The log list `RziG`: searches with what `RziSea` collected.
+class LogSearchTarget {
+public:
+  virtual ~LogSearchTarget() = default;
+  virtual void SeaRZ(const LogFilters& filters) = 0;
+};
+
+// The log search `RziSea` as the list reaches it: the user names to offer, and whom to hand the
+// filters to.
+class LogSearchDialog {
+public:
+  virtual ~LogSearchDialog() = default;
+  virtual void openFor(LogSearchTarget* caller, const QStringList& users) = 0;
+};
+
+// A logged-in user as the message centre lists him: the ID of his online row and its text
+// (user name, "　来自　", computer name).
+struct OnlineUser {
+  int id = 0;
+  QString text;
+};
+
+enum class BulletinMode { Read, Write };
+
+// The bulletin window `Xxedit`: reading one bulletin, or writing and deleting them.
+class BulletinWindow {
+public:
+  virtual ~BulletinWindow() = default;
+  virtual void openFor(BulletinMode mode, int bulletinId) = 0;
+};
+
+// The short-message window `Gsxxdxx`: from this login to a chosen online user.
+class MessageWindow {
+public:
+  virtual ~MessageWindow() = default;
+  virtual void openFor(const OnlineUser& sender, const OnlineUser& recipient) = 0;
 };

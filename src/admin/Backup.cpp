@@ -24,18 +24,8 @@ namespace {
 const QString kSqliteName = QStringLiteral("lorvan.db");
 const QString kDumpName = QStringLiteral("lorvan.dump");
 
-void removeWithJournals(const QString& path) {
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
-}
-
-// A file of ours that is removed, with its journal files, unless the work that made it succeeds.
-struct Leftover {
-  QString path;
-  bool keep = false;
-  ~Leftover() {
-    if (!keep && !path.isEmpty()) removeWithJournals(path);
-  }
-};
+using db::Leftover;
+using db::removeWithJournals;
 
 // A name of our own in `folder`, created empty and for the owner alone.
 QString reserveTemporary(const QString& folder, const QString& name, QString& reason) {

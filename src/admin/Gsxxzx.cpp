@@ -1,18 +1,23 @@
 #include "admin/Gsxxzx.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <utility>
 
+#include "admin/Bulletins.h"
+#include "admin/ModuleGuard.h"
+#include "admin/OnlineUsers.h"
+#include "core/AppState.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Report.h"
-#include "core/AppState.h"
 #include "shell/DuvaDe.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
@@ -20,6 +25,9 @@
 LORVAN_FORM(Gsxxzx, Forms::Kind::Child)
 
 namespace {
+
+constexpr int kPublish = 86, kLogOff = 87, kMessage = 92;
+const QString title = QStringLiteral("信息中心");
 
 QLabel* heading(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -30,15 +38,8 @@ QLabel* heading(QWidget* parent, const QString& name, const QString& text) {
   return l;
 }
 
-QLabel* link(QWidget* parent, const QString& name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  l->setCursor(Qt::PointingHandCursor);
-  l->setStyleSheet(QStringLiteral("QLabel { color: black; } QLabel:hover { color: red; }"));
-  return l;
-}
-
-QPushButton* flatLink(QWidget* parent, const QString& name, const QString& text) {
+// A link: black text that turns red under the mouse.
+QPushButton* link(QWidget* parent, const QString& name, const QString& text) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   b->setFlat(true);
@@ -47,10 +48,22 @@ QPushButton* flatLink(QWidget* parent, const QString& name, const QString& text)
                                   "QPushButton:hover { color: red; }"));
   return b;
 }
+
+QLineEdit* field(QWidget* parent, const QString& name) {
+  auto* t = new QLineEdit(parent);
+  t->setObjectName(name);
+  t->setReadOnly(true);
+  t->setFrame(false);
+  t->setFocusPolicy(Qt::NoFocus);
+  return t;
+}
+
+db::Connection* business() { return app::state().MainConn; }
+
 }  // namespace
 
 Gsxxzx::Gsxxzx() {
-  setWindowTitle(QStringLiteral("信息中心"));
+  setWindowTitle(title);
   setFixedWidth(px(2340));
   setMinimumHeight(px(6810));
   setAutoFillBackground(true);
@@ -58,20 +71,27 @@ Gsxxzx::Gsxxzx() {
   p.setColor(QPalette::Window, QColor(0xe8, 0xf0, 0xfa));
   setPalette(p);
 
-  Text3 = new QLineEdit(this);
-  Text3->setObjectName(QStringLiteral("Text3"));
-  Text3->hide();
-  Text4 = new QLineEdit(this);
-  Text4->setObjectName(QStringLiteral("Text4"));
-  Text4->hide();
-
+  Text5 = field(this, QStringLiteral("Text5"));
+  Text5->hide();
+  Text6 = field(this, QStringLiteral("Text6"));
   Label4 = link(this, QStringLiteral("Label4"), QStringLiteral("短消息"));
   Label3 = link(this, QStringLiteral("Label3"), QStringLiteral("发布"));
   MSHFlexGrid2 = new QListWidget(this);
   MSHFlexGrid2->setObjectName(QStringLiteral("MSHFlexGrid2"));
   MSHFlexGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-  Command2 = flatLink(this, QStringLiteral("Command2"), QStringLiteral("终止用户"));
-  Command1 = flatLink(this, QStringLiteral("Command1"), QStringLiteral("关闭"));
+  MSHFlexGrid1 = new QTableWidget(0, 3, this);
+  MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
+  MSHFlexGrid1->horizontalHeader()->hide();
+  MSHFlexGrid1->verticalHeader()->hide();
+  MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  MSHFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  MSHFlexGrid1->setShowGrid(false);
+  MSHFlexGrid1->setColumnWidth(0, px(5000));
+  MSHFlexGrid1->setColumnWidth(1, px(1000));
+  MSHFlexGrid1->setColumnWidth(2, px(1000));
+  Command2 = link(this, QStringLiteral("Command2"), QStringLiteral("终止用户"));
+  Command1 = link(this, QStringLiteral("Command1"), QStringLiteral("关闭"));
 
   auto* top = new QHBoxLayout;
   top->addWidget(heading(this, QStringLiteral("Label2(1)"), QStringLiteral("在线用户")));
@@ -89,15 +109,23 @@ Gsxxzx::Gsxxzx() {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(6, 8, 6, 6);
   v->addLayout(top);
-  v->addWidget(MSHFlexGrid2, 1);
+  v->addWidget(MSHFlexGrid2, 2);
+  v->addWidget(Text6);
   v->addLayout(middle);
-  v->addStretch(1);
+  v->addWidget(MSHFlexGrid1, 3);
   v->addLayout(bottom);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   connect(Timer1, &QTimer::timeout, this, &Gsxxzx::Timer1_Timer);
   connect(Command1, &QPushButton::clicked, this, &Gsxxzx::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &Gsxxzx::Command2_Click);
+  connect(Label3, &QPushButton::clicked, this, &Gsxxzx::Label3_Click);
+  connect(Label4, &QPushButton::clicked, this, &Gsxxzx::Label4_Click);
+  connect(MSHFlexGrid2, &QListWidget::currentRowChanged, this, &Gsxxzx::MSHFlexGrid2_Click);
+  connect(MSHFlexGrid2, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { MSHFlexGrid2_Click(MSHFlexGrid2->row(item)); });
+  connect(MSHFlexGrid1, &QTableWidget::cellClicked, this, [this](int row, int) { MSHFlexGrid1_Click(row); });
 }
 
 void Gsxxzx::Form_Load() {
@@ -108,70 +136,160 @@ void Gsxxzx::Form_Load() {
   }
   Timer1->start(2000);
   refreshOnlineList();
+  refreshBulletins();
 }
 
 void Gsxxzx::Form_Unload(bool& cancel) {
   (void)cancel;
   Timer1->stop();
-  db::Connection* c = app::state().MainConn;
-  const int id = onlineId_;
-  const bool ok = id != 0;
   // The login leaves the online list.
-  if (c && ok) c->tryExecute(QStringLiteral("delete from Zxyh where ID = ?"), {id});
+  if (db::Connection* c = business(); c && own_.id > 0) c->tryExecute(QStringLiteral("delete from Zxyh where ID = ?"), {own_.id});
 }
 
-void Gsxxzx::refreshOnlineList() {
-  db::Connection* c = app::state().MainConn;
+void Gsxxzx::setOnline(int id, const QString& text) {
+  own_ = {id, text};
+  refreshOnlineList();
+}
+
+void Gsxxzx::showEvent(QShowEvent* event) {
+  Form::showEvent(event);
+  refreshOnlineList();
+  refreshBulletins();
+}
+
+// The lists keep what they showed when the database cannot be read; the next poll tries again.
+// After a user's own action the failure is told.
+void Gsxxzx::refreshOnlineList(bool tell) {
+  db::Connection* c = business();
   if (!c) return;
+  QList<OnlineUser> users;
   try {
-    QSqlQuery q = c->select(QStringLiteral("select 用户名 from Zxyh order by ID"));
-    QStringList names;
-    while (q.next()) names << q.value(0).toString();
-    const int row = MSHFlexGrid2->currentRow();
-    MSHFlexGrid2->clear();
-    MSHFlexGrid2->addItems(names);
-    if (row >= 0 && row < names.size()) MSHFlexGrid2->setCurrentRow(row);
-    readFailing_ = false;
+    users = online::list(*c);
   } catch (const db::DbError& e) {
-    // The list stays as it was until the next poll.
-    readFailed(e.text);
+    if (tell) ui::msgBox(QStringLiteral("读取失败：") + e.text, title);
+    return;
   }
+  online_ = users;
+  const QSignalBlocker quiet(MSHFlexGrid2);
+  MSHFlexGrid2->clear();
+  int current = -1;
+  for (int i = 0; i < users.size(); ++i) {
+    MSHFlexGrid2->addItem(users.at(i).text);
+    if (users.at(i).id == chosen_.id) current = i;
+  }
+  if (current >= 0) MSHFlexGrid2->setCurrentRow(current);
 }
 
-void Gsxxzx::readFailed(const QString& reason) {
-  if (std::exchange(readFailing_, true)) return;
-  ui::msgBox(QStringLiteral("读取失败：") + reason, QStringLiteral("提示"));
+void Gsxxzx::refreshBulletins() {
+  db::Connection* c = business();
+  if (!c) return;
+  QList<bulletins::Bulletin> all;
+  try {
+    all = bulletins::list(*c);
+  } catch (const db::DbError&) {
+    return;
+  }
+  bulletinIds_.clear();
+  MSHFlexGrid1->setRowCount(int(all.size()));
+  for (int r = 0; r < all.size(); ++r) {
+    const bulletins::Bulletin& b = all.at(r);
+    bulletinIds_ << b.id;
+    const QStringList cells{b.title, b.date, b.publisher};
+    for (int k = 0; k < cells.size(); ++k) MSHFlexGrid1->setItem(r, k, new QTableWidgetItem(cells.at(k)));
+  }
 }
 
 void Gsxxzx::Timer1_Timer() {
   refreshOnlineList();
-  db::Connection* c = app::state().MainConn;
-  const int id = onlineId_;
-  const bool ok = id != 0;
-  if (!c || !ok) return;
-  QVariant rows;
+  refreshBulletins();
+  showWaitingMessage();
+}
+
+void Gsxxzx::showWaitingMessage() {
+  db::Connection* c = business();
+  if (!c || own_.id <= 0) return;
+  std::optional<QString> box;
   try {
-    rows = c->scalar(QStringLiteral("select count(*) from Zxyh where ID = ?"), {id});
-  } catch (const db::DbError& e) {
-    readFailed(e.text);
+    box = online::mailbox(*c, own_.id);
+  } catch (const db::DbError&) {
     return;   // only a query that succeeds and finds no row is a log-off
   }
-  if (rows.toInt() == 0) {
+  if (!box) {
     Timer1->stop();
     // A report running beneath (its rendering lets this timer in) finishes before the forms go.
     report::whenIdle([] {
       if (auto* main = Forms::loaded<DuvaDe>()) main->Teichu_Click();
     });
+    return;
   }
+  if (!online::holdsMessage(*box)) return;
+  // No poll while the message is open: it is shown once, and emptied only if nothing newer came.
+  Timer1->stop();
+  ui::msgBox(*box, QStringLiteral("消息"));
+  try {
+    online::takeMessage(*c, own_.id, *box);
+  } catch (const db::DbError&) {
+    // The message stays in the box and is shown again at the next poll.
+  }
+  Timer1->start(2000);
 }
 
-void Gsxxzx::setOnline(int id, const QString& text) {
-  onlineId_ = id;
-  Text3->setText(QString::number(id));
-  Text4->setText(text);
+void Gsxxzx::MSHFlexGrid2_Click(int row) {
+  if (row < 0 || row >= online_.size()) return;
+  chosen_ = online_.at(row);
+  Text5->setText(QString::number(chosen_.id));
+  Text6->setText(chosen_.text);
+}
+
+void Gsxxzx::MSHFlexGrid1_Click(int row) {
+  if (row < 0 || row >= bulletinIds_.size()) return;
+  if (auto* w = dynamic_cast<BulletinWindow*>(Forms::show(QStringLiteral("Xxedit"))))
+    w->openFor(BulletinMode::Read, bulletinIds_.at(row));
 }
 
 void Gsxxzx::Command1_Click() {
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->hide();
   hide();
+}
+
+void Gsxxzx::Command2_Click() {
+  if (!admin::mayUseModule(kLogOff, title)) return;
+  db::Connection* c = business();
+  if (!c || chosen_.id <= 0) return;
+  try {
+    online::logOff(*c, chosen_.id);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("终止用户失败：") + e.text, title);
+    return;
+  }
+  refreshOnlineList(true);
+}
+
+void Gsxxzx::Label3_Click() {
+  if (!admin::mayUseModule(kPublish, title)) return;
+  if (auto* w = dynamic_cast<BulletinWindow*>(Forms::show(QStringLiteral("Xxedit"))))
+    w->openFor(BulletinMode::Write, 0);
+}
+
+void Gsxxzx::Label4_Click() {
+  if (!admin::mayUseModule(kMessage, title)) return;
+  if (chosen_.id <= 0 || own_.text.isEmpty()) {
+    ui::msgBox(QStringLiteral("请选择一个在线用户！"), QStringLiteral("提示"));
+    return;
+  }
+  if (auto* w = dynamic_cast<MessageWindow*>(Forms::show(QStringLiteral("Gsxxdxx")))) w->openFor(own_, chosen_);
+}
+
+// The panel has no title bar: it is moved by dragging its background.
+void Gsxxzx::mousePressEvent(QMouseEvent* event) {
+  pressedAt_ = event->position().toPoint();
+  Form::mousePressEvent(event);
+}
+
+void Gsxxzx::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) {
+    QWidget* moved = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    moved->move(moved->pos() + event->position().toPoint() - pressedAt_);
+  }
+  Form::mouseMoveEvent(event);
 }

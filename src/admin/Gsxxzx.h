@@ -1,13 +1,19 @@
 #pragma once
 // The message centre: the narrow panel beside the child windows that lists who is logged in and
-// watches this login's own online row; when another user removes that row, the program ends.
-#include "shell/MessageCentre.h"
+// the company bulletins, logs another user off, opens the bulletin and short-message windows, and
+// polls this login's own online row: a message waiting there is shown, and when another user
+// removes the row, the program ends.
+#include <QList>
+#include <QPoint>
+
+#include "admin/AdminProtocols.h"
+#include "core/MessageCentre.h"
 #include "widgets/Form.h"
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTableWidget;
 class QTimer;
 
 class Gsxxzx : public Form, public MessageCentre {
@@ -20,20 +26,39 @@ public:
   void setOnline(int id, const QString& text) override;
 
   void Timer1_Timer();
+  void MSHFlexGrid2_Click(int row);   // chooses an online user
+  void MSHFlexGrid1_Click(int row);   // reads a bulletin
   void Command1_Click();   // "关闭": hide; the poll goes on
+  void Command2_Click();   // "终止用户"
+  void Label3_Click();     // "发布"
+  void Label4_Click();     // "短消息"
+
+  const OnlineUser& own() const { return own_; }
+  const OnlineUser& chosen() const { return chosen_; }
+  QTimer* timer() const { return Timer1; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-  void refreshOnlineList();
-  // A failed poll tells its reason once; the polls go on, and the next one that reads resets it.
-  void readFailed(const QString& reason);
-  bool readFailing_ = false;
+  void refreshOnlineList(bool tell = false);
+  void refreshBulletins();
+  void showWaitingMessage();
 
-  int onlineId_ = 0;        // this login's row in the online list; 0: none yet
-  QLineEdit* Text3;        // shows the online ID
-  QLineEdit* Text4;        // shows the online text
+  OnlineUser own_;      // this login's online row
+  OnlineUser chosen_;   // the user chosen in the online list
+  QList<OnlineUser> online_;
+  QList<int> bulletinIds_;
+  QPoint pressedAt_;
+
+  QLineEdit* Text5;         // the chosen user's ID, for display
+  QLineEdit* Text6;         // the chosen user's text
   QListWidget* MSHFlexGrid2;
-  QLabel* Label3;
-  QLabel* Label4;
+  QTableWidget* MSHFlexGrid1;
+  QPushButton* Label3;
+  QPushButton* Label4;
   QPushButton* Command1;
   QPushButton* Command2;
   QTimer* Timer1;

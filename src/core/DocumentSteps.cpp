@@ -1,6 +1,8 @@
 #include "core/DocumentSteps.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
@@ -104,15 +106,6 @@ void eraseIndexRow(db::Connection& c, const QString& number, const QString& kind
   c.execute(QStringLiteral("delete from SearchDG where 单号 = ? and 业务类型 = ?"), {number, kind});
 }
 
-bool addToFirstSourceLine(db::Connection& c, const SourceColumn& s, const QString& number, const QString& code,
-                          double quantity) {
-  // Table and column come from the calling document's fixed settings, never from input.
-  return 0 < c.execute(QStringLiteral("update %1 set %2 = coalesce(%2, 0) + ? where ID = "
-                           "(select min(ID) from %1 where rtrim(单号) = rtrim(?) and rtrim(货品编码) = rtrim(?))")
-                .arg(s.table, s.column),
-            {fmt::roundQuantity(quantity), number, code});
-}
-
 void addToSourceLines(db::Connection& c, const SourceColumn& s, QList<SourceAdd> adds) {
   using db::dialect::JsonColumn;
   using db::dialect::JsonType;
@@ -182,52 +175,131 @@ void undoStoredLines(db::Connection& c, const QList<StoredLine>& lines, int stoc
 
 namespace {
 QByteArray sortKey(const QString& text) { return text.trimmed().toUtf8(); }
+
+using db::dialect::JsonColumn;
+using db::dialect::JsonType;
+const QList<JsonColumn>& numberColumns() {
+  static const QList<JsonColumn> columns{{QStringLiteral("n"), JsonType::Text}};
+  return columns;
+}
+QList<QVariantList> numberRows(const QStringList& numbers) {
+  QList<QVariantList> rows;
+  for (const QString& n : numbers) rows << QVariantList{n};
+  return rows;
+}
+
+// The source index rows of these numbers (trimmed, in byte order) with their returned and unpaid
+// amounts, locked (on PostgreSQL) in that order, by one read.
+QSqlQuery lockedIndexRows(db::Connection& c, const QStringList& numbers) {
+  return c.select(QStringLiteral("select 单号, 已退金额, 未付款 from SearchDG where 单号 in (select d.n from %1) order by 单号")
+                          .arg(db::dialect::jsonRows(c, numberColumns())) +
+                      db::dialect::forUpdate(c),
+                  {db::dialect::jsonArray(numberColumns(), numberRows(numbers))});
+}
+
+// The distinct source numbers of the lines, trimmed, in byte order as every workstation sorts them.
+QStringList sourceNumbers(const QList<ReturnedLine>& lines) {
+  QMap<QByteArray, QString> numbers;
+  for (const ReturnedLine& l : lines)
+    if (!l.source.trimmed().isEmpty()) numbers.insert(sortKey(l.source), l.source.trimmed());
+  return numbers.values();
+}
 }  // namespace
 
 void lockReturnSources(db::Connection& c, const QList<ReturnedLine>& lines) {
-  QMap<QByteArray, QString> numbers;   // byte order, as every workstation sorts them
-  for (const ReturnedLine& l : lines)
-    if (!l.source.trimmed().isEmpty()) numbers.insert(sortKey(l.source), l.source.trimmed());
-  for (const QString& n : numbers)
-    c.select(QStringLiteral("select 单号 from SearchDG where 单号 = ?") + db::dialect::forUpdate(c), {n}).next();
+  const QStringList numbers = sourceNumbers(lines);
+  if (numbers.isEmpty()) return;
+  lockedIndexRows(c, numbers);   // the rows are locked as the read is run
 }
+
+namespace {
+// The (number, code) pairs, both trimmed, that have a line in the source line table, by one read.
+QSet<std::pair<QString, QString>> presentSourceLines(db::Connection& c, const QString& table,
+                                                    const QList<std::pair<QString, QString>>& keys) {
+  QSet<std::pair<QString, QString>> present;
+  if (keys.isEmpty()) return present;
+  const QList<JsonColumn> columns{{QStringLiteral("n"), JsonType::Text}, {QStringLiteral("c"), JsonType::Text}};
+  QList<QVariantList> rows;
+  for (const auto& [number, code] : keys) rows << QVariantList{number, code};
+  // The table comes from the return type's fixed settings, never from input.
+  QSqlQuery q = c.select(QStringLiteral("select d.n, d.c from %1 where exists (select 1 from %2 s where rtrim(s.单号) = d.n and "
+                                        "rtrim(s.货品编码) = d.c)")
+                             .arg(db::dialect::jsonRows(c, columns), table),
+                         {db::dialect::jsonArray(columns, rows)});
+  while (q.next()) present.insert({q.value(0).toString(), q.value(1).toString()});
+  return present;
+}
+}  // namespace
 
 void markReturnedSources(db::Connection& c, QList<ReturnedLine> lines, int sign, const ReturnSourceOf& sourceOf,
-                         const std::function<bool(const QString&)>& othersStand) {
+                         const std::function<QSet<QString>(const QStringList& numbers)>& othersStand) {
   const auto key = [](const ReturnedLine& l) { return std::make_pair(sortKey(l.source), sortKey(l.code)); };
   std::stable_sort(lines.begin(), lines.end(), [&](const ReturnedLine& a, const ReturnedLine& b) { return key(a) < key(b); });
-  QMap<QByteArray, QPair<QString, qint64>> amounts;   // per source: its number and the cents it marks
-  for (const ReturnedLine& l : lines) {
-    const QString number = l.source.trimmed();
-    if (number.isEmpty() || fmt::roundQuantity(l.quantity) == 0) continue;
-    const ReturnSource s = sourceOf(number);
-    if (s.table.isEmpty()) continue;
-    if (!addToFirstSourceLine(c, {s.table, QStringLiteral("退货数量")}, number, l.code, sign * l.quantity)) continue;
-    auto& a = amounts[sortKey(number)];
-    a.first = number;
-    a.second += fmt::toCents(l.amount);
+  // The lines that mark, per source table; a source has one table.
+  QMap<QString, QList<ReturnedLine>> byTable;
+  for (ReturnedLine l : lines) {
+    l.source = l.source.trimmed();
+    l.code = l.code.trimmed();
+    if (l.source.isEmpty() || fmt::roundQuantity(l.quantity) == 0) continue;
+    const ReturnSource s = sourceOf(l.source);
+    if (!s.table.isEmpty()) byTable[s.table] << l;
   }
+  QMap<QByteArray, QPair<QString, qint64>> amounts;   // per source: its number and the cents it marks
+  for (const auto& [table, marking] : byTable.asKeyValueRange()) {
+    // A line whose source line is gone marks nothing, not even its source's amounts.
+    QList<std::pair<QString, QString>> keys;
+    for (const ReturnedLine& l : marking) keys << std::pair{l.source, l.code};
+    const auto present = presentSourceLines(c, table, keys);
+    QList<SourceAdd> adds;
+    for (const ReturnedLine& l : marking) {
+      if (!present.contains({l.source, l.code})) continue;
+      adds << SourceAdd{l.source, l.code, sign * l.quantity};
+      auto& a = amounts[sortKey(l.source)];
+      a.first = l.source;
+      a.second += fmt::toCents(l.amount);
+    }
+    addToSourceLines(c, {table, QStringLiteral("退货数量")}, adds);
+  }
+  if (amounts.isEmpty()) return;
+  QList<ReturnedAmount> changes;
+  QStringList numbers;
+  for (const auto& [number, cents] : amounts) numbers << number;
+  const QSet<QString> standing = sign < 0 && othersStand ? othersStand(numbers) : QSet<QString>();
   for (const auto& [number, cents] : amounts)
-    changeReturnedAmount(c, number, sign, fmt::fromCents(cents), sourceOf(number).lowersUnpaid,
-                         sign < 0 && othersStand && othersStand(number));
+    changes << ReturnedAmount{number, fmt::fromCents(cents), sourceOf(number).lowersUnpaid, standing.contains(number)};
+  changeReturnedAmounts(c, sign, changes);
 }
 
-void changeReturnedAmount(db::Connection& c, const QString& number, int sign, double amount, bool lowersUnpaid,
-                          bool othersStand) {
-  QSqlQuery q = c.select(QStringLiteral("select 已退金额, 未付款 from SearchDG where 单号 = ?") + db::dialect::forUpdate(c),
-                         {number});
-  if (!q.next()) return;
-  const qint64 change = sign * fmt::toCents(amount);
-  const double returned = fmt::fromCents(fmt::toCents(fmt::moneyValue(q.value(0).toString())) + change);
-  const qint64 left = fmt::toCents(returned);
-  const QString returnedText = sign > 0 || (left == 0 && othersStand) ? fmt::moneyShown(returned) : fmt::plainText(returned);
-  if (!lowersUnpaid) {
-    c.execute(QStringLiteral("update SearchDG set 已退金额 = ? where 单号 = ?"), {returnedText, number});
-    return;
+void changeReturnedAmounts(db::Connection& c, int sign, const QList<ReturnedAmount>& changes) {
+  QHash<QString, const ReturnedAmount*> byNumber;
+  QStringList numbers;
+  for (const ReturnedAmount& a : changes) {
+    byNumber.insert(a.number, &a);
+    numbers << a.number;
   }
-  const double unpaid = fmt::fromCents(fmt::toCents(fmt::moneyValue(q.value(1).toString())) - change);
-  c.execute(QStringLiteral("update SearchDG set 已退金额 = ?, 未付款 = ? where 单号 = ?"),
-            {returnedText, fmt::moneyShown(unpaid), number});
+  if (numbers.isEmpty()) return;
+  const QList<JsonColumn> columns{{QStringLiteral("n"), JsonType::Text},
+                                  {QStringLiteral("r"), JsonType::Text},
+                                  {QStringLiteral("u"), JsonType::Text}};
+  QList<QVariantList> rows;
+  QSqlQuery q = lockedIndexRows(c, numbers);
+  while (q.next()) {
+    const ReturnedAmount* a = byNumber.value(q.value(0).toString());
+    if (!a) continue;
+    const qint64 change = sign * fmt::toCents(a->amount);
+    const double returned = fmt::fromCents(fmt::toCents(fmt::moneyValue(q.value(1).toString())) + change);
+    const qint64 left = fmt::toCents(returned);
+    const QString returnedText =
+        sign > 0 || (left == 0 && a->othersStand) ? fmt::moneyShown(returned) : fmt::plainText(returned);
+    const QVariant unpaid = a->lowersUnpaid
+                                ? QVariant(fmt::moneyShown(fmt::fromCents(fmt::toCents(fmt::moneyValue(q.value(2).toString())) - change)))
+                                : QVariant();
+    rows << QVariantList{a->number, returnedText, unpaid};
+  }
+  if (rows.isEmpty()) return;
+  c.execute(QStringLiteral("update SearchDG set 已退金额 = x.r, 未付款 = coalesce(x.u, SearchDG.未付款) from %1 where SearchDG.单号 = x.n")
+                .arg(db::dialect::jsonRows(c, columns, QStringLiteral("x"))),
+            {db::dialect::jsonArray(columns, rows)});
 }
 
 }  // namespace docs

@@ -3,6 +3,8 @@
 // adds to the first matching line of its source document (a partner ledger posting is ledger::post).
 // Each runs inside the caller's transaction and throws db::DbError.
 #include <QList>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -61,19 +63,16 @@ struct SourceColumn {
   QString column;   // "完成数量"
   QString code = QStringLiteral("货品编码");   // the goods code column of the source's lines
 };
-// Adds `quantity` to the first line (lowest ID) of the source document `number` that holds the
-// goods `code` (both compared without trailing blanks); nothing when there is none.
-// Returns whether there was such a line.
-bool addToFirstSourceLine(db::Connection& c, const SourceColumn& source, const QString& number, const QString& code,
-                          double quantity);
 // One line's quantity for the first matching line of its source document.
 struct SourceAdd {
   QString number, code;
   double quantity = 0;
 };
-// addToFirstSourceLine for every entry, in one fixed order whatever the lines' order (source number,
-// then goods code, as the bytes of the trimmed texts compare), so documents drawing on the same
-// source lines on several workstations at once never wait on each other in a circle.
+// Adds each entry's quantity to the first line (lowest ID) of its source document that holds its
+// goods (both compared without trailing blanks; nothing when there is none), by one update whatever
+// the number of entries, locking the lines in one fixed order (source number, then goods code, as
+// the bytes of the trimmed texts compare), so documents drawing on the same source lines on
+// several workstations at once never wait on each other in a circle.
 void addToSourceLines(db::Connection& c, const SourceColumn& source, QList<SourceAdd> adds);
 
 // A stored line as a delete reads it back: texts trimmed, the source number as stored.
@@ -118,18 +117,25 @@ using ReturnSourceOf = std::function<ReturnSource(const QString& number)>;
 // locks in the same order and never wait on each other in a circle.
 void lockReturnSources(db::Connection& c, const QList<ReturnedLine>& lines);
 // Marks (sign +1) or takes back (sign -1) the returned lines on their sources, inside the caller's
-// transaction. A line without a quantity, or whose source line is gone, marks nothing, not even
-// its source's amounts. Taking back, `othersStand` tells whether another return against a source
-// still stands: its returned amount then never reads "0", so the source stays undeletable.
+// transaction, by a fixed number of statements whatever the number of lines. A line without a
+// quantity, or whose source line is gone, marks nothing, not even its source's amounts. Taking back,
+// `othersStand` tells against which of the sources another return still stands: its returned amount
+// then never reads "0", so the source stays undeletable.
 void markReturnedSources(db::Connection& c, QList<ReturnedLine> lines, int sign, const ReturnSourceOf& sourceOf,
-                         const std::function<bool(const QString& number)>& othersStand = {});
-// Adds (sign +1, a return saved) or takes back (sign -1, a return deleted) `amount` to the returned
-// amount of the document `number` and, with `lowersUnpaid`, the other way to its unpaid amount,
-// both read and rewritten under a row lock. A saved return writes the returned amount "#,##0.00",
-// a deleted one plain number text ("0" once nothing is returned); the unpaid amount is
-// "#,##0.00". Nothing when the index has no such row.
+                         const std::function<QSet<QString>(const QStringList& numbers)>& othersStand = {});
+// What a return changes on one source document's index row.
+struct ReturnedAmount {
+  QString number;
+  double amount = 0;
+  bool lowersUnpaid = false;
+  bool othersStand = false;
+};
+// Adds (sign +1, a return saved) or takes back (sign -1, a return deleted) each `amount` to the
+// returned amount of the document `number` and, with `lowersUnpaid`, the other way to its unpaid
+// amount, all read and rewritten under row locks by one read and one update. A saved return writes
+// the returned amount "#,##0.00", a deleted one plain number text ("0" once nothing is returned);
+// the unpaid amount is "#,##0.00". Nothing for a number the index has no row of.
 // A deleted return that leaves nothing returned while `othersStand` writes "0.00", not "0".
-void changeReturnedAmount(db::Connection& c, const QString& number, int sign, double amount, bool lowersUnpaid,
-                          bool othersStand = false);
+void changeReturnedAmounts(db::Connection& c, int sign, const QList<ReturnedAmount>& changes);
 
 }  // namespace docs

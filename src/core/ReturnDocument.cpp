@@ -1,6 +1,8 @@
 #include "core/ReturnDocument.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -13,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "db/RowWrite.h"
+#include "platform/Dialect.h"
 
 namespace docs {
 
@@ -29,28 +32,49 @@ const DocumentType& typeOf(const ReturnDocument& d) { return *typeByPrefix(d.pre
 // (the quantity less what was returned before, less what earlier lines of this return take).
 // The sources' index rows are locked already, so no other return can take the same rest meanwhile.
 void refuseReturnsBeyondSource(db::Connection& c, const ReturnDocument& d, const QList<DocumentLine>& lines) {
+  using db::dialect::JsonColumn;
+  using db::dialect::JsonType;
+  struct Held {
+    double quantity = 0, returned = 0;
+  };
+  // What each source document holds of each goods, by one read per source table.
+  QMap<QString, QList<QVariantList>> keysByTable;
+  QSet<QPair<QString, QString>> asked;
+  for (const DocumentLine& l : lines) {
+    const QString number = l.source.trimmed(), code = l.code.trimmed();
+    if (!l.counts() || number.isEmpty() || fmt::roundQuantity(l.quantity) == 0) continue;
+    const ReturnSource s = d.sourceOf(number);
+    if (s.table.isEmpty() || asked.contains({number, code})) continue;
+    asked.insert({number, code});
+    keysByTable[s.table] << QVariantList{number, code};
+  }
+  const QList<JsonColumn> columns{{QStringLiteral("n"), JsonType::Text}, {QStringLiteral("c"), JsonType::Text}};
+  QHash<QPair<QString, QString>, Held> held;
+  for (const auto& [table, keys] : keysByTable.asKeyValueRange()) {
+    // The table comes from the return type's fixed settings, never from input.
+    QSqlQuery q = c.select(QStringLiteral("select d.n, d.c, sum(coalesce(s.数量, 0)), sum(coalesce(s.退货数量, 0)) from %1 join %2 s "
+                                          "on rtrim(s.单号) = d.n and rtrim(s.货品编码) = d.c group by d.n, d.c")
+                               .arg(db::dialect::jsonRows(c, columns), table),
+                           {db::dialect::jsonArray(columns, keys)});
+    while (q.next()) held.insert({q.value(0).toString(), q.value(1).toString()}, {q.value(2).toDouble(), q.value(3).toDouble()});
+  }
   QMap<QPair<QString, QString>, double> taken;   // per source number and goods code
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const DocumentLine& l = lines[i];
     const QString number = l.source.trimmed(), code = l.code.trimmed();
     if (!l.counts() || number.isEmpty() || fmt::roundQuantity(l.quantity) == 0) continue;
-    const ReturnSource s = d.sourceOf(number);
-    if (s.table.isEmpty()) continue;
     // Returns are marked on the first line of the goods, but the chooser offers every line of it:
     // what is left is the document's whole quantity of the goods less all that was returned.
-    QSqlQuery q = c.select(QStringLiteral("select sum(coalesce(数量, 0)), sum(coalesce(退货数量, 0)), count(*) from %1 "
-                                          "where rtrim(单号) = rtrim(?) and rtrim(货品编码) = rtrim(?)")
-                                   .arg(s.table),
-                           {number, code});
-    if (!q.next() || q.value(2).toInt() == 0) continue;
-    double& asked = taken[{number, code}];
-    asked += l.quantity;
-    const double left = fmt::roundQuantity(q.value(0).toDouble() - q.value(1).toDouble());
-    if (fmt::roundQuantity(asked) > left + 1e-9)
+    const auto h = held.constFind({number, code});
+    if (h == held.cend()) continue;
+    double& sum = taken[{number, code}];
+    sum += l.quantity;
+    const double left = fmt::roundQuantity(h->quantity - h->returned);
+    if (fmt::roundQuantity(sum) > left + 1e-9)
       throw Refusal{QStringLiteral("第%1行 %2 %3：退货数量 %4 大于单据 %5 上可退的数量 %6，不能保存！")
                         .arg(i + 1)
                         .arg(code, l.name.trimmed(), fmt::plainText(fmt::roundQuantity(l.quantity)), number,
-                             fmt::plainText(fmt::roundQuantity(std::max(0.0, left - (asked - l.quantity))))),
+                             fmt::plainText(fmt::roundQuantity(std::max(0.0, left - (sum - l.quantity))))),
                     QStringLiteral("保存"), true};
   }
 }
@@ -113,9 +137,18 @@ void eraseReturn(db::Connection& c, const ReturnDocument& d, const QString& numb
   // The goods go back the other way, through the warehouse they were stored with.
   undoStoredLines(c, lines, -d.stockSign, nullptr);
   // A return of nothing still standing against the source keeps it from being deleted.
-  const QString others = QStringLiteral("select count(*) from %1 where %2 = ? and 单号 <> ?").arg(type.lineTable, d.sourceColumn);
-  markReturnedSources(c, returned, -1, d.sourceOf,
-                      [&](const QString& source) { return c.scalar(others, {source, number}).toInt() > 0; });
+  markReturnedSources(c, returned, -1, d.sourceOf, [&](const QStringList& sources) {
+    using db::dialect::JsonColumn;
+    const QList<JsonColumn> columns{{QStringLiteral("n"), db::dialect::JsonType::Text}};
+    QList<QVariantList> rows;
+    for (const QString& s : sources) rows << QVariantList{s};
+    QSqlQuery q = c.select(QStringLiteral("select d.n from %1 where exists (select 1 from %2 r where r.%3 = d.n and r.单号 <> ?)")
+                               .arg(db::dialect::jsonRows(c, columns), type.lineTable, d.sourceColumn),
+                           {db::dialect::jsonArray(columns, rows), number});
+    QSet<QString> standing;
+    while (q.next()) standing.insert(q.value(0).toString());
+    return standing;
+  });
   WriteLog(c, operatorName, type.kind, QStringLiteral("删除"), number);
   c.execute(QStringLiteral("delete from %1 where 单号 = ?").arg(type.lineTable), {number});
   eraseIndexRow(c, number, type.kind);

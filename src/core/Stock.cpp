@@ -119,13 +119,7 @@ QList<int> moveSlots(db::Connection& c, const QList<Move>& moves) {
   return out;
 }
 
-// What the database holds for each move: how many goods rows its code has, how many rows its
-// warehouse has of it, and the first such row's stock in the move's column.
-struct RowState {
-  int goods = 0;
-  int rows = 0;
-  double held = 0;
-};
+using RowState = Holding;
 
 // The state of every move by two reads whatever their number: the warehouse rows (locked on
 // PostgreSQL in lock order until the caller's transaction ends), then, with `lockGoods`, the goods
@@ -227,24 +221,30 @@ QString processColumn(int slot) {
   return slot >= 1 && slot <= 40 ? QStringLiteral("A%1").arg(slot) : QString();
 }
 
-Verdict checkLineGoods(db::Connection& c, const QString& unit, const QString& code, const QString& warehouse) {
+Verdict lineGoodsVerdict(const QString& code, int goods, bool unitRuleMissing, int rows) {
+  if (goods != 1) return refused(GoodsMissing, {});
   Verdict v;
+  if (unitRuleMissing) {
+    v.status = Error;
+    v.notices << Notice{code + QStringLiteral("单位换算不成立！"), {}};
+  }
+  if (rows != 1) {
+    v.status = Error;
+    v.notices << Notice{WarehouseRowMissing, TitleHint};
+  }
+  return v;
+}
+
+Verdict checkLineGoods(db::Connection& c, const QString& unit, const QString& code, const QString& warehouse) {
   QSqlQuery goods = c.select(QStringLiteral("select 单位 from kuchun where ") + GoodsMatch, {rtrimmed(code)});
   int count = 0;
   QString baseUnit;
   while (goods.next())
     if (count++ == 0) baseUnit = goods.value(0).toString().trimmed();
-  if (count != 1) return refused(GoodsMissing, {});
+  if (count != 1) return lineGoodsVerdict(code, count, false, 1);
   // A goods with rules at two processes has two rows of its own and falls back to the rule for all goods.
-  if (unit != baseUnit && countRules(c, baseUnit, unit, code) != 1 && countRules(c, baseUnit, unit, {}) != 1) {
-    v.status = Error;
-    v.notices << Notice{code + QStringLiteral("单位换算不成立！"), {}};
-  }
-  if (rowCount(c, code, warehouse) != 1) {
-    v.status = Error;
-    v.notices << Notice{WarehouseRowMissing, TitleHint};
-  }
-  return v;
+  const bool ruleMissing = unit != baseUnit && countRules(c, baseUnit, unit, code) != 1 && countRules(c, baseUnit, unit, {}) != 1;
+  return lineGoodsVerdict(code, 1, ruleMissing, rowCount(c, code, warehouse));
 }
 
 Verdict checkStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& warehouse) {
@@ -336,6 +336,10 @@ Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals 
     if (!addSums(c, col.key(), rows, true)) throw db::DbError(GoodsMissing);
   }
   return {};
+}
+
+QList<Holding> readHoldings(db::Connection& c, const QList<Move>& moves, const QList<int>& slotOf) {
+  return readRows(c, moves, slotOf, false);
 }
 
 QList<Verdict> checkMoves(db::Connection& c, const QList<Move>& moves) {

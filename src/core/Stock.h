@@ -62,6 +62,20 @@ Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals 
 // checkStock for every move, by one read whatever their number, the warehouse rows locked until
 // the caller's transaction ends in the order postMoves takes them; the verdicts in the moves' order.
 QList<Verdict> checkMoves(db::Connection& c, const QList<Move>& moves);
+// What the database holds for each move: how many goods rows its code has, how many rows its
+// warehouse has of it, and the first such row's stock in the column of the move's slot (0: plain
+// stock, else the process slot, as the caller chose it). By two reads whatever the number of
+// moves, the warehouse rows locked until the caller's transaction ends in the order postMoves
+// takes them.
+struct Holding {
+  int goods = 0;
+  int rows = 0;
+  double held = 0;
+};
+QList<Holding> readHoldings(db::Connection& c, const QList<Move>& moves, const QList<int>& slotOf);
+// checkLineGoods' verdict from what it found: the goods rows of the code, whether a unit other than
+// the base unit lacks its conversion rule, and the goods' rows in the warehouse.
+Verdict lineGoodsVerdict(const QString& code, int goods, bool unitRuleMissing, int rows);
 // The positions of the moves in the order postMoves takes their warehouse rows: by goods code, then
 // warehouse (trailing blanks ignored), then position.
 QList<int> lockOrder(const QList<Move>& moves);

@@ -3,6 +3,7 @@
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
+#include "db/RowWrite.h"
 
 namespace wages {
 
@@ -29,6 +30,16 @@ void insertLine(db::Connection& c, PayKind kind, const WageLine& line) {
   c.execute(QStringLiteral("insert into %1 (部门, 姓名, 日期, %2, %3, %4, 工价, 合计金额) values (?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(t.table, t.jobType, t.operation, t.quantity),
             values(line));
+}
+
+void insertLines(db::Connection& c, PayKind kind, const QList<WageLine>& lines) {
+  const WageTable& t = tableOf(kind);
+  QList<QVariantList> rows;
+  rows.reserve(lines.size());
+  for (const WageLine& l : lines) rows << values(l);
+  db::insertRows(c, t.table, {QStringLiteral("部门"), QStringLiteral("姓名"), QStringLiteral("日期"), t.jobType, t.operation, t.quantity,
+                              QStringLiteral("工价"), QStringLiteral("合计金额")},
+                 rows);
 }
 
 qlonglong lastLineId(db::Connection& c) { return c.scalar(db::dialect::lastInsertedKey(c)).toLongLong(); }

@@ -3,6 +3,7 @@
 // and operation with its quantity, rate and amount. The payroll lists and the production
 // documents write them through the one insert here.
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace db {
@@ -30,6 +31,9 @@ const WageTable& tableOf(PayKind kind);
 // Appends one line inside the caller's transaction: texts as given ("" for none), quantity and
 // rate rounded to 4 decimals, the amount to cents. Throws db::DbError.
 void insertLine(db::Connection& c, PayKind kind, const WageLine& line);
+// insertLine for every line, by one statement whatever their number, their IDs rising in the
+// list's order. Throws db::DbError.
+void insertLines(db::Connection& c, PayKind kind, const QList<WageLine>& lines);
 // The ID the database gave the line this connection appended last.
 qlonglong lastLineId(db::Connection& c);
 // Overwrites the line `id`; returns the rows changed (0: it is gone). Throws db::DbError.

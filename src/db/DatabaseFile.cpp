@@ -1,6 +1,7 @@
 #include "db/DatabaseFile.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -8,6 +9,9 @@
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <QUrl>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "platform/Connection.h"
@@ -46,9 +50,18 @@ QString headerFault(const QString& path, qint64 size) {
 }
 QAtomicInt checks;
 
-QString missingTables(Store store, const std::function<QStringList(const QString&)>& columnsOf) {
+// The tables a file must hold: those of a store, or a list of our own.
+using Wanted = std::function<bool(const TableDef&)>;
+Wanted ofStore(Store store) {
+  return [store](const TableDef& t) { return t.store == store; };
+}
+Wanted named(const QStringList& tables) {
+  return [tables](const TableDef& t) { return tables.contains(t.name, Qt::CaseInsensitive); };
+}
+
+QString missingTables(const Wanted& wanted, const std::function<QStringList(const QString&)>& columnsOf) {
   for (const TableDef& t : allTables()) {
-    if (t.store != store) continue;
+    if (!wanted(t)) continue;
     const QStringList have = columnsOf(t.name);
     if (have.isEmpty()) return QStringLiteral("缺少数据表 %1").arg(t.name);
     for (const ColumnDef& col : t.columns) {
@@ -71,7 +84,7 @@ std::optional<QStringList> firstColumn(QSqlDatabase& db, const QString& sql) {
 }
 
 // Sound, UTF-8 and with every table and column of the store.
-QString contentFault(QSqlDatabase& file, Store store) {
+QString contentFault(QSqlDatabase& file, const Wanted& wanted) {
   const auto verdict = firstColumn(file, QStringLiteral("pragma integrity_check"));
   if (!verdict) return QStringLiteral("数据库文件无法读取：") + file.lastError().text();
   if (*verdict != QStringList{QStringLiteral("ok")})
@@ -79,7 +92,7 @@ QString contentFault(QSqlDatabase& file, Store store) {
   const QString encoding = firstColumn(file, QStringLiteral("pragma encoding")).value_or(QStringList()).value(0);
   if (encoding != QLatin1String("UTF-8")) return QStringLiteral("数据库的文字编码是 %1，不是 UTF-8").arg(encoding);
   // pragma arguments cannot be bound: the names are our own table list.
-  return missingTables(store, [&file](const QString& table) {
+  return missingTables(wanted, [&file](const QString& table) {
     return firstColumn(file, QStringLiteral("select name from pragma_table_info('%1')").arg(table)).value_or(QStringList());
   });
 }
@@ -87,7 +100,7 @@ QString contentFault(QSqlDatabase& file, Store store) {
 }  // namespace
 
 QString missingSchema(Connection& c, Store store) {
-  return missingTables(store, [&c](const QString& table) { return existingColumns(c, table); });
+  return missingTables(ofStore(store), [&c](const QString& table) { return existingColumns(c, table); });
 }
 
 QString roomFor(const QString& folder, qint64 bytes) {
@@ -100,7 +113,8 @@ QString roomFor(const QString& folder, qint64 bytes) {
 
 void setFreeSpaceProbe(std::function<qint64(const QString&)> probe) { freeSpaceProbe() = std::move(probe); }
 
-QString checkDatabaseFile(const QString& path, Store store, const QString& targetFolder, int copies) {
+namespace {
+QString checkFile(const QString& path, const Wanted& wanted, const QString& targetFolder, int copies) {
   const QFileInfo info(path);
   if (!info.isFile()) return QStringLiteral("文件不存在：") + path;
   const qint64 size = info.size();
@@ -114,13 +128,57 @@ QString checkDatabaseFile(const QString& path, Store store, const QString& targe
       url.setQuery(QStringLiteral("mode=ro&immutable=1"));
       file.setDatabaseName(url.toString(QUrl::FullyEncoded));
       file.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-      fault = file.open() ? contentFault(file, store) : QStringLiteral("无法打开数据库文件：") + file.lastError().text();
+      fault = file.open() ? contentFault(file, wanted) : QStringLiteral("无法打开数据库文件：") + file.lastError().text();
       file.close();
     }
     QSqlDatabase::removeDatabase(name);
   }
   if (!fault.isEmpty()) return fault;
   return copies > 0 ? roomFor(targetFolder, size * copies) : QString();
+}
+}  // namespace
+
+QString checkDatabaseFile(const QString& path, Store store, const QString& targetFolder, int copies) {
+  return checkFile(path, ofStore(store), targetFolder, copies);
+}
+
+QString checkDatabaseFile(const QString& path, const QStringList& tables, const QString& targetFolder, int copies) {
+  return checkFile(path, named(tables), targetFolder, copies);
+}
+
+void removeWithJournals(const QString& path) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+QString moveIntoPlace(const QString& from, const QString& to) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(to + QLatin1String(suffix));
+  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    return QStringLiteral("无法把 %1 改名为 %2：%3")
+        .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), QString::fromLocal8Bit(std::strerror(errno)));
+  return {};
+}
+
+QString rebuildFile(const QString& target, const std::function<QString(Connection&)>& fill, const QString& copyFrom) {
+  Leftover fresh{target + QStringLiteral(".new")};
+  removeWithJournals(fresh.path);
+  if (!copyFrom.isEmpty() && !QFile::copy(copyFrom, fresh.path))
+    return QStringLiteral("无法复制 %1 到 %2")
+        .arg(QDir::toNativeSeparators(copyFrom), QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+  ownerOnly(fresh.path);
+  try {
+    Connection c;
+    if (!c.open({Engine::Sqlite, fresh.path, {}, -1}, true)) return c.lastError();
+    const QString reason = fill(c);
+    if (!reason.isEmpty()) return reason;
+    // Closed with its journal folded in: the file alone is the database.
+    c.execute(QStringLiteral("pragma journal_mode=delete"));
+  } catch (const DbError& e) {
+    return e.text;
+  }
+  const QString reason = moveIntoPlace(fresh.path, target);
+  fresh.keep = reason.isEmpty();
+  if (fresh.keep) ownerOnly(target);
+  return reason;
 }
 
 bool ownerOnly(const QString& path) { return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); }

@@ -1,21 +1,14 @@
 #include "db/Databases.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QSysInfo>
 
 #include "db/Schema.h"
-#include "platform/PrivateFiles.h"
+#include "platform/DataFolder.h"
 
 namespace db {
 
-QString dataFolder() {
-  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  // The databases hold password digests: the folder is private, and an older one is tightened.
-  // A folder that cannot be made shows its reason when its database is opened.
-  files::makePrivateFolder(dir);
-  return dir;
-}
+QString dataFolder() { return files::lorvanDataFolder(); }
 
 Target workTarget() { return {Engine::Sqlite, dataFolder() + QStringLiteral("/Lv_T.db"), {}, -1}; }
 

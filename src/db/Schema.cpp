@@ -1,4 +1,5 @@
 #include "db/Schema.h"
+#include "db/TableCreation.h"
 
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
@@ -97,6 +98,7 @@ void createTable(Connection& c, const TableDef& t) {
                   .arg(indexName(t, QStringList{QStringLiteral("page")} + key, false), t.name,
                        key.join(nullsFirst + QLatin1Char(',')) + nullsFirst));
   }
+  if (t.firstRows && c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt() == 0) t.firstRows(c);
   if (t.singleRow) {
     const int n = c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt();
     if (n == 0) {
@@ -120,16 +122,34 @@ void createTable(Connection& c, const TableDef& t) {
 
 }  // namespace
 
-QString createDatabase(Connection& c, Store store) {
+namespace {
+QString createAll(Connection& c, const QList<const TableDef*>& tables) {
   try {
     Transaction tx(c);
-    for (const TableDef& t : allTables())
-      if (t.store == store) createTable(c, t);
+    for (const TableDef* t : tables) createTable(c, *t);
     tx.commit();
     return {};
   } catch (const DbError& e) {
     return e.text;
   }
+}
+}  // namespace
+
+QString createDatabase(Connection& c, Store store) {
+  QList<const TableDef*> tables;
+  for (const TableDef& t : allTables())
+    if (t.store == store) tables << &t;
+  return createAll(c, tables);
+}
+
+QString createTables(Connection& c, const QStringList& names) {
+  QList<const TableDef*> tables;
+  for (const QString& name : names) {
+    const TableDef* t = findTable(name);
+    if (!t) return QStringLiteral("未知的表：") + name;
+    tables << t;
+  }
+  return createAll(c, tables);
 }
 
 }  // namespace db

@@ -31,6 +31,8 @@ struct TableDef {
   // The orders a paged list reads the table in (ListQuery::orderBy): each an index on its columns
   // with NULLs first, as both engines sort them, so a page is read from the index, not sorted.
   QList<QStringList> pagingKeys = {};
+  // Writes the rows a new table must carry; run once, when the table is empty.
+  void (*firstRows)(Connection&) = nullptr;
 };
 
 const QList<TableDef>& allTables();

@@ -1,4 +1,4 @@
-// Users, rights, online users and the operation log (business); host list, remembered choices
+// Users, rights, online users, bulletins and the operation log (business); host list, remembered choices
 // and print headers (working database).
 #include "db/Schema.h"
 
@@ -14,9 +14,16 @@ void addShellTables(QList<TableDef>& out) {
                    integer(QStringLiteral("zhi"))},
                   {},
                   {{QStringLiteral("yonhu")}}};
+  // The database assigns a login's ID and never gives it again, so a log-off meant for one login
+  // can never end a later one.
   out << TableDef{QStringLiteral("Zxyh"), Store::Business,
-                  {text(QStringLiteral("用户名")), text(QStringLiteral("ML")), integer(QStringLiteral("ID"))},
-                  {{QStringLiteral("ID")}},
+                  {text(QStringLiteral("用户名")), text(QStringLiteral("ML")), serial()},
+                  {},
+                  {}};
+  out << TableDef{QStringLiteral("gsxx"), Store::Business,
+                  {text(QStringLiteral("主题")), text(QStringLiteral("日期")), text(QStringLiteral("内容")),
+                   text(QStringLiteral("发布者")), serial()},
+                  {},
                   {}};
   out << TableDef{QStringLiteral("Rzhi"), Store::Business,
                   {serial(), text(QStringLiteral("操作人")), text(QStringLiteral("对象")), text(QStringLiteral("属性")),

@@ -78,12 +78,14 @@ void Find_KC::Form_Load() {
   Combo2->setCurrentIndex(0);
 }
 
-Find_KC* Find_KC::openFor(GoodsFindTarget* opener, const QString& caption, const QStringList& warehouses) {
+Find_KC* Find_KC::openFor(GoodsFindTarget* opener, const QString& caption, const QStringList& warehouses,
+                          const QString& firstLabel) {
   auto* find = Forms::show<Find_KC>();
   if (!find) return nullptr;
   find->opener_ = opener;
   find->openerAlive_ = dynamic_cast<QObject*>(opener);
   find->setWindowTitle(caption);
+  find->Label1->setText(firstLabel.isEmpty() ? QStringLiteral("仓　　库:") : firstLabel);
   find->Combo1->clear();
   find->Combo1->addItems(warehouses);
   find->Combo1->setCurrentIndex(warehouses.isEmpty() ? -1 : 0);

@@ -16,8 +16,9 @@ public:
   void Form_Load() override;
 
   // Opens the dialog for `opener` (a form implementing GoodsFindTarget) under `caption`, with the
-  // warehouse choices given; the first is chosen.
-  static Find_KC* openFor(GoodsFindTarget* opener, const QString& caption, const QStringList& warehouses);
+  // warehouse choices given; the first is chosen. `firstLabel` renames the warehouse box's label.
+  static Find_KC* openFor(GoodsFindTarget* opener, const QString& caption, const QStringList& warehouses,
+                          const QString& firstLabel = {});
 
   void Command1_Click();   // 执行
   void Command2_Click();   // 取消

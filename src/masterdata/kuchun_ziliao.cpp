@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "masterdata/Find_KC.h"
@@ -115,7 +116,13 @@ int kuchun_ziliao::rowCountOfQuery() {
 }
 
 void kuchun_ziliao::setCaption() {
-  setWindowTitle(QStringLiteral("货品－库存资料 －* 共: %1 条产品记录 *－").arg(rowCountOfQuery()));
+  const auto show = [this](int count) { setWindowTitle(QStringLiteral("货品－库存资料 －* 共: %1 条产品记录 *－").arg(count)); };
+  const int read = ++captionRead;
+  // A list read whole counts itself; a longer one is counted once its first page is on screen.
+  if (!haveQuery || !list->canFetchMore()) return show(haveQuery ? list->rowCount() : 0);
+  QTimer::singleShot(0, this, [this, read, show] {
+    if (read == captionRead) show(rowCountOfQuery());
+  });
 }
 
 void kuchun_ziliao::ShowListGrid(int count) {

@@ -50,4 +50,5 @@ private:
   bool haveQuery = false;      // a find has run
   QString where;               // conditions of the last find, "" for none
   QVariantList binds;
+  int captionRead = 0;         // which caption count is awaited; an older one is dropped
 };

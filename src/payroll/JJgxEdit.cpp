@@ -11,6 +11,7 @@
 
 #include "core/AppState.h"
 #include "core/NumberFormat.h"
+#include "payroll/DialogParts.h"
 #include "payroll/PayrollNames.h"
 #include "platform/Dialogs.h"
 #include "widgets/FormUtils.h"
@@ -20,16 +21,8 @@ LORVAN_FORM(JJgxEdit, Forms::Kind::Dialog)
 
 JJgxEdit::JJgxEdit() {
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-  auto combo = [this](const char* name) {
-    auto* c = new QComboBox(this);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setMinimumContentsLength(10);
-    return c;
-  };
-  Combo2 = combo("Combo2");
-  Combo1 = combo("Combo1");
+  Combo2 = payroll::nameCombo(this, "Combo2");
+  Combo1 = payroll::nameCombo(this, "Combo1");
   Text2 = new QLineEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));
   auto label = [this](const char* name, const QString& caption) {

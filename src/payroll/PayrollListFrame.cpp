@@ -254,12 +254,5 @@ void PayrollListFrame::exportRows(const QString& title) {
 }
 
 void PayrollListFrame::printRows(const QString& layoutName) {
-  report::Table t;
-  t.fields = rows_->columns();
-  for (int r = 0; r < rows_->rowCount(); ++r) {
-    QVariantList row;
-    for (int c = 0; c < t.fields.size(); ++c) row << rows_->cell(r, c);
-    t.rows << row;
-  }
-  dataenv::showData(layoutName, {report::Section{{}, t}});
+  dataenv::showRows(layoutName, *rows_);
 }

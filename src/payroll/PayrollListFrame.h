@@ -26,7 +26,7 @@ class PayrollListFrame : public Form {
 public:
   void Form_Load() override;
 
-  void Command4_Click();   // 刷 新
+  virtual void Command4_Click();   // 刷 新
   void Combo1_Click();     // a department chosen: its employees
 
   QDate from() const;

@@ -13,6 +13,7 @@
 
 #include "core/AppState.h"
 #include "core/NumberFormat.h"
+#include "payroll/DialogParts.h"
 #include "payroll/NoticePanel.h"
 #include "payroll/PayrollNames.h"
 #include "platform/Clock.h"
@@ -47,13 +48,7 @@ WageLineEdit::WageLineEdit(PayKind kind) : kind_(kind) {
     p.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(p);
   }
-  auto combo = [this](const char* name) {
-    auto* c = named(new QComboBox(this), name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setMinimumContentsLength(10);
-    return c;
-  };
+  auto combo = [this](const char* name) { return payroll::nameCombo(this, name); };
   Combo1 = combo("Combo1");
   Combo2 = combo("Combo2");
   Combo3 = combo("Combo3");
@@ -102,13 +97,7 @@ WageLineEdit::WageLineEdit(PayKind kind) : kind_(kind) {
   Command2 = button("Command2", QStringLiteral("确  定"), &WageLineEdit::Command2_Click);
   Command4 = button("Command4", QStringLiteral("确  定"), &WageLineEdit::Command4_Click);
   Command5 = button("Command5", QStringLiteral("取  消"), &WageLineEdit::Command5_Click);
-  auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {Command1, Command2, Command4, Command5}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  buttons->addStretch();
-  Command4->hide();
+  QVBoxLayout* buttons = payroll::lineButtons(Command1, Command2, Command4, Command5);
 
   auto* left = new QVBoxLayout;
   left->addLayout(top);

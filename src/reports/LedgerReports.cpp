@@ -1,7 +1,7 @@
 #include "reports/LedgerReports.h"
 
 #include "reports/LedgerBuilds.h"
-#include "widgets/FormUtils.h"
+#include "widgets/ReportKinds.h"
 
 namespace ledgerreports {
 
@@ -12,23 +12,7 @@ using Does = ReportButton::Does;
 
 const QString kOpening = QStringLiteral("原期初结存");
 
-// Columns of `fields` headed and aligned by a grid format ("<供应商|>期初结存"); fields past the
-// format keep their names.
-QList<ReportColumn> headed(const QString& format, const QStringList& fields) {
-  const QStringList sections = format.split(QLatin1Char('|'));
-  QList<ReportColumn> out;
-  for (int i = 0; i < fields.size(); ++i) {
-    ReportColumn c;
-    c.field = c.heading = fields.at(i);
-    if (i < sections.size()) {
-      const GridHeading h = gridHeading(sections.at(i));
-      c.heading = h.text;
-      c.align = h.align.testFlag(Qt::AlignRight) ? Align::Right : h.align.testFlag(Qt::AlignHCenter) ? Align::Center : Align::Left;
-    }
-    out << c;
-  }
-  return out;
-}
+using reportkinds::headed;
 
 // The postings of a detail or running account: partner, date, type, number, the three amounts, the
 // balance, ID and the period; the detail's print sums the amounts.

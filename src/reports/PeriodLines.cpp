@@ -36,13 +36,17 @@ template <size_t N>
 Statement statement(const Source (&sources)[N], const Filter& f) {
   Statement st;
   QStringList parts;
+  int place = 0;
   for (const Source& s : sources) {
+    ++place;
     // Table and column names are fixed above; every value is bound.
     QString sql = QStringLiteral("select '%1' as 业务类型, 单号, 日期, %2 as 往来单位, %3 as 仓库, %4 as 业务员, 货品编码, 品名规格, "
-                                 "货品类别, 单位, 件数, 数量, %5 as 单价, 金额, %6 as 方向 from %7 where 日期 >= ? and 日期 <= ?")
+                                 "货品类别, 单位, 件数, 数量, %5 as 单价, 金额, %6 as 方向, ID as 行ID, %7 as 来源 from %8 "
+                                 "where 日期 >= ? and 日期 <= ?")
                       .arg(QString::fromUtf8(s.kind), QString::fromUtf8(s.partner), QString::fromUtf8(s.warehouse),
                            QString::fromUtf8(s.salesman), QString::fromUtf8(s.price))
                       .arg(s.direction)
+                      .arg(place)
                       .arg(QString::fromUtf8(s.table));
     st.binds << Clock::dateText(f.from) << Clock::dateText(f.to);
     const QPair<QString, QString> narrowed[] = {{QString::fromUtf8(s.partner), f.partner},
@@ -52,6 +56,10 @@ Statement statement(const Source (&sources)[N], const Filter& f) {
       if (value.isEmpty()) continue;
       sql += QStringLiteral(" and rtrim(%1) = rtrim(?)").arg(column);
       st.binds << value;
+    }
+    if (f.salesman) {
+      sql += QStringLiteral(" and rtrim(coalesce(%1, '')) = rtrim(?)").arg(QString::fromUtf8(s.salesman));
+      st.binds << (f.salesman->isNull() ? QStringLiteral("") : *f.salesman);
     }
     parts << sql;
   }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -18,12 +19,14 @@ namespace periodlines {
 struct Filter {
   QDate from, to;
   QString partner = {}, goods = {}, warehouse = {};
+  std::optional<QString> salesman = {};   // set: only the lines of this salesperson ("" those without one)
 };
 
 // The fields of every gathered line, in this order: the document type (业务类型: 销售开单, 销售退货,
 // 现款销售, 采购收货, 采购退货), 单号, 日期, 往来单位 (customer or supplier), 仓库, 业务员, 货品编码,
 // 品名规格, 货品类别, 单位, 件数, 数量, 单价, 金额, and 方向: 1 for what was sold or received, -1 for
-// a return.
+// a return. A statement's rows carry two further fields after these: the line's ID in its table
+// and the source's place in the list (1 invoices, 2 returns, 3 cash sales; 1 receipts, 2 returns).
 QStringList columns();
 
 using Take = std::function<void(const QVariantList& line)>;

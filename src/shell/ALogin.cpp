@@ -14,8 +14,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "core/AppState.h"
+#include "core/MessageCentre.h"
 #include "shell/DuvaDe.h"
-#include "shell/MessageCentre.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 #include "shell/ModuleRights.h"
@@ -35,20 +35,11 @@ QString onlineText(const QString& userName, const QString& computer) {
 }
 
 int addOnlineUser(db::Connection& business, const QString& text) {
-  // Two workstations may read the same highest ID at once; the unique index on ID lets only one
-  // of them write it, and the other takes the next number.
-  constexpr int attempts = 5;
-  for (int attempt = 1;; ++attempt) {
-    try {
-      db::Transaction t(business);
-      const int id = business.scalar(QStringLiteral("select coalesce(max(ID), 0) + 1 from Zxyh")).toInt();
-      business.execute(QStringLiteral("insert into Zxyh (用户名, ID) values (?, ?)"), {text, id});
-      t.commit();
-      return id;
-    } catch (const db::DbError&) {
-      if (attempt >= attempts) throw;
-    }
-  }
+  db::Transaction t(business);
+  const int id =
+      business.scalar(QStringLiteral("insert into Zxyh (用户名) values (?) returning ID"), {text}).toInt();
+  t.commit();
+  return id;
 }
 
 }  // namespace login

@@ -19,9 +19,9 @@ namespace login {
 QString mainCaption(const QString& userName);
 // The online-user text of a login: user name, "　来自　", computer name.
 QString onlineText(const QString& userName, const QString& computer);
-// Adds the login's row to the online users and returns its ID, one more than the highest ID.
-// The ID is taken and the row written in one transaction; a clash with another workstation's
-// login at the same moment is retried. Throws db::DbError.
+// Adds the login's row to the online users and returns the ID the database gave it; an ID is
+// never given twice, so a log-off meant for an earlier login cannot end this one. Throws
+// db::DbError.
 int addOnlineUser(db::Connection& business, const QString& text);
 }  // namespace login
 

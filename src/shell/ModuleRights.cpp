@@ -231,11 +231,15 @@ const QHash<QString, Owner>& owners() {
       {QStringLiteral("JJgzEdit"), {Access::Modules, "JJgz"}},
       {QStringLiteral("JJLLedit"), {Access::Modules, "JiJianGz"}},
       {QStringLiteral("JsLLedit"), {Access::Modules, "JishiGz"}},
+      {QStringLiteral("JQtedit"), {Access::Modules, "Jqitagz"}},
       {QStringLiteral("gonguJH"), {Access::Modules, "GonguJC"}},
       {QStringLiteral("gonguZL"), {Access::Modules, "GonguJC"}},
       // detail ledgers opened from their book
       {QStringLiteral("YFliusui"), {Access::Modules, "YFzanbo"}},
       {QStringLiteral("YSminxi"), {Access::Modules, "YSzanbo"}},
+      // sales details opened from their summary
+      {QStringLiteral("Khxsmxbb"), {Access::Modules, "Khxshzb"}},
+      {QStringLiteral("Ckxsmxbb"), {Access::Modules, "CKxshzbb"}},
       // the administration windows opened from the user administration
       {QStringLiteral("Adsc1"), {Access::Modules, "Asouquan"}},
       {QStringLiteral("AdminSC"), {Access::Modules, "Asouquan"}},
@@ -244,6 +248,10 @@ const QHash<QString, Owner>& owners() {
       {QStringLiteral("PCset"), {Access::Modules, "Asouquan"}},
       {QStringLiteral("PcEdit"), {Access::Modules, "Asouquan"}},
       {QStringLiteral("RziG"), {Access::Modules, "Asouquan"}},
+      {QStringLiteral("RziSea"), {Access::Modules, "Asouquan"}},
+      // the message centre's windows: reading a bulletin needs no right, sending a message does
+      {QStringLiteral("Xxedit"), {Access::Everyone}},
+      {QStringLiteral("Gsxxdxx"), {Access::Modules, "", {92}}},
       // backup and restore, reached through the frame's two items
       {QStringLiteral("BeifenSg"), {Access::Modules, "", {46, 47}}},
       // the goods tile of the navigation panel belongs to the warehouse module

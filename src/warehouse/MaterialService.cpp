@@ -1,17 +1,20 @@
 #include "warehouse/MaterialService.h"
 
+#include <QHash>
+#include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <QSqlQuery>
 
 #include "core/DocumentSteps.h"
 #include "core/NumberFormat.h"
-#include "core/OpenNeed.h"
 #include "core/OperationLog.h"
 #include "core/Stock.h"
 #include "core/StockPass.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
+#include "db/RowWrite.h"
 #include "widgets/LineBuffer.h"
 
 namespace material {
@@ -27,90 +30,214 @@ docs::Refusal refusal(const stock::Verdict& v) {
   return docs::Refusal{n.text, n.title, true};
 }
 
-// The requisition's own check of one line against the stock its warehouse holds (plain stock or
-// the line's process column), the warehouse row locked until the save ends.
-void checkHeld(db::Connection& c, const QString& warehouse, const docs::DocumentLine& l) {
-  const QString code = l.code.trimmed();
-  const QString process = l.process.trimmed();
-  QString column = QStringLiteral("库存数量");
-  if (!process.isEmpty()) {
-    // The first process of that name chooses the column, as the posting does.
-    QSqlQuery g = c.select(QStringLiteral("select eef from gxset where ") + db::dialect::rtrimEquals(QStringLiteral("工序名称")),
-                           {process});
-    if (!g.next()) throw refusal(QStringLiteral("没找到此工序！"));
-    column = stock::processColumn(g.value(0).toInt());
-    if (column.isEmpty()) throw refusal(QStringLiteral("没找到此工序！"));
+using db::dialect::JsonColumn;
+using db::dialect::JsonType;
+
+// Reads `sql` with a JSON set of rows as its one value, `%1` standing for the set as table d.
+QSqlQuery readOver(db::Connection& c, const QString& sql, const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
+  return c.select(sql.arg(db::dialect::jsonRows(c, columns)), {db::dialect::jsonArray(columns, rows)});
+}
+int executeOver(db::Connection& c, const QString& sql, const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
+  if (rows.isEmpty()) return 0;
+  return c.execute(sql.arg(db::dialect::jsonRows(c, columns)), {db::dialect::jsonArray(columns, rows)});
+}
+
+// The slot of each process named: the first of that name by ID chooses the column, as the
+// posting does; 0 when there is none or its slot is not a column.
+QHash<QString, int> firstProcessSlots(db::Connection& c, const QList<docs::DocumentLine>& lines) {
+  QHash<QString, int> slotAt;
+  for (const docs::DocumentLine& l : lines)
+    if (!l.process.trimmed().isEmpty()) slotAt.insert(l.process.trimmed(), -1);
+  if (slotAt.isEmpty()) return slotAt;
+  QSqlQuery q = c.select(QStringLiteral("select rtrim(工序名称), eef from gxset order by eef"));
+  while (q.next()) {
+    const auto it = slotAt.find(q.value(0).toString());
+    if (it != slotAt.end() && *it < 0) *it = stock::processColumn(q.value(1).toInt()).isEmpty() ? 0 : q.value(1).toInt();
   }
-  QSqlQuery q = c.select(QStringLiteral("select coalesce(%1, 0) from FCkuchun where rtrim(货品编码) = ? and rtrim(分仓库名) = ?%2")
-                             .arg(column, db::dialect::forUpdate(c)),
-                         {code, warehouse});
-  const QString named = process.isEmpty() ? warehouse + QStringLiteral("[") + code + QStringLiteral("]")
-                                          : QStringLiteral("[") + code + QStringLiteral("]->[") + process + QStringLiteral("]");
-  if (!q.next()) throw refusal(named + QStringLiteral("没找到!"));
-  const double held = q.value(0).toDouble();
-  if (held < fmt::roundQuantity(l.quantity)) {
-    if (process.isEmpty()) throw refusal(named + QStringLiteral("库存数量只有") + docs::plainNumber(held));
-    throw refusal(warehouse + named + QStringLiteral("库存数量只有 ") + docs::plainNumber(held));
+  for (int& slot : slotAt)
+    if (slot < 0) slot = 0;
+  return slotAt;
+}
+
+// Per goods code and unit of the lines: whether the unit, other than the goods' base unit, lacks
+// a conversion rule of the goods or of all goods. One read; a goods not there once is left out.
+QSet<QPair<QString, QString>> missingUnitRules(db::Connection& c, const QList<docs::DocumentLine>& lines) {
+  QSet<QPair<QString, QString>> keys;
+  QList<QVariantList> rows;
+  for (const docs::DocumentLine& l : lines) {
+    const QPair<QString, QString> key{l.code.trimmed(), l.unit.trimmed()};
+    if (!keys.contains(key)) rows << QVariantList{key.first, key.second};
+    keys.insert(key);
+  }
+  // A goods with rules at two processes has two rows of its own and falls back to the rule for all goods.
+  const QString rules = QStringLiteral("(select count(*) from DwHS r where rtrim(r.默认单位) = trim(g.单位) and rtrim(r.换算单位) = d.u and "
+                                       "rtrim(coalesce(r.货品编码, '')) = %1)");
+  QSqlQuery q = readOver(c,
+                         QStringLiteral("select d.c, d.u, trim(g.单位), %2, %3 from %1 join kuchun g on rtrim(g.货品编码) = d.c")
+                             .arg(QStringLiteral("%1"), rules.arg(QStringLiteral("d.c")), rules.arg(QStringLiteral("''"))),
+                         {{QStringLiteral("c"), JsonType::Text}, {QStringLiteral("u"), JsonType::Text}}, rows);
+  QSet<QPair<QString, QString>> missing;
+  while (q.next())
+    if (q.value(1).toString() != q.value(2).toString() && q.value(3).toInt() != 1 && q.value(4).toInt() != 1)
+      missing.insert({q.value(0).toString(), q.value(1).toString()});
+  return missing;
+}
+
+// The requisition's own check of every line against the stock its warehouse holds (plain stock or
+// the line's process column) and of its goods, unit and warehouse row, by a few reads whatever
+// the number of lines, the warehouse rows locked until the save ends. The first refused line in
+// the lines' order stops the save.
+void checkHeld(db::Connection& c, const QString& warehouse, const QList<docs::DocumentLine>& lines) {
+  const QHash<QString, int> slotOf = firstProcessSlots(c, lines);
+  QList<stock::Move> moves;
+  QList<int> slotAt;
+  for (const docs::DocumentLine& l : lines) {
+    moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, l.process.trimmed()};
+    slotAt << slotOf.value(l.process.trimmed());
+  }
+  const QList<stock::Holding> held = stock::readHoldings(c, moves, slotAt);
+  const QSet<QPair<QString, QString>> noRule = missingUnitRules(c, lines);
+  for (int i = 0; i < lines.size(); ++i) {
+    const docs::DocumentLine& l = lines[i];
+    const QString code = l.code.trimmed(), process = l.process.trimmed();
+    if (!process.isEmpty() && !slotAt[i]) throw refusal(QStringLiteral("没找到此工序！"));
+    const QString named = process.isEmpty() ? warehouse + QStringLiteral("[") + code + QStringLiteral("]")
+                                            : QStringLiteral("[") + code + QStringLiteral("]->[") + process + QStringLiteral("]");
+    if (!held[i].rows) throw refusal(named + QStringLiteral("没找到!"));
+    if (held[i].held < fmt::roundQuantity(l.quantity)) {
+      if (process.isEmpty()) throw refusal(named + QStringLiteral("库存数量只有") + docs::plainNumber(held[i].held));
+      throw refusal(warehouse + named + QStringLiteral("库存数量只有 ") + docs::plainNumber(held[i].held));
+    }
+    const stock::Verdict v = stock::lineGoodsVerdict(code, held[i].goods, noRule.contains({code, l.unit.trimmed()}), held[i].rows);
+    if (v.status == stock::Error) {
+      // The routine's own reason, then the verdict on the save.
+      docs::Refusal r = refusal(v);
+      r.message += QStringLiteral("\n您的保存没有被执行！");
+      r.title = kSaveTitle;
+      throw r;
+    }
   }
 }
 
 // Every line is checked against the stock held before anything is posted.
 void checkPass(db::Connection& c, const MaterialKind& kind, const QString& warehouse, const QList<docs::DocumentLine>& lines) {
+  if (kind.shortageStops) return checkHeld(c, warehouse, lines);
+  // Goods, warehouse row and process must be there; a shortage does not matter here.
   QList<stock::Move> moves;
-  for (const docs::DocumentLine& l : lines) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, {}};
-  stock::checkInLockOrder(moves, [&](int i) {
-    const docs::DocumentLine& l = lines[i];
-    if (kind.shortageStops) {
-      checkHeld(c, warehouse, l);
-      const stock::Verdict v = stock::checkLineGoods(c, l.unit.trimmed(), l.code.trimmed(), warehouse);
-      if (v.status == stock::Error) {
-        // The routine's own reason, then the verdict on the save.
-        docs::Refusal r = refusal(v);
-        r.message += QStringLiteral("\n您的保存没有被执行！");
-        r.title = kSaveTitle;
-        throw r;
-      }
-    } else {
-      const stock::Verdict v = stock::checkStock(c, l.code.trimmed(), l.quantity, l.process.trimmed(), warehouse);
-      if (v.status == stock::Error) throw refusal(v);   // a shortage does not matter here
+  for (const docs::DocumentLine& l : lines) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, l.process.trimmed()};
+  stock::checkPresent(c, moves);
+}
+
+// The plans' index rows say whether any of their lines is still open: done, or (with `reopen`) not.
+void markPlans(db::Connection& c, const QSet<QString>& plans, bool reopen) {
+  QList<QVariantList> rows;
+  QSet<QString> done = plans;
+  if (!reopen && !plans.isEmpty()) {
+    for (const QString& p : plans) rows << QVariantList{p};
+    QSqlQuery q = readOver(c, QStringLiteral("select d.n from %1 where exists (select 1 from ScylJH s where rtrim(s.单号) = d.n and "
+                                             "s.未领用数量 > 0)"),
+                           {{QStringLiteral("n"), JsonType::Text}}, rows);
+    while (q.next()) done.remove(q.value(0).toString());
+    rows.clear();
+  }
+  for (const QString& p : done) rows << QVariantList{p};
+  if (rows.isEmpty()) return;
+  c.execute(QStringLiteral("update SearchDG set 执行完毕 = ? where rtrim(单号) in (select d.n from %1) and 业务类型 = ?")
+                .arg(db::dialect::jsonRows(c, {{QStringLiteral("n"), JsonType::Text}})),
+            {reopen ? QStringLiteral("否") : QStringLiteral("是"), db::dialect::jsonArray({{QStringLiteral("n"), JsonType::Text}}, rows),
+             QStringLiteral("用料计划")});
+}
+
+// Adds to the open need of each material (code -> sum) and to the open quantity of plan lines
+// (ID -> sum), one statement each.
+void addToNeeds(db::Connection& c, const QMap<QString, double>& needs) {
+  QList<QVariantList> rows;
+  for (auto it = needs.cbegin(); it != needs.cend(); ++it) rows << QVariantList{it.key(), fmt::roundQuantity(it.value())};
+  executeOver(c, QStringLiteral("update scquehuo set 计划用料数量 = 计划用料数量 + d.q from %1 where scquehuo.原料编码 = d.c"),
+              {{QStringLiteral("c"), JsonType::Text}, {QStringLiteral("q"), JsonType::Number}}, rows);
+}
+void addToPlanLines(db::Connection& c, const QMap<qint64, double>& open) {
+  QList<QVariantList> rows;
+  for (auto it = open.cbegin(); it != open.cend(); ++it) rows << QVariantList{it.key(), it.value()};
+  executeOver(c, QStringLiteral("update ScylJH set 未领用数量 = 未领用数量 + d.q from %1 where ScylJH.ID = d.i"),
+              {{QStringLiteral("i"), JsonType::Integer}, {QStringLiteral("q"), JsonType::Number}}, rows);
+}
+
+// The materials among `codes` that have an open-need row, locked until the save ends.
+QSet<QString> needRows(db::Connection& c, const QSet<QString>& codes) {
+  QList<QVariantList> rows;
+  for (const QString& code : codes) rows << QVariantList{code};
+  QSet<QString> present;
+  if (rows.isEmpty()) return present;
+  QSqlQuery q = readOver(c, QStringLiteral("select 原料编码 from scquehuo where 原料编码 in (select d.c from %1) order by 原料编码") +
+                                db::dialect::forUpdate(c),
+                         {{QStringLiteral("c"), JsonType::Text}}, rows);
+  while (q.next()) present.insert(q.value(0).toString());
+  return present;
+}
+
+// A line drawn from a plan lowers its plan line by the quantity, and the material's open need by
+// no more than the plan line still had open; that part is kept for the delete (null on a line
+// that drew no plan line, so the delete gives nothing back). A line draws the first line of its
+// material among its plan's lines open when the save began; a later line of the same material
+// finds that plan line already drawn down by an earlier one. Returns each line's part.
+QList<QVariant> drawPlans(db::Connection& c, const QList<docs::DocumentLine>& lines, QSet<QString>& plans) {
+  QList<QVariant> drawn(lines.size());
+  QList<QVariantList> planRows;
+  QSet<QString> named;
+  for (const docs::DocumentLine& l : lines)
+    if (!l.source.trimmed().isEmpty() && !named.contains(l.source.trimmed())) {
+      named.insert(l.source.trimmed());
+      planRows << QVariantList{l.source.trimmed()};
     }
-  });
-}
-
-struct PlanLine {
-  qint64 id = 0;
-  double open = 0;
-};
-
-// The first plan line of the material among the plan's lines that were open when the save began.
-std::optional<PlanLine> openPlanLine(db::Connection& c, const QString& plan, const QString& code, const QSet<qint64>& open) {
-  QSqlQuery q = c.select(QStringLiteral("select ID, 未领用数量 from ScylJH where rtrim(单号) = ? and rtrim(原料编码) = ? order by ID%1")
-                             .arg(db::dialect::forUpdate(c)),
-                         {plan, code});
+  if (planRows.isEmpty()) return drawn;
+  struct PlanLine {
+    qint64 id = 0;
+    double open = 0;
+    bool wasOpen = false;
+  };
+  QHash<QPair<QString, QString>, QList<PlanLine>> byMaterial;   // plan and material -> lines by ID
+  QSqlQuery q = readOver(c, QStringLiteral("select s.ID, rtrim(s.单号), rtrim(s.原料编码), s.未领用数量 from ScylJH s where rtrim(s.单号) in "
+                                           "(select d.n from %1) order by s.ID") +
+                                db::dialect::forUpdate(c),
+                         {{QStringLiteral("n"), JsonType::Text}}, planRows);
   while (q.next())
-    if (open.contains(q.value(0).toLongLong())) return PlanLine{q.value(0).toLongLong(), q.value(1).toDouble()};
-  return std::nullopt;
+    byMaterial[{q.value(1).toString(), q.value(2).toString()}] << PlanLine{q.value(0).toLongLong(), q.value(3).toDouble(),
+                                                                          q.value(3).toDouble() > 0};
+  QMap<qint64, double> lowered;
+  QList<std::pair<int, double>> shares;   // line, share of the open need
+  QSet<QString> materials;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString plan = lines[i].source.trimmed(), code = lines[i].code.trimmed();
+    if (plan.isEmpty()) continue;
+    QList<PlanLine>& candidates = byMaterial[{plan, code}];
+    const auto p = std::find_if(candidates.begin(), candidates.end(), [](const PlanLine& l) { return l.wasOpen; });
+    if (p == candidates.end()) continue;
+    const double quantity = fmt::roundQuantity(lines[i].quantity);
+    shares << std::pair{i, std::max(0.0, std::min(quantity, p->open))};
+    materials.insert(code);
+    p->open -= quantity;
+    lowered[p->id] -= quantity;
+    plans.insert(plan);
+  }
+  const QSet<QString> withNeed = needRows(c, materials);
+  QMap<QString, double> needs;
+  for (const auto& [i, share] : shares) {
+    const QString code = lines[i].code.trimmed();
+    drawn[i] = withNeed.contains(code) ? share : 0.0;
+    if (withNeed.contains(code)) needs[code] -= fmt::roundQuantity(share);
+  }
+  addToNeeds(c, needs);
+  addToPlanLines(c, lowered);
+  return drawn;
 }
 
-QSet<qint64> openPlanLines(db::Connection& c, const QString& plan) {
-  QSet<qint64> ids;
-  QSqlQuery q = c.select(QStringLiteral("select ID from ScylJH where rtrim(单号) = ? and 未领用数量 > 0"), {plan});
-  while (q.next()) ids.insert(q.value(0).toLongLong());
-  return ids;
-}
-
-// The material plan's index row says whether any of its lines is still open.
-void markPlan(db::Connection& c, const QString& plan, bool done) {
-  c.execute(QStringLiteral("update SearchDG set 执行完毕 = ? where rtrim(单号) = ? and 业务类型 = ?"),
-            {done ? QStringLiteral("是") : QStringLiteral("否"), plan, QStringLiteral("用料计划")});
-}
-
-QString insertSql(const MaterialKind& kind) {
-  QString sql = QStringLiteral("insert into %1 (%2, %3, 货品编码, 品名规格, 加工工序, 货品类别, 货品属性, 单位, 成本价格, 件数, 数量, "
-                               "金额, 日期, 单号, 备注, danwei, %4")
-                    .arg(kind.type().lineTable, kind.warehouseColumn, kind.personColumn, kind.departmentColumn);
-  if (kind.planLink) return sql + QStringLiteral(", 生产批次, 用料计划单号, 需求冲减) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  return sql + QStringLiteral(") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+QStringList lineColumns(const MaterialKind& kind) {
+  QStringList columns{kind.warehouseColumn, kind.personColumn};
+  columns << QStringLiteral("货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei").split(QLatin1Char(' '))
+          << kind.departmentColumn;
+  if (kind.planLink) columns << QStringLiteral("生产批次 用料计划单号 需求冲减").split(QLatin1Char(' '));
+  return columns;
 }
 }  // namespace
 
@@ -137,48 +264,29 @@ void writeMaterial(db::Connection& c, const MaterialKind& kind, const MaterialHe
   for (const docs::DocumentLine& l : counted) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, l.process.trimmed()};
   stock::postLines(c, moves, kind.stockSign);
 
-  // Each plan's lines that were open when the save began; a later line of the same material finds
-  // the plan line already drawn down by an earlier one.
-  QHash<QString, QSet<qint64>> openLines;
   QSet<QString> plans;
   if (kind.planLink && !h.plan.trimmed().isEmpty()) plans.insert(h.plan.trimmed());
+  const QList<QVariant> drawn = kind.planLink ? drawPlans(c, counted, plans) : QList<QVariant>();
 
   const QString date = Clock::dateText(h.base.date);
-  const QString sql = insertSql(kind);
   double total = 0;
-  for (const docs::DocumentLine& l : counted) {
-    const QString code = l.code.trimmed();
+  QList<QVariantList> rows;
+  for (int i = 0; i < counted.size(); ++i) {
+    const docs::DocumentLine& l = counted[i];
     const double quantity = fmt::roundQuantity(l.quantity);
     const double amount = fmt::roundMoney(quantity * fmt::roundMoney(l.price));
     total += amount;
-    QVariantList binds{h.base.warehouse,        h.base.salesman,         code,
-                       l.name.trimmed(),        l.process.trimmed(),     l.category.trimmed(),
-                       l.attribute.trimmed(),   l.unit.trimmed(),        fmt::roundMoney(l.price),
-                       docs::storedCount(l.count), quantity,             amount,
-                       date,                    h.base.number,           l.remark.trimmed(),
-                       h.base.unit.trimmed(),   h.department};
-    if (kind.planLink) {
-      // A line drawn from a plan lowers its plan line by the quantity, and the material's open
-      // need by no more than the plan line still had open; that part is kept for the delete.
-      // 需求冲减 stays null on a line that drew no plan line, so the delete gives nothing back.
-      const QString plan = l.source.trimmed();
-      QVariant drawn;
-      if (!plan.isEmpty()) {
-        if (!openLines.contains(plan)) openLines.insert(plan, openPlanLines(c, plan));
-        if (const auto p = openPlanLine(c, plan, code, openLines.value(plan))) {
-          const double share = std::max(0.0, std::min(quantity, p->open));
-          drawn = need::addToOpenNeed(c, code, -share) ? share : 0.0;
-          c.execute(QStringLiteral("update ScylJH set 未领用数量 = 未领用数量 - ? where ID = ?"), {quantity, p->id});
-          plans.insert(plan);
-        }
-      }
-      binds << h.batch << plan << drawn;
-    }
-    c.execute(sql, binds);
+    QVariantList row{h.base.warehouse,        h.base.salesman,         l.code.trimmed(),
+                     l.name.trimmed(),        l.process.trimmed(),     l.category.trimmed(),
+                     l.attribute.trimmed(),   l.unit.trimmed(),        fmt::roundMoney(l.price),
+                     docs::storedCount(l.count), quantity,             amount,
+                     date,                    h.base.number,           l.remark.trimmed(),
+                     h.base.unit.trimmed(),   h.department};
+    if (kind.planLink) row << h.batch << l.source.trimmed() << drawn[i];
+    rows << row;
   }
-  for (const QString& plan : plans)
-    if (!c.scalar(QStringLiteral("select count(*) from ScylJH where rtrim(单号) = ? and 未领用数量 > 0"), {plan}).toInt())
-      markPlan(c, plan, true);
+  db::insertRows(c, kind.type().lineTable, lineColumns(kind), rows);
+  markPlans(c, plans, false);
 
   docs::IndexRow row = docs::indexRow(h.base, kind.type().kind, kind.type().lineTable, fmt::roundMoney(total));
   row.name = h.department.trimmed();
@@ -224,27 +332,38 @@ void eraseMaterial(db::Connection& c, const MaterialKind& kind, const QString& n
   QList<stock::Move> moves;
   for (const Stored& s : stored)
     if (!s.code.isEmpty()) moves << stock::Move{s.code, s.quantity, s.warehouse, s.process};
-  stock::checkInLockOrder(moves, [&](int i) {
-    const stock::Move& m = moves[i];
-    const stock::Verdict v = stock::checkStock(c, m.code, m.quantity, m.process, m.warehouse);
-    if (v.status == stock::Error) throw refusal(v);
-  });
+  stock::checkPresent(c, moves);
   WriteLog(c, operatorName, kind.logObject, QStringLiteral("删除"), number);
   stock::postLines(c, moves, -kind.stockSign);
 
   if (kind.planLink) {
-    // Last line first, so each plan line is given back in the reverse order of its draw-down.
-    QSet<QString> plans;
-    for (auto it = stored.crbegin(); it != stored.crend(); ++it) {
-      if (it->name.isEmpty() || it->plan.isEmpty() || it->drawn.isNull()) continue;
-      const QVariant id = c.scalar(QStringLiteral("select ID from ScylJH where rtrim(单号) = ? and rtrim(原料编码) = ? order by ID limit 1"),
-                                   {it->plan, it->code});
-      if (!id.isValid()) continue;
-      c.execute(QStringLiteral("update ScylJH set 未领用数量 = 未领用数量 + ? where ID = ?"), {it->quantity, id});
-      if (it->drawn.toDouble() != 0) need::addToOpenNeed(c, it->code, it->drawn.toDouble());
-      plans.insert(it->plan);
+    // Each line gives its quantity back to the first line of its material on its plan, and its
+    // part back to the open need.
+    QList<QVariantList> keys;
+    QList<const Stored*> giving;
+    for (const Stored& s : stored) {
+      if (s.name.isEmpty() || s.plan.isEmpty() || s.drawn.isNull()) continue;
+      keys << QVariantList{int(keys.size()), s.plan, s.code};
+      giving << &s;
     }
-    for (const QString& plan : plans) markPlan(c, plan, false);
+    QMap<qint64, double> raised;
+    QMap<QString, double> needs;
+    QSet<QString> plans;
+    if (!keys.isEmpty()) {
+      QSqlQuery q = readOver(c, QStringLiteral("select d.k, (select min(ID) from ScylJH where rtrim(单号) = d.n and rtrim(原料编码) = d.c) from %1"),
+                             {{QStringLiteral("k"), JsonType::Integer}, {QStringLiteral("n"), JsonType::Text}, {QStringLiteral("c"), JsonType::Text}},
+                             keys);
+      while (q.next()) {
+        if (q.isNull(1)) continue;
+        const Stored& s = *giving[q.value(0).toInt()];
+        raised[q.value(1).toLongLong()] += s.quantity;
+        if (s.drawn.toDouble() != 0) needs[s.code] += fmt::roundQuantity(s.drawn.toDouble());
+        plans.insert(s.plan);
+      }
+    }
+    addToPlanLines(c, raised);
+    addToNeeds(c, needs);
+    markPlans(c, plans, true);
   }
   c.execute(QStringLiteral("delete from %1 where rtrim(单号) = ?").arg(table), {number.trimmed()});
   docs::eraseIndexRow(c, number.trimmed(), kind.type().kind);

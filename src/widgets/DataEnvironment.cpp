@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/NumberFormat.h"
 #include "core/StatusPanel.h"
+#include "widgets/QueryModel.h"
 
 namespace dataenv {
 
@@ -184,6 +185,17 @@ QString show(const QString& layoutName) {
 
 QString showRows(const QString& layoutName, const db::Recordset& rows) {
   return showData(layoutName, {report::Section{{}, toTable(rows)}});
+}
+
+QString showRows(const QString& layoutName, const QueryModel& rows) {
+  report::Table t;
+  t.fields = rows.columns();
+  for (int r = 0; r < rows.rowCount(); ++r) {
+    QVariantList row;
+    for (int c = 0; c < t.fields.size(); ++c) row << rows.cell(r, c);
+    t.rows << row;
+  }
+  return showData(layoutName, {report::Section{{}, t}});
 }
 
 QString showQuery(const QString& layoutName, db::Connection& connection, const QString& sql, const QVariantList& binds) {

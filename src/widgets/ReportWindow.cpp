@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/AppState.h"
 #include "core/NumberFormat.h"
@@ -25,22 +27,26 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/Transaction.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 #include "widgets/PeriodShortcutPanel.h"
 #include "widgets/QueryModel.h"
+#include "widgets/ReportClosings.h"
 
 // Amount columns show a negative value without its "-" and in red; the edit role keeps the signed
 // value (an amount text read as a number), which is what an export writes.
 class ReportGridModel : public QIdentityProxyModel {
 public:
   using QIdentityProxyModel::QIdentityProxyModel;
-  QSet<int> amounts;
+  QSet<int> amounts, numbers;
 
   QVariant data(const QModelIndex& index, int role) const override {
     const QVariant shown = QIdentityProxyModel::data(index, role);
+    if (role == Qt::EditRole && numbers.contains(index.column()) && shown.typeId() == QMetaType::QString)
+      if (const auto n = fmt::parse(shown.toString())) return *n;
     if (!amounts.contains(index.column())) return shown;
     const bool negative = QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed().startsWith(QLatin1Char('-'));
     switch (role) {
@@ -81,6 +87,16 @@ Registered& registry() {
   return r;
 }
 
+// The grid's own colours of a report, as a style sheet; empty when it keeps the style's.
+QString gridColours(const ReportSpec& d) {
+  const auto rgb = [](int c) { return QColor::fromRgb(QRgb(c)).name(); };
+  QString css;
+  if (d.selectionBack >= 0) css += QStringLiteral("QTableView { selection-background-color: %1; }").arg(rgb(d.selectionBack));
+  if (d.selectionText >= 0) css += QStringLiteral("QTableView { selection-color: %1; }").arg(rgb(d.selectionText));
+  if (d.headerBack >= 0) css += QStringLiteral("QHeaderView::section { background-color: %1; }").arg(rgb(d.headerBack));
+  return css;
+}
+
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
@@ -97,7 +113,8 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
     auto* titles = new QHBoxLayout;
     titles->addStretch();
     QFont f = font();
-    f.setPointSize(16);
+    if (!def_.titleFamily.isEmpty()) f.setFamily(def_.titleFamily);
+    f.setPointSize(def_.titlePoints);
     f.setBold(true);
     if (def_.shadowName.isEmpty()) {
       QLabel* title = namedLabel(this, def_.titleName, def_.title);
@@ -113,6 +130,11 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
   if (!def_.infoName.isEmpty()) {
     info_ = namedLabel(this, def_.infoName, QString());
     main_->addWidget(info_);
+  }
+
+  if (!def_.closings.table.isEmpty()) {
+    closings_ = new ReportClosingsView(this, def_);
+    main_->addLayout(closings_->topRow());
   }
 
   auto* filters = new QHBoxLayout;
@@ -133,6 +155,16 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
         filters->addWidget(combo);
         filters->addSpacing(12);
         lists_ << combo;
+        filterBoxes_ << combo;
+        break;
+      }
+      case ReportFilter::Kind::Text: {
+        if (!f.label.isEmpty()) filters->addWidget(namedLabel(this, f.labelName, f.label));
+        auto* box = new QLineEdit(this);
+        box->setObjectName(f.control);
+        filters->addWidget(box);
+        filters->addSpacing(12);
+        filterBoxes_ << box;
         break;
       }
       case ReportFilter::Kind::Key:
@@ -147,7 +179,7 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   }
-  auto* refresh = new QPushButton(QStringLiteral("刷 新"), this);
+  auto* refresh = new QPushButton(def_.queryCaption.isEmpty() ? QStringLiteral("刷 新") : def_.queryCaption, this);
   connect(refresh, &QPushButton::clicked, this, [this] { Command4_Click(); });
   panel_ = new PeriodShortcutPanel(this, DTPicker1, DTPicker2, [this] { Command4_Click(); }, def_.panelClickOpens);
   QLabel* fromLabel = namedLabel(this, QStringLiteral("Label4"), QStringLiteral("日期从"));
@@ -160,6 +192,7 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
   filters->addWidget(panel_->trigger());
   filters->addStretch();
   filters->addWidget(refresh);
+  for (const ReportButton& b : def_.filterButtons) addButton(filters, b);
   if (period) {
     refresh->setObjectName(QStringLiteral("Command4"));
   } else {
@@ -167,6 +200,9 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
     // the name Command4 is free for a button of the report's own.
     for (QWidget* w : std::initializer_list<QWidget*>{fromLabel, toLabel, DTPicker1, DTPicker2, panel_->trigger(), refresh})
       w->hide();
+    // The closings' top row has controls of these names.
+    if (closings_)
+      for (QWidget* w : std::initializer_list<QWidget*>{fromLabel, toLabel, DTPicker1, DTPicker2}) w->setObjectName(QString());
   }
   period_ = period;
   main_->addLayout(filters);
@@ -177,47 +213,75 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->verticalHeader()->setDefaultSectionSize(px(255));
+  grid_->setStyleSheet(gridColours(def_));
   rows_ = new QueryModel(this);
   shown_ = new ReportGridModel(this);
   shown_->setSourceModel(rows_);
-  for (int c = 0; c < def_.columns.size(); ++c)
+  for (int c = 0; c < def_.columns.size(); ++c) {
     if (def_.columns.at(c).signedAmount) shown_->amounts.insert(c);
+    if (def_.columns.at(c).numberText) shown_->numbers.insert(c);
+  }
   grid_->setModel(shown_);
-  present(rows_);
+  present(rows_, def_.columns);
+  if (def_.progressStrip) {
+    Frame1 = new QWidget(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Label16 = namedLabel(Frame1, QStringLiteral("Label16"), QString());
+    Label16->setFixedSize(px(4455), px(375));
+    Label16->setFrameShape(QFrame::Panel);
+    Label17 = namedLabel(Label16, QStringLiteral("Label17"), QStringLiteral("1%"));
+    Label17->setAlignment(Qt::AlignCenter);
+    Label17->setStyleSheet(QStringLiteral("background: #3060c0; color: white;"));
+    Label17->setGeometry(0, 0, 1, px(375));
+    auto* strip = new QHBoxLayout(Frame1);
+    strip->addStretch();
+    strip->addWidget(Label16);
+    strip->addStretch();
+    Frame1->hide();
+    main_->addWidget(Frame1);
+  }
   main_->addWidget(grid_, 1);
+  if (closings_) {
+    closings_->setRowsGrid(grid_);
+    main_->addWidget(closings_->grid(), 1);
+  }
+  for (const ReportView& v : def_.views) {
+    auto* g = new QTableView(this);
+    g->setObjectName(v.grid);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setDefaultSectionSize(px(255));
+    auto* rows = new QueryModel(this);
+    present(rows, v.columns);
+    g->setModel(rows);
+    g->hide();
+    main_->addWidget(g, 1);
+    views_ << ExtraView{g, rows};
+  }
+  if (!def_.detail.name.isEmpty()) {
+    detail_ = new QTableView(this);
+    detail_->setObjectName(def_.detail.name);
+    detail_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    detail_->verticalHeader()->setDefaultSectionSize(px(255));
+    detailRows_ = new QueryModel(this);
+    detailRows_->setNumbers(QueryModel::Numbers::Shortest);
+    detail_->setModel(detailRows_);
+    detail_->hide();
+    main_->addWidget(detail_, 1);
+  }
+  if (!def_.lossField.isEmpty()) {
+    Text1 = new QLineEdit(grid_->viewport());
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+    connect(Text1, &QLineEdit::returnPressed, this, &ReportWindow::storeLoss);
+    connect(grid_, &QTableView::clicked, this, &ReportWindow::editLoss);
+  }
   if (def_.panelClosesOnGrid) panel_->closeOn(grid_->viewport());
   if (def_.panelClosesOnWindow) panel_->closeOn(this);
 
   auto* buttons = new QHBoxLayout;
-  for (const ReportButton& b : def_.buttons) {
-    if (b.does == ReportButton::Does::Label) {
-      buttons->addWidget(namedLabel(this, b.name, b.caption));
-      continue;
-    }
-    if (b.does == ReportButton::Does::Close) buttons->addStretch();
-    auto* button = new QPushButton(b.caption, this);
-    button->setObjectName(b.name);
-    buttons->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, b] {
-      switch (b.does) {
-        case ReportButton::Does::Print:
-          printRows();
-          break;
-        case ReportButton::Does::Export:
-          exportRows();
-          break;
-        case ReportButton::Does::Drill:
-          drill(b.drill);
-          break;
-        case ReportButton::Does::Close:
-          close();
-          break;
-        case ReportButton::Does::Label:
-        case ReportButton::Does::Nothing:
-          break;
-      }
-    });
-  }
+  for (const ReportButton& b : def_.buttons) addButton(buttons, b);
   main_->addLayout(buttons);
 
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { MSHFlexGrid1_Click(i.row()); });
@@ -226,15 +290,90 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
       if (def_.drills.at(d).onDoubleClick) return drill(d);
   });
   resize(px(def_.widthTwips), px(def_.heightTwips));
+  showView(0);
+}
+
+void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
+  if (b.does == ReportButton::Does::Label) {
+    row->addWidget(namedLabel(this, b.name, b.caption));
+    return;
+  }
+  if (b.does == ReportButton::Does::Close) row->addStretch();
+  auto* button = new QPushButton(b.caption, this);
+  button->setObjectName(b.name);
+  if (b.does == ReportButton::Does::View) button->setProperty("lorvanView", b.view);
+  row->addWidget(button);
+  connect(button, &QPushButton::clicked, this, [this, b] {
+    switch (b.does) {
+      case ReportButton::Does::Print:
+        printRows();
+        break;
+      case ReportButton::Does::Export:
+        exportRows();
+        break;
+      case ReportButton::Does::Drill:
+        drill(b.drill);
+        break;
+      case ReportButton::Does::Close:
+        close();
+        break;
+      case ReportButton::Does::Reset:
+        resetFilters();
+        break;
+      case ReportButton::Does::View:
+        showView(b.view);
+        break;
+      case ReportButton::Does::Run:
+        if (b.run) b.run(*this);
+        break;
+      case ReportButton::Does::Label:
+      case ReportButton::Does::Nothing:
+        break;
+    }
+  });
+}
+
+void ReportWindow::resetFilters() {
+  int i = 0;
+  for (const ReportFilter& f : def_.filters) {
+    if (f.kind != ReportFilter::Kind::List && f.kind != ReportFilter::Kind::Choice && f.kind != ReportFilter::Kind::Text) continue;
+    QWidget* box = filterBoxes_.at(i++);
+    if (!f.resets) continue;
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+      combo->setEditText(QString());
+    else if (auto* line = qobject_cast<QLineEdit*>(box))
+      line->clear();
+  }
+}
+
+void ReportWindow::showView(int view) {
+  if (view < 0 || view > views_.size()) return;
+  view_ = view;
+  grid_->setVisible(view == 0);
+  for (int i = 0; i < views_.size(); ++i) views_.at(i).grid->setVisible(view == i + 1);
+  // The enabled view button names a view that is not shown.
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (const QVariant shows = b->property("lorvanView"); shows.isValid()) b->setEnabled(shows.toInt() != view);
+}
+
+QTableView* ReportWindow::gridOf(int view) const {
+  if (view <= 0 || view > views_.size()) return grid_;
+  return views_.at(view - 1).grid;
 }
 
 void ReportWindow::Form_Load() {
+  if (def_.leftTwips >= 0) move(px(def_.leftTwips), px(def_.topTwips));
   if (period_) {
     const QDate today = Clock::today();
     DTPicker2->setDate(today);
     DTPicker1->setDate(QDate(today.year(), today.month(), 1));
   }
+  if (closings_) closings_->setReportDate(Clock::today());
   fillLists();
+  if (!def_.buildOnLoad) {
+    showRows(nullptr, true);   // the headings over empty grids
+    return;
+  }
   // A report of handed-over keys waits for them.
   for (const ReportFilter& f : def_.filters)
     if (f.kind == ReportFilter::Kind::Key) return;
@@ -247,19 +386,46 @@ void ReportWindow::fillLists() {
   for (const ReportFilter& f : def_.filters) {
     if (f.kind != ReportFilter::Kind::List && f.kind != ReportFilter::Kind::Choice) continue;
     QComboBox* combo = lists_.at(i++);
-    if (f.kind != ReportFilter::Kind::List || f.listSql.isEmpty() || !s.MainConn) continue;
+    if (f.kind != ReportFilter::Kind::List) continue;
+    if (!f.listFollows.isEmpty()) {
+      // Read again whenever an entry of the filter it follows is picked, not before.
+      int j = 0;
+      for (const ReportFilter& g : def_.filters) {
+        if (g.kind != ReportFilter::Kind::List && g.kind != ReportFilter::Kind::Choice) continue;
+        QComboBox* leader = lists_.at(j++);
+        if (g.name != f.listFollows) continue;
+        connect(leader, &QComboBox::activated, combo, [this, f, combo, leader] {
+          auto& st = app::state();
+          if (!st.MainConn) return;
+          try {
+            QSqlQuery q = st.MainConn->select(f.listSql, {leader->currentText()});
+            combo->clear();
+            while (q.next()) combo->addItem(q.value(0).toString());
+            combo->setEditText(QString());
+          } catch (const db::DbError& e) {
+            ui::msgBox(QStringLiteral("读取") + f.label + QStringLiteral("失败：") + e.text, windowTitle());
+          }
+        });
+      }
+      continue;
+    }
     try {
-      QSqlQuery q = s.MainConn->select(f.listSql);
-      QStringList names;
-      while (q.next()) names << q.value(0).toString();
-      if (!names.isEmpty()) {
-        combo->addItem(QString());
-        combo->addItems(names);
+      if (f.salesmen) {
+        FillSalesmanCombo(combo);
+      } else if (!f.listSql.isEmpty() && s.MainConn) {
+        QSqlQuery q = s.MainConn->select(f.listSql);
+        QStringList names;
+        while (q.next()) names << q.value(0).toString();
+        if (!names.isEmpty()) {
+          if (f.blankFirst) combo->addItem(QString());
+          combo->addItems(names);
+        }
       }
     } catch (const db::DbError& e) {
       ui::msgBox(QStringLiteral("读取") + f.label + QStringLiteral("失败：") + e.text, windowTitle());
     }
-    combo->setEditText(QString());
+    combo->addItems(f.itemsAfter);
+    combo->setEditText(f.preset);
   }
 }
 
@@ -267,26 +433,60 @@ ReportInput ReportWindow::input() const {
   auto& s = app::state();
   ReportInput in{*s.MainConn, *s.TempConn, from(), to(), keys_};
   int i = 0;
-  for (const ReportFilter& f : def_.filters)
+  for (const ReportFilter& f : def_.filters) {
     if (f.kind == ReportFilter::Kind::List || f.kind == ReportFilter::Kind::Choice)
-      in.values.insert(f.name, lists_.at(i++)->currentText());
+      in.values.insert(f.name, static_cast<QComboBox*>(filterBoxes_.at(i++))->currentText());
+    else if (f.kind == ReportFilter::Kind::Text)
+      in.values.insert(f.name, static_cast<QLineEdit*>(filterBoxes_.at(i++))->text());
+  }
+  if (closings_) in.from = in.to = closings_->reportDate();
+  if (Frame1) in.progress = [this](double share) { const_cast<ReportWindow*>(this)->setProgress(share); };
   return in;
 }
 
 void ReportWindow::Command4_Click() {
   auto& s = app::state();
   if (!s.MainConn || ((def_.build || !def_.workTable.isEmpty()) && !s.TempConn)) return;
-  if (def_.build) {
-    if (!def_.progress.isEmpty()) status::setText(def_.progress);
-    try {
-      def_.build(input());
-    } catch (const db::DbError& e) {
-      ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
-      return;
-    }
-    if (!def_.progress.isEmpty()) status::done();
+  const QDate builtFrom = from(), builtTo = to();
+  // A drill-down that rebuilds its source report first takes this window's period there.
+  ReportWindow* source = nullptr;
+  if (def_.build && !def_.rebuildsFirst.isEmpty()) {
+    source = qobject_cast<ReportWindow*>(Forms::load(def_.rebuildsFirst));
+    if (!source) return;
+    source->setPeriod(builtFrom, builtTo);
   }
-  showRows();
+  if (!def_.progress.isEmpty()) status::setText(def_.progress);
+  if (def_.build && Frame1) {
+    setProgress(0);
+    Frame1->show();
+  }
+  // The builds and the reading of their rows stand or fall together: a failure anywhere leaves the
+  // work tables and every grid as they were, and the progress text unfinished.
+  std::optional<db::Transaction> tx;
+  try {
+    if (def_.build && (!def_.workTable.isEmpty() || source)) tx.emplace(*s.TempConn);
+    if (source && source->def_.build) source->def_.build(source->input());
+    if (def_.build) def_.build(input());
+  } catch (const db::DbError& e) {
+    if (Frame1) Frame1->hide();
+    ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+    return;
+  } catch (const ReportNotice& n) {
+    if (Frame1) Frame1->hide();
+    ui::msgBox(n.text, n.title);
+    if (!def_.progress.isEmpty()) status::done();
+    return;
+  }
+  if (Frame1) Frame1->hide();
+  if (source && !source->showRows(nullptr)) return;   // read inside the open transaction
+  if (!showRows(tx ? &*tx : nullptr)) return;
+  if (!def_.progress.isEmpty()) status::done();
+  if (source) {
+    source->builtFrom_ = builtFrom;
+    source->builtTo_ = builtTo;
+  }
+  builtFrom_ = builtFrom;
+  builtTo_ = builtTo;
 }
 
 QString ReportWindow::rowsSql() const {
@@ -295,61 +495,158 @@ QString ReportWindow::rowsSql() const {
   return QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + def_.rowsFrom;
 }
 
-bool ReportWindow::showRows() {
+bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly) {
   auto& s = app::state();
   db::Connection* c = def_.workTable.isEmpty() ? s.MainConn : s.TempConn;
   if (!c) return false;
   // The rows are read in full before they replace the old ones: a later build of another window
   // into the same work table cannot change what this grid shows.
   QueryModel* fresh = new QueryModel(this);
-  present(fresh);
+  present(fresh, def_.columns);
+  QList<QueryModel*> freshViews;
   try {
-    fresh->setQuery(*c, rowsSql(), def_.binds ? def_.binds() : QVariantList{});
+    QVariantList binds = def_.binds ? def_.binds() : QVariantList{};
+    if (def_.periodBinds) binds = QVariantList{from().toString(QStringLiteral("yyyy/MM/dd")), to().toString(QStringLiteral("yyyy/MM/dd"))} + binds;
+    const QString none = headingsOnly ? QStringLiteral(" limit 0") : QString();
+    fresh->setQuery(*c, rowsSql() + none, binds);
     fresh->fetchAll();
+    for (const ReportView& v : def_.views) {
+      freshViews << new QueryModel(this);
+      present(freshViews.last(), v.columns);
+      freshViews.last()->setQuery(*c, v.select + none);
+      freshViews.last()->fetchAll();
+    }
+    if (tx) tx->commit();
   } catch (const db::DbError& e) {
     delete fresh;
+    qDeleteAll(freshViews);
     ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
     return false;
   }
   shown_->setSourceModel(fresh);
   delete rows_;
   rows_ = fresh;
+  for (int i = 0; i < views_.size(); ++i) {
+    views_[i].grid->setModel(freshViews.at(i));
+    delete views_.at(i).rows;
+    views_[i].rows = freshViews.at(i);
+  }
   applyColumns();
   const int n = rows_->rowCount();
-  if (n > 0) grid_->setCurrentIndex(shown_->index(def_.firstRowCurrent ? 0 : n - 1, 0));
+  if (n > 0) grid_->setCurrentIndex(shown_->index(def_.firstRowCurrent ? 0 : n - 1, def_.currentColumn));
   return true;
 }
 
-void ReportWindow::present(QueryModel* rows) const {
+void ReportWindow::present(QueryModel* rows, const QList<ReportColumn>& columns) const {
   rows->setNumbers(QueryModel::Numbers::Shortest);
   QStringList headings;
-  for (int c = 0; c < def_.columns.size(); ++c) {
-    headings << def_.columns.at(c).heading;
-    rows->setAlignment(c, qtAlign(def_.columns.at(c).align));
+  for (int c = 0; c < columns.size(); ++c) {
+    headings << columns.at(c).heading;
+    rows->setAlignment(c, qtAlign(columns.at(c).align));
+    if (const QString pattern = columns.at(c).screenPattern; !pattern.isEmpty())
+      rows->setDisplay(c, [pattern](const QVariant& v) { return v.isNull() ? QString() : fmt::format(v.toDouble(), pattern); });
   }
   rows->setHeaders(headings);
 }
 
 void ReportWindow::applyColumns() {
-  if (twips::fromPixels(height()) <= 680) return;
-  const double share = def_.widthBase > 0 ? double(twips::fromPixels(width())) / def_.widthBase : 1.0;
-  QHeaderView* h = grid_->horizontalHeader();
-  for (int c = 0; c < def_.columns.size() && c < shown_->columnCount(); ++c) {
-    const ReportColumn& col = def_.columns.at(c);
-    h->setSectionHidden(c, col.width == 0);
-    if (col.width == 0) continue;
-    const double width = col.fixedWidth ? col.width : share * col.width;
-    h->resizeSection(c, std::max(1, twips::toPixels(width)));
+  // A minimised window keeps its layout.
+  if ((def_.widthsOfOuter ? outerHeightTwips() : twips::fromPixels(height())) <= 680) return;
+  const double base = def_.widthBase > 0 ? def_.widthBase : 0.0;
+  const double share = base > 0 ? double(twips::fromPixels(width())) / base : 1.0;
+  const double outer = base > 0 ? outerWidthTwips() / base : 1.0;
+  for (int v = 0; v <= views_.size(); ++v) {
+    const QList<ReportColumn>& columns = v == 0 ? def_.columns : def_.views.at(v - 1).columns;
+    QTableView* g = gridOf(v);
+    QHeaderView* h = g->horizontalHeader();
+    for (int c = 0; c < columns.size() && c < g->model()->columnCount(); ++c) {
+      const ReportColumn& col = columns.at(c);
+      h->setSectionHidden(c, col.width == 0);
+      if (col.width == 0) continue;
+      if (col.width < 0) {   // as wide as its heading
+        h->resizeSection(c, h->sectionSizeHint(c));
+        continue;
+      }
+      double width = col.width;
+      if (!col.fixedWidth)   // W ÷ base first, then × width; the outer rule rounds halves to even
+        width = def_.widthsOfOuter ? std::nearbyint(outer * col.width) : share * col.width;
+      h->resizeSection(c, std::max(1, twips::toPixels(width)));
+    }
   }
 }
+
+namespace {
+// The frame around a child window of the work area, else the window's own frame.
+const QWidget* outerFrame(const QWidget* w) {
+  QWidget* p = w->parentWidget();
+  return p && p->inherits("QMdiSubWindow") ? p : w;
+}
+}  // namespace
+
+int ReportWindow::outerWidthTwips() const { return twips::fromPixels(outerFrame(this)->frameGeometry().width()); }
+int ReportWindow::outerHeightTwips() const { return twips::fromPixels(outerFrame(this)->frameGeometry().height()); }
 
 void ReportWindow::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
   applyColumns();
 }
 
+void ReportWindow::showDetail() {
+  if (!detail_) return;
+  if (closings_ && closings_->showing()) closings_->grid()->hide();
+  grid_->hide();
+  detail_->show();
+  if (!app::state().TempConn) return;
+  try {
+    detailRows_->setQuery(*app::state().TempConn, QStringLiteral("select * from ") + def_.detail.rowsFrom);
+    detailRows_->fetchAll();
+    // The lines' own numbering is not shown.
+    for (int c = 0; c < detailRows_->columnCount(); ++c)
+      detail_->setColumnHidden(c, detailRows_->columns().at(c).compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0);
+  } catch (const db::DbError& e) {
+    ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+  }
+}
+
+void ReportWindow::editLoss(const QModelIndex& cell) {
+  Text1->hide();
+  if (!cell.isValid() || cell.column() >= def_.columns.size() || def_.columns.at(cell.column()).field != def_.lossField) return;
+  Text1->setGeometry(grid_->visualRect(cell));
+  Text1->setText(rows_->cell(cell.row(), cell.column()).toString());
+  Text1->show();
+  Text1->setFocus();
+}
+
+void ReportWindow::storeLoss() {
+  const QModelIndex at = grid_->currentIndex();
+  db::Connection* work = app::state().TempConn;
+  if (!at.isValid() || !work || !def_.storeLoss || def_.columns.at(at.column()).field != def_.lossField) return;
+  try {
+    if (!def_.storeLoss(*work, rows_->value(at.row(), QStringLiteral("ID")).toInt(), Text1->text())) return;
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("保存失败：") + e.text, windowTitle());
+    return;
+  }
+  showRows(nullptr);
+  grid_->setCurrentIndex(shown_->index(at.row(), at.column()));
+}
+
+void ReportWindow::setProgress(double share) {
+  if (!Label16 || !Label17) return;
+  share = std::clamp(share, 0.0, 1.0);
+  Label17->setFixedWidth(std::max(1, int(std::lround(share * Label16->width()))));
+  Label17->setText(QString::number(int(std::nearbyint(share * 100))) + QLatin1Char('%'));
+  Frame1->repaint();
+}
+
+QDate ReportWindow::reportDate() const { return closings_ ? closings_->reportDate() : QDate(); }
+
 QDate ReportWindow::from() const { return DTPicker1->date(); }
 QDate ReportWindow::to() const { return DTPicker2->date(); }
+void ReportWindow::setPeriod(const QDate& from, const QDate& to) {
+  DTPicker1->setDate(from);
+  DTPicker2->setDate(to);
+}
 
 QVariant ReportWindow::cell(int row, const QString& field) const { return rows_->value(row, field); }
 int ReportWindow::rowCount() const { return rows_->rowCount(); }
@@ -358,6 +655,9 @@ int ReportWindow::currentRow() const { return grid_->currentIndex().isValid() ? 
 QString ReportWindow::key(const QString& name) const { return keys_.value(name).toString().trimmed(); }
 
 namespace {
+QString periodText(const QDate& from, const QDate& to) {
+  return from.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 到 ") + to.toString(QStringLiteral("yyyy/MM/dd"));
+}
 // A drill-down key "name=field", or a field handed over under its own name.
 QString keyName(const QString& key) { return key.section(QLatin1Char('='), 0, 0); }
 QString keyField(const QString& key) { return key.section(QLatin1Char('='), -1); }
@@ -424,8 +724,11 @@ QString ReportWindow::expand(QString text) const {
     QString value;
     if (what == QLatin1String("info"))
       value = info_ ? info_->text() : QString();
+    else if (what == QLatin1String("date"))
+      value = closings_ ? closings_->shownDate() : QString();
     else if (what == QLatin1String("period"))
-      value = period_ ? QStringLiteral("日期从：") + DTPicker1->text() + QStringLiteral(" 到 ") + DTPicker2->text() : QString();
+      value = period_ ? QStringLiteral("日期从：") + periodText(builtFrom_.isValid() ? builtFrom_ : from(), builtTo_.isValid() ? builtTo_ : to())
+                      : QString();
     else
       value = keys_.value(what).toString();
     text.replace(m.capturedStart(), m.capturedLength(), value);
@@ -435,35 +738,39 @@ QString ReportWindow::expand(QString text) const {
 }
 
 void ReportWindow::printRows() {
-  report::Table t;
-  t.fields = rows_->columns();
-  for (int r = 0; r < rows_->rowCount(); ++r) {
-    QVariantList row;
-    for (int c = 0; c < t.fields.size(); ++c) row << rows_->cell(r, c);
-    t.rows << row;
-  }
-  dataenv::showData(def_.print.layout, {report::Section{{}, t}});
+  if (detail_ && detail_->isVisible()) return;
+  // The rows on screen: a closing shown in place of the report's rows prints instead.
+  const QueryModel* rows = view_ > 0 ? views_.at(view_ - 1).rows : closings_ && closings_->showing() ? closings_->rows() : rows_;
+  dataenv::showRows(view_ > 0 ? def_.views.at(view_ - 1).print.layout : def_.print.layout, *rows);
 }
 
 void ReportWindow::exportRows() {
   exportgrid::clearLines();
-  for (int i = 0; i < def_.exportLines.size() && i < 12; ++i) app::state().ExportLines[i + 1] = expand(def_.exportLines.at(i));
-  ExportGrid(def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle, grid_);
+  const bool detail = detail_ && detail_->isVisible();
+  for (int i = 0; i < def_.exportLines.size() && i < 12; ++i)
+    app::state().ExportLines[i + 1] =
+        detail && def_.exportLines.at(i).contains(QStringLiteral("{date}")) ? QString() : expand(def_.exportLines.at(i));
+  const QString title = view_ > 0 ? def_.views.at(view_ - 1).exportTitle : def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle;
+  ExportGrid(title, detail ? detail_ : view_ > 0 ? gridOf(view_) : closings_ && closings_->showing() ? closings_->grid() : grid_);
 }
 
-report::Layout ReportWindow::layoutOf(const ReportSpec& def) {
+report::Layout ReportWindow::layoutOf(const ReportSpec& def) { return layoutOf(def, 0); }
+
+report::Layout ReportWindow::layoutOf(const ReportSpec& def, int view) {
+  const ReportPrint& print = view > 0 ? def.views.at(view - 1).print : def.print;
+  const QList<ReportColumn>& columns = view > 0 ? def.views.at(view - 1).columns : def.columns;
   report::Layout l;
-  l.name = def.print.layout;
-  l.caption = def.print.caption;
-  l.title = def.print.title;
-  l.topFields = def.print.topFields;
-  l.groupHeader = def.print.groupHeader;
-  l.groupBy = def.print.groupBy;
-  l.groupTotalCaption = def.print.groupTotalCaption;
-  l.totalCaption = def.print.totalCaption;
-  l.pageFooterTime = def.print.pageFooterTime;
+  l.name = print.layout;
+  l.caption = print.caption;
+  l.title = print.title;
+  l.topFields = print.topFields;
+  l.groupHeader = print.groupHeader;
+  l.groupBy = print.groupBy;
+  l.groupTotalCaption = print.groupTotalCaption;
+  l.totalCaption = print.totalCaption;
+  l.pageFooterTime = print.pageFooterTime;
   QList<const ReportColumn*> printed;
-  for (const ReportColumn& c : def.columns)
+  for (const ReportColumn& c : columns)
     if (c.print > 0) printed << &c;
   std::stable_sort(printed.begin(), printed.end(),
                    [](const ReportColumn* a, const ReportColumn* b) { return a->printOrder < b->printOrder; });
@@ -488,8 +795,18 @@ void ReportWindow::add(ReportSpec (*make)()) {
       def.form, def.workTable.isEmpty() ? dataenv::Source::Business : dataenv::Source::Work,
       QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + def.rowsFrom);
   command.binds = def.binds;
+  // Outside the window the period is not known: no rows until the window points the print at its own.
+  if (def.periodBinds)
+    command.binds = [binds = def.binds] { return QVariantList{QString(), QString()} + (binds ? binds() : QVariantList{}); };
   dataenv::addCommand(command);
   dataenv::addLayout(def.print.layout, def.form, [make] { return layoutOf(make()); });
+  for (int v = 1; v <= def.views.size(); ++v) {
+    const ReportView& view = def.views.at(v - 1);
+    if (view.print.layout.isEmpty()) continue;
+    const QString name = def.form + QLatin1Char('.') + view.grid;
+    dataenv::addCommand(dataenv::plainCommand(name, command.source, view.select));
+    dataenv::addLayout(view.print.layout, name, [make, v] { return layoutOf(make(), v); });
+  }
 }
 
 QStringList ReportWindow::registered() { return registry().makers.keys(); }

@@ -20,13 +20,18 @@ class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QModelIndex;
 class QTableView;
 class QVBoxLayout;
 class PeriodShortcutPanel;
+class ReportClosingsView;
+class ReportWindow;
 class QueryModel;
 class ReportGridModel;
 namespace db {
 class Connection;
+class Transaction;
 }
 
 // What a build is given: both databases, the period and every filter's value by name.
@@ -36,13 +41,15 @@ struct ReportInput {
   QDate from, to;
   QVariantMap values;
   QString text(const QString& name) const { return values.value(name).toString(); }
+  std::function<void(double)> progress = {};   // the share of the build done, 0 to 1
 };
 
 // One column: stated once, read by the grid, the print and the export.
 struct ReportColumn {
   QString field = {};        // the column of the rows
   QString heading = {};      // on screen and in the export
-  int width = 1000;          // twips on screen; 0 hides it, and a hidden column is not exported
+  int width = 1000;          // twips on screen; 0 hides it, and a hidden column is not exported; -1: as
+                             // wide as its heading
   report::Align align = report::Align::Left;
   QString pattern = {};      // the number pattern on paper
   int print = 0;             // twips on paper; 0: not printed
@@ -52,6 +59,8 @@ struct ReportColumn {
   bool total = false;        // summed in the print's group and total rows
   bool fixedWidth = false;   // keeps its width when the window is resized
   int printAlign = -1;       // a report::Align for paper only; -1: `align`
+  QString screenPattern = {};   // the number pattern on screen; empty: the shortest form
+  bool numberText = false;   // text holding a formatted number ("12,067.43"), exported as the number
 };
 
 // A filter of the report, handed to the build under `name`.
@@ -61,6 +70,7 @@ struct ReportFilter {
     List,     // an editable list filled by `listSql` (partners, goods, warehouses)
     Choice,   // a fixed choice among `items`
     Key,      // a value handed over by a drill-down from another report; not shown
+    Text,     // a text box, handed over as typed
   };
   Kind kind = Kind::Period;
   QString name = {};         // the value's name for the build (供应商)
@@ -68,6 +78,12 @@ struct ReportFilter {
   QString label = {}, labelName = {};   // the caption before it
   QString listSql = {};      // List: the first column of every row is an entry
   QStringList items = {};    // Choice
+  bool blankFirst = true;    // List: an empty entry before the listed names, when there are any
+  QString listFollows = {};  // List: read again, by listSql with that filter's text bound, when an entry of it is picked
+  bool resets = false;       // emptied by a Reset button
+  bool salesmen = false;     // List: the active salespersons (FillSalesmanCombo) in place of listSql
+  QStringList itemsAfter = {};   // List: entries after the listed names, also when there are none
+  QString preset = {};       // List: the text it shows after loading
 };
 
 // A row leads to a document or to another report.
@@ -86,10 +102,32 @@ struct ReportDrill {
 
 // A control of the button row.
 struct ReportButton {
-  enum class Does { Print, Export, Drill, Close, Label, Nothing };
+  enum class Does { Print, Export, Drill, Close, Label, Nothing, Run, Reset, View };
   QString name = {}, caption = {};
   Does does = Does::Nothing;
   int drill = 0;   // Drill: its index in ReportSpec::drills
+  std::function<void(ReportWindow&)> run = {};   // Run: the report's own action
+  int view = 0;    // View: the view it shows (0 the first, i the views' i-th); enabled while another is shown
+};
+
+// Thrown by a build that finds nothing to show: the message is told and the rows shown stay.
+struct ReportNotice {
+  QString text, title;
+};
+
+// Closings saved earlier, shown by date in a second grid in place of the rows (ReportClosings.h).
+// The report then has a report date, today when it opens, handed to the build as its period.
+// The lines behind the rows, in a third grid shown in place of the others (showDetail).
+struct ReportDetail {
+  QString name;       // the grid's objectName; empty: none
+  QString rowsFrom;   // "<work table> order by ...", every column shown
+};
+
+struct ReportClosings {
+  QString table;          // the closings in the business database, dated by 结存日期; empty: none
+  QStringList hidden;     // their fields the grid does not show
+  QString lockedButton;   // the button that is off while a closing is shown
+  QString dateCaption;    // a caption before the dates (Label6)
 };
 
 struct ReportPrint {
@@ -99,6 +137,16 @@ struct ReportPrint {
   QStringList groupBy;
   QString groupTotalCaption, totalCaption;
   bool pageFooterTime = false;
+};
+
+// A further view of the same rows on the same place (a summary beside the detail): its own grid,
+// statement, columns, print and export title. Print and export take the view shown.
+struct ReportView {
+  QString grid;                      // the grid's objectName
+  QString select;                    // the whole statement of its rows, on the database of the report's rows
+  QList<ReportColumn> columns;
+  ReportPrint print;
+  QString exportTitle;
 };
 
 struct ReportSpec {
@@ -126,8 +174,34 @@ struct ReportSpec {
   QList<ReportButton> buttons;       // in their order; the close button stands apart at the right
   ReportPrint print;
   QString exportTitle;               // empty: the title
-  QStringList exportLines;           // header lines 1.. of the export: "{info}" the info line, "{period}" the period
+  QStringList exportLines;           // header lines 1.. of the export: "{info}" the info line, "{period}" the
+                                     // period of the rows shown
   int widthTwips = 11000, heightTwips = 6800;
+  ReportClosings closings = {};
+  ReportDetail detail = {};
+  // A column whose cell a person may change (Text1 over the cell, Enter stores): the row's ID and
+  // the text go to storeLoss, which refuses what it cannot take (false); the rows are read again.
+  QString lossField;
+  std::function<bool(db::Connection& work, int id, const QString& text)> storeLoss;
+  bool progressStrip = false;        // Frame1 over the grid while building: the bar Label17 in its track Label16
+
+  // Frame settings of the sales, goods and purchase reports.
+  int leftTwips = -1, topTwips = -1;  // where the window stands in the work area; -1: cascaded
+  QString titleFamily;               // the title's font (隶书); empty: the window's
+  int titlePoints = 16;
+  bool widthsOfOuter = false;        // widths are W ÷ widthBase × width of the outer width W, halves to even
+  int currentColumn = 0;             // the current cell's column after a build
+  int selectionBack = -1, selectionText = -1, headerBack = -1;   // grid colours as 0xRRGGBB; -1: the style's
+  // A drill-down that rebuilds its source report first: the refresh writes this window's period into
+  // that report (loading it again when it was closed) and runs both builds in one transaction of the
+  // working database, the source's first.
+  QString rebuildsFirst;
+
+  QList<ReportView> views;           // further views, shown by View buttons
+  QString queryCaption;              // the refresh button's caption; empty: "刷 新"
+  QList<ReportButton> filterButtons; // after the refresh button, in the filter band
+  bool buildOnLoad = true;           // false: the grids stay empty until the first query
+  bool periodBinds = false;          // the first two "?" of rowsFrom take the period's ends ("yyyy/MM/dd")
 };
 
 class ReportWindow : public Form {
@@ -145,8 +219,21 @@ public:
   void printRows();                      // exactly the rows shown, in their order
   void exportRows();
 
+  void reread() { showRows(nullptr); }          // the rows again, after the report's own action changed them
+  void showDetail();                     // the detail grid in place of the others
+  void setProgress(double share);        // moves the bar of the strip and draws it at once
+  ReportClosingsView* closings() const { return closings_; }
+  QDate reportDate() const;
+
   QDate from() const;
   QDate to() const;
+  void setPeriod(const QDate& from, const QDate& to);
+  // The period of the rows shown (of the last build that succeeded); invalid before the first.
+  QDate builtFrom() const { return builtFrom_; }
+  QDate builtTo() const { return builtTo_; }
+  // The outer width or height of the window in twips: pixels × 15.
+  int outerWidthTwips() const;
+  int outerHeightTwips() const;
   QTableView* grid() const { return grid_; }
   PeriodShortcutPanel* periodPanel() const { return panel_; }
   QString chosenKey() const;             // the first key of the row chosen for a drill-down
@@ -154,6 +241,9 @@ public:
   QVariant cell(int row, const QString& field) const;   // signed, as the rows hold it
   int rowCount() const;
   int currentRow() const;
+  void showView(int view);               // 0: the first view
+  int view() const { return view_; }
+  QTableView* gridOf(int view) const;    // the grid of a view
 
   // Opens a saved document by its number prefix, date and number (the frame's own OpenDocument).
   using DocumentOpener = std::function<QWidget*(const QString& prefix, const QDate& date, const QString& number)>;
@@ -165,6 +255,7 @@ public:
   static ReportSpec definitionOf(const QString& form);
   // The print layout made from a column list and print settings.
   static report::Layout layoutOf(const ReportSpec& def);
+  static report::Layout layoutOf(const ReportSpec& def, int view);   // 0: the first view
   // The route every window opens documents by, until a window is given its own.
   static void setDocumentRoute(DocumentOpener opener);
 
@@ -174,9 +265,12 @@ protected:
 private:
   ReportInput input() const;
   QString rowsSql() const;
-  bool showRows();
-  void present(QueryModel* rows) const;
+  // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
+  bool showRows(db::Transaction* tx, bool headingsOnly = false);
+  void present(QueryModel* rows, const QList<ReportColumn>& columns) const;
   void applyColumns();
+  void addButton(QHBoxLayout* row, const ReportButton& b);
+  void resetFilters();
   void fillLists();
   QString expand(QString text) const;
   QVariantMap keysOf(const ReportDrill& d, int row) const;
@@ -188,12 +282,28 @@ private:
   bool period_ = false;              // the report has a period filter
   QLabel* info_ = nullptr;
   QList<QComboBox*> lists_;          // one per List or Choice filter, in filter order
+  QList<QWidget*> filterBoxes_;      // one per List, Choice or Text filter, in filter order
+  struct ExtraView {
+    QTableView* grid;
+    QueryModel* rows;
+  };
+  QList<ExtraView> views_;           // the spec's further views
+  int view_ = 0;
+  QDate builtFrom_, builtTo_;
   QTableView* grid_;
   QueryModel* rows_;
   ReportGridModel* shown_;
   QVariantMap keys_;                 // handed over by a drill-down
   QVariantMap chosen_;               // the keys of the row last clicked
   DocumentOpener opener_;
+  ReportClosingsView* closings_ = nullptr;
+  QWidget* Frame1 = nullptr;
+  QTableView* detail_ = nullptr;
+  QueryModel* detailRows_ = nullptr;
+  QLineEdit* Text1 = nullptr;
+  void editLoss(const QModelIndex& cell);
+  void storeLoss();
+  QLabel *Label16 = nullptr, *Label17 = nullptr;
 };
 
 #define LORVAN_REPORT(Name)                                          \

@@ -17,12 +17,14 @@
 #include "harness/Harness.h"
 #include "shell/LoginFixture.h"
 #include "shell/MenuTable.h"
+#include "support/BadFiles.h"
 #include "support/TestDatabases.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 
 using namespace harness;
 using testing::onPostgres;
+using testing::sqliteExec;
 
 namespace {
 
@@ -72,12 +74,6 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
   return {};
 }
 
-void sqliteExec(const QString& path, const char* sql) {
-  sqlite3* h = nullptr;
-  sqlite3_open(QFile::encodeName(path).constData(), &h);
-  sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
-  sqlite3_close(h);
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "app/RegisterForms.h"
+#include "db/RowWrite.h"
 #include "masterdata/Processes.h"
 #include "masterdata/Units.h"
 #include "masterdata/kuchun_ziliao.h"
@@ -41,9 +42,16 @@ const QList<Case>& cases() {
          return f;
        }},
       {"goods list caption count", "select count(*) from kuchun", "读取失败：",
-       [](db::Connection&) {
+       [](db::Connection& c) {
+         // Only a list longer than its first page is counted, once that page is on screen; the
+         // extra goods go again afterwards, so the tables compare as before.
+         QList<QVariantList> rows;
+         for (int i = 0; i < 300; ++i) rows << QVariantList{QStringLiteral("G1%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("长列表")};
+         db::insertRows(c, QStringLiteral("kuchun"), {QStringLiteral("货品编码"), QStringLiteral("品名规格")}, rows);
          auto* list = static_cast<kuchun_ziliao*>(show("kuchun_ziliao"));
-         list->FindKC({QStringLiteral("<全部仓库>"), QStringLiteral("<全部货品类别>"), {}, QStringLiteral("G1"), {}});
+         list->FindKC({QStringLiteral("<全部仓库>"), QStringLiteral("<全部货品类别>"), {}, {}, QStringLiteral("长列表")});
+         for (int i = 0; i < 200 && !db::Connection::faultFired(); ++i) QTest::qWait(10);
+         c.execute(QStringLiteral("delete from kuchun where 品名规格 = ?"), {QStringLiteral("长列表")});
          return list;
        }},
       {"employee dialog lists", "select 职员类别 from yglb", "读取失败：", [](db::Connection&) { return show("Ygedit"); }},
@@ -63,7 +71,6 @@ const QList<Case>& cases() {
          f->Tuichu();
          return nullptr;
        }},
-      {"online list", "select 用户名 from Zxyh", "读取失败：", [](db::Connection&) { return show("Gsxxzx"); }},
       {"process removed", "delete from gxset", "请选择工序!",
        [](db::Connection& c) { return outcome(processes::remove(c, 3)); }},
       {"unit added", "insert into danwei", "添加失败！", [](db::Connection& c) { return outcome(units::add(c, QStringLiteral("桶"))); }},

@@ -1,11 +1,12 @@
 // LORVAN_DB_TEST
 // A save sends the same few statements whatever its line count: 200 and 2,000 distinct goods lines
-// of a receipt, an invoice, a transfer and a stocktake, each stored whole with its stock posted.
+// of a receipt, an invoice, a transfer, a stocktake and a requisition, each stored whole with its stock posted.
 #include <QtTest>
 
 #include "db/RowWrite.h"
 #include "purchasing/PurchaseFixture.h"
 #include "sales/InvoiceService.h"
+#include "warehouse/MaterialService.h"
 #include "warehouse/StocktakeService.h"
 #include "warehouse/TransferService.h"
 
@@ -74,6 +75,10 @@ private slots:
     QTest::newRow("stocktake") << Save([](db::Connection& c, const QList<docs::DocumentLine>& l) {
       return warehouse::saveStocktake(c, header(QStringLiteral("PD-2024/05/07-0001")), l, yes);
     }) << "Kcpd" << 1.0;
+    QTest::newRow("requisition") << Save([](db::Connection& c, const QList<docs::DocumentLine>& l) {
+      return material::saveMaterial(c, material::requisitionKind(),
+                                    {header(QStringLiteral("LL-2024/05/07-0001")), QStringLiteral("装配车间"), {}, {}}, l, yes);
+    }) << "Clinliao" << -1.0;
   }
 
   void sameStatementsWhateverTheLines() {

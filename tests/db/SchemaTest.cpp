@@ -24,6 +24,7 @@ private slots:
     row("ksjc", true, QStringLiteral("ID yonhu Bh zhi"));
     row("Zxyh", true, QStringLiteral("用户名 ML ID"));
     row("Rzhi", true, QStringLiteral("ID 操作人 对象 属性 单据 时间"));
+    row("gsxx", true, QStringLiteral("主题 日期 内容 发布者 ID"));
     row("LoginM", false, QStringLiteral("ID 主机名 说明 默认主机"));
     row("JiyiZL", false, QStringLiteral("CS CD XK XSDZ XKXS XT Ct LL TL DBB WGG LK"));
     QString processes;

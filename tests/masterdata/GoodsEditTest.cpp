@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "db/RowWrite.h"
 #include "masterdata/AddHP.h"
 #include "masterdata/kuchun_ziliao.h"
 #include "core/AppState.h"
@@ -153,6 +154,17 @@ private slots:
     click(list, "Command2");
     QCOMPARE(driver->texts(), QStringList{"分仓库存中没找到[G1]！"});
     QVERIFY(Forms::find("AddHP"));
+  }
+
+  // A list longer than its first page shows that page first and counts the rest after it.
+  void aLongListIsCountedAfterItsFirstPage() {
+    auto& c = dbs->business;
+    QList<QVariantList> rows;
+    for (int i = 0; i < 300; ++i) rows << QVariantList{QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("长列表")};
+    db::insertRows(c, QStringLiteral("kuchun"), {QStringLiteral("货品编码"), QStringLiteral("品名规格")}, rows);
+    QWidget* list = findAll();
+    QVERIFY(column(list, 0).size() < 300);
+    QTRY_COMPARE(list->windowTitle(), QString("货品－库存资料 －* 共: 300 条产品记录 *－"));
   }
 
   void listOpensEmptyAndFindsBySubtree() {

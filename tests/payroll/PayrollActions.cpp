@@ -1,5 +1,7 @@
 // Payroll in the reliability harness: job types, operations and wage lines added, changed and
 // deleted as a person does it, in the lists and their dialogs.
+#include <QTextEdit>
+
 #include "harness/Harness.h"
 #include "widgets/Forms.h"
 
@@ -63,9 +65,61 @@ void wageActions(Registry& r, const QString& list, const QString& dialog, const 
          [=](Session& s) { openFrom(s, list, {}, {}, true); }, click(QStringLiteral("Command6")), false});
 }
 
+// A user item in slot 3 (the fourth listed) and one other-wage row of it.
+void seedItem(Session& s) {
+  s.business().execute(QStringLiteral("update Gdinyi set 工资项目 = '奖金' where ID = 3"));
+}
+void seedOtherWage(Session& s) {
+  seedItem(s);
+  s.business().execute(QStringLiteral("insert into GqitaB (部门, 姓名, 日期, A1) values ('销售部', '李四', '2024/05/07', 5)"));
+}
+void openItem(Session& s) {
+  s.form = Forms::show(QStringLiteral("Gxmde"));
+  selectRow(s.form, QStringLiteral("MSHFlexGrid1"), 3);
+}
+
+void payItemActions(Registry& r) {
+  r.add({QStringLiteral("Gxmde 增加"), QStringLiteral("Gxmde"), {},
+         [](Session& s) {
+           s.form = Forms::show(QStringLiteral("Gxmde"));
+           clickIn(s.form, QStringLiteral("Command1"));
+           typeInto(s.form, QStringLiteral("Text2"), QStringLiteral("奖金"));
+         },
+         click(QStringLiteral("Command8"))});
+  r.add({QStringLiteral("Gxmde 修改"), QStringLiteral("Gxmde"), seedItem,
+         [](Session& s) {
+           openItem(s);
+           clickIn(s.form, QStringLiteral("Command2"));
+           typeInto(s.form, QStringLiteral("Text2"), QStringLiteral("津贴"));
+         },
+         click(QStringLiteral("Command9"))});
+  r.add({QStringLiteral("Gxmde 删除"), QStringLiteral("Gxmde"), seedItem, openItem, click(QStringLiteral("Command3")), false});
+  r.add({QStringLiteral("Gxmde 公式确认"), QStringLiteral("Gxmde"), seedItem,
+         [](Session& s) {
+           openItem(s);
+           if (auto* t = s.form->findChild<QTextEdit*>(QStringLiteral("Text1"))) t->setPlainText(QStringLiteral("A1*2+1"));
+         },
+         click(QStringLiteral("Command5")), false});
+
+  auto typeOtherWage = [](Session& s) {
+    typeInto(s.form, QStringLiteral("Combo1"), QStringLiteral("销售部"));
+    typeInto(s.form, QStringLiteral("Combo2"), QStringLiteral("李四"));
+    typeInto(s.form, QStringLiteral("A(1)"), QStringLiteral("12.5"));
+  };
+  r.add({QStringLiteral("JQtedit 增加"), QStringLiteral("JQtedit"), seedItem,
+         [=](Session& s) {
+           openFrom(s, QStringLiteral("Jqitagz"), QStringLiteral("Command2"), QStringLiteral("JQtedit"), true);
+           typeOtherWage(s);
+         },
+         click(QStringLiteral("Command2"))});
+  r.add({QStringLiteral("Jqitagz 删除"), QStringLiteral("Jqitagz"), seedOtherWage,
+         [](Session& s) { openFrom(s, QStringLiteral("Jqitagz"), {}, {}, true); }, click(QStringLiteral("Command6")), false});
+}
+
 }  // namespace
 
 LORVAN_ACTIONS(payroll) {
+  payItemActions(r);
   r.add({QStringLiteral("JJgzEdit 添加"), QStringLiteral("JJgzEdit"), {},
          [](Session& s) {
            openFrom(s, QStringLiteral("JJgz"), QStringLiteral("Command1"), QStringLiteral("JJgzEdit"));

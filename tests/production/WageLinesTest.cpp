@@ -83,13 +83,13 @@ private slots:
     QCOMPARE(storedWages(c), rows);
   }
 
-  // A failing second wage row throws, so the caller's transaction takes back the first.
+  // A failing wage insert throws, so the caller's transaction takes back the rows.
   void aFailingRowThrows() {
     auto& c = dbs->business;
     bool thrown = false;
     try {
       db::Transaction tx(c);
-      db::Connection::failStatement(4);   // rate, row, rate, the second row
+      db::Connection::failMatching(QRegularExpression(QStringLiteral("insert into GjjLL")));   // the rows
       production::writeWageLines(c, {QDate(2024, 5, 7), QStringLiteral("装配车间"), QStringLiteral("李四")},
                                  {line("G1", "装配", 1), line("G2", "装配", 1)});
       tx.commit();
@@ -98,6 +98,23 @@ private slots:
     }
     QVERIFY(thrown);
     QCOMPARE(storedWages(c), QStringList());
+  }
+
+  // The rates are read and the rows written by the same statements for one line as for many.
+  void statementsDoNotGrowWithLines() {
+    auto& c = dbs->business;
+    const auto statementsFor = [&](int count) {
+      QList<docs::DocumentLine> lines;
+      for (int i = 0; i < count; ++i) lines << line(i % 2 ? "G1" : "G2", "装配", 1 + i);
+      db::Transaction tx(c);
+      db::Connection::countStatements();
+      production::writeWageLines(c, {QDate(2024, 5, 7), QStringLiteral("装配车间"), QStringLiteral("李四")}, lines);
+      db::Connection::disarmFaults();
+      tx.commit();
+      return db::Connection::statementCount();
+    };
+    QCOMPARE(statementsFor(300), statementsFor(1));
+    QCOMPARE(storedWages(c).size(), 301);
   }
 
 private:

@@ -31,9 +31,17 @@ LORVAN_ACTIONS(reports) {
   for (const QString& name : ReportWindow::registered()) {
     const ReportSpec def = ReportWindow::definitionOf(name);
     if (!def.build || def.workTable.isEmpty()) continue;
-    bool typed = false;
-    for (const ReportFilter& f : def.filters) typed = typed || f.kind == ReportFilter::Kind::List;
+    bool typed = false, period = false;
+    for (const ReportFilter& f : def.filters) {
+      typed = typed || f.kind == ReportFilter::Kind::List || f.kind == ReportFilter::Kind::Text;
+      period = period || f.kind == ReportFilter::Kind::Period;
+    }
     r.add({name + QStringLiteral(" 汇总"), name, {}, [def](Session& s) { open(s, def); },
-           [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }, typed});
+           [period](Session& s) {
+             // A report without a period builds at opening and has no refresh button: the same build runs.
+             if (period) clickIn(s.form, QStringLiteral("Command4"));
+             else if (auto* w = qobject_cast<ReportWindow*>(s.form.data())) w->Command4_Click();
+           },
+           typed});
   }
 }

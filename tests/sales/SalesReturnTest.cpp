@@ -165,6 +165,28 @@ private slots:
     QCOMPARE(returnedQuantity(c, "XKXSb", "G1"), 0.0);
   }
 
+  // Marking the sources takes the same statements for three lines as for thirty, saved or deleted.
+  void statementsDoNotGrowWithLines() {
+    auto& c = dbs->business;
+    QList<int> saves, erases;
+    for (int n : {3, 30}) {
+      QList<DocumentLine> lines;
+      // Both sold documents, each with a line the return finds.
+      for (int i = 0; i < n; ++i) lines << returnedLine(i % 3 && i % 2 ? "G2" : "G1", 0.01, 1, i % 3 ? kInvoice : kCash);
+      const QString number = QStringLiteral("XT-2024/05/07-00%1").arg(n, 2, 10, QLatin1Char('0'));
+      db::Connection::countStatements();
+      QCOMPARE(saveReturn(c, lines, number).status, docs::SaveOutcome::Saved);
+      saves << db::Connection::statementCount();
+      db::Connection::countStatements();
+      QCOMPARE(eraseReturn(c, number), QString());
+      erases << db::Connection::statementCount();
+      db::Connection::disarmFaults();
+    }
+    QCOMPARE(saves[1], saves[0]);
+    QCOMPARE(erases[1], erases[0]);
+    QCOMPARE(returnedQuantity(c, "xskd", "G1"), 0.0);
+  }
+
   void failuresLeaveEveryTableAsItWas_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "admin/Gsxxzx.h"
 #include "LoginFixture.h"
 #include "platform/Clock.h"
 #include "core/AppState.h"
@@ -156,7 +157,7 @@ private slots:
 
   void onlineRowAndMessageCentreHandOff() {
     LoginFixture fx;
-    // Rows left by other workstations; the new login takes one more than the highest ID.
+    // Rows left by other workstations; the new login's ID is one the database never gave before.
     fx.business.execute(QStringLiteral("insert into Zxyh (用户名, ID) values (?, ?)"), {"甲　来自　A", 7});
     fx.business.execute(QStringLiteral("insert into Zxyh (用户名, ID) values (?, ?)"), {"乙　来自　B", 3});
     LoginFixture::addUser(fx.business, QStringLiteral("张三  "), password::hash(QStringLiteral("pw"), 1000), 2);
@@ -174,10 +175,10 @@ private slots:
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), online);
     QVERIFY(q.value(1).isNull());
-    QWidget* centre = Forms::find(QStringLiteral("Gsxxzx"));
+    auto* centre = static_cast<Gsxxzx*>(Forms::find(QStringLiteral("Gsxxzx")));
     QVERIFY(centre);
-    QCOMPARE(testing::control<QLineEdit>(centre, QStringLiteral("Text3"))->text(), QStringLiteral("8"));
-    QCOMPARE(testing::control<QLineEdit>(centre, QStringLiteral("Text4"))->text(), online);
+    QCOMPARE(centre->own().id, 8);
+    QCOMPARE(centre->own().text, online);
     QCOMPARE(Forms::find(QStringLiteral("DuvaDe"))->windowTitle(),
              QStringLiteral("岱屿　　       [操作员:张三  ]   岚 峤 汽 车 配 件 有 限 公 司"));
   }
@@ -311,7 +312,7 @@ private slots:
     QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo1"))->currentText(), QStringLiteral("远程用户"));
     fx.logIn(QStringLiteral("远程用户"), QStringLiteral("pw"));
     QVERIFY(fx.driver.messages.isEmpty());
-    QCOMPARE(remote.scalar(QStringLiteral("select 用户名 from Zxyh where ID = 1")).toString(),
+    QCOMPARE(remote.scalar(QStringLiteral("select 用户名 from Zxyh")).toString(),
              QStringLiteral("远程用户　来自　") + db::computerName());
     QVERIFY(app::state().MainConn && app::state().MainConn->isPostgres());
     Forms::loaded<DuvaDe>()->Teichu_Click();

@@ -42,10 +42,10 @@ struct LoggedIn : LoginFixture {
 
 // Another workstation ends this login: its online row goes.
 void logOffElsewhere(QWidget* centre) {
-  const QString id = testing::control<QLineEdit>(centre, QStringLiteral("Text3"))->text();
+  const int id = static_cast<Gsxxzx*>(centre)->own().id;
   db::Connection other;
   QVERIFY(other.open(db::localBusinessTarget(), false));
-  QCOMPARE(other.execute(QStringLiteral("delete from Zxyh where ID = ?"), {id.toInt()}), 1);
+  QCOMPARE(other.execute(QStringLiteral("delete from Zxyh where ID = ?"), {id}), 1);
 }
 
 class MainWindowTest : public QObject {

@@ -1,0 +1,57 @@
+#include "launcher/Install.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <sqlite3.h>
+
+#include "db/DatabaseFile.h"
+
+namespace install {
+
+QString Medium::installer() const { return QDir(root).filePath(QStringLiteral("Personal/Pellago")); }
+QString Medium::setup() const { return QDir(folder).filePath(QStringLiteral("Q&m/setup")); }
+QString Medium::readMe() const { return QDir(folder).filePath(QStringLiteral("ReadMe.htm")); }
+QString Medium::database(const QString& name) const { return QDir(folder).filePath(name); }
+
+const QList<Database>& databases() {
+  static const QList<Database> list{{QStringLiteral("lorvan.db"), db::Store::Business},
+                                    {QStringLiteral("Lv_T.db"), db::Store::Work}};
+  return list;
+}
+
+bool inUse(const QString& path) {
+  if (!QFileInfo::exists(path)) return false;
+  // Every open connection of a running program holds a shared lock on the file; an exclusive
+  // lock is granted only when there is none. Nothing is written.
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(h);
+    return true;
+  }
+  const int rc = sqlite3_exec(h, "pragma locking_mode=exclusive; begin exclusive; select count(*) from sqlite_master; rollback",
+                              nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+  return rc != SQLITE_OK;
+}
+
+QString installDatabase(const QString& source, const QString& target, db::Store store, bool* refused) {
+  const QString folder = QFileInfo(target).absolutePath();
+  const bool fromMedium = QFileInfo::exists(source);
+  if (fromMedium) {
+    // Room for the temporary copy while the old file is still there.
+    const QString fault = db::checkDatabaseFile(source, store, folder, 2);
+    if (refused) *refused = !fault.isEmpty();
+    if (!fault.isEmpty()) return fault;
+  }
+  return db::rebuildFile(target, [store](db::Connection& c) { return db::createDatabase(c, store); },
+                         fromMedium ? source : QString());
+}
+
+bool start(const QString& program) {
+  if (!QFileInfo(program).isFile()) return false;
+  return QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
+}
+
+}  // namespace install

@@ -1,0 +1,29 @@
+#include "payroll/DialogParts.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace payroll {
+
+QComboBox* nameCombo(QWidget* parent, const char* name) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->setMinimumContentsLength(10);
+  return c;
+}
+
+QVBoxLayout* lineButtons(QPushButton* add, QPushButton* confirmAdd, QPushButton* confirmChange, QPushButton* cancel) {
+  auto* buttons = new QVBoxLayout;
+  for (QPushButton* b : {add, confirmAdd, confirmChange, cancel}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch();
+  confirmChange->hide();
+  return buttons;
+}
+
+}  // namespace payroll

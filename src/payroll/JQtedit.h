@@ -1,0 +1,54 @@
+#pragma once
+// The other-wage dialog (其它工资编辑): department, employee, date and one amount box per item of
+// the list's last refresh. A box that does not hold a number is emptied with a notice; an
+// incomplete row is refused in the notice panel; the list writes the row.
+#include <QList>
+#include <QPointer>
+
+#include "core/Protocols.h"
+#include "payroll/PayItems.h"
+#include "widgets/Form.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class NoticePanel;
+class OtherWageEntry;
+namespace payroll {
+struct OtherWage;
+}
+
+class JQtedit : public Form {
+  Q_OBJECT
+public:
+  JQtedit();
+  void Form_Load() override;
+
+  // Opens for `list` to add rows (Append) or change its current row (Overwrite), with the
+  // departments to choose from and the items whose boxes show (ShowItemBoxes).
+  void openFor(OtherWageEntry* list, WageWrite mode, const QStringList& departments, const QList<payroll::PayItem>& items);
+  // The row being changed, in the boxes.
+  void showRow(const payroll::OtherWage& row);
+  NoticePanel* notice() const { return Frame1; }
+
+  void Combo1_Click();
+  void A_Change(int index);
+  void Command1_Click();   // 增  加
+  void Command2_Click();   // 确  定 (add)
+  void Command4_Click();   // 确  定 (change)
+  void Command5_Click();   // 取  消
+
+private:
+  void ShowItemBoxes(const QList<payroll::PayItem>& items);
+  bool save(WageWrite mode);
+  OtherWageEntry* list() const;
+  QPointer<QWidget> list_;
+  QComboBox *Combo1, *Combo2;
+  QDateEdit* DTPicker1;
+  QList<QLineEdit*> A;        // index = box number; 0 unused
+  QList<QLabel*> Label1;
+  QPushButton *Command1, *Command2, *Command4, *Command5;
+  NoticePanel* Frame1;
+};

@@ -1,0 +1,145 @@
+#include "payroll/Jqitagz.h"
+
+#include <QTableView>
+
+#include "core/AppState.h"
+#include "payroll/JQtedit.h"
+#include "payroll/ListRead.h"
+#include "payroll/OtherWages.h"
+#include "payroll/PrintGrid.h"
+#include "platform/Dialogs.h"
+#include "widgets/Forms.h"
+#include "widgets/QueryModel.h"
+
+LORVAN_FORM(Jqitagz, Forms::Kind::Child)
+
+namespace {
+db::Connection& conn() { return app::mainConnection(); }
+const QString kTitle = QStringLiteral("其它工资");
+}  // namespace
+
+Jqitagz::Jqitagz()
+    : PayrollListFrame(QStringLiteral("其它工资录入"), kTitle, QStringLiteral("正在加载:其它工资数据,请稍后...")) {
+  addButton(QStringLiteral("Command1"), QStringLiteral("打印"), [this] { Command1_Click(); });
+  addButton(QStringLiteral("Command5"), QStringLiteral("修改"), [this] { Command5_Click(); });
+  addButton(QStringLiteral("Command2"), QStringLiteral("增加"), [this] { Command2_Click(); });
+  addButton(QStringLiteral("Command6"), QStringLiteral("删除"), [this] { Command6_Click(); });
+  addButton(QStringLiteral("Command7"), QStringLiteral("导出Excel"), [this] { Command7_Click(); });
+  addFooterLabel(QStringLiteral("Label15"), kTitle);
+  addCloseButton();
+  // The key column is never seen.
+  setColumnWidths([](int) { return QList<int>{0}; });
+  connect(MSHFlexGrid1, &QTableView::doubleClicked, this, &Jqitagz::Command5_Click);
+}
+
+void Jqitagz::Form_Load() {
+  // The frame's load ends with the empty list; the items are read for the dialog's boxes.
+  readItems();
+  PayrollListFrame::Form_Load();
+}
+
+payroll::ListSql Jqitagz::refreshQuery() const {
+  return payroll::otherWageList(items_, from(), to(), department(), employee());
+}
+payroll::ListSql Jqitagz::emptyQuery() const { return payroll::emptyOtherWageList(); }
+
+bool Jqitagz::readItems() {
+  try {
+    items_ = payroll::otherWageItems(conn());
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
+    return false;
+  }
+  setGridFormat(payroll::otherWageFormat(items_));
+  return true;
+}
+
+void Jqitagz::Ckh(int query) {
+  if (readItems()) runQuery(query == 0 ? emptyQuery() : refreshQuery());
+}
+
+void Jqitagz::Command4_Click() {
+  if (readItems()) PayrollListFrame::Command4_Click();
+}
+
+bool Jqitagz::listed(int box) const { return box > 0 && rows().columnIndex(QStringLiteral("A%1").arg(box)) >= 0; }
+
+std::optional<QStringList> Jqitagz::Gxinmin1(const QString& department) {
+  try {
+    return payroll::employeesInService(conn(), department);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
+    return std::nullopt;
+  }
+}
+
+bool Jqitagz::QTgzAddR(const payroll::OtherWage& row, WageWrite mode) {
+  // An amount needs its column among the rows shown: before the first refresh there is none.
+  for (auto it = row.amounts.begin(); it != row.amounts.end(); ++it) {
+    if (!listed(it.key())) {
+      ui::msgBox(QStringLiteral("操作失败!请试着先刷新记录!"), kTitle);
+      return true;
+    }
+  }
+  const qlonglong id = current(QStringLiteral("ID")).toLongLong();
+  if (mode == WageWrite::Overwrite && currentRow() < 0) return false;
+  QList<payroll::PayItem> shown;
+  for (const payroll::PayItem& i : items_)
+    if (listed(payroll::boxOf(i.code))) shown << i;
+  QVariantList stored;
+  const payroll::Written w = mode == WageWrite::Append ? payroll::addOtherWage(conn(), row, shown, stored)
+                                                       : payroll::changeOtherWage(conn(), id, row, shown, stored);
+  if (!tellOutcome(w.outcome, w.error, kTitle)) return false;
+  if (mode == WageWrite::Append)
+    appendRow(stored);
+  else
+    replaceCurrent(stored);
+  return true;
+}
+
+JQtedit* Jqitagz::openDialog(bool adding) {
+  Forms::unload(QStringLiteral("JQtedit"));
+  auto* d = qobject_cast<JQtedit*>(Forms::show(QStringLiteral("JQtedit")));
+  if (d) d->openFor(this, adding ? WageWrite::Append : WageWrite::Overwrite, departmentNames(), items_);
+  return d;
+}
+
+void Jqitagz::Command2_Click() { openDialog(true); }
+
+void Jqitagz::Command5_Click() {
+  if (currentRow() < 0) return;
+  QMap<int, QString> amounts;
+  for (const payroll::PayItem& i : items_) {
+    const int box = payroll::boxOf(i.code);
+    const QVariant v = listed(box) ? current(QStringLiteral("A%1").arg(box)) : QVariant();
+    if (!v.isNull() && v.isValid()) amounts.insert(box, payroll::printedText(v));
+  }
+  const payroll::OtherWage shown{current(QStringLiteral("部门")).toString(), current(QStringLiteral("姓名")).toString(),
+                                 QDate::fromString(current(QStringLiteral("日期")).toString().trimmed(), QStringLiteral("yyyy/MM/dd")),
+                                 amounts};
+  if (JQtedit* d = openDialog(false)) d->showRow(shown);
+}
+
+void Jqitagz::Command6_Click() {
+  if (currentRow() < 0) return;
+  if (ui::msgBox(QStringLiteral("确实要删除吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
+  const QString error = payroll::removeOtherWage(conn(), current(QStringLiteral("ID")).toLongLong());
+  if (!error.isEmpty()) {
+    ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
+    return;
+  }
+  requery();
+}
+
+void Jqitagz::Command1_Click() {
+  payroll::GridPrintout p = payroll::gridContents(MSHFlexGrid1);
+  p.title = QStringLiteral("其　它 工　资  表");
+  p.titleX = 4600;
+  for (int c = 1; c < p.captions.size(); ++c) p.printed << c;
+  p.from = from();
+  p.to = to();
+  p.recordsPerPage = 29;
+  payroll::PrintGrid(p);
+}
+
+void Jqitagz::Command7_Click() { exportRows(kTitle); }

@@ -1,0 +1,118 @@
+#include "payroll/OtherWages.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/NumberFormat.h"
+#include "platform/Connection.h"
+#include "platform/Dialect.h"
+#include "platform/Transaction.h"
+
+namespace payroll {
+
+namespace {
+
+const QString kDay = QStringLiteral("yyyy/MM/dd");
+
+// The item columns by code; a code that is no amount column never reaches the statement.
+QString itemColumns(const QList<PayItem>& items) {
+  QString out;
+  for (const PayItem& i : items)
+    if (const int box = boxOf(i.code)) out += QStringLiteral(",A%1").arg(box);
+  return out;
+}
+
+QString orEmpty(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+
+QVariant amount(const QString& text) { return fmt::roundMoney(fmt::parse(text).value_or(0)); }
+
+QVariantList storedRow(db::Connection& c, const QList<PayItem>& items, qlonglong id) {
+  QSqlQuery q = c.select(QStringLiteral("select ID,部门,姓名,日期%1 from GqitaB where ID = ?").arg(itemColumns(items)), {id});
+  QVariantList row;
+  if (q.next())
+    for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
+  return row;
+}
+
+}  // namespace
+
+ListSql otherWageList(const QList<PayItem>& items, const QDate& from, const QDate& to, const QString& department,
+                      const QString& employee) {
+  ListSql l{QStringLiteral("select ID,部门,姓名,日期%1 from GqitaB where 日期 >= ? and 日期 <= ?").arg(itemColumns(items)),
+            {from.toString(kDay), to.toString(kDay)}};
+  if (department != allDepartments()) {
+    l.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
+    l.binds << orEmpty(department);
+  }
+  if (!employee.trimmed().isEmpty()) {
+    l.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("姓名"));
+    l.binds << employee;
+  }
+  l.sql += QStringLiteral(" order by 日期, 部门, 姓名, ID");
+  return l;
+}
+
+ListSql emptyOtherWageList() { return {QStringLiteral("select ID,部门,姓名,日期 from GqitaB where 1=0"), {}}; }
+
+QString otherWageFormat(const QList<PayItem>& items) {
+  QString f = QStringLiteral("<ID|<　　　部门　|<　姓名　　|<　日期　　");
+  for (const PayItem& i : items)
+    if (boxOf(i.code)) f += QStringLiteral("　|>　 　") + i.name;
+  return f;
+}
+
+Written addOtherWage(db::Connection& c, const OtherWage& row, const QList<PayItem>& shown, QVariantList& stored) {
+  QStringList columns = {QStringLiteral("部门"), QStringLiteral("姓名"), QStringLiteral("日期")};
+  QVariantList binds = {orEmpty(row.department), orEmpty(row.employee), row.date.toString(kDay)};
+  for (auto it = row.amounts.begin(); it != row.amounts.end(); ++it)
+    if (it.key() >= 1 && it.key() <= 13) {
+      columns << QStringLiteral("A%1").arg(it.key());
+      binds << amount(it.value());
+    }
+  try {
+    db::Transaction tx(c);
+    c.execute(QStringLiteral("insert into GqitaB (%1) values (%2)")
+                  .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+              binds);
+    const qlonglong id = c.scalar(db::dialect::lastInsertedKey(c)).toLongLong();
+    stored = storedRow(c, shown, id);
+    tx.commit();
+    return {Outcome::Done, {}, id};
+  } catch (const db::DbError& e) {
+    return {Outcome::Failed, e.text, 0};
+  }
+}
+
+Written changeOtherWage(db::Connection& c, qlonglong id, const OtherWage& row, const QList<PayItem>& shown,
+                        QVariantList& stored) {
+  QString sets = QStringLiteral("部门 = ?, 姓名 = ?, 日期 = ?");
+  QVariantList binds = {orEmpty(row.department), orEmpty(row.employee), row.date.toString(kDay)};
+  for (auto it = row.amounts.begin(); it != row.amounts.end(); ++it)
+    if (it.key() >= 1 && it.key() <= 13) {
+      sets += QStringLiteral(", A%1 = ?").arg(it.key());
+      binds << amount(it.value());
+    }
+  binds << id;
+  try {
+    db::Transaction tx(c);
+    if (c.execute(QStringLiteral("update GqitaB set %1 where ID = ?").arg(sets), binds) != 1) return {Outcome::Missing, {}, id};
+    stored = storedRow(c, shown, id);
+    tx.commit();
+    return {Outcome::Done, {}, id};
+  } catch (const db::DbError& e) {
+    return {Outcome::Failed, e.text, id};
+  }
+}
+
+QString removeOtherWage(db::Connection& c, qlonglong id) {
+  try {
+    db::Transaction tx(c);
+    c.execute(QStringLiteral("delete from GqitaB where ID = ?"), {id});
+    tx.commit();
+  } catch (const db::DbError& e) {
+    return e.text;
+  }
+  return {};
+}
+
+}  // namespace payroll

@@ -1,0 +1,66 @@
+#include "reports/MonthlyReportFind.h"
+
+#include <QSqlQuery>
+
+#include "core/AppState.h"
+#include "db/Schema.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/Transaction.h"
+#include "widgets/ReportWindow.h"
+
+MonthlyReportFind::MonthlyReportFind(ReportWindow* window, const QString& workTable, bool byProcessor)
+    : QObject(window), window_(window), table_(workTable), byProcessor_(byProcessor) {}
+
+OutsourcedReportFind::OutsourcedReportFind(ReportWindow* window)
+    : MonthlyReportFind(window, QStringLiteral("FwxJS_T"), true) {}
+
+void MonthlyReportFind::FindGoods(const GoodsFindCriteria& c) {
+  CaYclZm(c.code.trimmed(), c.name.trimmed(), c.attribute.trimmed(), c.category.trimmed(),
+          byProcessor_ ? c.warehouse.trimmed() : QString());
+}
+
+void MonthlyReportFind::CaYclZm(const QString& code, const QString& name, const QString& attribute,
+                                const QString& category, const QString& processor) {
+  db::Connection* work = app::state().TempConn;
+  if (!work || !db::isKnownTable(table_, db::Store::Work)) return;
+  bool found = false;
+  const bool byText = !code.isEmpty() || !name.isEmpty();
+  try {
+    db::Transaction tx(*work);
+    work->execute(QStringLiteral("update %1 set mh = 1").arg(table_));
+    QString sql = QStringLiteral("select ID, 编码, 品名规格 from %1 where 1=1").arg(table_);
+    QVariantList binds;
+    if (!processor.isEmpty()) {
+      sql += QStringLiteral(" and 加工单位 = ?");
+      binds << processor;
+    }
+    if (!attribute.isEmpty()) {
+      sql += QStringLiteral(" and 货品属性 = ?");
+      binds << attribute;
+    }
+    if (!category.isEmpty() && category != QStringLiteral("<全部货品类别>")) {
+      sql += QStringLiteral(" and 货品类别 = ?");
+      binds << category;
+    }
+    QList<QVariant> ids;
+    QSqlQuery q = work->select(sql, binds);
+    while (q.next()) {
+      const bool match = !byText ? true
+                         : !code.isEmpty() ? q.value(1).toString().contains(code, Qt::CaseSensitive)
+                                           : q.value(2).toString().contains(name, Qt::CaseSensitive);
+      if (match) ids << q.value(0);
+    }
+    q.finish();
+    for (const QVariant& id : ids) work->execute(QStringLiteral("update %1 set mh = 0 where ID = ?").arg(table_), {id});
+    found = !ids.isEmpty();
+    // A search by code or name that finds nothing shows every row.
+    if (!found && byText) work->execute(QStringLiteral("update %1 set mh = 0").arg(table_));
+    tx.commit();
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("查找失败：") + e.text, QStringLiteral("查找"));
+    return;
+  }
+  window_->reread();
+  if (!found && byText) ui::msgBox(QStringLiteral("没找到！"), QStringLiteral("查找"));
+}

@@ -1,0 +1,193 @@
+#include "reports/MovementQueryForm.h"
+
+namespace movement {
+
+namespace {
+
+using report::Align;
+using Does = ReportButton::Does;
+
+// The columns both views share, after the detail's ID or the summary's bm: the parties, goods,
+// process, unit, quantity and amount; widths on screen and on paper in twips.
+QList<ReportColumn> lineColumns(const Kind& k) {
+  const QStringList fields{k.source.first, k.source.second, QStringLiteral("货品编码"), QStringLiteral("品名规格"),
+                           QStringLiteral("加工工序"), QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("金额")};
+  const int screen[] = {1000, 1000, 1500, 2500, 1000, 1000, 1000, 1000};
+  const int paper[] = {1245, 1440, 1635, 2340, 1080, 750, 945, 1260};
+  QList<ReportColumn> out;
+  for (int i = 0; i < fields.size(); ++i) {
+    ReportColumn c;
+    c.field = c.heading = fields.at(i);
+    c.width = screen[i];
+    c.print = paper[i];
+    c.align = i >= 6 ? Align::Right : Align::Left;
+    if (i == 5) c.printAlign = int(Align::Center);
+    out << c;
+  }
+  out[0].printHeading = k.firstPrintHeading;
+  out[7].pattern = QStringLiteral("#,##0.00");
+  return out;
+}
+
+ReportColumn hidden(const QString& field) {
+  ReportColumn c;
+  c.field = c.heading = field;
+  c.width = 0;
+  return c;
+}
+
+ReportFilter filter(ReportFilter::Kind kind, const QString& name, const QString& control, const QString& label,
+                    const QString& labelName, const QString& listSql = {}) {
+  ReportFilter f{kind, name, control, label, labelName, listSql, {}};
+  f.blankFirst = false;
+  f.resets = true;
+  return f;
+}
+
+}  // namespace
+
+ReportSpec MovementQueryForm(const Kind& k) {
+  ReportSpec s;
+  s.form = k.form;
+  s.caption = k.caption;
+  s.widthTwips = 11000;
+  s.heightTwips = 6000;
+
+  const QString first = QStringLiteral("first"), second = QStringLiteral("second");
+  const QString warehouses = QStringLiteral("select rtrim(仓库名) from shop order by 仓库名");
+  ReportFilter f1 = filter(ReportFilter::Kind::List, first, QStringLiteral("Combo1"), k.firstLabel, QStringLiteral("Label16"),
+                           k.warehouses ? warehouses : QStringLiteral("select rtrim(部门名称) from ygbm order by ID"));
+  ReportFilter f2 = filter(ReportFilter::Kind::List, second, QStringLiteral("Combo2"), k.secondLabel, QStringLiteral("Label3"),
+                           k.warehouses ? warehouses
+                                        : QStringLiteral("select rtrim(员工名称) from ygzl where rtrim(部门) = rtrim(?) order by ID"));
+  // The staff of any department picked, whether still in service or not.
+  if (!k.warehouses) f2.listFollows = first;
+  ReportFilter process = filter(ReportFilter::Kind::List, QStringLiteral("process"), QStringLiteral("Combo3"), QStringLiteral("工序"),
+                                QStringLiteral("Label1"), QStringLiteral("select rtrim(工序名称) from gxset order by eef"));
+  process.items = {QStringLiteral("空白")};
+  process.resets = false;
+  s.filters = {ReportFilter{}, f1, f2, process,
+               filter(ReportFilter::Kind::Text, QStringLiteral("code"), QStringLiteral("Text1"), QStringLiteral("货品编码"), QStringLiteral("Label18")),
+               filter(ReportFilter::Kind::Text, QStringLiteral("name"), QStringLiteral("Text2"), QStringLiteral("品名规格"), QStringLiteral("Label17"))};
+  s.queryCaption = QStringLiteral("查询");
+  s.filterButtons = {{QStringLiteral("Command5"), QStringLiteral("重填"), Does::Reset}};
+  s.buildOnLoad = false;
+  s.panelClosesOnGrid = true;
+
+  s.workTable = k.source.work;
+  const Source source = k.source;
+  s.build = [source](const ReportInput& in) {
+    const Filter f{in.from, in.to, in.text(QStringLiteral("first")), in.text(QStringLiteral("second")),
+                   in.text(QStringLiteral("process")), in.text(QStringLiteral("code")), in.text(QStringLiteral("name"))};
+    if (!build(in.business, in.work, source, f)) throw ReportNotice{QStringLiteral("没有满足条件的记录！"), QStringLiteral("汇总")};
+  };
+  s.progress = k.progress;
+  s.failureTitle = QStringLiteral("汇总");
+  s.rowsFrom = k.source.work + QStringLiteral(" order by ID");
+
+  ReportColumn id = hidden(QStringLiteral("ID"));
+  id.width = k.narrowDetail ? 500 : 1000;
+  ReportColumn remark = hidden(QStringLiteral("备注"));
+  remark.width = 1000;
+  s.columns = QList<ReportColumn>{id} + lineColumns(k) + QList<ReportColumn>{remark, hidden(QStringLiteral("Bm"))};
+  if (k.narrowDetail) s.columns[6].width = 500, s.columns[7].width = 800, s.columns[8].width = 800;
+  s.print.layout = k.detailLayout;
+  s.print.caption = k.detailCaption;
+  s.print.title = k.detailTitle;
+  s.exportTitle = k.detailExport;
+
+  ReportView summary;
+  summary.grid = QStringLiteral("MSHFlexGrid2");
+  summary.select = summarySql(k.source);
+  summary.columns = QList<ReportColumn>{hidden(QStringLiteral("bm"))} + lineColumns(k);
+  summary.print.layout = k.summaryLayout;
+  summary.print.caption = k.summaryCaption;
+  summary.print.title = k.summaryTitle;
+  summary.exportTitle = k.summaryExport;
+  s.views = {summary};
+
+  s.buttons = {{QStringLiteral("Label15"), k.footer, Does::Label},
+               {QStringLiteral("Command1"), QStringLiteral("打印"), Does::Print},
+               {QStringLiteral("Command2"), QStringLiteral("导出Excel"), Does::Export},
+               {.name = QStringLiteral("Command6"), .caption = QStringLiteral("显示汇总"), .does = Does::View, .view = 1},
+               {.name = QStringLiteral("Command7"), .caption = QStringLiteral("显示明细"), .does = Does::View, .view = 0},
+               {QStringLiteral("Command3"), QStringLiteral("关闭"), Does::Close}};
+  s.exportLines = {QString(), QString(), QStringLiteral("{period}")};
+  return s;
+}
+
+}  // namespace movement
+
+namespace {
+
+movement::Kind staffKind(const char* form, const char* caption, const char* footer, const char* table, const char* work,
+                         const char* first, const char* second, const char* what) {
+  movement::Kind k;
+  k.form = QString::fromUtf8(form);
+  k.caption = QString::fromUtf8(caption);
+  k.footer = QString::fromUtf8(footer);
+  k.source = {QString::fromUtf8(table), QString::fromUtf8(work), QString::fromUtf8(first), QString::fromUtf8(second)};
+  k.firstLabel = QStringLiteral("部门");
+  k.secondLabel = QString::fromUtf8(second);
+  k.progress = QStringLiteral("正在汇总:%1数据,请稍后...").arg(QString::fromUtf8(what));
+  return k;
+}
+
+}  // namespace
+
+LORVAN_REPORT(LLhzB) {
+  movement::Kind k = staffKind("LLhzB", "领料明细-汇总报表", "领料明细-汇总", "Clinliao", "LL_hz", "领料部门", "领料人", "领料");
+  k.detailExport = QStringLiteral("领料明细表");
+  k.summaryExport = QStringLiteral("领料汇总报表");
+  k.detailLayout = QStringLiteral("LLhzRR");
+  k.detailCaption = QStringLiteral("领料明细报表");
+  k.detailTitle = QStringLiteral("领料明细表");
+  k.summaryLayout = QStringLiteral("LLmxRR");
+  k.summaryCaption = QStringLiteral("领料汇总报表");
+  k.summaryTitle = QStringLiteral("领料汇总表");
+  return movement::MovementQueryForm(k);
+}
+
+LORVAN_REPORT(TLhzBB) {
+  movement::Kind k = staffKind("TLhzBB", "退料明细-汇总报表", "退料明细-汇总", "Ctuiliao", "TL_hz", "退料部门", "退料人", "退料");
+  k.detailExport = QStringLiteral("退料明细表");
+  k.summaryExport = QStringLiteral("退料汇总报表");
+  k.detailLayout = QStringLiteral("TLmxRR");
+  k.detailCaption = QStringLiteral("退料明细报表");
+  k.detailTitle = QStringLiteral("退料明细表");
+  k.summaryLayout = QStringLiteral("TLhzRR");
+  k.summaryCaption = QStringLiteral("退料汇总报表");
+  k.summaryTitle = QStringLiteral("退料汇总表");
+  k.narrowDetail = true;
+  return movement::MovementQueryForm(k);
+}
+
+LORVAN_REPORT(CPjchzb) {
+  movement::Kind k = staffKind("CPjchzb", "入库明细-汇总报表", "入库明细-汇总", "CPjc", "JC_hz", "部门", "入库人", "入库");
+  k.detailExport = QStringLiteral("入库汇明细表");
+  k.summaryExport = QStringLiteral("入库汇总报表");
+  k.detailLayout = QStringLiteral("ZmmxR");
+  k.detailCaption = QStringLiteral("入库明细表");
+  k.detailTitle = QStringLiteral("入库明细表");
+  k.summaryLayout = QStringLiteral("ZLKhzR");
+  k.summaryCaption = QStringLiteral("入库汇总表");
+  k.summaryTitle = QStringLiteral("入库汇总表");
+  k.firstPrintHeading = QStringLiteral("入库部门");
+  return movement::MovementQueryForm(k);
+}
+
+LORVAN_REPORT(DbmxB) {
+  movement::Kind k = staffKind("DbmxB", "仓库调拔明细-汇总报表", "仓库调拔明细     -汇总", "Cdiaobo", "DB_hz", "调出仓", "调入仓", "调拔");
+  k.firstLabel = QStringLiteral("调出仓");
+  k.warehouses = true;
+  k.detailExport = QStringLiteral("仓库调拔明细表");
+  k.summaryExport = QStringLiteral("仓库调拔汇总表");
+  k.detailLayout = QStringLiteral("CkdbmxRR");
+  k.detailCaption = QStringLiteral("仓库调拔明细报表");
+  k.detailTitle = QStringLiteral("调拔明细表");
+  k.summaryLayout = QStringLiteral("dbhzR");
+  k.summaryCaption = QStringLiteral("仓库调拔汇总表");
+  k.summaryTitle = QStringLiteral("仓库调拔汇总表");
+  k.narrowDetail = true;
+  return movement::MovementQueryForm(k);
+}

@@ -1,0 +1,165 @@
+// The sales reports per customer and per salesperson: two summaries, their drill-downs, and the two
+// details opened from the menu.
+#include "reports/SalesLines.h"
+#include "widgets/ReportKinds.h"
+
+namespace {
+
+using saleslines::Period;
+
+const QString kDetailLayout = QStringLiteral("XSmxr");
+
+Period period(const ReportInput& in) { return Period{in.from, in.to}; }
+
+// A summary of Akhhz or Ackhz: ID, the key, the amount, the period (hidden).
+ReportSpec summaryReport(const reportkinds::Frame& f, const QString& format, const QString& keyField,
+                         const QString& keyCaption, const QString& drillDown) {
+  ReportSpec s = reportkinds::frame(f);
+  s.columns = reportkinds::headed(format, {QStringLiteral("ID"), keyField, QStringLiteral("金额"), QStringLiteral("tim1")},
+                                  {-1, 2000, 1600, 0});   // the ID as wide as its heading
+  s.columns[1].print = 3000;
+  s.columns[1].printHeading = keyCaption;
+  s.columns[2].print = 2000;
+  s.columns[2].printHeading = QStringLiteral("销售金额");
+  s.columns[2].numberText = true;
+  reportkinds::summary(s, drillDown, keyField);
+  return s;
+}
+
+// The printable detail of xs_tempa: 日期 and the proportional columns shown, the key columns, ID
+// and the period hidden; quantity and amount unsigned in red on screen.
+QList<ReportColumn> detailColumns(const QString& format) {
+  QList<ReportColumn> c =
+      reportkinds::headed(format,
+                          QStringLiteral("客户 日期 仓库 单号 类型 品名规格 单位 单价 数量 金额 ID tim1").split(QLatin1Char(' ')),
+                          {0, 1000, 0, 1400, 700, 1500, 500, 800, 500, 1000, 0, 0});
+  c[1].fixedWidth = true;
+  c[8].signedAmount = c[9].signedAmount = true;
+  c[8].pattern = QStringLiteral("##0.####");
+  // On paper: 类型, 单号, 日期, 品名规格, 单位, 单价, 数量, 金额.
+  const int column[] = {4, 3, 1, 5, 6, 7, 8, 9};
+  const int paper[] = {900, 1500, 1100, 2200, 600, 1000, 900, 1300};
+  for (int i = 0; i < 8; ++i) {
+    ReportColumn& p = c[column[i]];
+    p.print = paper[i];
+    p.printOrder = i;
+    p.printHeading = p.field;
+  }
+  return c;
+}
+
+reportkinds::Frame detailFrame(const QString& form, const QString& caption, const QString& title, const QString& label,
+                               const QString& progress) {
+  reportkinds::Frame f{form, caption, title, QStringLiteral("xs_tempa"), progress, label};
+  f.layout = kDetailLayout;
+  f.layoutCaption = QStringLiteral("销售明细报表");
+  f.layoutTitle = QStringLiteral("销售明细表");
+  f.widthBase = 7600;
+  return f;
+}
+
+ReportFilter salesmanFilter() {
+  ReportFilter f{ReportFilter::Kind::List, QStringLiteral("业务员"), QStringLiteral("Combo1"), QStringLiteral("业务员"),
+                 QStringLiteral("Label5(1)"), {}, {}};
+  f.salesmen = true;
+  f.itemsAfter = {QString(), QStringLiteral("全部")};
+  f.preset = QStringLiteral("全部");
+  return f;
+}
+
+const QString kCustomerProgress = QStringLiteral("正在汇总:客户销售明细数据,请稍后...");
+const QString kSalespersonProgress = QStringLiteral("正在汇总:仓库销售明细数据,请稍后...");
+const QString kCustomerDetailFormat = QStringLiteral("<客户|<日期|<仓库|<单号|<类型|<品名规格|<单位|>单价|>数量|>金额|<ID|<tim1");
+
+}  // namespace
+
+LORVAN_REPORT(Khxshzb) {
+  reportkinds::Frame f{QStringLiteral("Khxshzb"), QStringLiteral("客户销售汇总报表"), QStringLiteral("客户销售汇总报表"),
+                       QStringLiteral("Akhhz"), {}, QStringLiteral("客户销售汇总")};
+  f.layout = QStringLiteral("AxshzR");
+  f.layoutCaption = QStringLiteral("客户销售汇总报表");
+  f.layoutTitle = QStringLiteral("客户销售汇总表");
+  f.widthBase = 6500;
+  ReportSpec s = summaryReport(f, QStringLiteral("^ID|^　　　　客户|>　　　销售金额"), QStringLiteral("客户"), QStringLiteral("客户"),
+                               QStringLiteral("Khxsmxbb"));
+  s.filters.prepend(ReportFilter{ReportFilter::Kind::List, QStringLiteral("客户"), QStringLiteral("Combo1"), QStringLiteral("客户"),
+                                 QStringLiteral("Label5(1)"), QStringLiteral("select 客户 from kehu order by ID"), {}});
+  s.build = [](const ReportInput& in) {
+    saleslines::Filter filter;
+    if (!in.text(QStringLiteral("客户")).isEmpty()) filter.customer = in.text(QStringLiteral("客户"));
+    saleslines::buildSummary(in.business, in.work, saleslines::customerSummary(), QStringLiteral("Akhhz"), period(in), filter);
+  };
+  return s;
+}
+
+LORVAN_REPORT(CKxshzbb) {
+  reportkinds::Frame f{QStringLiteral("CKxshzbb"), QStringLiteral("业务员销售汇总报表"), QStringLiteral("业务员销售汇总报表"),
+                       QStringLiteral("Ackhz"), {}, QStringLiteral("仓库销售汇总"), QStringLiteral("Label3")};
+  f.layout = QStringLiteral("AckhzR");
+  f.layoutCaption = QStringLiteral("仓库销售汇总报表");
+  f.layoutTitle = QStringLiteral("业务员销售汇总表");
+  f.widthBase = 6500;
+  ReportSpec s = summaryReport(f, QStringLiteral("^ID|^　　仓库|>　　金额"), QStringLiteral("仓库"), QStringLiteral("业务员"),
+                               QStringLiteral("Ckxsmxbb"));
+  s.filters.prepend(salesmanFilter());
+  s.build = [](const ReportInput& in) {
+    saleslines::buildSummary(in.business, in.work, saleslines::salespersonSummary(), QStringLiteral("Ackhz"), period(in),
+                             saleslines::salesmanFilter(in.text(QStringLiteral("业务员"))));
+  };
+  return s;
+}
+
+LORVAN_REPORT(Khxsmxbb) {
+  reportkinds::Frame f = detailFrame(QStringLiteral("Khxsmxbb"), QStringLiteral("客户销售明细报表"), QStringLiteral("客户销售明细表"),
+                                     QStringLiteral("客户销售明细"), kCustomerProgress);
+  f.left = 2450;
+  f.top = 1200;
+  ReportSpec s = reportkinds::frame(f);
+  s.columns = detailColumns(kCustomerDetailFormat);
+  reportkinds::drillDown(s, QStringLiteral("Khxshzb"), QStringLiteral("客户"), QStringLiteral("日期"), QStringLiteral("单号"));
+  s.build = [](const ReportInput& in) {
+    saleslines::buildKeyDetail(in.work, saleslines::customerSummary(), in.text(QStringLiteral("客户")), period(in));
+  };
+  return s;
+}
+
+LORVAN_REPORT(Ckxsmxbb) {
+  reportkinds::Frame f = detailFrame(QStringLiteral("Ckxsmxbb"), QStringLiteral("业务员销售明细报表"), QStringLiteral("业务员销售明细表"),
+                                     QStringLiteral("仓库销售明细"), kSalespersonProgress);
+  f.left = 2450;
+  f.top = 1200;
+  ReportSpec s = reportkinds::frame(f);
+  s.columns = detailColumns(QStringLiteral("<客户|<日期|<仓库|<单号|<类型 |<品名规格|<单位|>单价|>数量|>金额|<ID|<tim1"));
+  reportkinds::drillDown(s, QStringLiteral("CKxshzbb"), QStringLiteral("仓库"), QStringLiteral("日期"), QStringLiteral("单号"));
+  s.build = [](const ReportInput& in) {
+    saleslines::buildKeyDetail(in.work, saleslines::salespersonSummary(), in.text(QStringLiteral("仓库")), period(in));
+  };
+  return s;
+}
+
+LORVAN_REPORT(Khxsminxi) {
+  ReportSpec s = reportkinds::frame(detailFrame(QStringLiteral("Khxsminxi"), QStringLiteral("客户销售明细报表"),
+                                                QStringLiteral("客户销售明细表"), QStringLiteral("客户销售明细"), kCustomerProgress));
+  s.columns = detailColumns(kCustomerDetailFormat);
+  reportkinds::standaloneDetail(s, QStringLiteral("日期"), QStringLiteral("单号"), 3);   // 打印, 导出Excel, 单据
+  s.build = [](const ReportInput& in) {
+    saleslines::buildGroupedDetail(in.business, in.work, saleslines::customerDetail(), period(in), {});
+  };
+  return s;
+}
+
+LORVAN_REPORT(Ckminxibb) {
+  ReportSpec s = reportkinds::frame(detailFrame(QStringLiteral("Ckminxibb"), QStringLiteral("业务员销售明细报表"),
+                                                QStringLiteral("业务员销售明细表"), QStringLiteral("仓库销售明细"),
+                                                kSalespersonProgress));
+  s.filters.prepend(salesmanFilter());
+  s.columns = detailColumns(kCustomerDetailFormat);
+  reportkinds::standaloneDetail(s, QStringLiteral("日期"), QStringLiteral("单号"), 2);   // 打印, 单据, 导出Excel
+  s.selectionBack = 0xFFFFFF;
+  s.selectionText = 0x0000FF;
+  s.build = [](const ReportInput& in) {
+    saleslines::buildGroupedDetail(in.business, in.work, saleslines::salespersonDetail(), period(in),
+                                   saleslines::salesmanFilter(in.text(QStringLiteral("业务员"))));
+  };
+  return s;
+}

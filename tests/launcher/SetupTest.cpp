@@ -1,0 +1,286 @@
+// The installer: a first run puts both databases into an empty data folder and starts the client
+// setup once; a second run keeps or replaces them as the user answers, never while lorvan holds
+// one; a bad file on the medium is refused and the data folder stays as it was; the installer and
+// read-me are started or missed with their messages; the hints follow the mouse.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "db/DatabaseFile.h"
+#include "db/Schema.h"
+#include "launcher/Install.h"
+#include "launcher/Setup_.h"
+#include "platform/Connection.h"
+#include "platform/DataFolder.h"
+#include "support/BadFiles.h"
+#include "support/ScriptedDriver.h"
+
+namespace {
+
+// A distribution medium in a temporary folder: the installer's folder "lorvan" under its root.
+struct Medium {
+  QTemporaryDir dir;
+  QTemporaryDir data;   // XDG_DATA_HOME
+  QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  install::Medium where;
+  Medium() {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    where = {dir.filePath(QStringLiteral("lorvan")), dir.path()};
+    QDir().mkpath(where.folder);
+  }
+  ~Medium() { qputenv("XDG_DATA_HOME", oldData); }
+  QString dataFolder() const { return files::lorvanDataFolder(); }
+  QString installed(const QString& name) const { return dataFolder() + QLatin1Char('/') + name; }
+  // A program of the medium that notes each start in `log`, beside it.
+  void placeProgram(const QString& path) const {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\necho started >> \"$0.log\"\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  static int starts(const QString& program) {
+    QFile f(program + QStringLiteral(".log"));
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+  }
+  // A database of the system on the medium, with one customer row that names it.
+  void placeDatabase(const QString& name, db::Store store, const QString& customer) const {
+    db::Connection c;
+    QVERIFY(c.open({db::Engine::Sqlite, where.database(name), {}, -1}, true));
+    QCOMPARE(db::createDatabase(c, store), QString());
+    if (store == db::Store::Business) c.execute(QStringLiteral("insert into kehu (客户) values (?)"), {customer});
+    c.execute(QStringLiteral("pragma journal_mode=delete"));
+  }
+  // Every file of the data folder with a digest of its bytes.
+  QStringList dataFiles() const {
+    QStringList out;
+    for (const QString& f : QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+      QFile file(dataFolder() + QLatin1Char('/') + f);
+      file.open(QIODevice::ReadOnly);
+      out << f + QLatin1Char(' ') + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+    }
+    return out;
+  }
+};
+
+// A medium with a client setup, the window, and a first install done (nothing on the medium, so
+// both databases were made anew).
+struct Installed : Medium {
+  testing::ScriptedDriver driver;
+  Setup_ w{where};
+  Installed() {
+    placeProgram(where.setup());
+    w.Js1_Click();
+  }
+};
+
+QString customerIn(const QString& file) {
+  db::Connection c;
+  if (!c.open({db::Engine::Sqlite, file, {}, -1}, false)) return QStringLiteral("<no file>");
+  const QVariant v = c.scalar(QStringLiteral("select 客户 from kehu"));
+  return v.isValid() ? v.toString() : QStringLiteral("<no row>");
+}
+
+void clickOn(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+void moveOver(QWidget* w, Qt::MouseButtons buttons = Qt::NoButton, QPoint at = {5, 5}) {
+  QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+QLabel* part(QWidget* w, const QString& name) { return w->findChild<QLabel*>(name); }
+
+
+}  // namespace
+
+class SetupTest : public QObject {
+  Q_OBJECT
+private slots:
+  void cleanup() { db::setFreeSpaceProbe({}); }
+
+  void aFirstInstallMakesBothDatabasesAndStartsTheSetupOnce() {
+    Medium m;
+    m.placeProgram(m.where.setup());
+    m.placeDatabase(QStringLiteral("lorvan.db"), db::Store::Business, QStringLiteral("光盘客户"));
+    testing::ScriptedDriver driver;
+    Setup_ w(m.where);
+    w.show();
+    clickOn(part(&w, QStringLiteral("Js1")));
+    QCOMPARE(driver.texts(), QStringList());
+    QTRY_COMPARE(Medium::starts(m.where.setup()), 1);
+    for (const install::Database& d : install::databases()) {
+      const QString file = m.installed(d.name);
+      QCOMPARE(QFile::permissions(file) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+               QFile::Permissions());
+      db::Connection c;   // lorvan opens it as it stands
+      QVERIFY2(c.open({db::Engine::Sqlite, file, {}, -1}, false), qPrintable(c.lastError()));
+      QCOMPARE(db::missingSchema(c, d.store), QString());
+    }
+    QCOMPARE(customerIn(m.installed(QStringLiteral("lorvan.db"))), QStringLiteral("光盘客户"));
+    QCOMPARE(QDir(m.dataFolder()).entryList(QDir::Files), (QStringList{QStringLiteral("lorvan.db"), QStringLiteral("Lv_T.db")}));
+  }
+
+  void aSecondRunKeepsOrReplaces_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("否 keeps both") << false;
+    QTest::newRow("是 replaces both") << true;
+  }
+  void aSecondRunKeepsOrReplaces() {
+    QFETCH(bool, replace);
+    Installed m;
+    auto& driver = m.driver;
+    auto& w = m.w;
+    QCOMPARE(customerIn(m.installed(QStringLiteral("lorvan.db"))), QStringLiteral("<no row>"));
+    const QStringList first = m.dataFiles();
+    m.placeDatabase(QStringLiteral("lorvan.db"), db::Store::Business, QStringLiteral("新客户"));
+    const ui::Answer answer = replace ? ui::Answer::Yes : ui::Answer::No;
+    driver.answers << answer << answer;
+    w.Js1_Click();
+    QCOMPARE(driver.texts(), QStringList(2, QStringLiteral("文件已存在，是否覆盖？")));
+    QCOMPARE(driver.messages.first().buttons, ui::Buttons::YesNo);
+    if (replace)
+      QCOMPARE(customerIn(m.installed(QStringLiteral("lorvan.db"))), QStringLiteral("新客户"));
+    else
+      QCOMPARE(m.dataFiles(), first);
+    QTRY_COMPARE(Medium::starts(m.where.setup()), 2);
+  }
+
+  void aDatabaseLorvanHoldsIsNotReplaced() {
+    Installed m;
+    auto& driver = m.driver;
+    auto& w = m.w;
+    QTRY_COMPARE(Medium::starts(m.where.setup()), 1);
+    db::Connection running;   // lorvan at work on its business database
+    QVERIFY(running.open({db::Engine::Sqlite, m.installed(QStringLiteral("lorvan.db")), {}, -1}, false));
+    running.execute(QStringLiteral("insert into kehu (客户) values (?)"), {QStringLiteral("在用")});
+    QVERIFY(install::inUse(m.installed(QStringLiteral("lorvan.db"))));
+    QVERIFY(!install::inUse(m.installed(QStringLiteral("Lv_T.db"))));
+    m.placeDatabase(QStringLiteral("lorvan.db"), db::Store::Business, QStringLiteral("新客户"));
+    driver.answers << ui::Answer::Yes;
+    w.Js1_Click();
+    QCOMPARE(driver.lastText(), QStringLiteral("lorvan 正在使用 lorvan.db，请先退出 lorvan 再安装！"));
+    QCOMPARE(running.scalar(QStringLiteral("select 客户 from kehu")).toString(), QStringLiteral("在用"));
+    running.close();
+    QVERIFY(!install::inUse(m.installed(QStringLiteral("lorvan.db"))));
+    QTest::qWait(200);
+    QCOMPARE(Medium::starts(m.where.setup()), 1);
+  }
+
+  void badFilesOnTheMediumAreRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a database") << "text" << "不是数据库文件";
+    QTest::newRow("truncated") << "truncated" << "不完整";
+    QTest::newRow("UTF-16") << "utf16" << "UTF-16";
+    QTest::newRow("a table missing") << "table" << "缺少数据表 Kcpd";
+    QTest::newRow("larger than the free space") << "large" << "磁盘空间不足";
+  }
+  void badFilesOnTheMediumAreRefused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Installed m;
+    auto& driver = m.driver;
+    auto& w = m.w;
+    QTRY_COMPARE(Medium::starts(m.where.setup()), 1);
+    const QStringList before = m.dataFiles();
+    const QString file = m.where.database(QStringLiteral("lorvan.db"));
+    m.placeDatabase(QStringLiteral("lorvan.db"), db::Store::Business, QStringLiteral("新客户"));
+    if (!testing::spoilDatabaseFile(file, kind, [](db::Connection& c) { return db::createDatabase(c, db::Store::Business); })) {
+      if (kind == QLatin1String("table")) testing::sqliteExec(file, "drop table kcpd");
+      if (kind == QLatin1String("large")) db::setFreeSpaceProbe([](const QString&) { return qint64(4096); });
+    }
+    driver.clear();
+    driver.answers << ui::Answer::Yes;
+    w.Js1_Click();
+    QCOMPARE(driver.messages.size(), 2);
+    QVERIFY2(driver.lastText().startsWith(QStringLiteral("安装失败！\n")), qPrintable(driver.lastText()));
+    QVERIFY2(driver.lastText().contains(reason), qPrintable(driver.lastText()));
+    QCOMPARE(m.dataFiles(), before);
+    QTest::qWait(200);
+    QCOMPARE(Medium::starts(m.where.setup()), 1);
+  }
+
+  void theInstallerAndTheReadMe() {
+    Medium m;
+    testing::ScriptedDriver driver;
+    Setup_ w(m.where);
+    w.Js_Click();
+    QCOMPARE(driver.texts(), QStringList{QStringLiteral("请另行安装SQL SERVER！")});
+    QCOMPARE(driver.messages.last().title, QStringLiteral("提示"));
+    w.Js3_Click();
+    QCOMPARE(driver.lastText(), QStringLiteral("没找到！"));
+    QCOMPARE(driver.messages.last().title, QStringLiteral("帮助"));
+    QVERIFY(driver.opened.isEmpty());
+
+    // The installer lies under the medium's root, whatever folder the launcher is in.
+    m.placeProgram(m.where.installer());
+    QCOMPARE(m.where.installer(), m.dir.filePath(QStringLiteral("Personal/Pellago")));
+    QFile page(m.where.readMe());
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+    driver.clear();
+    w.Js_Click();
+    w.Js3_Click();
+    QCOMPARE(driver.texts(), QStringList());
+    QTRY_COMPARE(Medium::starts(m.where.installer()), 1);
+    QCOMPARE(driver.opened, QList<QUrl>{QUrl::fromLocalFile(m.where.readMe())});
+  }
+
+  void hintsFollowTheMouse_data() {
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QColor>("quit");
+    QTest::newRow("安装数据库") << "Js" << 0 << "☆ 请安装SQL SERVER数据库    ☆ 装多个工作站需连通网络" << QColor(Qt::black);
+    QTest::newRow("安装软件") << "Js1" << 1 << "☆ 安装岱屿单机版程序。☆ 无须安装客户端程序。" << QColor(Qt::black);
+    QTest::newRow("帮助") << "Js3" << 2
+                        << "☆ 岱屿企业综合管理系统    单机版详细安装说明　     ☆ 岱屿企业综合管理系统    版权说明　"
+                           "                 ☆ 关于岫岷信息工程有限公司"
+                        << QColor(Qt::black);
+    QTest::newRow("退出") << "Label1" << 2 << "☆ 岱屿企业综合管理系统    单机版详细安装说明　     ☆ 岱屿企业综合管理系统    版权说明　"
+                                          "                 ☆ 关于岫岷信息工程有限公司"
+                        << QColor(255, 0, 0);
+    QTest::newRow("background") << "Setup_" << -1 << "" << QColor(Qt::black);
+  }
+  void hintsFollowTheMouse() {
+    QFETCH(QString, over);
+    QFETCH(int, marker);
+    QFETCH(QString, hint);
+    QFETCH(QColor, quit);
+    Medium m;
+    Setup_ w(m.where);
+    w.show();
+    QVERIFY(!part(&w, QStringLiteral("Js2"))->isVisible());
+    QCOMPARE(part(&w, QStringLiteral("Ree"))->text(), QString());
+    moveOver(part(&w, QStringLiteral("Js3")));   // hovering 退出 keeps the hint before it
+    moveOver(over == QLatin1String("Setup_") ? static_cast<QWidget*>(&w) : part(&w, over));
+    for (int i = 0; i < 3; ++i) QCOMPARE(part(&w, QStringLiteral("Label2(%1)").arg(i))->isVisible(), i == marker);
+    QCOMPARE(part(&w, QStringLiteral("Ree"))->text(), hint);
+    QCOMPARE(part(&w, QStringLiteral("Label1"))->palette().color(QPalette::WindowText), quit);
+  }
+
+  void theWindowIsDraggedAndQuits() {
+    Medium m;
+    Setup_ w(m.where);
+    w.show();
+    QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(part(&w, QStringLiteral("Js1"))->text(), QString(10, QChar(0x3000)) + QStringLiteral(" 安装软件"));
+    QCOMPARE(part(&w, QStringLiteral("Js3"))->text(), QString(11, QChar(0x3000)) + QStringLiteral("帮助"));
+    const QPoint start = w.pos();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), w.mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    moveOver(&w, Qt::LeftButton, {40, 30});
+    QCOMPARE(w.pos(), start + QPoint(30, 20));
+    clickOn(part(&w, QStringLiteral("Label1")));
+    QVERIFY(!w.isVisible());
+  }
+};
+
+QTEST_MAIN(SetupTest)
+#include "SetupTest.moc"

@@ -1,0 +1,33 @@
+#include "support/BadFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include "platform/Connection.h"
+
+namespace testing {
+
+void sqliteExec(const QString& path, const char* sql) {
+  sqlite3* h = nullptr;
+  sqlite3_open(QFile::encodeName(path).constData(), &h);
+  sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+}
+
+bool spoilDatabaseFile(const QString& path, const QString& kind, const std::function<QString(db::Connection&)>& schema) {
+  if (kind == QLatin1String("text")) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("客户,代号\n甲,1\n") > 0;
+  }
+  if (kind == QLatin1String("truncated")) return QFile::resize(path, QFileInfo(path).size() * 6 / 10);
+  if (kind != QLatin1String("utf16")) return false;
+  QFile::remove(path);
+  sqliteExec(path, "pragma encoding = 'UTF-16le'; create table first (x text)");
+  db::Connection c;
+  if (!c.open({db::Engine::Sqlite, path, {}, -1}, false) || !schema(c).isEmpty()) return false;
+  c.execute(QStringLiteral("pragma journal_mode=delete"));
+  return true;
+}
+
+}  // namespace testing
