@@ -23,8 +23,10 @@ const TableDef* findTable(const QString& name) {
 }
 
 bool isKnownTable(const QString& name, Store store) {
-  const TableDef* t = findTable(name);
-  return t && t->store == store;
+  // A working copy may carry a business table's name: each database has its own.
+  for (const TableDef& t : allTables())
+    if (t.store == store && t.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
 }
 
 QStringList existingColumns(Connection& c, const QString& table) {

@@ -64,6 +64,16 @@ void addPayrollTables(QList<TableDef>& out) {
     t.columns << integer(QStringLiteral("ID"));
     out << t;
   }
+  {
+    // The pay slips of this workstation's last build: per sheet row a caption row (Y) and a value
+    // row (X), the cells A…T first, then cells for a sheet wider than nineteen columns.
+    TableDef t{QStringLiteral("gmaintemp"), Store::Work, {}, {}, {}};
+    for (char c = 'A'; c <= 'T'; ++c) t.columns << text(QString(QLatin1Char(c)));
+    t.columns << integer(QStringLiteral("ID")) << integer(QStringLiteral("Y")) << integer(QStringLiteral("X"))
+              << text(QStringLiteral("W"));
+    for (int k = 21; k <= 30; ++k) t.columns << text(QStringLiteral("C%1").arg(k));
+    out << t;
+  }
 }
 
 }  // namespace db

@@ -6,11 +6,11 @@
 #include "platform/Dialogs.h"
 #include "widgets/QueryModel.h"
 
-QueryModel* readList(QWidget* owner, const payroll::ListSql& list) {
+QueryModel* readList(QWidget* owner, const payroll::ListSql& list, db::Connection* connection) {
   auto* rows = new QueryModel(owner);
   rows->setNumbers(QueryModel::Numbers::Shortest);
   try {
-    rows->setQuery(app::mainConnection(), list.sql, list.binds);
+    rows->setQuery(connection ? *connection : app::mainConnection(), list.sql, list.binds);
     rows->fetchAll();
   } catch (const db::DbError& e) {
     delete rows;

@@ -29,8 +29,9 @@
 class RawHeadings : public QIdentityProxyModel {
 public:
   using QIdentityProxyModel::QIdentityProxyModel;
+  bool raw = true;
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+    if (raw && o == Qt::Horizontal && role == Qt::DisplayRole)
       if (auto* rows = qobject_cast<QueryModel*>(sourceModel())) return rows->columns().value(section);
     return QIdentityProxyModel::headerData(section, o, role);
   }
@@ -172,8 +173,10 @@ void PayrollListFrame::Combo1_Click() {
   }
 }
 
+void PayrollListFrame::formatEmptyGrid() { raw_->raw = false; }
+
 bool PayrollListFrame::runQuery(const payroll::ListSql& query) {
-  QueryModel* fresh = readList(this, query);
+  QueryModel* fresh = readList(this, query, fromWork_ ? &app::tempConnection() : nullptr);
   if (!fresh) return false;
   applyFormatString(fresh, format_);
   rebind(MSHFlexGrid1, fresh);

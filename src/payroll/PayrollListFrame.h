@@ -27,7 +27,7 @@ public:
   void Form_Load() override;
 
   virtual void Command4_Click();   // 刷 新
-  void Combo1_Click();     // a department chosen: its employees
+  virtual void Combo1_Click();     // a department chosen: its employees
 
   QDate from() const;
   QDate to() const;
@@ -49,6 +49,10 @@ protected:
   // The list grid's format string and its widths in twips for the window's width in twips.
   void setGridFormat(const QString& format) { format_ = format; }
   void setColumnWidths(std::function<QList<int>(int widthTwips)> widths) { widths_ = std::move(widths); }
+  // The rows come from the working database instead of the business database.
+  void readFromWork() { fromWork_ = true; }
+  // The empty grid takes the format string's headings instead of the table's own names.
+  void formatEmptyGrid();
 
   QPushButton* addButton(const QString& name, const QString& caption, std::function<void()> handler);
   QLabel* addFooterLabel(const QString& name, const QString& text);
@@ -77,6 +81,7 @@ private:
   void showRows();      // the list grid, or the empty grid when there is no row
   void layoutPass();    // widths for the window's width
   QString progress_;
+  bool fromWork_ = false;
   QStringList departments_;
   QString format_;
   std::function<QList<int>(int)> widths_;

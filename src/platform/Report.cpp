@@ -92,7 +92,7 @@ int lineCount(const QList<Field>& fields) {
 
 // One printed line of the line table: a data row, a group header, a subtotal or the total.
 struct Line {
-  enum Kind { Row, GroupHead, Subtotal, Total } kind = Row;
+  enum Kind { Row, GroupHead, Subtotal, Total, Captions, SubHead, SubCaptions } kind = Row;
   int row = -1;              // data row (first row of the group for a group header)
   QList<double> sums;        // per column, for subtotal and total lines
 };
@@ -177,8 +177,29 @@ private:
         for (const QString& key : keys) {
           const QList<int>& rows = members.value(key);
           out << Line{Line::GroupHead, rows.first(), {}};
+          if (layout_.captionsPerGroup) out << Line{Line::Captions, -1, {}};
           QList<double> sums(layout_.columns.size(), 0.0);
+          QString lastSub;
           for (int r : rows) {
+            if (!layout_.subGroupBy.isEmpty()) {
+              QStringList k;
+              bool any = false;
+              for (const QString& g : layout_.subGroupBy) {
+                const QVariant v = t.value(r, g);
+                any = any || !(v.isNull() || !v.isValid());
+                k << v.toString();
+              }
+              const QString sub = k.join(QChar(0x1f));
+              if (any && (r == rows.first() || sub != lastSub)) {
+                out << Line{Line::SubHead, r, {}};
+                if (!layout_.subGroupCaptions.isEmpty()) out << Line{Line::SubCaptions, -1, {}};
+              }
+              lastSub = sub;
+            }
+            if (!layout_.rowWhen.isEmpty()) {
+              const QVariant v = t.value(r, layout_.rowWhen);
+              if (v.isNull() || !v.isValid()) continue;
+            }
             out << Line{Line::Row, r, {}};
             addTo(sums, r);
             addTo(grand, r);
@@ -208,6 +229,13 @@ private:
     const Column& col = layout_.columns.at(c);
     if (bold) *bold = line.kind != Line::Row;
     if (line.kind == Line::Row) return col.field.isEmpty() ? QString() : fieldText(s.lines.value(line.row, col.field), col.format);
+    if (line.kind == Line::Captions) return col.caption;
+    if (line.kind == Line::SubCaptions) return layout_.subGroupCaptions.value(c);
+    if (line.kind == Line::SubHead) {
+      if (bold) *bold = false;
+      const QString field = layout_.subGroupFields.value(c);
+      return field.isEmpty() ? QString() : fieldText(s.lines.value(line.row, field), col.format);
+    }
     if (col.total) return fieldText(line.sums.at(c), col.format);
     return c == 0 ? (line.kind == Line::Total ? layout_.totalCaption : layout_.groupTotalCaption) : QString();
   }
@@ -335,7 +363,10 @@ private:
     heights_.resize(lines_.size());
     for (int s = 0; s < lines_.size(); ++s) {
       heights_[s].clear();
-      for (const Line& line : lines_.at(s)) heights_[s] << rowHeight_ + (textLines(sectionAt(s), line) - 1) * lineStep_;
+      for (const Line& line : lines_.at(s))
+        heights_[s] << (layout_.slip.isEmpty() || line.kind != Line::Row
+                            ? rowHeight_ + (textLines(sectionAt(s), line) - 1) * lineStep_
+                            : heightOf(slipHtml(sectionAt(s).lines, line.row)));
     }
   }
 
@@ -483,18 +514,47 @@ private:
     return h + QStringLiteral("</table><p style=\"margin:0; font-size:4pt\">&nbsp;</p>");
   }
 
+  // One row as a slip: its heading, its ruled rows of cells, the dotted cutting line.
+  QString slipHtml(const Table& t, int row) const {
+    QString h = QStringLiteral("<p style=\"margin:0; font-size:12pt; font-weight:bold; white-space:pre\">%1&nbsp;</p>")
+                    .arg(escaped(fieldText(t.value(row, layout_.slipHeading), {})));
+    h += QStringLiteral(
+             "<table border=\"1\" cellspacing=\"0\" cellpadding=\"%1\" width=\"%2\" "
+             "style=\"border-collapse:collapse; border-color:#000000; white-space:pre; font-size:10.5pt\">")
+             .arg(CellPadding)
+             .arg(qRound(tableWidth_));
+    for (const CellRow& r : layout_.slip) {
+      if (!r.when.isEmpty() && fieldText(t.value(row, r.when), {}).isEmpty()) continue;
+      h += QStringLiteral("<tr>");
+      for (int c = 0; c < r.fields.size(); ++c)
+        h += QStringLiteral("<td width=\"%1%\"%2>%3</td>")
+                 .arg(100 / std::max<qsizetype>(1, r.fields.size()))
+                 .arg(alignAttr(r.aligns.value(c, Align::Center)), linesHtml({fieldText(t.value(row, r.fields.at(c)), {})}, false));
+      h += QStringLiteral("</tr>");
+    }
+    const double dash = QFontMetricsF(font_).horizontalAdvance(QStringLiteral("- "));
+    const QString cut = QStringLiteral("- ").repeated(std::max(1, int(tableWidth_ / std::max(1.0, dash)) - 1));
+    return h + QStringLiteral("</table><p style=\"margin:0; white-space:pre\">%1</p>").arg(cut);
+  }
+
   QString tableHtml(const QString& rows) const {
-    if (!layout_.card.isEmpty()) return rows;
+    if (!layout_.card.isEmpty() || !layout_.slip.isEmpty()) return rows;
     QString h = QStringLiteral(
                     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"%1\" width=\"%2\" "
-                    "style=\"border-collapse:collapse; border-color:#000000; white-space:pre\"><tr>")
+                    "style=\"border-collapse:collapse; border-color:#000000; white-space:pre\">")
                     .arg(CellPadding)
                     .arg(qRound(tableWidth_));
+    if (!layout_.captionsPerGroup) h += captionsHtml();
+    return h + rows + QStringLiteral("</table>");
+  }
+
+  QString captionsHtml() const {
+    QString h = QStringLiteral("<tr>");
     for (int c = 0; c < layout_.columns.size(); ++c) {
       const Column& col = layout_.columns.at(c);
       h += cellHtml(c, col.caption, col.align == Align::Right ? Align::Center : col.align, true);
     }
-    return h + QStringLiteral("</tr>") + rows + QStringLiteral("</table>");
+    return h + QStringLiteral("</tr>");
   }
 
   // Every line of the fields, one paragraph each, filled from the first row of `t`; `firstStyle`
@@ -555,7 +615,9 @@ private:
                "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"
                "<tr><td>%2</td><td align=\"right\">%3</td></tr></table>")
         .arg(space)
-        .arg(escaped(layout_.pageFooterTime ? Clock::stamp(printedAt_) : Clock::dateText(printedAt_.date())),
+        .arg(escaped(layout_.pageFooterTime             ? Clock::stamp(printedAt_)
+                     : !layout_.pageFooterDate.isEmpty() ? printedAt_.date().toString(layout_.pageFooterDate)
+                                                         : Clock::dateText(printedAt_.date())),
              QStringLiteral("第%1页，共%2页").arg(page).arg(pages));
   }
 
@@ -564,6 +626,18 @@ private:
     switch (line.kind) {
       case Line::GroupHead:
         return spanHtml(groupHeadText(t, line), true);
+      case Line::Captions:
+        return captionsHtml();
+      case Line::SubHead:
+      case Line::SubCaptions: {
+        QString h = QStringLiteral("<tr>");
+        for (int c = 0; c < layout_.columns.size(); ++c) {
+          bool bold = true;
+          const QString text = cellText(s, line, c, &bold);
+          h += cellHtml(c, text, line.kind == Line::SubHead ? layout_.columns.at(c).align : Align::Center, bold);
+        }
+        return h + QStringLiteral("</tr>");
+      }
       case Line::Subtotal:
       case Line::Total: {
         QString h = QStringLiteral("<tr>");
@@ -576,6 +650,7 @@ private:
       case Line::Row:
       default: {
         if (!layout_.card.isEmpty()) return cardHtml(t, line.row);
+        if (!layout_.slip.isEmpty()) return slipHtml(t, line.row);
         QString h = QStringLiteral("<tr>");
         for (int c = 0; c < layout_.columns.size(); ++c) h += cellHtml(c, cellText(s, line, c), layout_.columns.at(c).align);
         return h + QStringLiteral("</tr>");

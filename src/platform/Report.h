@@ -42,6 +42,14 @@ struct Field {
   QColor colour = {};      // invalid: the text's own colour
 };
 
+// One ruled row of a slip: a cell per field, each a tenth of the band, with its alignment
+// (centred when none is given). With `when` set, the row prints only where that field holds text.
+struct CellRow {
+  QStringList fields;
+  QList<Align> aligns;
+  QString when;
+};
+
 struct Layout {
   QString name;            // the layout's name ("KCr")
   QString caption;         // the report window's caption ("库存报表")
@@ -56,10 +64,22 @@ struct Layout {
   QStringList groupBy;         // rows with equal values of these fields print together
   QList<Field> groupHeader;    // at the start of every group, from the group's first row
   QString groupTotalCaption;   // non-empty: a subtotal row after every group
+  bool captionsPerGroup = false;   // the column captions under every group header, not atop the page
+  // A second level inside each group: rows with equal values of `subGroupBy` print under one row
+  // of their first row's `subGroupFields` (one per column, empty for an empty cell), followed by a
+  // row of `subGroupCaptions` when given. With `rowWhen` set, a row prints only where that field
+  // holds a value (a sub-group without rows keeps its head).
+  QStringList subGroupBy, subGroupFields, subGroupCaptions;
+  QString rowWhen;
   QString totalCaption;        // non-empty: a total row at the end of every section
   QList<Field> footerFields;   // after the last line of every section
+  // Non-empty: every row prints as a slip instead of a line of the table: the row's `slipHeading`
+  // field in bold, these ruled rows of cells, then a dotted cutting line across the band.
+  QList<CellRow> slip;
+  QString slipHeading;
   bool pageFooter = true;      // print date on the left, "第n页，共m页" on the right
   bool pageFooterTime = false; // the print time follows the print date
+  QString pageFooterDate;      // the print date's pattern ("yyyy年M月d日"); empty: the short date
   bool landscape = false;
 };
 

@@ -116,10 +116,28 @@ void payItemActions(Registry& r) {
          [](Session& s) { openFrom(s, QStringLiteral("Jqitagz"), {}, {}, true); }, click(QStringLiteral("Command6")), false});
 }
 
+// The pay sheet computed on a refresh, and its slips cut from the sheet shown.
+void paySheetActions(Registry& r) {
+  auto seed = [](Session& s) {
+    seedLine(s, QStringLiteral("GjjLL"), QStringLiteral("计件"));
+    seedLine(s, QStringLiteral("GjsLL"), QStringLiteral("计时"));
+    seedOtherWage(s);
+  };
+  auto open = [](Session& s) { s.form = Forms::show(QStringLiteral("JGzGL")); };
+  r.add({QStringLiteral("JGzGL 刷 新"), QStringLiteral("JGzGL"), seed, open, click(QStringLiteral("Command4")), false});
+  r.add({QStringLiteral("JGzGL 工资条"), QStringLiteral("JGzGL"), seed,
+         [=](Session& s) {
+           open(s);
+           clickIn(s.form, QStringLiteral("Command4"));
+         },
+         click(QStringLiteral("Command5")), false});
+}
+
 }  // namespace
 
 LORVAN_ACTIONS(payroll) {
   payItemActions(r);
+  paySheetActions(r);
   r.add({QStringLiteral("JJgzEdit 添加"), QStringLiteral("JJgzEdit"), {},
          [](Session& s) {
            openFrom(s, QStringLiteral("JJgz"), QStringLiteral("Command1"), QStringLiteral("JJgzEdit"));

@@ -1,0 +1,120 @@
+#include "payroll/JGzGL.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "core/AppState.h"
+#include "core/StatusPanel.h"
+#include "payroll/PrintGrid.h"
+#include "payroll/WageBook.h"
+#include "platform/Dialogs.h"
+#include "widgets/DataEnvironment.h"
+#include "widgets/Forms.h"
+#include "widgets/QueryModel.h"
+
+LORVAN_FORM(JGzGL, Forms::Kind::Child)
+
+namespace {
+const QString kTitle = QStringLiteral("工资管理");
+
+void failed(const QString& reason) { ui::msgBox(QStringLiteral("数据汇总失败：") + reason, QStringLiteral("提示")); }
+}  // namespace
+
+JGzGL::JGzGL() : PayrollListFrame(kTitle, kTitle, QStringLiteral("正在加载:工资管理数据,请稍后...")) {
+  readFromWork();
+  formatEmptyGrid();
+  print_ = addButton(QStringLiteral("Command1"), QStringLiteral("打印"), [this] { Command1_Click(); });
+  export_ = addButton(QStringLiteral("Command2"), QStringLiteral("导出Excel"), [this] { Command2_Click(); });
+  slips_ = addButton(QStringLiteral("Command5"), QStringLiteral("工资条"), [this] { Command5_Click(); });
+  addFooterLabel(QStringLiteral("Label15"), kTitle);
+  addCloseButton();
+  connect(Combo2, &QComboBox::activated, this, &JGzGL::Gxinmin7);
+}
+
+payroll::ListSql JGzGL::emptyQuery() const { return {QStringLiteral("select 部门,姓名,ID from Gmain where 1=0"), {}}; }
+
+void JGzGL::Form_Load() {
+  PayrollListFrame::Form_Load();
+  readStaff(payroll::allDepartments(), {}, false, false);
+  for (QWidget* w : std::initializer_list<QWidget*>{MSHFlexGrid1, MSHFlexGrid2, print_, export_, slips_}) w->setEnabled(false);
+}
+
+void JGzGL::readStaff(const QString& department, const QString& employee, bool byDepartment, bool fillNames) {
+  try {
+    staff_ = payroll::staffInScope(app::mainConnection(), department, employee, byDepartment);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTitle);
+    return;
+  }
+  if (!fillNames) return;
+  Combo2->clear();
+  for (const payroll::StaffRow& s : staff_) Combo2->addItem(s.name);
+  Combo2->setCurrentIndex(-1);
+}
+
+void JGzGL::Gxinmin5() { readStaff(department(), {}, false, true); }
+
+void JGzGL::Gxinmin7() {
+  const bool every = department() == payroll::allDepartments() && employee().trimmed().isEmpty();
+  readStaff(department(), employee(), every, false);
+}
+
+bool JGzGL::Ckh() {
+  const payroll::SheetRun run =
+      payroll::runSheet(app::mainConnection(), app::tempConnection(), {from(), to(), department(), employee(), staff_});
+  if (!run.error.isEmpty()) {
+    failed(run.error);
+    return false;
+  }
+  format_ = run.format;
+  sheet_ = run.sheet;
+  setGridFormat(format_);
+  if (!runQuery(sheet_)) return false;
+  // The row number is the sheet's own, never seen.
+  MSHFlexGrid1->setColumnHidden(rows().columnCount() - 1, true);
+  if (!run.refused.isEmpty())
+    ui::msgBox(QStringLiteral("工资项目[") + run.refused.join(QStringLiteral("、")) + QStringLiteral("]公式无效！"), kTitle);
+  return true;
+}
+
+void JGzGL::Command4_Click() {
+  status::setText(QString(29, QLatin1Char(' ')));
+  status::setText(QStringLiteral("正在加载:工资管理数据,请稍后..."));
+  for (QWidget* w : std::initializer_list<QWidget*>{MSHFlexGrid1, MSHFlexGrid2, print_, export_, slips_}) w->setEnabled(true);
+  Ckh();
+  status::done();
+}
+
+void JGzGL::Command1_Click() {
+  payroll::GridPrintout p = payroll::gridContents(MSHFlexGrid1);
+  p.title = QStringLiteral("工 资 报 表");
+  p.titleX = 5000;
+  for (int c = 0; c + 1 < p.captions.size(); ++c) p.printed << c;
+  p.from = from();
+  p.to = to();
+  p.recordsPerPage = 30;
+  payroll::PrintGrid(p);
+}
+
+void JGzGL::Command2_Click() { exportRows(kTitle); }
+
+void JGzGL::Command5_Click() {
+  const QueryModel& m = rows();
+  QStringList captions;
+  for (int c = 0; c < m.columnCount(); ++c) captions << m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  QList<QStringList> texts;
+  for (int r = 0; r < m.rowCount(); ++r) {
+    QStringList row;
+    for (int c = 0; c < m.columnCount(); ++c) row << m.data(m.index(r, c), Qt::DisplayRole).toString();
+    texts << row;
+  }
+  const QString heading = DTPicker1->text() + QStringLiteral(" 至 ") + DTPicker2->text() + QStringLiteral(" 工资发放条");
+  const QString error = payroll::buildSlips(app::tempConnection(), captions, texts, heading);
+  if (!error.isEmpty()) {
+    failed(error);
+    return;
+  }
+  dataenv::show(QStringLiteral("GztR"));
+}

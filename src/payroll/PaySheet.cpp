@@ -1,0 +1,250 @@
+#include "payroll/PaySheet.h"
+
+#include <QHash>
+#include <algorithm>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/NumberFormat.h"
+#include "core/PayFormula.h"
+#include "db/RowWrite.h"
+#include "payroll/PayItems.h"
+#include "payroll/WageBook.h"
+#include "platform/Connection.h"
+#include "platform/Dialect.h"
+#include "platform/ReadMoment.h"
+#include "platform/Transaction.h"
+
+namespace payroll {
+
+namespace {
+
+const QString kDay = QStringLiteral("yyyy/MM/dd");
+const QString kInService = QStringLiteral("√");
+
+std::function<void()>& betweenReads() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+QString orEmpty(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+
+// The period and the filters, tested on the lines' own department and name.
+QString lineFilter(const SheetRequest& r, QVariantList& binds) {
+  QString where = QStringLiteral(" where 日期 >= ? and 日期 <= ?");
+  binds << r.from.toString(kDay) << r.to.toString(kDay);
+  if (r.department != allDepartments()) {
+    where += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
+    binds << orEmpty(r.department);
+  }
+  if (!r.employee.trimmed().isEmpty()) {
+    where += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("姓名"));
+    binds << r.employee;
+  }
+  return where;
+}
+
+struct NameSums {
+  QString name;
+  QVariantList sums;
+};
+
+QList<NameSums> readSums(db::Connection& c, const QString& sums, const QString& table, const SheetRequest& r) {
+  QVariantList binds;
+  const QString where = lineFilter(r, binds);
+  QSqlQuery q = c.select(QStringLiteral("select 姓名%1 from %2%3 group by 姓名").arg(sums, table, where), binds);
+  QList<NameSums> out;
+  while (q.next()) {
+    NameSums n{q.value(0).toString(), {}};
+    for (int i = 1; i < q.record().count(); ++i) n.sums << q.value(i);
+    out << n;
+  }
+  return out;
+}
+
+bool isEmpty(const QVariant& v) { return !v.isValid() || v.isNull(); }
+double money(const QVariant& v) { return fmt::roundMoney(v.toDouble()); }
+
+// One sheet column per item in use: its code when that is a sheet column, its formula when the
+// grammar rebuilds it, else an empty column.
+QString sheetList(const QList<PayItem>& items, QStringList& refused) {
+  QString out;
+  int n = 0;
+  for (const PayItem& i : items) {
+    QString expr = QStringLiteral("null");
+    if (!i.formula.trimmed().isEmpty()) {
+      if (const auto sql = payformula::toSql(i.formula))
+        expr = QStringLiteral("(") + *sql + QLatin1Char(')');
+      else
+        refused << i.name;
+    } else if (const QString code = payformula::sheetCode(i.code); !code.isEmpty()) {
+      expr = code;
+    }
+    out += QStringLiteral(",%1 as c%2").arg(expr).arg(++n);
+  }
+  return out;
+}
+
+QString sheetFormat(const QList<PayItem>& others) {
+  QString f = QStringLiteral("<　　部门　|<　姓名　|>　基本工资|>　计件工资|>　计时工资");
+  for (const PayItem& i : others) f += QStringLiteral("　|>　") + i.name;
+  return f + QStringLiteral("|>　应发工资　|>　应扣工资　|>　实发工资|>　ID");
+}
+
+}  // namespace
+
+void setBetweenSheetReads(std::function<void()> hook) { betweenReads() = std::move(hook); }
+
+QList<StaffRow> staffInScope(db::Connection& c, const QString& department, const QString& employee, bool byDepartment) {
+  QString sql = QStringLiteral("select 员工名称, 部门, 基本工资 from ygzl where rtrim(是否在职) = ?");
+  QVariantList binds{kInService};
+  if (department != allDepartments()) {
+    sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
+    binds << orEmpty(department);
+  }
+  if (!employee.trimmed().isEmpty()) {
+    sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("员工名称"));
+    binds << employee;
+  }
+  sql += byDepartment ? QStringLiteral(" order by 部门, ID") : QStringLiteral(" order by ID");
+  QSqlQuery q = c.select(sql, binds);
+  QList<StaffRow> out;
+  while (q.next()) out << StaffRow{q.value(0).toString(), q.value(1).toString(), q.value(2)};
+  return out;
+}
+
+SheetRun runSheet(db::Connection& business, db::Connection& work, const SheetRequest& r) {
+  SheetRun out;
+  try {
+    QList<PayItem> items, others;
+    QList<NameSums> piece, time, other;
+    {
+      db::ReadMoment moment(business);
+      items = itemsInUse(business);
+      QString otherSums;
+      for (const PayItem& i : items)
+        if (i.id > 2 && i.id < 16) {
+          others << i;
+          if (const int box = boxOf(i.code)) otherSums += QStringLiteral(",sum(A%1)").arg(box);
+        }
+      piece = readSums(business, QStringLiteral(",sum(合计金额)"), QStringLiteral("GjjLL"), r);
+      if (betweenReads()) betweenReads()();
+      time = readSums(business, QStringLiteral(",sum(合计金额)"), QStringLiteral("GjsLL"), r);
+      other = readSums(business, otherSums, QStringLiteral("GqitaB"), r);
+      moment.end();
+    }
+    out.format = sheetFormat(others);
+
+    // The stored columns: 部门, 姓名, 基本工资, 计件工资, 计时工资, the other items' amounts, ID.
+    QStringList columns = {QStringLiteral("部门"), QStringLiteral("姓名"), QStringLiteral("基本工资"), QStringLiteral("计件工资"),
+                           QStringLiteral("计时工资")};
+    QList<int> otherColumn;   // per summed item, its column
+    for (const PayItem& i : others)
+      if (const int box = boxOf(i.code)) {
+        otherColumn << int(columns.size());
+        columns << QStringLiteral("A%1").arg(box);
+      }
+    columns << QStringLiteral("ID");
+    const int width = int(columns.size());
+
+    QList<QVariantList> rows;
+    QHash<QString, int> firstRow;
+    double base = 0;
+    for (const StaffRow& s : r.staff) {
+      QVariantList row(width);
+      row[0] = orEmpty(s.department);
+      row[1] = orEmpty(s.name);
+      row[2] = isEmpty(s.baseWage) ? QVariant() : QVariant(money(s.baseWage));
+      row[width - 1] = int(rows.size()) + 1;
+      base += isEmpty(s.baseWage) ? 0 : money(s.baseWage);
+      if (!firstRow.contains(row[1].toString())) firstRow.insert(row[1].toString(), int(rows.size()));
+      rows << row;
+    }
+    if (!rows.isEmpty()) {
+      QVariantList total(width);
+      total[0] = QStringLiteral("合   计");
+      total[1] = QStringLiteral("　");
+      total[2] = fmt::roundMoney(base);
+      // Piece-rate and time: the first row of the name takes the sum; the total row always shows.
+      for (const auto& [list, column] : {std::pair{&piece, 3}, std::pair{&time, 4}}) {
+        double sum = 0;
+        for (const NameSums& n : *list) {
+          const auto at = firstRow.constFind(n.name);
+          if (at == firstRow.cend()) continue;
+          rows[*at][column] = isEmpty(n.sums.value(0)) ? QVariant() : QVariant(money(n.sums.value(0)));
+          sum += money(n.sums.value(0));
+        }
+        total[column] = fmt::roundMoney(sum);
+      }
+      // Other items: only sums that hold a value; a total of 0 stays empty.
+      QList<double> sums(otherColumn.size(), 0.0);
+      for (const NameSums& n : other) {
+        const auto at = firstRow.constFind(n.name);
+        if (at == firstRow.cend()) continue;
+        for (int k = 0; k < otherColumn.size(); ++k) {
+          if (isEmpty(n.sums.value(k))) continue;
+          rows[*at][otherColumn[k]] = money(n.sums.value(k));
+          sums[k] += money(n.sums.value(k));
+        }
+      }
+      for (int k = 0; k < otherColumn.size(); ++k)
+        if (fmt::roundMoney(sums[k]) != 0) total[otherColumn[k]] = fmt::roundMoney(sums[k]);
+      total[width - 1] = int(rows.size()) + 1;
+      rows << total;
+    }
+
+    out.sheet = {QStringLiteral("select 部门,姓名%1,ID from Gmain order by ID").arg(sheetList(items, out.refused)), {}};
+    db::Transaction tx(work);
+    work.execute(QStringLiteral("delete from Gmain"));
+    db::insertRows(work, QStringLiteral("Gmain"), columns, rows);
+    // Every formula is evaluated once before the commit: one the database refuses undoes the run.
+    QSqlQuery q = work.select(out.sheet.sql);
+    while (q.next()) {
+    }
+    tx.commit();
+  } catch (const db::DbError& e) {
+    out.error = e.text;
+  }
+  return out;
+}
+
+const QStringList& slipCells() {
+  static const QStringList cells = [] {
+    QStringList c;
+    for (char ch = 'A'; ch <= 'T'; ++ch) c << QString(QLatin1Char(ch));
+    for (int k = 21; k <= 30; ++k) c << QStringLiteral("C%1").arg(k);
+    return c;
+  }();
+  return cells;
+}
+
+QString buildSlips(db::Connection& work, const QStringList& captions, const QList<QStringList>& rows, const QString& heading) {
+  // A cell past the last one the table holds is dropped, never written over another column.
+  const int cells = int(std::min<qsizetype>(captions.size() + 1, slipCells().size()));
+  QStringList columns = slipCells().mid(0, cells);
+  columns << QStringLiteral("ID") << QStringLiteral("Y") << QStringLiteral("X") << QStringLiteral("W");
+  QList<QVariantList> out;
+  int n = 0, k = 0;
+  for (const QStringList& row : rows) {
+    ++k;
+    QVariantList caption, value;
+    for (int c = 0; c < cells; ++c) {
+      caption << (c < captions.size() ? captions.at(c) : QStringLiteral("签名"));
+      value << (c < captions.size() ? row.value(c) : QStringLiteral("　"));
+    }
+    caption << ++n << k << QVariant() << heading;
+    value << ++n << QVariant() << k << QVariant();
+    out << caption << value;
+  }
+  try {
+    db::Transaction tx(work);
+    work.execute(QStringLiteral("delete from gmaintemp"));
+    db::insertRows(work, QStringLiteral("gmaintemp"), columns, out);
+    tx.commit();
+  } catch (const db::DbError& e) {
+    return e.text;
+  }
+  return {};
+}
+
+}  // namespace payroll

@@ -1,0 +1,29 @@
+// The production progress view in the reliability harness: a refresh over a wider period, as a
+// person widens it, rebuilding the three work tables.
+#include <QDateEdit>
+
+#include "harness/Harness.h"
+#include "widgets/Forms.h"
+
+using namespace harness;
+
+namespace {
+void seedPlans(Session& s) {
+  for (const char* day : {"2001/01/02", "2024/05/06"})
+    s.business().execute(QStringLiteral("insert into ScJH (单号, 开单日期, 生产批次, 产品编码, 产品名称, 生产计划数量, 未完工数量) "
+                                        "values (?, ?, 'B-01', 'G1', '螺丝', 10, 4)"),
+                         {QStringLiteral("SJ-") + QString::fromLatin1(day), QString::fromLatin1(day)});
+  s.business().execute(QStringLiteral("insert into scwgb (生产计划单号, 产品编码, 数量, 开单日期, 入库仓) "
+                                      "values ('SJ-2001/01/02', 'G1', 6, '2001/01/03', '成品仓')"));
+}
+}  // namespace
+
+LORVAN_ACTIONS(progress) {
+  r.add({QStringLiteral("SCJd 刷 新"), QStringLiteral("SCJd"), seedPlans,
+         [](Session& s) {
+           s.form = Forms::show(QStringLiteral("SCJd"));
+           if (auto* from = s.form->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))) from->setDate(QDate(2000, 1, 1));
+           if (auto* to = s.form->findChild<QDateEdit*>(QStringLiteral("DTPicker2"))) to->setDate(QDate(2099, 12, 31));
+         },
+         [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }, false});
+}
