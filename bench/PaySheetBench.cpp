@@ -46,7 +46,7 @@ void generate(db::Connection& c, int lines) {
   c.execute(QStringLiteral("update Gdinyi set 工资项目 = '扣款' where ID = 4"));
   const QDate first(2024, 1, 1);
   auto day = [&](int i) { return Clock::dateText(first.addDays(int(qint64(i) * 366 / (lines / 3 + 1)))); };
-  for (const QString table : {QStringLiteral("GjjLL"), QStringLiteral("GjsLL")})
+  for (const QString& table : {QStringLiteral("GjjLL"), QStringLiteral("GjsLL")})
     insertMany(c, table, QStringLiteral("部门 姓名 日期 合计金额").split(' '),
                [&](int i) {
                  const int p = rng.bounded(kPeople);

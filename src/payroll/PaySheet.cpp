@@ -197,10 +197,8 @@ SheetRun runSheet(db::Connection& business, db::Connection& work, const SheetReq
     db::Transaction tx(work);
     work.execute(QStringLiteral("delete from Gmain"));
     db::insertRows(work, QStringLiteral("Gmain"), columns, rows);
-    // Every formula is evaluated once before the commit: one the database refuses undoes the run.
-    QSqlQuery q = work.select(out.sheet.sql);
-    while (q.next()) {
-    }
+    // The sheet statement is prepared before the commit: one the database refuses undoes the run.
+    work.select(out.sheet.sql + QStringLiteral(" limit 0"));
     tx.commit();
   } catch (const db::DbError& e) {
     out.error = e.text;

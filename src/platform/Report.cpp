@@ -196,7 +196,7 @@ private:
               }
               lastSub = sub;
             }
-            if (!layout_.rowWhen.isEmpty()) {
+            if (!layout_.rowWhen.isEmpty() && t.indexOf(layout_.rowWhen) >= 0) {
               const QVariant v = t.value(r, layout_.rowWhen);
               if (v.isNull() || !v.isValid()) continue;
             }
@@ -518,11 +518,14 @@ private:
   QString slipHtml(const Table& t, int row) const {
     QString h = QStringLiteral("<p style=\"margin:0; font-size:12pt; font-weight:bold; white-space:pre\">%1&nbsp;</p>")
                     .arg(escaped(fieldText(t.value(row, layout_.slipHeading), {})));
+    // The cells' padding and rules come on top of the width asked for, as on a card.
+    qsizetype across = 1;
+    for (const CellRow& r : layout_.slip) across = std::max(across, r.fields.size());
     h += QStringLiteral(
              "<table border=\"1\" cellspacing=\"0\" cellpadding=\"%1\" width=\"%2\" "
              "style=\"border-collapse:collapse; border-color:#000000; white-space:pre; font-size:10.5pt\">")
              .arg(CellPadding)
-             .arg(qRound(tableWidth_));
+             .arg(qRound(tableWidth_ - across * (2 * CellPadding + 1) - 1));
     for (const CellRow& r : layout_.slip) {
       if (!r.when.isEmpty() && fieldText(t.value(row, r.when), {}).isEmpty()) continue;
       h += QStringLiteral("<tr>");

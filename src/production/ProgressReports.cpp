@@ -12,7 +12,8 @@ report::Layout progressLayout() {
   l.name = QStringLiteral("ScjdR");
   l.caption = QStringLiteral("产品生产进度");
   l.title = QStringLiteral("产品生产进度");
-  l.groupBy = {QStringLiteral("序")};
+  // A header row is a distinct batch and dates of its plan: a plan listed twice prints two blocks.
+  l.groupBy = {QStringLiteral("生产批次"), QStringLiteral("单号"), QStringLiteral("开工日期"), QStringLiteral("完工日期")};
   l.groupHeader = {{QStringLiteral("生产批次:"), QStringLiteral("生产批次")},
                    {QStringLiteral("单号:"), QStringLiteral("单号")},
                    {QStringLiteral("开工日期:"), QStringLiteral("开工日期")},

@@ -8,13 +8,20 @@
 using namespace harness;
 
 namespace {
+// Two plans, one far back, and a completion of it, each with its index row.
 void seedPlans(Session& s) {
-  for (const char* day : {"2001/01/02", "2024/05/06"})
-    s.business().execute(QStringLiteral("insert into ScJH (单号, 开单日期, 生产批次, 产品编码, 产品名称, 生产计划数量, 未完工数量) "
-                                        "values (?, ?, 'B-01', 'G1', '螺丝', 10, 4)"),
-                         {QStringLiteral("SJ-") + QString::fromLatin1(day), QString::fromLatin1(day)});
-  s.business().execute(QStringLiteral("insert into scwgb (生产计划单号, 产品编码, 数量, 开单日期, 入库仓) "
-                                      "values ('SJ-2001/01/02', 'G1', 6, '2001/01/03', '成品仓')"));
+  db::Connection& c = s.business();
+  const QString index = QStringLiteral("insert into SearchDG (单号, 业务类型, 日期) values (?, ?, ?)");
+  for (const char* d : {"2001/01/02", "2024/05/06"}) {
+    const QString day = QString::fromLatin1(d), number = QStringLiteral("SJ-") + day + QStringLiteral("-0001");
+    c.execute(QStringLiteral("insert into ScJH (单号, 开单日期, 生产批次, 产品编码, 产品名称, 生产计划数量, 未完工数量) "
+                             "values (?, ?, 'B-01', 'G1', '螺丝', 10, 4)"),
+              {number, day});
+    c.execute(index, {number, QStringLiteral("生产计划"), day});
+  }
+  c.execute(QStringLiteral("insert into scwgb (单号, 生产计划单号, 产品编码, 数量, 开单日期, 入库仓) "
+                           "values ('WG-2001/01/03-0001', 'SJ-2001/01/02-0001', 'G1', 6, '2001/01/03', '成品仓')"));
+  c.execute(index, {QStringLiteral("WG-2001/01/03-0001"), QStringLiteral("产品完工"), QStringLiteral("2001/01/03")});
 }
 }  // namespace
 
