@@ -5,8 +5,10 @@
 #include <QtTest>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
+#include "core/AppState.h"
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
@@ -325,6 +327,29 @@ private slots:
     testing::click(f, "Command5");
     emit f->grid()->doubleClicked(f->grid()->currentIndex());
     QCOMPARE(calls.join(','), opened.isEmpty() ? QString() : opened + ',' + opened);
+  }
+
+  // Through the program's own route, without the document's module the document is only shown.
+  void documentsViewOnly_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("completion") << "Cpwgminxi" << 56 << 0 << "SCcpwgD";
+    QTest::newRow("plan") << "Scjhminxi" << 60 << 1 << "SenchanJH";
+  }
+  void documentsViewOnly() {
+    QFETCH(QString, form);
+    QFETCH(int, module);
+    QFETCH(int, row);
+    QFETCH(QString, document);
+    app::state().GrantedModules = {module};   // the report, not the document
+    auto* f = qobject_cast<ReportWindow*>(Forms::show(form));
+    f->grid()->setCurrentIndex(f->grid()->model()->index(row, 1));
+    testing::click(f, "Command5");
+    QWidget* doc = Forms::find(document);
+    QVERIFY(doc);
+    QVERIFY(!testing::control<QPushButton>(doc, "Command5")->isEnabled());
   }
 
   void failedBuildLeavesTheTable_data() {
