@@ -289,14 +289,33 @@ private slots:
     testing::click(f, "Command1");
     for (const char* part : {"生产计划汇总表", "2024/05/01 至 2024/05/31", "齿轮", "  总  　计", "1254.51", "计划总数量"})
       QVERIFY2(driver->lastReportText.contains(QString::fromUtf8(part)), part);
-    QTextDocument printed;
-    printed.setHtml(driver->lastReportHtml);
-    QCOMPARE(report::savePdf(printed, exports.filePath("jhhz.pdf")), QString());
     testing::click(f, "Command2");
     const auto cells = testing::readCells(driver->opened.last().toLocalFile());
     QCOMPARE(cells.value("A8").value, "  总  　计");
     QCOMPARE(cells.value("E8").value.toDouble(), 1254.51);
     QVERIFY(cells.value("E8").number);
+  }
+
+  // Each layout prints the rows shown and is written as a PDF.
+  void layoutsAsPdf_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("printed");
+    QTest::newRow("CpwghzR") << "Cpwghzbb" << QStringList({"产品完工汇总表", "生产数量", "小电机"});
+    QTest::newRow("WgmxRR") << "Cpwgminxi" << QStringList({"产品完工明细表", "2024/05/01  到  2024/05/31", "部门：机加"});
+    QTest::newRow("JhmxR") << "Scjhminxi" << QStringList({"生产计划明细表", "参考金额", "  合　　　计", "1,254.50"});
+    QTest::newRow("JhhzR") << "Scjhhz" << QStringList({"生产计划汇总表", "参考总金额", "1254.51"});
+  }
+  void layoutsAsPdf() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, printed);
+    testing::click(Forms::show(form), "Command1");
+    for (const QString& part : printed) QVERIFY2(driver->lastReportText.contains(part), qPrintable(part));
+    QTextDocument doc;
+    doc.setHtml(driver->lastReportHtml);
+    const QString path = exports.filePath(form + ".pdf");
+    QCOMPARE(report::savePdf(doc, path), QString());
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly) && pdf.read(4) == "%PDF");
   }
 
   // "单据" opens the line's document: the completion by its date, the plan by the date in its number;
