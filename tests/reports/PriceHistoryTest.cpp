@@ -13,6 +13,7 @@
 #include "core/Protocols.h"
 #include "core/StatusPanel.h"
 #include "db/Schema.h"
+#include "masterdata/xianzehp.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
 #include "purchasing/LedgerFixture.h"
@@ -224,9 +225,9 @@ private slots:
     auto* goods = testing::control<QComboBox>(f, "Combo2");
     goods->setEditText("typed text changes nothing");
     goods->showPopup();
-    QCOMPARE(app::state().PickerCaller, 16);
-    QWidget* picker = Forms::find("xianzehp");
+    auto* picker = Forms::loaded<xianzehp>();
     QVERIFY(picker && picker->isVisible());
+    QCOMPARE(picker->callerCode(), 16);
     QCOMPARE(goods->currentText(), "");
     GoodsPickerProtocol* choice = goodsChoice(f);
     QVERIFY(choice);
@@ -250,7 +251,7 @@ private slots:
 
     auto* supplier = qobject_cast<ReportWindow*>(Forms::show("Gysbaojia"));
     testing::control<QComboBox>(supplier, "Combo2")->showPopup();
-    QCOMPARE(app::state().PickerCaller, 17);
+    QCOMPARE(Forms::loaded<xianzehp>()->callerCode(), 17);
     Forms::unload("xianzehp");
   }
 
