@@ -97,6 +97,16 @@ QString gridColours(const ReportSpec& d) {
   return css;
 }
 
+// A list whose drop-down runs the report's own action in place of showing its entries.
+class DropDownCombo : public QComboBox {
+public:
+  DropDownCombo(std::function<void()> dropped, QWidget* parent) : QComboBox(parent), dropped_(std::move(dropped)) {}
+  void showPopup() override { dropped_(); }
+
+private:
+  std::function<void()> dropped_;
+};
+
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
@@ -147,7 +157,7 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
       case ReportFilter::Kind::List:
       case ReportFilter::Kind::Choice: {
         if (!f.label.isEmpty()) filters->addWidget(namedLabel(this, f.labelName, f.label));
-        auto* combo = new QComboBox(this);
+        QComboBox* combo = f.dropDown ? new DropDownCombo([this, run = f.dropDown] { run(*this); }, this) : new QComboBox(this);
         combo->setObjectName(f.control);
         combo->setEditable(f.kind == ReportFilter::Kind::List);
         combo->setMinimumContentsLength(12);
@@ -429,16 +439,22 @@ void ReportWindow::fillLists() {
   }
 }
 
-ReportInput ReportWindow::input() const {
-  auto& s = app::state();
-  ReportInput in{*s.MainConn, *s.TempConn, from(), to(), keys_};
+QVariantMap ReportWindow::filterValues() const {
+  QVariantMap values = values_;
   int i = 0;
   for (const ReportFilter& f : def_.filters) {
     if (f.kind == ReportFilter::Kind::List || f.kind == ReportFilter::Kind::Choice)
-      in.values.insert(f.name, static_cast<QComboBox*>(filterBoxes_.at(i++))->currentText());
+      values.insert(f.name, static_cast<QComboBox*>(filterBoxes_.at(i++))->currentText());
     else if (f.kind == ReportFilter::Kind::Text)
-      in.values.insert(f.name, static_cast<QLineEdit*>(filterBoxes_.at(i++))->text());
+      values.insert(f.name, static_cast<QLineEdit*>(filterBoxes_.at(i++))->text());
   }
+  return values;
+}
+
+ReportInput ReportWindow::input() const {
+  auto& s = app::state();
+  ReportInput in{*s.MainConn, *s.TempConn, from(), to(), keys_};
+  in.values.insert(filterValues());
   if (closings_) in.from = in.to = closings_->reportDate();
   if (Frame1) in.progress = [this](double share) { const_cast<ReportWindow*>(this)->setProgress(share); };
   return in;
@@ -689,9 +705,10 @@ void ReportWindow::drill(int index) {
   if (d.kind == ReportDrill::Kind::Document) {
     const int row = currentRow();
     if (row < 0 || !opener_) return;
-    const QString date = cell(row, d.dateField).toString().trimmed();
+    QString date = cell(row, d.dateField).toString().trimmed();
     if (date.isEmpty()) return;
     const QString number = cell(row, d.numberField).toString().trimmed();
+    if (d.dateInNumber >= 0) date = number.mid(d.dateInNumber, 10);
     opener_(number.left(2), QDate::fromString(date, QStringLiteral("yyyy/MM/dd")), number);
     return;
   }
@@ -729,8 +746,10 @@ QString ReportWindow::expand(QString text) const {
     else if (what == QLatin1String("period"))
       value = period_ ? QStringLiteral("日期从：") + periodText(builtFrom_.isValid() ? builtFrom_ : from(), builtTo_.isValid() ? builtTo_ : to())
                       : QString();
-    else
+    else if (keys_.contains(what))
       value = keys_.value(what).toString();
+    else
+      value = filterValues().value(what).toString();
     text.replace(m.capturedStart(), m.capturedLength(), value);
     at = m.capturedStart() + value.size();
   }
@@ -739,6 +758,10 @@ QString ReportWindow::expand(QString text) const {
 
 void ReportWindow::printRows() {
   if (detail_ && detail_->isVisible()) return;
+  if (def_.printsTable) {
+    dataenv::show(def_.print.layout);
+    return;
+  }
   // The rows on screen: a closing shown in place of the report's rows prints instead.
   const QueryModel* rows = view_ > 0 ? views_.at(view_ - 1).rows : closings_ && closings_->showing() ? closings_->rows() : rows_;
   dataenv::showRows(view_ > 0 ? def_.views.at(view_ - 1).print.layout : def_.print.layout, *rows);

@@ -84,6 +84,7 @@ struct ReportFilter {
   bool salesmen = false;     // List: the active salespersons (FillSalesmanCombo) in place of listSql
   QStringList itemsAfter = {};   // List: entries after the listed names, also when there are none
   QString preset = {};       // List: the text it shows after loading
+  std::function<void(ReportWindow&)> dropDown = {};   // List: dropping the list down runs this instead
 };
 
 // A row leads to a document or to another report.
@@ -98,6 +99,8 @@ struct ReportDrill {
   bool clickedRow = false;          // the row last clicked, not the current one
   bool frontIfOpen = false;         // an open target only comes to the front, as it is
   bool onDoubleClick = true;
+  int dateInNumber = -1;            // Document: >= 0, the date is the number's ten characters from here
+                                    // (its "yyyy/mm/dd"), and an empty dateField only marks a row without one
 };
 
 // A control of the button row.
@@ -202,6 +205,7 @@ struct ReportSpec {
   QList<ReportButton> filterButtons; // after the refresh button, in the filter band
   bool buildOnLoad = true;           // false: the grids stay empty until the first query
   bool periodBinds = false;          // the first two "?" of rowsFrom take the period's ends ("yyyy/MM/dd")
+  bool printsTable = false;          // the print reads the work table as the last build left it, not the rows shown
 };
 
 class ReportWindow : public Form {
@@ -219,6 +223,8 @@ public:
   void printRows();                      // exactly the rows shown, in their order
   void exportRows();
 
+  // A value the build receives beside the filters' texts (a choice made in another window).
+  void setValue(const QString& name, const QVariant& value) { values_.insert(name, value); }
   void reread() { showRows(nullptr); }          // the rows again, after the report's own action changed them
   void showDetail();                     // the detail grid in place of the others
   void setProgress(double share);        // moves the bar of the strip and draws it at once
@@ -264,6 +270,7 @@ protected:
 
 private:
   ReportInput input() const;
+  QVariantMap filterValues() const;   // every shown filter's text by its name, and the values set
   QString rowsSql() const;
   // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
   bool showRows(db::Transaction* tx, bool headingsOnly = false);
@@ -295,6 +302,7 @@ private:
   ReportGridModel* shown_;
   QVariantMap keys_;                 // handed over by a drill-down
   QVariantMap chosen_;               // the keys of the row last clicked
+  QVariantMap values_;               // setValue's
   DocumentOpener opener_;
   ReportClosingsView* closings_ = nullptr;
   QWidget* Frame1 = nullptr;

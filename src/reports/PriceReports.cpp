@@ -1,0 +1,108 @@
+// The customer and supplier price histories: one frame over the two settings of the price history
+// build, the goods chosen in the goods picker.
+#include <QComboBox>
+
+#include "core/Protocols.h"
+#include "reports/PriceHistoryBuild.h"
+#include "widgets/Pickers.h"
+#include "widgets/ReportKinds.h"
+
+namespace {
+
+const QString kGoods = QStringLiteral("货品编码");   // the picked codes, handed to the build
+
+// The goods choice of Combo2: every drop-down starts a new one and opens the goods picker, which
+// hands each goods over; the combo shows the codes, each followed by ".".
+class GoodsChoice : public QObject, public GoodsPickerProtocol {
+public:
+  GoodsChoice(ReportWindow& window, QComboBox* combo) : QObject(&window), window_(window), combo_(combo) {
+    setObjectName(QStringLiteral("goodsChoice"));
+  }
+  static GoodsChoice& of(ReportWindow& window) {
+    if (auto* c = dynamic_cast<GoodsChoice*>(window.findChild<QObject*>(QStringLiteral("goodsChoice")))) return *c;
+    return *new GoodsChoice(window, window.findChild<QComboBox*>(QStringLiteral("Combo2")));
+  }
+  void start(int callerCode) {
+    codes_.clear();
+    window_.setValue(kGoods, codes_);
+    if (combo_) combo_->setEditText(QString());
+    openGoodsPicker(this, callerCode);
+  }
+  void Addg(const PickedGoods& goods) override {
+    if (combo_) combo_->setEditText(combo_->currentText() + goods.code + QLatin1Char('.'));
+    if (!codes_.contains(goods.code)) codes_ << goods.code;
+    window_.setValue(kGoods, codes_);
+  }
+
+private:
+  ReportWindow& window_;
+  QComboBox* combo_;
+  QStringList codes_;
+};
+
+struct PriceWindow {
+  const pricehistory::Setting& setting;
+  QString form, caption, label, progress, layout, listSql;
+  int pickerCaller;
+  bool codePrinted;
+};
+
+ReportSpec priceReport(const PriceWindow& p) {
+  reportkinds::Frame f{p.form, p.caption, p.caption, p.setting.folded, p.progress, p.label};
+  f.layout = p.layout;
+  f.layoutCaption = f.layoutTitle = p.caption;
+  f.widthBase = 9500;
+  ReportSpec s = reportkinds::frame(f);
+  s.leftTwips = s.topTwips = -1;   // sized, not placed
+  s.widthTwips = 10695;
+  s.heightTwips = 5385;
+  s.buildOnLoad = false;
+  s.printsTable = true;
+  s.print.groupBy.clear();
+  s.print.groupHeader.clear();
+
+  ReportFilter partner{ReportFilter::Kind::List, p.setting.partner, QStringLiteral("Combo1"), p.setting.partner,
+                       QStringLiteral("Label3"), p.listSql, {p.setting.everyone}};
+  partner.blankFirst = false;
+  partner.preset = p.setting.everyone;
+  ReportFilter goods{ReportFilter::Kind::List, QStringLiteral("品名"), QStringLiteral("Combo2"), QStringLiteral("品名"),
+                     QStringLiteral("Label16"), {}, {}};
+  goods.dropDown = [caller = p.pickerCaller](ReportWindow& w) { GoodsChoice::of(w).start(caller); };
+  s.filters = {partner, goods, ReportFilter{}};
+
+  const QStringList fields = QStringLiteral("货品编码 货品名称 单位 报价一 报价二 报价三 报价四 报价五 参考单价 ID").split(QLatin1Char(' '));
+  s.columns = reportkinds::headed(
+      QStringLiteral("<货品编码|<　　品名规格|<单位|>　报价一|>　报价二|>　报价三|>　报价四|>　报价五|>　参考价格|ID"), fields,
+      {900, 1800, 700, 900, 900, 900, 900, 900, 900, 0});
+  const int paper[] = {p.codePrinted ? 1100 : 0, p.codePrinted ? 2200 : 3300, 600, 930, 930, 930, 930, 930, 930};
+  for (int c = 0; c < 9; ++c) {
+    ReportColumn& col = s.columns[c];
+    col.print = paper[c];
+    col.printHeading = col.field;
+    if (c >= 3) {
+      col.screenPattern = QStringLiteral("##0.00");
+      col.pattern = QStringLiteral("0.00");
+    }
+  }
+  s.exportLines = {p.setting.partner + QStringLiteral(":{") + p.setting.partner + QLatin1Char('}'), QStringLiteral("品名:{品名}"),
+                   QStringLiteral("{period}")};
+  s.build = [&setting = p.setting](const ReportInput& in) {
+    pricehistory::build(in.business, in.work, setting,
+                        {in.from, in.to, in.text(setting.partner), in.values.value(kGoods).toStringList()});
+  };
+  return s;
+}
+
+}  // namespace
+
+LORVAN_REPORT(Khbaojia) {
+  return priceReport({pricehistory::customers(), QStringLiteral("Khbaojia"), QStringLiteral("客户销售报价分析"),
+                      QStringLiteral("客户报价分析"), QStringLiteral("正在汇总：客户报价数据,请稍后..."), QStringLiteral("KhbjR"),
+                      QStringLiteral("select 客户 from kehu order by ID"), 16, true});
+}
+
+LORVAN_REPORT(Gysbaojia) {
+  return priceReport({pricehistory::suppliers(), QStringLiteral("Gysbaojia"), QStringLiteral("供应商采购报价分析"),
+                      QStringLiteral("采购报价分析"), QStringLiteral("正在汇总：供应商报价数据,请稍后..."), QStringLiteral("GysbjR"),
+                      QStringLiteral("select 供应商 from gonyin order by ID"), 17, false});
+}
