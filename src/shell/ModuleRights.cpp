@@ -239,6 +239,7 @@ const QHash<QString, Owner>& owners() {
       // sales details opened from their summary
       {QStringLiteral("Khxsmxbb"), {Access::Modules, "Khxshzb"}},
       {QStringLiteral("Ckxsmxbb"), {Access::Modules, "CKxshzbb"}},
+      {QStringLiteral("Spxsmxb"), {Access::Modules, "Spxshzb"}},
       // the administration windows opened from the user administration
       {QStringLiteral("Adsc1"), {Access::Modules, "Asouquan"}},
       {QStringLiteral("AdminSC"), {Access::Modules, "Asouquan"}},
