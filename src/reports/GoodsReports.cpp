@@ -102,6 +102,9 @@ const QString kSalesProgress = QStringLiteral("正在汇总：商品销售明细
 const DetailLook kSalesLook{{1000, 1800, 1000, 1200, 0, 0, 700, 1000, 700, 1200, 0, 0},
                             {1035, 1770, 1170, 990, 705, 840, 855, 1065},
                             "##0.0##"};
+const DetailLook kPurchaseLook{{1000, 1700, 1000, 1200, 0, 0, 800, 850, 850, 1200, 0, 0},
+                               {915, 1755, 1200, 960, 855, 990, 930, 1155},
+                               "##0.0###"};
 
 reportkinds::Frame salesDetailFrame(const QString& form) {
   return detailFrame(form, QStringLiteral("商品销售明细"), QStringLiteral("商品销售明细表"), kSalesProgress,
@@ -145,3 +148,47 @@ LORVAN_REPORT(Spminxi) {
   return s;
 }
 
+LORVAN_REPORT(Spcghzb) {
+  reportkinds::Frame f{QStringLiteral("Spcghzb"), QStringLiteral("商品采购汇总"), QStringLiteral("商品采购汇总报表"),
+                       QStringLiteral("Acghz"), {}, QStringLiteral("商品采购汇总")};
+  f.layout = QStringLiteral("AcghzR");
+  f.layoutCaption = f.layoutTitle = QStringLiteral("商品采购汇总表");
+  f.widthBase = 8000;
+  ReportSpec s = summaryReport(f, QStringLiteral("<ID|^货品编码|<　　品名规格|^　单位|>　　总数量|>　　采购金额|<tim1"),
+                               QStringLiteral("Spcgmxbb"), {"品名规格", {1815, 3225, 1005, 1245, 1380}, "##0.0###", "0.00"});
+  s.queryCaption = QStringLiteral("刷新");
+  s.build = [](const ReportInput& in) { buildSummary(in, goodslines::goodsPurchases(), QStringLiteral("Acghz")); };
+  return s;
+}
+
+static reportkinds::Frame purchaseDetailFrame(const QString& form) {
+  return detailFrame(form, QStringLiteral("商品采购明细"), QStringLiteral("商品采购明细表"),
+                     QStringLiteral("正在汇总:商品采购明细数据,请稍后..."), QStringLiteral("cssp_tempa"), QStringLiteral("SpcgmxR"),
+                     QStringLiteral("商　品　采　购　明　细　报　表"));
+}
+
+LORVAN_REPORT(Spcgmxbb) {
+  reportkinds::Frame f = purchaseDetailFrame(QStringLiteral("Spcgmxbb"));
+  f.left = 2450;
+  f.top = 1200;
+  ReportSpec s = reportkinds::frame(f);
+  s.columns = detailColumns(QStringLiteral("供应商"), QStringLiteral("采购金额"), kPurchaseLook);
+  reportkinds::drillDown(s, QStringLiteral("Spcghzb"), QStringLiteral("货品编码"), QStringLiteral("日期"), QStringLiteral("单号"));
+  s.build = [](const ReportInput& in) {
+    goodslines::buildKeyDetail(in.work, goodslines::goodsPurchases(), in.text(QStringLiteral("货品编码")), period(in));
+  };
+  return s;
+}
+
+LORVAN_REPORT(Spcgminxi) {
+  ReportSpec s = reportkinds::frame(purchaseDetailFrame(QStringLiteral("Spcgminxi")));
+  s.columns = detailColumns(QStringLiteral("供应商"), QStringLiteral("采购金额"), kPurchaseLook);
+  reportkinds::standaloneDetail(s, QStringLiteral("日期"), QStringLiteral("单号"), 3);   // 打印, 导出Excel, 单据
+  s.build = [](const ReportInput& in) {
+    // This list reads its sources by ascending code.
+    goodslines::Family family = goodslines::goodsPurchases();
+    family.sourceDescending = false;
+    goodslines::buildGroupedDetail(in.business, in.work, family, period(in), {});
+  };
+  return s;
+}
