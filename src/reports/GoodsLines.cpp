@@ -211,56 +211,61 @@ const Family& suppliers() {
   return f;
 }
 
-// Per goods code its base unit (nullopt: no kuchun row); per code and pair of units the
-// conversion (nullopt: none usable).
+// Text as the databases compare it ignoring trailing blanks.
+QString withoutTrailingBlanks(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+  return s.left(n);
+}
+
+// The goods' base units and the unit conversions, each read whole by one statement on first use,
+// so a build sends two look-ups whatever its line count: per code (trailing blanks ignored) the
+// trimmed base unit; per base unit, line unit and code ("" for all goods) the rules' quantities.
 struct BaseUnits::Cache {
-  QHash<QString, std::optional<QString>> base;
-  QHash<QString, std::optional<double>> rate;
+  bool loaded = false;
+  QHash<QString, QString> base;
+  QHash<QString, QList<QPair<double, double>>> rules;
 };
+
+namespace {
+QString ruleKey(const QString& base, const QString& unit, const QString& code) {
+  return withoutTrailingBlanks(base) + QChar(0) + withoutTrailingBlanks(unit) + QChar(0) + withoutTrailingBlanks(code);
+}
+}  // namespace
 
 BaseUnits::BaseUnits(db::Connection& business, bool trimUnit) : business_(business), trim_(trimUnit), cache_(new Cache) {}
 BaseUnits::~BaseUnits() = default;
 
 Factor BaseUnits::of(const QString& code, const QString& lineUnit, const QString& name) {
-  const QString unit = trim_ ? lineUnit.trimmed() : lineUnit;
-  auto base = cache_->base.find(code);
-  if (base == cache_->base.end()) {
-    QSqlQuery q = business_.select(QStringLiteral("select 单位 from kuchun where rtrim(货品编码) = rtrim(?)"), {code});
-    base = cache_->base.insert(code, q.next() ? std::optional<QString>(textOf(q.value(0)).trimmed()) : std::nullopt);
-    if (q.lastError().isValid()) throw db::DbError(q.lastError().text());
-  }
-  // Without a goods row the line counts in its own unit.
-  if (!*base) return {1, unit, QStringLiteral("库存没找到［'") + name + QStringLiteral("'］")};
-  const QString b = **base;
-  if (unit == b) return {1, unit, {}};
-  const QString cacheKey = code + QChar(0) + b + QChar(0) + unit;
-  auto rate = cache_->rate.find(cacheKey);
-  if (rate == cache_->rate.end()) {
-    // The goods' own rule first, then the rule for all goods; each must be the only one.
-    std::optional<double> found;
-    for (const bool allGoods : {false, true}) {
-      QSqlQuery q = business_.select(
-          QStringLiteral("select 默认数量, 换算数量 from DwHS where rtrim(默认单位) = rtrim(?) and rtrim(换算单位) = rtrim(?) "
-                         "and rtrim(coalesce(货品编码, '')) = rtrim(?)"),
-          {b, unit, allGoods ? QStringLiteral("") : code});
-      int n = 0;
-      double from = 0, to = 0;
-      while (q.next()) {
-        if (++n == 1) {
-          from = numberOf(q.value(0));
-          to = numberOf(q.value(1));
-        }
-      }
-      if (q.lastError().isValid()) throw db::DbError(q.lastError().text());
-      if (n != 1) continue;
-      // A rule converting into nothing is no rule: no quantity from it, and it is told.
-      if (to != 0) found = from / to;
-      break;
+  if (!cache_->loaded) {
+    QSqlQuery goods = business_.select(QStringLiteral("select 货品编码, 单位 from kuchun"));
+    while (goods.next()) {
+      const QString key = withoutTrailingBlanks(textOf(goods.value(0)));
+      if (!cache_->base.contains(key)) cache_->base.insert(key, textOf(goods.value(1)).trimmed());
     }
-    rate = cache_->rate.insert(cacheKey, found);
+    if (goods.lastError().isValid()) throw db::DbError(goods.lastError().text());
+    QSqlQuery rules = business_.select(QStringLiteral("select 默认单位, 换算单位, 货品编码, 默认数量, 换算数量 from DwHS"));
+    while (rules.next())
+      cache_->rules[ruleKey(textOf(rules.value(0)), textOf(rules.value(1)), textOf(rules.value(2)))]
+          << qMakePair(numberOf(rules.value(3)), numberOf(rules.value(4)));
+    if (rules.lastError().isValid()) throw db::DbError(rules.lastError().text());
+    cache_->loaded = true;
   }
-  if (!*rate) return {0, b, QStringLiteral("单位［'") + unit + QStringLiteral("'］有错误")};
-  return {**rate, b, {}};
+  const QString unit = trim_ ? lineUnit.trimmed() : lineUnit;
+  const auto base = cache_->base.constFind(withoutTrailingBlanks(code));
+  // Without a goods row the line counts in its own unit.
+  if (base == cache_->base.constEnd()) return {1, unit, QStringLiteral("库存没找到［'") + name + QStringLiteral("'］")};
+  const QString b = base.value();
+  if (unit == b) return {1, unit, {}};
+  // The goods' own rule first, then the rule for all goods; each must be the only one.
+  for (const QString& forCode : {code, QString()}) {
+    const QList<QPair<double, double>> found = cache_->rules.value(ruleKey(b, unit, forCode));
+    if (found.size() != 1) continue;
+    // A rule converting into nothing is no rule: no quantity from it, and it is told.
+    if (found.first().second == 0) break;
+    return {found.first().first / found.first().second, b, {}};
+  }
+  return {0, b, QStringLiteral("单位［'") + unit + QStringLiteral("'］有错误")};
 }
 
 void buildGoodsSummary(db::Connection& business, db::Connection& work, const Family& family, const QString& table,

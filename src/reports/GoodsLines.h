@@ -49,8 +49,8 @@ struct Factor {
   QString message;
 };
 
-// The factor of each line from the goods' base unit (kuchun) and the unit conversions (DwHS), the
-// look-ups cached per code and unit for one build. `trimUnit`: the line's unit is taken without
+// The factor of each line from the goods' base unit (kuchun) and the unit conversions (DwHS), both
+// read once for one build. `trimUnit`: the line's unit is taken without
 // surrounding blanks (the purchase summary), else exactly as stored.
 class BaseUnits {
 public:

@@ -192,7 +192,7 @@ private slots:
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("statement");
     QTest::newRow("summary: reading the lines") << "Spcghzb" << "from Csouhuo where";
-    QTest::newRow("summary: a goods row") << "Spcghzb" << "from kuchun where";
+    QTest::newRow("summary: a goods row") << "Spcghzb" << "from kuchun$";
     QTest::newRow("summary: writing CSsp_temp") << "Spcghzb" << "^insert into CSsp_temp";
     QTest::newRow("summary: emptying Acghz") << "Spcghzb" << "^delete from Acghz";
     QTest::newRow("drill-down: the summary's lines") << "Spcgmxbb" << "^insert into CSsp_temp";

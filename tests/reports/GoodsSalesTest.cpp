@@ -270,8 +270,8 @@ private slots:
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("statement");
     QTest::newRow("summary: reading the lines") << "Spxshzb" << "from xskd where";
-    QTest::newRow("summary: a goods row") << "Spxshzb" << "from kuchun where";
-    QTest::newRow("summary: a rule") << "Spxshzb" << "from DwHS where";
+    QTest::newRow("summary: a goods row") << "Spxshzb" << "from kuchun$";
+    QTest::newRow("summary: a rule") << "Spxshzb" << "from DwHS$";
     QTest::newRow("summary: emptying xssp_temp") << "Spxshzb" << "^delete from xssp_temp$";
     QTest::newRow("summary: writing Axshz") << "Spxshzb" << "^insert into Axshz";
     QTest::newRow("drill-down: the summary") << "Spxsmxb" << "^insert into Axshz";
