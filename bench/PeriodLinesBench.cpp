@@ -2,7 +2,7 @@
 // cash sales) of ten lines each. For a month and for the year, the gather with its copy into the
 // work table against a floor of the same rows read by one bare query and inserted by one bare
 // batched insert; and the per-customer summary over the year against one equivalent aggregate
-// query, and so the customer sales summary for a month and for the year. Prints the ratios (goals:
+// query, and so the customer and the goods sales summaries for a month and for the year. Prints the ratios (goals:
 // at most 1.5 and 2).
 //   period_lines_bench [host:port] [documents]
 // The business database is SQLite in a temporary folder, or a new database on that PostgreSQL
@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
+#include "reports/GoodsLines.h"
 #include "reports/PeriodLines.h"
 #include "reports/SalesLines.h"
 #include "reports/WorkTable.h"
@@ -69,6 +70,16 @@ qint64 generate(db::Connection& c, int documents) {
     }
   }
   for (int t = 0; t < 3; ++t) flush(t);
+  // Every goods in its base unit, so the goods summary looks each up once per build.
+  for (int g = 0; g < kGoods; g += 100) {
+    QStringList tuples;
+    QVariantList binds;
+    for (int i = g; i < g + 100; ++i) {
+      tuples << QStringLiteral("(?, ?, '个')");
+      binds << QStringLiteral("G%1").arg(i) << QStringLiteral("货品%1").arg(i);
+    }
+    c.execute(QStringLiteral("insert into kuchun (货品编码, 品名规格, 单位) values ") + tuples.join(','), binds);
+  }
   tx.commit();
   c.execute(QStringLiteral("analyze"));
   return lines;
@@ -171,6 +182,21 @@ int main(int argc, char** argv) {
     ok = ok && summary / aggregate <= 2;
     std::printf("%s %s customer sales summary: %.1f ms; one aggregate query %.1f ms; ratio %.2f (goal <= 2)\n", engine,
                 p.name, summary, aggregate, summary / aggregate);
+  }
+
+  // The goods sales summary: every line into xssp_temp, the base unit of every goods, then Axshz.
+  for (const Period& p : periods) {
+    const double aggregate = timed([&] {
+      const periodlines::Statement st = periodlines::salesTotalsStatement(p.filter, QStringLiteral("货品编码"));
+      reportbench::bareAggregate(business, st.sql, st.binds);
+    });
+    const double summary = timed([&] {
+      goodslines::buildGoodsSummary(business, work, goodslines::goodsSales(), QStringLiteral("Axshz"),
+                                    {p.filter.from, p.filter.to}, {}, {});
+    });
+    ok = ok && summary / aggregate <= 2;
+    std::printf("%s %s goods sales summary: %.1f ms; one aggregate query %.1f ms; ratio %.2f (goal <= 2)\n", engine, p.name,
+                summary, aggregate, summary / aggregate);
   }
 
   dbs.close();

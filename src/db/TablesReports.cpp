@@ -39,6 +39,36 @@ void addReportsTables(QList<TableDef>& out) {
                                                {QStringLiteral("Ackhz"), QStringLiteral("仓库")}};
   for (const auto& [name, key] : summaries)
     out << TableDef{name, Store::Work, {integer(QStringLiteral("ID")), text(key), text(QStringLiteral("金额")), text(QStringLiteral("tim1"))}, {}, {}};
+
+  // The goods sales and the purchase reports: every line of a build, the laid-out detail (by
+  // position, as its grids show it) and the summaries per goods or supplier. Empty numbers are NULL.
+  const auto lineTable = [&](const QString& name, const QString& head, const QString& amount, bool idFirst) {
+    TableDef t{name, Store::Work, {}, {}, {}};
+    if (idFirst) t.columns << integer(QStringLiteral("ID"));
+    t.columns << texts(head) << number(QStringLiteral("单价"), QString()) << number(QStringLiteral("数量"), QString())
+              << number(amount, QString());
+    if (!idFirst) t.columns << integer(QStringLiteral("ID"));
+    out << t;
+  };
+  lineTable(QStringLiteral("xssp_temp"), QStringLiteral("客户名称 日期 货品编码 单号 类型 品名规格 单位"), QStringLiteral("销售金额"), true);
+  lineTable(QStringLiteral("CS_temp"), QStringLiteral("供应商 日期 单号 类型 品名规格 单位"), QStringLiteral("金额"), true);
+  lineTable(QStringLiteral("CSsp_temp"), QStringLiteral("供应商 日期 货品编码 单号 类型 品名规格 单位"), QStringLiteral("采购金额"), false);
+  const auto laidOut = [&](const QString& name, const QString& head, const QString& amount) {
+    TableDef t{name, Store::Work, texts(head), {}, {}};
+    t.columns << number(QStringLiteral("数量"), QString()) << text(amount) << integer(QStringLiteral("ID")) << text(QStringLiteral("tim1"));
+    out << t;
+  };
+  laidOut(QStringLiteral("xssp_tempa"), QStringLiteral("类型 单号 日期 客户名称 货品编码 品名规格 单位 单价"), QStringLiteral("销售金额"));
+  laidOut(QStringLiteral("cssp_tempa"), QStringLiteral("类型 单号 日期 供应商 货品编码 品名规格 单位 单价"), QStringLiteral("采购金额"));
+  laidOut(QStringLiteral("CS_tempa"), QStringLiteral("类型 供应商 日期 单号 品名规格 单位 单价"), QStringLiteral("金额"));
+  for (const char* name : {"Axshz", "Acghz"}) {
+    TableDef t{QString::fromLatin1(name), Store::Work, {integer(QStringLiteral("ID"))}, {}, {}};
+    t.columns << texts(QStringLiteral("货品编码 品名规格 单位")) << number(QStringLiteral("数量"), QString())
+              << text(QStringLiteral("金额")) << text(QStringLiteral("tim1"));
+    out << t;
+  }
+  out << TableDef{QStringLiteral("Agyshz"), Store::Work,
+                  {integer(QStringLiteral("ID")), text(QStringLiteral("供应商")), text(QStringLiteral("金额")), text(QStringLiteral("tim1"))}, {}, {}};
 }
 
 }  // namespace db

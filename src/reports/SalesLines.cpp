@@ -12,22 +12,6 @@
 
 namespace saleslines {
 
-namespace {
-
-const QString kLinesTable = QStringLiteral("xs_temp");
-const QString kDetailTable = QStringLiteral("xs_tempa");
-
-// One gathered line as xs_temp holds it; a return's quantity and amount already negated.
-struct Line {
-  QString customer, date, warehouse, number, type, name, unit;
-  double price = 0, quantity = 0;
-  qint64 cents = 0;   // the amount at two decimals
-  int source = 0;
-  int id = 0;
-  QString key;
-  QByteArray order;   // the key as both engines sort text: by its UTF-8 bytes
-};
-
 // A stored text; nothing stored reads as "".
 QString textOf(const QVariant& v) {
   const QString s = v.toString();
@@ -47,6 +31,40 @@ qint64 centsOf(const QVariant& v) {
 }
 
 QString money(qint64 cents) { return fmt::format(fmt::fromCents(cents), QStringLiteral("#,##0.00")); }
+
+void writeKeySums(worktable::Writer& out, const QList<QPair<QString, qint64>>& keyed, const QString& tim1) {
+  if (keyed.isEmpty()) {
+    out.add({0, QStringLiteral("总   　计"), 0, tim1});
+    return;
+  }
+  int k = 0;
+  qint64 sum = 0, grand = 0;
+  for (int i = 0; i < keyed.size(); ++i) {
+    sum += keyed.at(i).second;
+    grand += keyed.at(i).second;
+    if (i + 1 == keyed.size() || keyed.at(i + 1).first != keyed.at(i).first) {
+      out.add({++k, keyed.at(i).first, money(sum), tim1});
+      sum = 0;
+    }
+  }
+  out.add({k + 1, QStringLiteral("总  　　计"), money(grand), tim1});
+}
+
+namespace {
+
+const QString kLinesTable = QStringLiteral("xs_temp");
+const QString kDetailTable = QStringLiteral("xs_tempa");
+
+// One gathered line as xs_temp holds it; a return's quantity and amount already negated.
+struct Line {
+  QString customer, date, warehouse, number, type, name, unit;
+  double price = 0, quantity = 0;
+  qint64 cents = 0;   // the amount at two decimals
+  int source = 0;
+  int id = 0;
+  QString key;
+  QByteArray order;   // the key as both engines sort text: by its UTF-8 bytes
+};
 
 // The line's value of a gathered field named by a key ("" for none).
 QString fieldOf(const QSqlQuery& q, const QString& field) {
@@ -181,27 +199,10 @@ void buildSummary(db::Connection& business, db::Connection& work, const Key& key
   const QString tim1 = period.text();
   db::Transaction tx(work);
   writeLines(work, lines);
+  QList<QPair<QString, qint64>> keyed;
+  for (const Line& l : byKey(lines)) keyed << qMakePair(l.key, l.cents);
   worktable::refill(work, table, {QStringLiteral("ID"), key.column, QStringLiteral("金额"), QStringLiteral("tim1")},
-                    [&](worktable::Writer& out) {
-                      if (lines.isEmpty()) {
-                        out.add({0, QStringLiteral("总   　计"), 0, tim1});
-                        return;
-                      }
-                      int k = 0;
-                      qint64 sum = 0, grand = 0;
-                      const QList<Line> sorted = byKey(lines);
-                      for (int i = 0; i < sorted.size(); ++i) {
-                        const Line& l = sorted.at(i);
-                        sum += l.cents;
-                        grand += l.cents;
-                        // The control break compares the texts exactly.
-                        if (i + 1 == sorted.size() || sorted.at(i + 1).key != l.key) {
-                          out.add({++k, l.key, money(sum), tim1});
-                          sum = 0;
-                        }
-                      }
-                      out.add({k + 1, QStringLiteral("总  　　计"), money(grand), tim1});
-                    });
+                    [&](worktable::Writer& out) { writeKeySums(out, keyed, tim1); });
   tx.commit();
 }
 

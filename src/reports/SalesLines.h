@@ -5,11 +5,17 @@
 // working database: a build that fails leaves every work table as it was. Amounts are summed in
 // whole cents.
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace db {
 class Connection;
+}
+namespace worktable {
+class Writer;
 }
 
 namespace saleslines {
@@ -27,6 +33,18 @@ const Key& customerSummary();      // 客户; 仓库 the warehouse
 const Key& salespersonSummary();   // 仓库 the salesperson; 客户 the customer
 const Key& customerDetail();       // 客户; 仓库 empty
 const Key& salespersonDetail();    // 仓库 the salesperson; 客户 empty
+
+// Values of the stored lines: a text (nothing stored reads as ""), a number (or the number a text
+// begins with; nothing counts 0), an amount at two decimals in cents (a text may carry thousands
+// separators), and cents as "#,##0.00".
+QString textOf(const QVariant& v);
+double numberOf(const QVariant& v);
+qint64 centsOf(const QVariant& v);
+QString money(qint64 cents);
+
+// The rows of a summary of ID, key, 金额 and tim1: one per run of equal keys (compared exactly)
+// with the run's amount, then the total row; or the single row of no lines.
+void writeKeySums(worktable::Writer& out, const QList<QPair<QString, qint64>>& keyedCents, const QString& tim1);
 
 struct Period {
   QDate from, to;

@@ -236,9 +236,12 @@ const QHash<QString, Owner>& owners() {
       // detail ledgers opened from their book
       {QStringLiteral("YFliusui"), {Access::Modules, "YFzanbo"}},
       {QStringLiteral("YSminxi"), {Access::Modules, "YSzanbo"}},
-      // sales details opened from their summary
+      // sales and purchase details opened from their summary
       {QStringLiteral("Khxsmxbb"), {Access::Modules, "Khxshzb"}},
       {QStringLiteral("Ckxsmxbb"), {Access::Modules, "CKxshzbb"}},
+      {QStringLiteral("Spxsmxb"), {Access::Modules, "Spxshzb"}},
+      {QStringLiteral("Gysghmxb"), {Access::Modules, "Gysghhzb"}},
+      {QStringLiteral("Spcgmxbb"), {Access::Modules, "Spcghzb"}},
       // the administration windows opened from the user administration
       {QStringLiteral("Adsc1"), {Access::Modules, "Asouquan"}},
       {QStringLiteral("AdminSC"), {Access::Modules, "Asouquan"}},

@@ -98,11 +98,11 @@ QStringList cutCells(QWidget* window) {
     for (int c = 0; c < m->columnCount(); ++c) {
       if (view->isColumnHidden(c) || view->columnWidth(c) <= 1) continue;
       // The lists that show every column of their table (the operation log's rising number among
-      // them), the books, the sales summaries, the two name grids and the movement reports' line
+      // them), the books, the sales, goods and supplier summaries, the two name grids and the movement reports' line
       // numbers show ID by design; no other grid does.
       static const QStringList showId{"KeHuziliao", "Gysziliao", "YgzlD",  "YgbmD",    "YglbD",  "YFzanbo",
                                       "YSzanbo",    "RziG",      "Khxshzb", "CKxshzbb", "LLhzB", "TLhzBB",
-                                      "CPjchzb",    "DbmxB"};
+                                      "CPjchzb",    "DbmxB",     "Spxshzb",  "Spcghzb", "Gysghhzb"};
       if (!showId.contains(window->objectName()) &&
           m->headerData(c, Qt::Horizontal).toString().trimmed().compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0)
         cut << QStringLiteral("%1 shows the internal ID in column %2").arg(view->objectName()).arg(c);
