@@ -84,6 +84,8 @@ private slots:
     line("XStuihuo", "XT-2024/05/04-0001", "2024/05/04", "宏达", 2, 4);    // a return takes its line back
     line("XKXSb", "XK-2024/05/05-0001", "2024/05/05", "O'Neil", 1, 2.5);
     line("xskd", "KD-2024/04/30-0001", "2024/04/30", "O'Neil", 99, 99);  // before the period
+    // The goods sold, so that the goods reports find its base unit.
+    dbs->business.execute(QStringLiteral("insert into kuchun (货品编码, 品名规格, 单位) values ('G1', '螺丝', '个')"));
   }
 
   void everyRegisteredReportOpens() {
