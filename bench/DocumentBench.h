@@ -19,7 +19,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/DocumentLine.h"
 #include "db/Schema.h"
 #include "platform/Connection.h"
@@ -260,7 +260,7 @@ inline bool run(const db::Target& target, int warehouses, const Pair& pair) {
     std::fprintf(stderr, "schema: %s\n", qPrintable(err));
     return false;
   }
-  app::state().MainConn = &c;
+  app::session().attach(c);
   const double generated = elapsedMs([&] { generate(c, warehouses); });
   const QString wh = warehouse(warehouses / 2);
   int serial = 0, qtSerial = 0, cSerial = 0;
@@ -280,7 +280,7 @@ inline bool run(const db::Target& target, int warehouses, const Pair& pair) {
   db::Connection::disarmFaults();
   const int statements = db::Connection::statementCount();
   const int floorCount = count(c, floor);
-  app::state().MainConn = nullptr;
+  app::session().detach(c);
   if (!saved) return false;
   const double s = median(saveMs), f = median(floorMs), cf = median(cMs);
   std::printf("%-10s %6d goods %4d warehouses (data %6.0f ms): statements per save %d, %s %5d, floor %5d | "

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/GoodsFind.h"
 #include "db/Schema.h"
 #include "masterdata/kuchun_ziliao.h"
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "schema: %s\n", qPrintable(err));
     return 1;
   }
-  app::state().MainConn = &c;
+  app::session().attach(c);
   register_masterdata();
   QElapsedTimer t;
   t.start();
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   report("find all goods", listForm, [] {}, [&] { goods->FindKC({allWarehouses, allCategories, {}, {}, {}}); });
   Forms::unloadAll();
 
-  app::state().MainConn = nullptr;
+  app::session().detach(c);
   c.close();
   if (target.engine == db::Engine::Postgres) {
     db::Connection admin;

@@ -114,7 +114,7 @@ bool run(const db::Target& target) {
     std::fprintf(stderr, "schema: %s\n", qPrintable(err));
     return false;
   }
-  app::state().MainConn = &c;
+  app::session().attach(c);
   generate(c);
   QList<double> saveMs, floorMs;
   bool saved = true;
@@ -124,7 +124,7 @@ bool run(const db::Target& target) {
     saveMs << bench::elapsedMs([&] { saved = saveOnce(c, ++serial) && saved; });
     if (!(i % 2)) floorMs << bench::elapsedMs([&] { floorSave(c, ++floorSerial); });
   }
-  app::state().MainConn = nullptr;
+  app::session().detach(c);
   if (!saved) return false;
   const double s = bench::median(saveMs), f = bench::median(floorMs);
   std::printf("%-10s save %7.1f ms, floor %7.1f ms, ratio %.2f\n", c.isSqlite() ? "SQLite" : "PostgreSQL", s, f, s / f);

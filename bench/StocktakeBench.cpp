@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
@@ -167,7 +167,7 @@ bool run(const db::Target& target, const QString& workFile) {
       return false;
     }
   }
-  app::state().MainConn = &c;
+  app::session().attach(c);
   const double generated = elapsedMs([&] { generate(c); });
   const QList<docs::DocumentLine> lines = stocktakeLines();
   const QString wh = warehouse(kWarehouses / 2);
@@ -204,7 +204,7 @@ bool run(const db::Target& target, const QString& workFile) {
               "floor %7.1f ms, ratio %.2f\n",
               c.isSqlite() ? "SQLite" : "PostgreSQL", generated, statements, s, f, s / f, b, fb, b / fb);
   std::fflush(stdout);
-  app::state().MainConn = nullptr;
+  app::session().detach(c);
   return true;
 }
 }  // namespace

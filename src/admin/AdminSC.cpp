@@ -9,7 +9,7 @@
 
 #include "admin/ModuleGuard.h"
 #include "admin/UserRights.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "shell/ModuleLabels.h"
 #include "shell/ModuleRights.h"

@@ -12,7 +12,7 @@
 #include "admin/CLearD.h"
 #include "admin/ModuleGuard.h"
 #include "admin/Users.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "shell/MenuTable.h"
 #include "widgets/FormUtils.h"

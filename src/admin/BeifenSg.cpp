@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "admin/Backup.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Question.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
@@ -68,7 +68,7 @@ void BeifenSg::withChosenFolder(const QString& prompt, void (BeifenSg::*copy)())
 void BeifenSg::Command1_Click() {
   const QString folder = Combo1->currentText().trimmed();
   if (folder.isEmpty()) return;
-  const db::Target& business = app::state().MainConnStr;
+  const db::Target& business = app::session().businessTarget;
   if (QFile::exists(QDir(folder).filePath(backup::fileName(business))) &&
       ui::askDefaultNo(QStringLiteral("文件已存在，是否覆盖？")) != ui::Answer::Yes)
     return;
@@ -79,7 +79,7 @@ void BeifenSg::Command1_Click() {
 void BeifenSg::Command4_Click() {
   const QString folder = Combo1->currentText().trimmed();
   if (folder.isEmpty()) return;
-  const QString reason = backup::restore(app::state().MainConnStr, folder);
+  const QString reason = backup::restore(app::session().businessTarget, folder);
   ui::msgBox(reason.isEmpty() ? QStringLiteral("恢复成功！") : QStringLiteral("恢复失败！\n") + reason);
 }
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "admin/ClearData.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Question.h"
 #include "shell/ModuleRights.h"
 #include "widgets/FormUtils.h"

@@ -9,7 +9,7 @@
 
 #include "admin/ModuleGuard.h"
 #include "admin/Users.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "shell/DuvaDe.h"
 #include "widgets/FormUtils.h"
@@ -79,7 +79,7 @@ void Editpw::Command1_Click() {
   const int press = ++pressCount();
   users::ChangeOutcome o;
   try {
-    o = users::changePassword(app::mainConnection(), app::state().CurrentUserId, txt->text(), Text1->text(),
+    o = users::changePassword(app::mainConnection(), app::session().userId, txt->text(), Text1->text(),
                               Text2->text());
   } catch (const db::DbError& e) {
     o = {users::Change::Failed, e.text};

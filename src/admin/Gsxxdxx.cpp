@@ -8,7 +8,7 @@
 
 #include "admin/ModuleGuard.h"
 #include "admin/OnlineUsers.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "widgets/CommandButton.h"

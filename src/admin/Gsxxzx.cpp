@@ -14,7 +14,7 @@
 #include "admin/Bulletins.h"
 #include "admin/ModuleGuard.h"
 #include "admin/OnlineUsers.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Report.h"
@@ -57,8 +57,6 @@ QLineEdit* field(QWidget* parent, const QString& name) {
   t->setFocusPolicy(Qt::NoFocus);
   return t;
 }
-
-db::Connection* business() { return app::state().MainConn; }
 
 }  // namespace
 
@@ -143,7 +141,7 @@ void Gsxxzx::Form_Unload(bool& cancel) {
   (void)cancel;
   Timer1->stop();
   // The login leaves the online list.
-  if (db::Connection* c = business(); c && own_.id > 0) c->tryExecute(QStringLiteral("delete from Zxyh where ID = ?"), {own_.id});
+  if (app::session().hasBusiness() && own_.id > 0) app::mainConnection().tryExecute(QStringLiteral("delete from Zxyh where ID = ?"), {own_.id});
 }
 
 void Gsxxzx::setOnline(int id, const QString& text) {
@@ -160,11 +158,11 @@ void Gsxxzx::showEvent(QShowEvent* event) {
 // The lists keep what they showed when the database cannot be read; the next poll tries again.
 // After a user's own action the failure is told.
 void Gsxxzx::refreshOnlineList(bool tell) {
-  db::Connection* c = business();
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   QList<OnlineUser> users;
   try {
-    users = online::list(*c);
+    users = online::list(c);
   } catch (const db::DbError& e) {
     if (tell) ui::msgBox(QStringLiteral("读取失败：") + e.text, title);
     return;
@@ -181,11 +179,11 @@ void Gsxxzx::refreshOnlineList(bool tell) {
 }
 
 void Gsxxzx::refreshBulletins() {
-  db::Connection* c = business();
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   QList<bulletins::Bulletin> all;
   try {
-    all = bulletins::list(*c);
+    all = bulletins::list(c);
   } catch (const db::DbError&) {
     return;
   }
@@ -206,11 +204,11 @@ void Gsxxzx::Timer1_Timer() {
 }
 
 void Gsxxzx::showWaitingMessage() {
-  db::Connection* c = business();
-  if (!c || own_.id <= 0) return;
+  if (!app::session().hasBusiness() || own_.id <= 0) return;
+  db::Connection& c = app::mainConnection();
   std::optional<QString> box;
   try {
-    box = online::mailbox(*c, own_.id);
+    box = online::mailbox(c, own_.id);
   } catch (const db::DbError&) {
     return;   // only a query that succeeds and finds no row is a log-off
   }
@@ -227,7 +225,7 @@ void Gsxxzx::showWaitingMessage() {
   Timer1->stop();
   ui::msgBox(*box, QStringLiteral("消息"));
   try {
-    online::takeMessage(*c, own_.id, *box);
+    online::takeMessage(c, own_.id, *box);
   } catch (const db::DbError&) {
     // The message stays in the box and is shown again at the next poll.
   }
@@ -254,10 +252,10 @@ void Gsxxzx::Command1_Click() {
 
 void Gsxxzx::Command2_Click() {
   if (!admin::mayUseModule(kLogOff, title)) return;
-  db::Connection* c = business();
-  if (!c || chosen_.id <= 0) return;
+  if (!app::session().hasBusiness() || chosen_.id <= 0) return;
+  db::Connection& c = app::mainConnection();
   try {
-    online::logOff(*c, chosen_.id);
+    online::logOff(c, chosen_.id);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("终止用户失败：") + e.text, title);
     return;

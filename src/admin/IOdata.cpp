@@ -8,7 +8,7 @@
 
 #include "admin/MasterCopy.h"
 #include "admin/ModuleGuard.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Question.h"
 #include "widgets/FormUtils.h"

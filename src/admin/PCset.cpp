@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "admin/HostList.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "admin/ModuleGuard.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
@@ -132,7 +132,6 @@ void RziG::SeaRZ(const LogFilters& filters) {
 
 void RziG::Command2_Click() {
   if (!allowed()) return;
-  exportgrid::clearLines();
   ExportGrid(listTitle, MSHFlexGrid1);
 }
 

@@ -14,7 +14,7 @@
 
 #include "admin/Bulletins.h"
 #include "admin/ModuleGuard.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -120,7 +120,7 @@ void Xxedit::openFor(BulletinMode mode, int bulletinId) {
   Label5->clear();
   Text2->clear();
   if (writing) {
-    Text3->setText(app::state().CurrentUser[1]);
+    Text3->setText(app::session().user);
     DTPicker1->setDate(Clock::today());
     refreshList();
     Text4->setFocus();

@@ -1,7 +1,7 @@
 #include "core/Salesmen.h"
 
 #include "platform/Recordset.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 
 namespace staff {
 
@@ -11,6 +11,6 @@ void openSalesmanRs(db::Connection& c, db::Recordset& rs) {
           {QStringLiteral("√"), QStringLiteral("√")});
 }
 
-void openSalesmanRs(db::Connection& c) { openSalesmanRs(c, app::state().SalesmanRs); }
+void openSalesmanRs(db::Connection& c) { openSalesmanRs(c, app::session().SalesmanRs); }
 
 }  // namespace staff

@@ -9,7 +9,7 @@ class Recordset;
 
 namespace staff {
 
-// Opens `rs` (by default app::state().SalesmanRs) on the list; throws db::DbError on failure.
+// Opens `rs` (by default app::session().SalesmanRs) on the list; throws db::DbError on failure.
 void openSalesmanRs(db::Connection& c, db::Recordset& rs);
 void openSalesmanRs(db::Connection& c);
 

@@ -6,7 +6,7 @@
 //
 // The routines in namespace stock return their verdict and show nothing; services use them, on
 // any thread. The public procedures below them show the verdict's messages and leave its status in
-// app::state().CheckStatus, for the forms that read it there: the GUI thread's only.
+// app::session().CheckStatus, for the forms that read it there: the GUI thread's only.
 // Statuses: 0 ok, 1 an error (with its notices, none for a posting refused for an unknown
 // process), 2 not enough stock (no notice). A database error is not a verdict: the db::DbError
 // reaches the caller, whose transaction then rolls back.

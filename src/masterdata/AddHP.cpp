@@ -16,7 +16,7 @@
 #include "masterdata/GoodsService.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 #include "widgets/QueryModel.h"
@@ -116,16 +116,16 @@ AddHP::AddHP() {
 }
 
 void AddHP::Form_Load() {
-  db::Connection* c = app::state().MainConn;
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   try {
-    goods::fillCategoryCombo(Combo1, *c);
-    QSqlQuery units = c->select(QStringLiteral("select 计量单位 from danwei order by ID"));
+    goods::fillCategoryCombo(Combo1, c);
+    QSqlQuery units = c.select(QStringLiteral("select 计量单位 from danwei order by ID"));
     while (units.next()) Combo2->addItem(units.value(0).toString().trimmed());
     Combo1->setEditText(QString());
     Combo2->setEditText(QString());
 
-    gridModel->setQuery(*c, QStringLiteral("select 仓库名 as 分仓库名, 期初库存 as 库存 from shop order by 仓库名"));
+    gridModel->setQuery(c, QStringLiteral("select 仓库名 as 分仓库名, 期初库存 as 库存 from shop order by 仓库名"));
     if (!gridModel->hasRows()) {
       ui::msgBox(QStringLiteral("没有仓库！"), QStringLiteral("货品信息"));
       Command3->setEnabled(false);
@@ -161,11 +161,11 @@ void AddHP::openFor(GoodsEditTarget* target, goods::EditMode mode, const goods::
 
 // A change shows the goods' stock in each warehouse in place of the warehouse list.
 void AddHP::listStockOf(const QString& code) {
-  db::Connection* c = app::state().MainConn;
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   auto* stock = new QueryModel(this);
   try {
-    stock->setQuery(*c,
+    stock->setQuery(c,
                     QStringLiteral("select 分仓库名, 库存数量 as 库存 from FCkuchun where ") +
                         db::dialect::rtrimEquals(QStringLiteral("货品编码")) + QStringLiteral(" order by 分仓库名"),
                     {code});
@@ -202,10 +202,10 @@ QString AddHP::attribute() const {
 }
 
 void AddHP::Command3_Click() {
-  db::Connection* c = app::state().MainConn;
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   const goods::GoodsFields f = fields();
-  const goods::Verdict v = goods::checkGoods(*c, f, mode_, editedCode_);
+  const goods::Verdict v = goods::checkGoods(c, f, mode_, editedCode_);
   if (!v.ok()) {
     ui::msgBox(v.message, v.title);
     if (v.focus == QLatin1String("Text5")) Text5->setFocus();

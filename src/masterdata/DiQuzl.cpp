@@ -12,7 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "platform/Transaction.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 #include "core/TreeCode.h"
 

@@ -13,7 +13,7 @@
 #include "masterdata/GoodsService.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
@@ -78,14 +78,13 @@ FCkuchun::FCkuchun() {
 
 void FCkuchun::Form_Load() {
   move(px(1950), px(450));
-  db::Connection* c = app::state().MainConn;
   // The column list: the process stock columns by slot, named after their processes in the grid.
   // Column names are built from the checked slot number, never taken from table contents.
   QString total = QStringLiteral("库存数量");
   QString processColumns;
   slots_.clear();
   try {
-    const db::Recordset processes(*c, QStringLiteral("select eef, 工序名称 from gxset order by eef"));
+    const db::Recordset processes(app::mainConnection(), QStringLiteral("select eef, 工序名称 from gxset order by eef"));
     QHash<int, QString> named;
     int last = 0;
     for (int i = 0; i < processes.recordCount(); ++i) {
@@ -202,7 +201,7 @@ void FCkuchun::ShowProcessColumns() {
   for (const Slot& s : slots_) probes << QStringLiteral("max(case when A%1<>0 then 1 else 0 end)").arg(s.number);
   QVariantList held;
   try {
-    QSqlQuery q = app::state().MainConn->select(QStringLiteral("select ") + probes.join(QLatin1Char(',')) +
+    QSqlQuery q = app::mainConnection().select(QStringLiteral("select ") + probes.join(QLatin1Char(',')) +
                                                     QStringLiteral(" from fckuchun where ") + current_.where,
                                                 current_.binds);
     if (q.next())
@@ -233,7 +232,6 @@ void FCkuchun::Command4_Click() {
 
 // Exports what the window shows: after a search without rows, the empty result.
 void FCkuchun::Command5_Click() {
-  exportgrid::clearLines();
   ExportGrid(QStringLiteral("分仓库存表"), shownGrid());
 }
 

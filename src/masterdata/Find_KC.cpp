@@ -11,7 +11,7 @@
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 #include "core/GoodsFind.h"
 
@@ -68,9 +68,9 @@ Find_KC::Find_KC() {
 
 void Find_KC::Form_Load() {
   Combo2->addItem(AllCategories);
-  if (db::Connection* c = app::state().MainConn) {
+  if (app::session().hasBusiness()) {
     try {
-      goods::fillCategoryCombo(Combo2, *c);
+      goods::fillCategoryCombo(Combo2, app::mainConnection());
     } catch (const db::DbError& e) {
       ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
     }

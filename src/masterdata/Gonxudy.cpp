@@ -12,7 +12,7 @@
 #include "widgets/QueryModel.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(Gonxudy, Forms::Kind::Child)

@@ -11,7 +11,7 @@
 #include "masterdata/HPlbEd.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 #include "core/TreeCode.h"
 

@@ -10,7 +10,7 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
@@ -131,6 +131,5 @@ void KcBaoJin::Command3_Click() {
 void KcBaoJin::Command1_Click() { dataenv::show(QStringLiteral("KcbjR")); }
 
 void KcBaoJin::Command4_Click() {
-  exportgrid::clearLines();
   ExportGrid(QStringLiteral("库存报警报表"), MSHFlexGrid1);
 }

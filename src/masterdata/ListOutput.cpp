@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "core/AppState.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/QueryModel.h"
 
@@ -36,7 +35,6 @@ int currentRow(const QTableView* grid) {
 }
 
 void exportList(const QString& title, QAbstractItemView* grid) {
-  exportgrid::clearLines();
   ExportGrid(title, grid);
 }
 

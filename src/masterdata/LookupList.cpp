@@ -9,7 +9,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 
 namespace lookups {

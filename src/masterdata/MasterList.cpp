@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "masterdata/ListOutput.h"
 #include "platform/Dialogs.h"
 #include "widgets/DataEnvironment.h"
@@ -92,7 +92,7 @@ void MasterList::requeryRows(const QString& what) {
 }
 
 void MasterList::printRows(const QString& layoutName) {
-  if (db::Connection* c = app::state().MainConn) dataenv::showQuery(layoutName, *c, sql_, binds_);
+  if (app::session().hasBusiness()) dataenv::showQuery(layoutName, app::mainConnection(), sql_, binds_);
 }
 
 void MasterList::showListRows() {

@@ -17,7 +17,7 @@
 #include "masterdata/PartnerList.h"
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 #include "core/Protocols.h"

@@ -11,7 +11,7 @@
 #include "masterdata/PartnerList.h"
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 #include "core/NumberFormat.h"
 
@@ -60,7 +60,7 @@ void PartnerFind::addRegions() {
   // Filled afresh each time, so a second press of the list's find button adds no repeats.
   const QString typed = Combo2->currentText();
   Combo2->clear();
-  if (app::state().MainConn) regions::appendIndentedList(app::mainConnection(), Combo2);
+  if (app::session().hasBusiness()) regions::appendIndentedList(app::mainConnection(), Combo2);
   Combo2->setCurrentIndex(-1);
   Combo2->setEditText(typed);
 }

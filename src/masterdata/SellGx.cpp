@@ -7,7 +7,7 @@
 #include "widgets/FormUtils.h"
 #include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(SellGx, Forms::Kind::Dialog)
@@ -30,10 +30,10 @@ void SellGx::Gxload(ProcessPickerProtocol* caller, int left, int top, const QStr
   callerIsObject_ = callerObject_ != nullptr;
   move(px(left), px(top));
   List1->clear();
-  db::Connection* c = app::state().MainConn;
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   try {
-    List1->addItems(goods::processesOf(*c, goodsCode));   // shown and handed back as stored
+    List1->addItems(goods::processesOf(c, goodsCode));   // shown and handed back as stored
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }

@@ -20,7 +20,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "platform/Transaction.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 #include "widgets/Pickers.h"
@@ -236,7 +236,7 @@ void RuleFace::clear() {
 
 void RuleFace::fillUnits() {
   try {
-    QSqlQuery q = app::state().MainConn->select(QStringLiteral("select 计量单位 from danwei order by ID"));
+    QSqlQuery q = app::mainConnection().select(QStringLiteral("select 计量单位 from danwei order by ID"));
     while (q.next()) {
       Combo1->addItem(q.value(0).toString());
       Combo2->addItem(q.value(0).toString());

@@ -19,7 +19,7 @@
 #include "masterdata/YgzlD.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 #include "core/NumberFormat.h"
 

@@ -15,7 +15,7 @@
 
 #include "masterdata/YgzlD.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(Ygfind, Forms::Kind::Dialog)
@@ -24,9 +24,9 @@ namespace {
 void refill(QComboBox* combo, const QString& sql) {
   const QString typed = combo->currentText();
   combo->clear();
-  if (app::state().MainConn) {
+  if (app::session().hasBusiness()) {
     try {
-      QSqlQuery q = app::state().MainConn->select(sql);
+      QSqlQuery q = app::mainConnection().select(sql);
       while (q.next()) combo->addItem(q.value(0).toString().trimmed());
     } catch (const db::DbError& e) {
       // The list stays empty; a name can still be typed.

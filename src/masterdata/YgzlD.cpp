@@ -7,7 +7,7 @@
 #include "masterdata/Ygfind.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(YgzlD, Forms::Kind::Child)

@@ -16,7 +16,7 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
 #include "widgets/DataEnvironment.h"
@@ -68,12 +68,12 @@ kuchun_ziliao::kuchun_ziliao() {
 }
 
 void kuchun_ziliao::Form_Load() {
-  db::Connection* c = app::state().MainConn;
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   // Process columns by slot: a slot without a process still takes its place as "A" + slot.
   QString processList, total = QStringLiteral("库存数量");
   try {
-    QSqlQuery q = c->select(QStringLiteral("select eef, 工序名称 from gxset where eef between 1 and 40 order by eef"));
+    QSqlQuery q = c.select(QStringLiteral("select eef, 工序名称 from gxset where eef between 1 and 40 order by eef"));
     QMap<int, QString> named;
     while (q.next())
       if (!q.value(1).toString().trimmed().isEmpty()) named.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
@@ -106,9 +106,8 @@ void kuchun_ziliao::Form_Load() {
 
 int kuchun_ziliao::rowCountOfQuery() {
   if (!haveQuery) return 0;
-  db::Connection* c = app::state().MainConn;
   try {
-    return c->scalar(QStringLiteral("select count(*) from kuchun") + whereClause(), binds).toInt();
+    return app::mainConnection().scalar(QStringLiteral("select count(*) from kuchun") + whereClause(), binds).toInt();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
     return list->rowCount();
@@ -137,7 +136,7 @@ void kuchun_ziliao::ShowProcessColumns() {
   for (int s : processSlots) probes << QStringLiteral("max(case when A%1<>0 then 1 else 0 end)").arg(s);
   QVariantList held;
   try {
-    QSqlQuery q = app::state().MainConn->select(QStringLiteral("select ") + probes.join(QLatin1Char(',')) +
+    QSqlQuery q = app::mainConnection().select(QStringLiteral("select ") + probes.join(QLatin1Char(',')) +
                                                     QStringLiteral(" from kuchun") + whereClause(),
                                                 binds);
     if (q.next())
@@ -183,8 +182,6 @@ void kuchun_ziliao::FindKC(const GoodsFindCriteria& criteria) {
   const QString& attribute = criteria.attribute;
   const QString& code = criteria.code;
   const QString& name = criteria.name;
-  db::Connection* c = app::state().MainConn;
-
   QString newWhere;
   QVariantList newBinds;
   if (warehouse != QStringLiteral("<全部仓库>") || category != QStringLiteral("<全部货品类别>") || !code.trimmed().isEmpty() ||
@@ -193,7 +190,7 @@ void kuchun_ziliao::FindKC(const GoodsFindCriteria& criteria) {
     newWhere = QStringLiteral("1=1");
     if (category != QStringLiteral("<全部货品类别>")) {
       try {
-        const QString subtree = goods::categorySubtreeCondition(*c, category, newBinds);
+        const QString subtree = goods::categorySubtreeCondition(app::mainConnection(), category, newBinds);
         if (!subtree.isEmpty()) newWhere += QStringLiteral(" and ") + subtree;
       } catch (const db::DbError& e) {
         // The list stays as it was.
@@ -250,18 +247,17 @@ void kuchun_ziliao::Command2_Click() {
 void kuchun_ziliao::Command3_Click() {
   const int r = currentRecord();
   if (r < 0) return;
-  db::Connection* c = app::state().MainConn;
   const QString code = list->value(r, QStringLiteral("货品编码")).toString();
   const QString refused = QStringLiteral("有库存,不能删除！");
   try {
-    if (goods::hasStock(*c, code)) {
+    if (goods::hasStock(app::mainConnection(), code)) {
       ui::msgBox(refused, QStringLiteral("提示"));
       return;
     }
     if (ui::msgBox(QStringLiteral("确实要删除[") + code + QStringLiteral("]吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel, ui::Answer::Cancel) !=
         ui::Answer::Ok)
       return;
-    if (goods::deleteGoods(*c, code) == goods::DeleteResult::HasStock) {
+    if (goods::deleteGoods(app::mainConnection(), code) == goods::DeleteResult::HasStock) {
       ui::msgBox(refused, QStringLiteral("提示"));
       return;
     }
@@ -282,13 +278,12 @@ void kuchun_ziliao::Command5_Click() {
 
 // Prints exactly the rows the list shows, in its order and under its filter.
 void kuchun_ziliao::Command6_Click() {
-  db::Connection* c = app::state().MainConn;
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   const ListQuery shown = currentList();
-  dataenv::showQuery(QStringLiteral("KCr"), *c, shown.sql(), shown.binds);
+  dataenv::showQuery(QStringLiteral("KCr"), c, shown.sql(), shown.binds);
 }
 
 void kuchun_ziliao::Command7_Click() {
-  exportgrid::clearLines();
   ExportGrid(QStringLiteral("仓库库存表"), MSHFlexGrid1);
 }

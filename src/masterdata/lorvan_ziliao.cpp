@@ -13,7 +13,7 @@
 #include "masterdata/lorvan_edit.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 
 LORVAN_FORM(lorvan_ziliao, Forms::Kind::Child)

@@ -16,7 +16,7 @@
 #include "masterdata/GoodsCommon.h"
 #include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/FormUtils.h"
 #include "widgets/FormAccess.h"
 #include "widgets/Forms.h"
@@ -220,9 +220,9 @@ void xianzehp::opening() {
   if (!RefreshInProgress) tickCallerAttributes();
   Combo1->clear();
   Combo1->addItem(QStringLiteral(" ") + All);
-  if (db::Connection* c = app::state().MainConn) {
+  if (app::session().hasBusiness()) {
     try {
-      goods::fillCategoryCombo(Combo1, *c);
+      goods::fillCategoryCombo(Combo1, app::mainConnection());
     } catch (const db::DbError& e) {
       ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
     }
@@ -232,15 +232,15 @@ void xianzehp::opening() {
 }
 
 void xianzehp::showResult(const QString& where, const QVariantList& binds, const QString& order) {
-  db::Connection* c = app::state().MainConn;
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   QVariantList all = binds;
   for (const QString& a : AttributeFilter) all << a;
   try {
     // Read a page at a time in the order shown; the code decides between equal values.
     QStringList keys{QStringLiteral("货品编码")};
     if (!order.isEmpty()) keys.prepend(order);
-    goodsResult->setList(*c, {Columns, QStringLiteral("kuchun"), where + QStringLiteral("货品属性 in (?, ?, ?, ?)"), all, keys});
+    goodsResult->setList(c, {Columns, QStringLiteral("kuchun"), where + QStringLiteral("货品属性 in (?, ?, ?, ?)"), all, keys});
   } catch (const db::DbError& e) {
     goodsResult->clear();
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/StatusPanel.h"
 #include "payroll/PrintGrid.h"
 #include "payroll/WageBook.h"

@@ -2,7 +2,7 @@
 
 #include <QTableView>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "payroll/JJgxEdit.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "payroll/JJgz.h"
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "payroll/JJgzEdit.h"
 #include "platform/Dialogs.h"
 #include "widgets/Forms.h"

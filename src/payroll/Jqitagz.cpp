@@ -2,7 +2,7 @@
 
 #include <QTableView>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "payroll/JQtedit.h"
 #include "payroll/ListRead.h"
 #include "payroll/OtherWages.h"

@@ -2,15 +2,15 @@
 
 #include <QTableView>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "widgets/QueryModel.h"
 
-QueryModel* readList(QWidget* owner, const payroll::ListSql& list, db::Connection* connection) {
+QueryModel* readList(QWidget* owner, const payroll::ListSql& list, bool fromWork) {
   auto* rows = new QueryModel(owner);
   rows->setNumbers(QueryModel::Numbers::Shortest);
   try {
-    rows->setQuery(connection ? *connection : app::mainConnection(), list.sql, list.binds);
+    rows->setQuery(fromWork ? app::tempConnection() : app::mainConnection(), list.sql, list.binds);
     rows->fetchAll();
   } catch (const db::DbError& e) {
     delete rows;

@@ -7,13 +7,9 @@ class QAbstractItemModel;
 class QTableView;
 class QWidget;
 class QueryModel;
-namespace db {
-class Connection;
-}
-
 // A new model owned by `owner` with every row of `list`; nullptr when the read failed, after the
-// user has been told "读取失败：" and the reason. The business database unless `connection` is given.
-QueryModel* readList(QWidget* owner, const payroll::ListSql& list, db::Connection* connection = nullptr);
+// user has been told "读取失败：" and the reason. The business database, or the working one when `fromWork`.
+QueryModel* readList(QWidget* owner, const payroll::ListSql& list, bool fromWork = false);
 // Shows `model` in the grid, dropping the grid's old selection.
 void rebind(QTableView* grid, QAbstractItemModel* model);
 // True when the change was stored; otherwise the user is told why: the duplicate's own message, a

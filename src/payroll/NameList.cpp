@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "masterdata/ListOutput.h"
 #include "payroll/ListRead.h"
 #include "platform/Dialogs.h"

@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/StatusPanel.h"
 #include "payroll/ListRead.h"
 #include "payroll/WageBook.h"
@@ -176,7 +176,7 @@ void PayrollListFrame::Combo1_Click() {
 void PayrollListFrame::formatEmptyGrid() { raw_->raw = false; }
 
 bool PayrollListFrame::runQuery(const payroll::ListSql& query) {
-  QueryModel* fresh = readList(this, query, fromWork_ ? &app::tempConnection() : nullptr);
+  QueryModel* fresh = readList(this, query, fromWork_);
   if (!fresh) return false;
   applyFormatString(fresh, format_);
   rebind(MSHFlexGrid1, fresh);
@@ -245,14 +245,13 @@ void PayrollListFrame::addCloseButton() {
 }
 
 void PayrollListFrame::exportRows(const QString& title) {
-  exportgrid::clearLines();
-  app::State& s = app::state();
-  s.ExportLines[1] = QStringLiteral("部门：") + Combo1->currentText();
-  s.ExportLines[2] = QStringLiteral("姓名：") + Combo2->currentText();
-  s.ExportLines[3] = QStringLiteral("日期从：") + DTPicker1->text() + QStringLiteral(" 到 ") + DTPicker2->text();
+  ExportLines lines;
+  lines[1] = QStringLiteral("部门：") + Combo1->currentText();
+  lines[2] = QStringLiteral("姓名：") + Combo2->currentText();
+  lines[3] = QStringLiteral("日期从：") + DTPicker1->text() + QStringLiteral(" 到 ") + DTPicker2->text();
   // The shared export leaves its grid on the last cell written; the current line stays where it was.
   const QModelIndex current = MSHFlexGrid1->currentIndex();
-  ExportGrid(title, MSHFlexGrid1);
+  ExportGrid(title, MSHFlexGrid1, lines);
   MSHFlexGrid1->setCurrentIndex(current);
 }
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "payroll/DialogParts.h"
 #include "payroll/NoticePanel.h"

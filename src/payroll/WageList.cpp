@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QTableView>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "payroll/ListRead.h"
 #include "payroll/WageBook.h"
 #include "payroll/WageLineEdit.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -98,7 +98,7 @@ void ChanPinJC::setBrowsingControls(bool browsing) {
   Label14->setEnabled(!browsing);
 }
 
-void ChanPinJC::exportHeaderLines(QString* lines) {
+void ChanPinJC::exportHeaderLines(ExportLines& lines) {
   for (int i : {1, 2, 7, 8, 9, 12}) lines[i].clear();
   lines[4] = QStringLiteral("入库仓:") + fieldText(FieldKind::Warehouse);
   lines[5] = QStringLiteral("生产批次：") + Text8->text();
@@ -136,7 +136,7 @@ void ChanPinJC::Search_YL() {
   QList<docs::PlanImportLine> plan;
   try {
     // Every line of the plan, whatever has been completed or taken in already.
-    QSqlQuery q = app::state().MainConn->select(QStringLiteral("select 产品编码, 产品名称, 货品属性, 单位, 参考单价, 生产计划数量 from ScJH "
+    QSqlQuery q = app::mainConnection().select(QStringLiteral("select 产品编码, 产品名称, 货品属性, 单位, 参考单价, 生产计划数量 from ScJH "
                                                                "where rtrim(单号) = rtrim(?) order by ID"),
                                                 {planNumber->text()});
     while (q.next()) {

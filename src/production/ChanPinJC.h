@@ -29,7 +29,7 @@ protected:
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void clearHeaderForNew() override;
   void setBrowsingControls(bool browsing) override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
   void printDocument() override;
   void documentSaved() override;
 

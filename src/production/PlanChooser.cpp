@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "masterdata/GoodsCommon.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"

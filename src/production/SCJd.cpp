@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "masterdata/GoodsCommon.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -115,7 +115,7 @@ void SCQHdan::Command3_Click() {
 }
 
 void SCQHdan::storeMarks(const QList<int>& listRows, const QString& mark) {
-  if (listRows.isEmpty() || !app::state().MainConn) return;
+  if (listRows.isEmpty() || !app::session().hasBusiness()) return;
   db::Connection& c = app::mainConnection();
   try {
     db::Transaction tx(c);
@@ -138,7 +138,6 @@ void SCQHdan::storeMarks(const QList<int>& listRows, const QString& mark) {
 void SCQHdan::Command1_Click() { dataenv::show(QStringLiteral("QuehuoR")); }
 
 void SCQHdan::Command4_Click() {
-  exportgrid::clearLines();
   ExportGrid(QStringLiteral("缺 货 单"), MSHFlexGrid1);
 }
 

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
@@ -101,7 +101,7 @@ void SCYLjh::takeProductionPlan(const QString& plan, const QString& batch, const
 }
 
 void SCYLjh::Search_YL() {
-  if (!buffer_ || !app::state().MainConn) return;
+  if (!buffer_ || !app::session().hasBusiness()) return;
   QList<production::PlanMaterial> materials;
   try {
     materials = production::explodePlan(app::mainConnection(), Text3->text());
@@ -133,7 +133,7 @@ void SCYLjh::printDocument() {
                                          {QStringLiteral("原料类别"), app::operatorName()}});
 }
 
-void SCYLjh::exportHeaderLines(QString* lines) {
+void SCYLjh::exportHeaderLines(ExportLines& lines) {
   lines[1] = QStringLiteral("生产批次:") + Text2->text();
   lines[4] = QStringLiteral("部门:") + fieldText(docs::FieldKind::Partner);
   lines[6] = QStringLiteral("生产计划单编号:") + Text3->text();

@@ -30,7 +30,7 @@ protected:
   void setBrowsingControls(bool browsing) override;
   void documentSaved() override;
   void printDocument() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
 
 private:
   QLineEdit* Text2 = nullptr;   // production batch

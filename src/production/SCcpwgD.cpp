@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -139,7 +139,7 @@ void SCcpwgD::takeProductionPlan(const QString& plan, const QString& batch, cons
 }
 
 void SCcpwgD::Search_YL() {
-  if (!buffer_ || browsing() || !app::state().MainConn) return;
+  if (!buffer_ || browsing() || !app::session().hasBusiness()) return;
   try {
     QList<QHash<QString, QString>> lines;
     for (const production::PlanLine& p : production::openPlanLines(app::mainConnection(), Text3->text()))
@@ -176,7 +176,7 @@ void SCcpwgD::printDocument() {
                 {QStringLiteral("scjj"), Check1->isChecked() ? QStringLiteral("已生成计件工资") : QString()}});
 }
 
-void SCcpwgD::exportHeaderLines(QString* lines) {
+void SCcpwgD::exportHeaderLines(ExportLines& lines) {
   lines[1] = QStringLiteral("生产批次:") + Text8->text();
   lines[2].clear();
   lines[4] = QStringLiteral("部门:") + fieldText(FieldKind::Partner);

@@ -31,7 +31,7 @@ protected:
   void setBrowsingControls(bool browsing) override;
   void documentSaved() override;
   void printDocument() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
 
 private:
   QLineEdit* Text3 = nullptr;   // the production plan's number

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "production/PlanService.h"
 #include "production/ProductionHeader.h"
@@ -75,7 +75,7 @@ void SenchanJH::printDocument() {
                                          {QStringLiteral("完工日期"), Clock::dateText(DTPicker3->date())}});
 }
 
-void SenchanJH::exportHeaderLines(QString* lines) {
+void SenchanJH::exportHeaderLines(ExportLines& lines) {
   lines[1] = QStringLiteral("生产批次:") + Text2->text();
   lines[4] = QStringLiteral("部门:") + fieldText(docs::FieldKind::Partner);
   lines[5] = QStringLiteral("开工日期:") + Clock::dateText(DTPicker2->date());

@@ -20,7 +20,7 @@ protected:
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void clearHeaderForNew() override;
   void printDocument() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
 
 private:
   QLineEdit* Text2 = nullptr;        // production batch

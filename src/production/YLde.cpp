@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "masterdata/Find_KC.h"
 #include "masterdata/GoodsCommon.h"
@@ -133,10 +133,10 @@ void YLde::Command5_Click() {
 }
 
 void YLde::showProducts(const ListQuery& query) {
-  db::Connection* c = app::state().MainConn;
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   try {
-    products->setList(*c, query);
+    products->setList(c, query);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
     return;
@@ -165,11 +165,11 @@ void YLde::MSHFlexGrid1_Click() {
 }
 
 void YLde::showQuota() {
-  db::Connection* c = app::state().MainConn;
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   QList<production::QuotaRow> rows;
   try {
-    rows = production::quotaOf(*c, Text1->text());
+    rows = production::quotaOf(c, Text1->text());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
   }
@@ -191,7 +191,7 @@ void YLde::showQuota() {
 }
 
 void YLde::cellChanged(QTableWidgetItem* item) {
-  if (filling_ || !app::state().MainConn) return;
+  if (filling_ || !app::session().hasBusiness()) return;
   // Showing the stored quota below replaces every cell, this one too: keep where it was.
   const int row = item->row(), column = item->column();
   const qint64 id = DataGrid1->item(row, Id)->text().toLongLong();
@@ -219,10 +219,10 @@ void YLde::cellChanged(QTableWidgetItem* item) {
 void YLde::Command1_Click() { openGoodsPicker(this, 11); }
 
 void YLde::Addg(const PickedGoods& goods) {
-  db::Connection* c = app::state().MainConn;
-  if (!c) return;
+  if (!app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
   try {
-    production::addQuota(*c, Text1->text(), goods);
+    production::addQuota(c, Text1->text(), goods);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, kTip);
   }
@@ -231,7 +231,7 @@ void YLde::Addg(const PickedGoods& goods) {
 
 void YLde::Command3_Click() {
   const int row = DataGrid1->currentRow();
-  if (!DataGrid1->isVisible() || row < 0 || !app::state().MainConn) return;
+  if (!DataGrid1->isVisible() || row < 0 || !app::session().hasBusiness()) return;
   const QString code = DataGrid1->item(row, Material)->text().trimmed();
   if (ui::msgBox(QStringLiteral("您真的要删除［") + code + QStringLiteral("］吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) !=
       ui::Answer::Yes)

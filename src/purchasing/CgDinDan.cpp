@@ -61,7 +61,7 @@ LORVAN_REPORTS(CgDinDan) {
 
 void CgDinDan::printDocument() { printThrough(orderPrintHeader(), QStringLiteral("DdR")); }
 
-void CgDinDan::exportHeaderLines(QString* lines) {
+void CgDinDan::exportHeaderLines(ExportLines& lines) {
   lines[4] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);
   lines[5] = QStringLiteral("交货日期:") + Clock::dateText(DTPicker2->date());
   lines[6] = QStringLiteral("合同号:") + Text2->text();

@@ -10,5 +10,5 @@ public:
 
 protected:
   void printDocument() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
 };

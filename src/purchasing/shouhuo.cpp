@@ -11,7 +11,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "purchasing/ReceiptService.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/FormUtils.h"
 #include "widgets/Forms.h"
@@ -119,7 +119,7 @@ void shouhuo::printDocument() {
   printThrough(header, QStringLiteral("DataReport1"));
 }
 
-void shouhuo::exportHeaderLines(QString* lines) {
+void shouhuo::exportHeaderLines(ExportLines& lines) {
   lines[4] = fieldSettings(docs::FieldKind::Warehouse)->label + fieldText(docs::FieldKind::Warehouse);
   lines[5] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);
 }

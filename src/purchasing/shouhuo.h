@@ -21,5 +21,5 @@ protected:
   QString deleteIncomplete() const override;
   void setBrowsingControls(bool browsing) override;
   void printDocument() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
 };

@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "db/Schema.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -22,13 +22,13 @@ void MonthlyReportFind::FindGoods(const GoodsFindCriteria& c) {
 
 void MonthlyReportFind::CaYclZm(const QString& code, const QString& name, const QString& attribute,
                                 const QString& category, const QString& processor) {
-  db::Connection* work = app::state().TempConn;
-  if (!work || !db::isKnownTable(table_, db::Store::Work)) return;
+  if (!app::session().hasWorking() || !db::isKnownTable(table_, db::Store::Work)) return;
+  db::Connection& work = app::tempConnection();
   bool found = false;
   const bool byText = !code.isEmpty() || !name.isEmpty();
   try {
-    db::Transaction tx(*work);
-    work->execute(QStringLiteral("update %1 set mh = 1").arg(table_));
+    db::Transaction tx(work);
+    work.execute(QStringLiteral("update %1 set mh = 1").arg(table_));
     QString sql = QStringLiteral("select ID, 编码, 品名规格 from %1 where 1=1").arg(table_);
     QVariantList binds;
     if (!processor.isEmpty()) {
@@ -44,7 +44,7 @@ void MonthlyReportFind::CaYclZm(const QString& code, const QString& name, const 
       binds << category;
     }
     QList<QVariant> ids;
-    QSqlQuery q = work->select(sql, binds);
+    QSqlQuery q = work.select(sql, binds);
     while (q.next()) {
       const bool match = !byText ? true
                          : !code.isEmpty() ? q.value(1).toString().contains(code, Qt::CaseSensitive)
@@ -52,10 +52,10 @@ void MonthlyReportFind::CaYclZm(const QString& code, const QString& name, const 
       if (match) ids << q.value(0);
     }
     q.finish();
-    for (const QVariant& id : ids) work->execute(QStringLiteral("update %1 set mh = 0 where ID = ?").arg(table_), {id});
+    for (const QVariant& id : ids) work.execute(QStringLiteral("update %1 set mh = 0 where ID = ?").arg(table_), {id});
     found = !ids.isEmpty();
     // A search by code or name that finds nothing shows every row.
-    if (!found && byText) work->execute(QStringLiteral("update %1 set mh = 0").arg(table_));
+    if (!found && byText) work.execute(QStringLiteral("update %1 set mh = 0").arg(table_));
     tx.commit();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("查找失败：") + e.text, QStringLiteral("查找"));

@@ -2,7 +2,7 @@
 // and the outsourced processing summary. Each rebuilds its work table when it opens, shows an
 // earlier closing by date, finds goods through Find_KC, saves the month as a closing, prints and
 // exports the grid on screen.
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "masterdata/Find_KC.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -86,17 +86,17 @@ ReportSpec summary(const QString& form, const QString& caption, const QString& w
 // `saved` is told after a save, and after an empty one too when `alsoEmpty`.
 void save(ReportWindow& w, const QString& closingTable, const std::function<int(db::Connection&, db::Connection&)>& close,
           const std::function<void()>& saved, bool alsoEmpty = false) {
-  auto& s = app::state();
-  if (!s.MainConn || !s.TempConn) return;
+  auto& s = app::session();
+  if (!s.hasBusiness() || !s.hasWorking()) return;
   try {
-    if (s.TempConn->scalar(QStringLiteral("select count(*) from %1").arg(w.definition().workTable)).toInt() == 0) {
+    if (s.working().scalar(QStringLiteral("select count(*) from %1").arg(w.definition().workTable)).toInt() == 0) {
       if (saved && alsoEmpty) saved();
       return;
     }
-    if (monthly::hasClosing(*s.MainConn, closingTable, w.reportDate()) &&
+    if (monthly::hasClosing(s.business(), closingTable, w.reportDate()) &&
         ui::askDefaultNo(QStringLiteral("本月你已有结存，是否履盖？"), QStringLiteral("保存结存")) != ui::Answer::Yes)
       return;
-    close(*s.MainConn, *s.TempConn);
+    close(s.business(), s.working());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, QStringLiteral("保存结存"));
     return;

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -175,7 +175,7 @@ void BaojiaD::Tuichu() {
       return;
     }
     // The one-row editor is only ever blanked; a failure is harmless.
-    app::state().TempConn->tryExecute(
+    app::tempConnection().tryExecute(
         QStringLiteral("update XsbjbB set 货品编码 = '', 品名规格 = '', 单位 = '', 成本价格 = '', 数量 = '', 金额 = ''"));
   }
   QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
@@ -190,7 +190,7 @@ report::Layout quotationLayout() {
   l.name = QStringLiteral("KhbjdR");
   l.caption = QStringLiteral("报价单");
   l.title = QStringLiteral("销售报价单");
-  l.headerFields = {{app::state().CurrentUser[0], QString(), 0},
+  l.headerFields = {{app::session().company, QString(), 0},
                     {QStringLiteral("客户:"), QStringLiteral("客户"), 1},
                     {QStringLiteral("日期:"), QStringLiteral("交货日期"), 1}};
   l.columns = {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1000),
@@ -222,11 +222,12 @@ void BaojiaD::Label11_Click() {
                      QStringLiteral("KhbjdR"));
 }
 
-void BaojiaD::Command5_Click() {
-  exportgrid::clearLines();
-  QString* lines = app::state().ExportLines;
+void BaojiaD::Command5_Click() { ExportGrid(QStringLiteral("销售报价单"), MSHFlexGrid1, exportLines()); }
+
+ExportLines BaojiaD::exportLines() const {
+  ExportLines lines;
   lines[1] = Label2->text() + Text3->text();
   lines[3] = Label7->text() + Combo3->currentText();
   lines[12] = Label6->text() + C_jine->text();
-  ExportGrid(QStringLiteral("销售报价单"), MSHFlexGrid1);
+  return lines;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/Protocols.h"
+#include "widgets/ExportGrid.h"
 #include "widgets/Form.h"
 #include "widgets/LineGrid.h"
 
@@ -35,6 +36,7 @@ public:
   void Command2_Click();                // 选　择
   void Command3_Click();                // 删　除
   void Command5_Click();                // 导出Excel
+  ExportLines exportLines() const;
   void Label11_Click();                 // 打印
 
 private:

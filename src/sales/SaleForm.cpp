@@ -53,7 +53,7 @@ QList<QPair<QString, QVariant>> SaleForm::salePrintHeader() const {
   return header;
 }
 
-void SaleForm::exportHeaderLines(QString* lines) {
+void SaleForm::exportHeaderLines(ExportLines& lines) {
   lines[exportLines_.customer] = fieldSettings(FieldKind::Partner)->label + fieldText(FieldKind::Partner);
   lines[exportLines_.warehouse] = fieldSettings(FieldKind::Warehouse)->label + fieldText(FieldKind::Warehouse);
   lines[exportLines_.address] = QStringLiteral(" 送货地址:") + Text8->text();

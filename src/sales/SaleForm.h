@@ -26,7 +26,7 @@ protected:
   QString deleteIncomplete() const override;
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void clearHeaderForNew() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
   // The print header: the frame's columns, the warehouse (进货仓), the customer and the address.
   QList<QPair<QString, QVariant>> salePrintHeader() const;
   QString address() const;

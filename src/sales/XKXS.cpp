@@ -1,6 +1,6 @@
 #include "sales/XKXS.h"
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "sales/CashSaleService.h"
 #include "widgets/DataEnvironment.h"
 #include "widgets/Forms.h"

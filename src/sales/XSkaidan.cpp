@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -131,7 +131,7 @@ void XSkaidan::printDocument() {
   printThrough(header, QStringLiteral("XSkdRP"));
 }
 
-void XSkaidan::exportHeaderLines(QString* lines) {
+void XSkaidan::exportHeaderLines(ExportLines& lines) {
   SaleForm::exportHeaderLines(lines);
   lines[7] = QStringLiteral("收款期限：") + Clock::dateText(DTPicker2->date());
 }

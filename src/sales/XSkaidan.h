@@ -24,7 +24,7 @@ protected:
   void eraseDocument(db::Connection& business, const QString& number) override;
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void printDocument() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
 
 private:
   QDateEdit* DTPicker2 = nullptr;   // payment due date

@@ -64,7 +64,7 @@ LORVAN_REPORTS(XsDD) {
 
 void XsDD::printDocument() { printThrough(orderPrintHeader(), QStringLiteral("XSddR")); }
 
-void XsDD::exportHeaderLines(QString* lines) {
+void XsDD::exportHeaderLines(ExportLines& lines) {
   lines[4] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);
   lines[5] = QStringLiteral("合同号：") + Text2->text();
   // The delivery date as the workstation writes dates.

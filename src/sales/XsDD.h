@@ -11,5 +11,5 @@ public:
 
 protected:
   void printDocument() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
 };

@@ -13,7 +13,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/MessageCentre.h"
 #include "shell/DuvaDe.h"
 #include "widgets/FormUtils.h"
@@ -106,15 +106,15 @@ ALogin::ALogin() {
 ALogin::~ALogin() = default;
 
 void ALogin::Form_Load() {
-  auto& s = app::state();
+  auto& s = app::session();
   ComputerName = db::computerName();
-  s.TempConnStr = db::workTarget();
-  s.ServerDrive = QStringLiteral("C:");
-  s.MainConnStr = db::localBusinessTarget();
+  s.workingTarget = db::workTarget();
+  s.serverDrive = QStringLiteral("C:");
+  s.businessTarget = db::localBusinessTarget();
   QString defaultHost = ComputerName;
 
   LoginTempConn = std::make_unique<db::Connection>();
-  QString failure = db::openAndPrepare(*LoginTempConn, s.TempConnStr, db::Store::Work);
+  QString failure = db::openAndPrepare(*LoginTempConn, s.workingTarget, db::Store::Work);
   QStringList hosts;
   if (failure.isEmpty()) {
     try {
@@ -161,13 +161,13 @@ void ALogin::Combo2_Click() { SelectServer(Combo2->currentText().trimmed()); }
 void ALogin::Combo1_Click() { txt->setFocus(); }
 
 void ALogin::SelectServer(const QString& name) {
-  auto& s = app::state();
+  auto& s = app::session();
   if (name == ComputerName) {
-    s.MainConnStr = db::localBusinessTarget();
-    s.ServerDrive = QStringLiteral("C:");
+    s.businessTarget = db::localBusinessTarget();
+    s.serverDrive = QStringLiteral("C:");
   } else {
-    s.MainConnStr = db::businessTarget(name, ComputerName);
-    s.ServerDrive = QStringLiteral("\\\\") + name + QStringLiteral("\\C");
+    s.businessTarget = db::businessTarget(name, ComputerName);
+    s.serverDrive = QStringLiteral("\\\\") + name + QStringLiteral("\\C");
   }
   LoadUsers();
 }
@@ -181,7 +181,7 @@ void ALogin::LoadUsers() {
   users_.clear();
   usersLoaded_ = false;
   LoginMainConn = std::make_unique<db::Connection>();
-  if (!db::openAndPrepare(*LoginMainConn, app::state().MainConnStr, db::Store::Business).isEmpty()) {
+  if (!db::openAndPrepare(*LoginMainConn, app::session().businessTarget, db::Store::Business).isEmpty()) {
     LoginMainConn->close();
     serverFailed();
     return;
@@ -215,9 +215,9 @@ void ALogin::cmdO_Click() {
     return;
   }
   ++LoginTries;
-  auto& s = app::state();
-  s.CurrentUser[0] = app::companyName();
-  s.CurrentUser[1] = Combo1->currentText();
+  auto& s = app::session();
+  s.company = app::companyName();
+  s.user = Combo1->currentText();
 
   const QString typedName = Combo1->currentText();
   const QString typedPassword = txt->text();
@@ -271,7 +271,7 @@ bool ALogin::openMainWindow(const User& user) {
   }
   main->showMaximized();
   main->setWindowTitle(login::mainCaption(user.name));
-  app::state().CurrentUserId = user.id;
+  app::session().userId = user.id;
 
   const QString online = login::onlineText(user.name, db::computerName());
   int id = 0;
@@ -284,6 +284,6 @@ bool ALogin::openMainWindow(const User& user) {
     return false;
   }
   if (auto* centre = dynamic_cast<MessageCentre*>(Forms::find(FormName::Gsxxzx))) centre->setOnline(id, online);
-  rights::applyAtLogin(app::state().MainConn, user.name, user.id);
+  rights::applyAtLogin(user.name, user.id);
   return true;
 }

@@ -19,7 +19,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "db/ClientPrograms.h"
 #include "shell/ModuleRights.h"
 #include "widgets/FormUtils.h"
@@ -73,11 +73,10 @@ void setFormVisible(const QString& name, bool visible) {
   w->setVisible(visible);
 }
 
-void logEntry(db::Connection* c, const QString& action) {
-  if (!c) return;
+void logEntry(db::Connection& c, const QString& action) {
   try {
-    db::Transaction t(*c);
-    WriteLog(*c, app::operatorName(), QString(), action, QString());
+    db::Transaction t(c);
+    WriteLog(c, app::operatorName(), QString(), action, QString());
     t.commit();
   } catch (const db::DbError& e) {
     // A log that cannot be written never stops a login or a logout, but it is not lost unseen.
@@ -133,7 +132,7 @@ DuvaDe::~DuvaDe() {
 }
 
 bool DuvaDe::MDIForm_Load() {
-  auto& s = app::state();
+  auto& s = app::session();
   Forms::setMainWindow(this, mdi_);
   status::setSink([label = QPointer<QLabel>(Stb1)](const QString& text) {
     if (label) label->setText(text);
@@ -142,12 +141,11 @@ bool DuvaDe::MDIForm_Load() {
 
   mainConn_ = std::make_unique<db::Connection>();
   tempConn_ = std::make_unique<db::Connection>();
-  if (!mainConn_->open(s.MainConnStr, false) || !tempConn_->open(s.TempConnStr, false)) {
+  if (!mainConn_->open(s.businessTarget, false) || !tempConn_->open(s.workingTarget, false)) {
     releaseAll();
     return false;
   }
-  s.MainConn = mainConn_.get();
-  s.TempConn = tempConn_.get();
+  s.attach(*mainConn_, *tempConn_);
   try {
     staff::openSalesmanRs(*mainConn_);
     s.WarehouseRs.open(*mainConn_, QStringLiteral("select * from shop"));
@@ -165,7 +163,7 @@ bool DuvaDe::MDIForm_Load() {
     (frame ? frame : centre)->move(px(9600), 0);
   }
   // Backup and restore of a server database need its client programs on this workstation.
-  const QString noBackup = db::backupUnavailable(s.MainConnStr);
+  const QString noBackup = db::backupUnavailable(s.businessTarget);
   if (!noBackup.isEmpty()) {
     for (const QString& name : {QStringLiteral("Beifen"), QStringLiteral("Huifu")}) {
       QAction* a = menuAction(this, name);
@@ -176,7 +174,7 @@ bool DuvaDe::MDIForm_Load() {
         if (auto* menu = qobject_cast<QMenu*>(o)) menu->setToolTipsVisible(true);
     }
   }
-  logEntry(mainConn_.get(), QStringLiteral("登陆系统"));
+  logEntry(*mainConn_, QStringLiteral("登陆系统"));
   loaded_ = true;
   return true;
 }
@@ -190,13 +188,13 @@ void DuvaDe::closeEvent(QCloseEvent* event) {
 
 void DuvaDe::MDIForm_Unload() {
   unloaded_ = true;
-  // Child windows go first: the message centre removes its online row while MainConn is open.
+  // Child windows go first: the message centre removes its online row while the business database is open.
   mdi_->closeAllSubWindows();
   for (QObject* o : children()) {
     auto* w = qobject_cast<QWidget*>(o);
     if (w && w->isWindow()) w->close();
   }
-  if (loaded_) logEntry(mainConn_.get(), QStringLiteral("退出系统"));
+  if (loaded_ && mainConn_) logEntry(*mainConn_, QStringLiteral("退出系统"));
   releaseAll();
   Forms::forget(this);
   // Exit and remote log-off end the program; a change of operator or a backup goes on in its form.
@@ -205,12 +203,11 @@ void DuvaDe::MDIForm_Unload() {
 }
 
 void DuvaDe::releaseAll() {
-  auto& s = app::state();
+  auto& s = app::session();
   s.SalesmanRs.close();
   s.WarehouseRs.close();
   s.UnitRs.close();
-  if (s.MainConn == mainConn_.get()) s.MainConn = nullptr;
-  if (s.TempConn == tempConn_.get()) s.TempConn = nullptr;
+  if (mainConn_ && tempConn_) s.detach(*mainConn_, *tempConn_);
   if (mainConn_) mainConn_->close();
   if (tempConn_) tempConn_->close();
   if (Forms::mainWindow() == this) {
@@ -256,7 +253,7 @@ void DuvaDe::Beifen_Click() { backupHandover(false); }
 void DuvaDe::Huifu_Click() { backupHandover(true); }
 
 void DuvaDe::backupHandover(bool restore) {
-  if (!rights::hasModule(restore ? 47 : 46) || !db::backupUnavailable(app::state().MainConnStr).isEmpty()) return;
+  if (!rights::hasModule(restore ? 47 : 46) || !db::backupUnavailable(app::session().businessTarget).isEmpty()) return;
   QPointer<QWidget> w = Forms::show(FormName::BeifenSg);
   auto* form = dynamic_cast<BackupRestoreForm*>(w.data());
   if (!form) return;

@@ -7,7 +7,7 @@
 
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/daohan.h"
@@ -95,9 +95,9 @@ void switchAction(QAction* a, bool on) {
 void switchModule(int module, bool on) {
   if (!known(module)) return;
   if (on)
-    app::state().GrantedModules.insert(module);
+    app::session().modules.insert(module);
   else
-    app::state().GrantedModules.remove(module);
+    app::session().modules.remove(module);
 
   QWidget* main = Forms::mainWindow();
   for (const MenuItem& item : menuItems())
@@ -161,23 +161,23 @@ void applyMenuRights(QWidget* menuOwner) {
     if (known(item.module)) switchAction(menuAction(menuOwner, item.name), hasModule(item.module));
 }
 
-void applyAtLogin(db::Connection* business, const QString& userName, int userId) {
+void applyAtLogin(const QString& userName, int userId) {
   // The controls start switched on, and so does every module, whatever a window built before the
   // login took from the previous user's rights.
-  app::state().GrantedModules = everyModule();
+  app::session().modules = everyModule();
   for (int m = 0; m < kModuleCount; ++m) GrantModule(m);
   if (userId == 1) {
     for (int m = 0; m <= 87; ++m) GrantModule(m);
     return;
   }
-  if (!business) {
+  if (!app::session().hasBusiness()) {
     failClosed(QStringLiteral("未连接业务数据库"));
     return;
   }
-  LoadRights(*business, userName);
+  LoadRights(app::mainConnection(), userName);
 }
 
-bool hasModule(int module) { return app::state().GrantedModules.contains(module); }
+bool hasModule(int module) { return app::session().modules.contains(module); }
 
 namespace {
 

@@ -34,8 +34,8 @@ bool LoadRights(db::Connection& business, const QString& userName);
 void applyMenuRights(QWidget* menuOwner);
 
 // At login: the administrator (ID 1) gets modules 0 to 87 without reading ksjc; anyone else gets
-// the stored rows, and no module when there is no business database to read them from.
-void applyAtLogin(db::Connection* business, const QString& userName, int userId);
+// the stored rows of the session's business database, and no module when none is open.
+void applyAtLogin(const QString& userName, int userId);
 
 // Whether the logged-in user may use the module.
 bool hasModule(int module);

@@ -4,7 +4,7 @@
 
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/DocumentIndex.h"
 #include "widgets/Forms.h"
 #include "shell/MenuTable.h"
@@ -17,10 +17,10 @@ namespace {
 
 // The stored date of the document with exactly this number, or an invalid date.
 QDate storedDate(const QString& docNo) {
-  db::Connection* c = app::state().MainConn;
-  if (!c) return {};
+  if (!app::session().hasBusiness()) return {};
+  db::Connection& c = app::mainConnection();
   try {
-    QSqlQuery q = c->select(QStringLiteral("select 日期 from SearchDG where rtrim(单号) = rtrim(?)"), {docNo});
+    QSqlQuery q = c.select(QStringLiteral("select 日期 from SearchDG where rtrim(单号) = rtrim(?)"), {docNo});
     if (!q.next()) return {};
     return QDate::fromString(q.value(0).toString().trimmed(), QStringLiteral("yyyy/MM/dd"));
   } catch (const db::DbError& e) {

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "warehouse/TransferService.h"
@@ -146,7 +146,7 @@ void CKdiaobo::printDocument() {
   printThrough(header, QStringLiteral("DataReport5"));
 }
 
-void CKdiaobo::exportHeaderLines(QString* lines) {
+void CKdiaobo::exportHeaderLines(ExportLines& lines) {
   lines[4] = fieldSettings(docs::FieldKind::Warehouse)->label + fieldText(docs::FieldKind::Warehouse);
   lines[6] = QStringLiteral("调入仓:") + destination();
 }

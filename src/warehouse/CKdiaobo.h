@@ -24,7 +24,7 @@ protected:
   void clearHeaderForNew() override;
   void setBrowsingControls(bool browsing) override;
   void printDocument() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
 
 private:
   QString destination() const;

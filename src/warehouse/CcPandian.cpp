@@ -1,6 +1,6 @@
 #include "warehouse/CcPandian.h"
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "warehouse/StocktakeService.h"
 #include "widgets/ChoiceField.h"
 #include "widgets/DataEnvironment.h"
@@ -91,6 +91,6 @@ void CcPandian::printDocument() {
   printThrough(header, QStringLiteral("KcPdr"));
 }
 
-void CcPandian::exportHeaderLines(QString* lines) {
+void CcPandian::exportHeaderLines(ExportLines& lines) {
   lines[4] = fieldSettings(docs::FieldKind::Warehouse)->label + fieldText(docs::FieldKind::Warehouse);
 }

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "warehouse/ToolLending.h"
 #include "warehouse/gonguJH.h"
@@ -40,7 +40,7 @@ void GonguHL::Cagghl(const ToolsDialogValues& values) {
   const tools::Query q = tools::loanSearch(values);
   bool found = false;
   try {
-    found = app::state().MainConn->select(q.sql, q.binds).next();
+    found = app::mainConnection().select(q.sql, q.binds).next();
   } catch (const db::DbError&) {
     ui::msgBox(QStringLiteral("查找失败！"), QStringLiteral("查找"));
     return;

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "warehouse/ToolLending.h"
 #include "warehouse/gonguJH.h"

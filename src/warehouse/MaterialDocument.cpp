@@ -1,6 +1,6 @@
 #include "warehouse/MaterialDocument.h"
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Report.h"
 #include "platform/Connection.h"
 #include "warehouse/MaterialService.h"
@@ -56,7 +56,7 @@ void MaterialDocument::setBrowsingControls(bool browsing) {
   field(FieldKind::Warehouse)->setListVisible(!browsing);
 }
 
-void MaterialDocument::exportHeaderLines(QString* lines) {
+void MaterialDocument::exportHeaderLines(ExportLines& lines) {
   lines[1].clear();
   lines[2].clear();
   lines[4] = descriptor_.warehouseLabel + fieldText(FieldKind::Warehouse);

@@ -35,7 +35,7 @@ protected:
   void eraseDocument(db::Connection& business, const QString& number) override;
   QString deleteIncomplete() const override;
   void setBrowsingControls(bool browsing) override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
   void printDocument() override;
   // The print header columns of the document: number, relation key, operator, company, unit and
   // the header boxes under their column names.

@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "masterdata/GoodsCommon.h"
 #include "platform/Dialogs.h"
 #include "warehouse/ToolLending.h"
@@ -91,6 +91,5 @@ QString ToolList::text(int row, const QString& column) const {
 bool ToolList::hasRows() const { return model_->hasRows(); }
 
 void ToolList::exportAs(const QString& title) {
-  exportgrid::clearLines();
   ExportGrid(title, grid_);
 }

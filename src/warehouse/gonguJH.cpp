@@ -13,7 +13,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
@@ -178,7 +178,7 @@ void gonguJH::Form_Load() {
   DTPicker1->setDate(QDate(today.year(), today.month(), 1));
   try {
     FillWarehouseCombo(Combo3);
-    QSqlQuery q = app::state().MainConn->select(QStringLiteral("select 部门名称 from ygbm order by ID"));
+    QSqlQuery q = app::mainConnection().select(QStringLiteral("select 部门名称 from ygbm order by ID"));
     while (q.next()) Combo1->addItem(q.value(0).toString().trimmed());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
@@ -275,7 +275,7 @@ void gonguJH::Combo1_Click() {
   const QString department = Combo1->currentText();
   if (department.isEmpty()) return;
   try {
-    QSqlQuery q = app::state().MainConn->select(
+    QSqlQuery q = app::mainConnection().select(
         QStringLiteral("select 员工名称 from ygzl where ") + db::dialect::rtrimEquals(QStringLiteral("部门")) +
             QStringLiteral(" order by ID"),
         {department});

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -74,7 +74,7 @@ void linliao::clearHeaderForNew() {
 
 void linliao::documentSaved() { planNumber->clear(); }
 
-void linliao::exportHeaderLines(QString* lines) {
+void linliao::exportHeaderLines(ExportLines& lines) {
   MaterialDocument::exportHeaderLines(lines);
   lines[5] = QStringLiteral("生产批次：") + Text8->text();
   lines[6] = QStringLiteral("用料计划单编号：") + planNumber->text();
@@ -98,7 +98,7 @@ void linliao::Search_YL() {
   };
   QList<PlanLine> plan;
   try {
-    QSqlQuery q = app::state().MainConn->select(
+    QSqlQuery q = app::mainConnection().select(
         QStringLiteral("select 原料编码, 原料名称, 货品属性, 单位, 参考单价, 未领用数量 from ScylJH "
                        "where rtrim(单号) = rtrim(?) and 未领用数量 > 0 order by ID"),
         {planNumber->text()});

@@ -20,7 +20,7 @@ protected:
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void clearHeaderForNew() override;
   void documentSaved() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
   material::MaterialHeader materialHeader(const docs::DocumentHeader& header) const override;
   QList<QPair<QString, QVariant>> printColumns() const override;
 

@@ -4,7 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "core/StatusPanel.h"
 #include "widgets/QueryModel.h"
@@ -132,13 +132,14 @@ report::Table toTable(const db::Recordset& rows) {
 report::Data fetch(const QString& commandName) {
   const Command* c = command(commandName);
   if (!c) throw db::DbError(QStringLiteral("没有这个报表命令：") + commandName);
-  db::Connection* conn = c->source == Source::Business ? app::state().MainConn : app::state().TempConn;
-  if (!conn) throw db::DbError(QStringLiteral("数据库没有连接"));
-  const db::Recordset head(*conn, c->sql, c->binds ? c->binds() : QVariantList{});
+  if (!(c->source == Source::Business ? app::session().hasBusiness() : app::session().hasWorking()))
+    throw db::DbError(QStringLiteral("数据库没有连接"));
+  db::Connection& conn = c->source == Source::Business ? app::mainConnection() : app::tempConnection();
+  const db::Recordset head(conn, c->sql, c->binds ? c->binds() : QVariantList{});
   if (c->linesSql.isEmpty()) return {report::Section{{}, toTable(head)}};
 
   const report::Table header = toTable(head);
-  const report::Table lines = toTable(db::Recordset(*conn, c->linesSql));
+  const report::Table lines = toTable(db::Recordset(conn, c->linesSql));
   if (header.rows.isEmpty()) return {report::Section{header, lines}};
   report::Data data;
   for (int h = 0; h < header.rows.size(); ++h) {

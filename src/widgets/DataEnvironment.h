@@ -1,6 +1,6 @@
 #pragma once
 // The report data environment: named commands, each a bound query on the business database
-// (MainConn) or on the workstation's working database (TempConn), and the report layouts bound to
+// or on the workstation's working database, and the report layouts bound to
 // them. Each area registers its own commands and layouts (LORVAN_REPORTS). Printing reads; it
 // never changes data.
 #include <QString>

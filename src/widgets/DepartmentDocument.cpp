@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QSqlQuery>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Report.h"
@@ -56,9 +56,9 @@ void DepartmentDocument::Form_Load() {
 
 void DepartmentDocument::List1_Click() {
   const QString department = fieldText(FieldKind::Partner);
-  if (department.isEmpty() || !app::state().MainConn) return;
+  if (department.isEmpty() || !app::session().hasBusiness()) return;
   try {
-    QSqlQuery q = app::state().MainConn->select(QStringLiteral("select 员工名称 from ygzl where rtrim(部门) = rtrim(?) order by ID"),
+    QSqlQuery q = app::mainConnection().select(QStringLiteral("select 员工名称 from ygzl where rtrim(部门) = rtrim(?) order by ID"),
                                                 {department});
     QStringList staff;
     while (q.next()) staff << q.value(0).toString().trimmed();

@@ -25,7 +25,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "platform/Transaction.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/ChoiceField.h"
 #include "widgets/ColumnWidths.h"
 #include "widgets/DataEnvironment.h"
@@ -64,9 +64,9 @@ QString storedText(const BufferLayout& b, const QString& column, const QVariant&
 QString printedUnit() {
   // Without a counting unit the column is headed by what it holds, never left blank.
   const QString counts = QStringLiteral("件数");
-  if (!app::state().TempConn) return counts;
+  if (!app::session().hasWorking()) return counts;
   try {
-    const QString unit = app::state().TempConn->scalar(QStringLiteral("select Dw from prin")).toString().trimmed();
+    const QString unit = app::tempConnection().scalar(QStringLiteral("select Dw from prin")).toString().trimmed();
     return unit.isEmpty() ? counts : unit;
   } catch (const db::DbError& e) {
     // The column is headed by what it holds.
@@ -316,7 +316,7 @@ void DocumentForm::Form_Unload(bool& cancel) {
   }
   // Remembering the unit and clearing the editor row may fail on a broken working database;
   // closing goes on regardless.
-  if (!app::state().TempConn) return;
+  if (!app::session().hasWorking()) return;
   if (!settings_.memoryColumn.isEmpty())
     app::tempConnection().tryExecute(QStringLiteral("update JiyiZL set %1 = ?").arg(settings_.memoryColumn), {unitText()});
   blankEditorTable();
@@ -324,7 +324,7 @@ void DocumentForm::Form_Unload(bool& cancel) {
 
 void DocumentForm::blankEditorTable() {
   // The one-row line editor table is kept in the schema but only ever blanked; a failure is harmless.
-  if (settings_.editorTable.isEmpty() || !app::state().TempConn) return;
+  if (settings_.editorTable.isEmpty() || !app::session().hasWorking()) return;
   const db::TableDef* table = db::findTable(settings_.editorTable);
   if (!table) return;
   QStringList sets;
@@ -373,7 +373,7 @@ void DocumentForm::fillPartnerCombo(bool afterQuickAdd) {
 }
 
 void DocumentForm::refillList(const std::function<void()>& fill) {
-  if (!app::state().MainConn) return;
+  if (!app::session().hasBusiness()) return;
   try {
     fill();
   } catch (const db::DbError& e) {
@@ -549,20 +549,20 @@ DocumentForm::SaveEnd DocumentForm::saveDocument() {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, QStringLiteral("保存"));
     return SaveEnd::KeepOpen;
   }
-  db::Connection* business = app::state().MainConn;
-  if (!business) {
+  if (!app::session().hasBusiness()) {
     ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
     return SaveEnd::KeepOpen;
   }
+  db::Connection& business = app::mainConnection();
   const ui::Buttons buttons = settings_.renumberOkCancel ? ui::Buttons::OkCancel : ui::Buttons::YesNo;
   const SaveOutcome out = docs::saveDocument(
-      *business, *type_, header(),
+      business, *type_, header(),
       [&](const QString& renewed) {
         Text1->setText(renewed);
         const ui::Answer a = ui::msgBox(renumberQuestion(), kTip, buttons);
         return a == ui::Answer::Yes || a == ui::Answer::Ok;
       },
-      [&](const DocumentHeader& numbered) { writeDocument(*business, numbered, lines); });
+      [&](const DocumentHeader& numbered) { writeDocument(business, numbered, lines); });
   switch (out.status) {
     case SaveOutcome::Saved:
       setSaved(out.number);
@@ -802,7 +802,7 @@ QList<QPair<QString, QVariant>> DocumentForm::printHeader() const {
           {QStringLiteral("业务员"), fieldText(FieldKind::Salesman)},
           {QStringLiteral("货品类别"), QStringLiteral("A")},
           {QStringLiteral("admin"), app::operatorName()},
-          {QStringLiteral("Gs"), app::state().CurrentUser[0]},
+          {QStringLiteral("Gs"), app::session().company},
           {QStringLiteral("Dw"), fieldText(FieldKind::Unit)}};
 }
 
@@ -844,7 +844,7 @@ void DocumentForm::printGrouped(const QString& layoutName, const QList<QPair<QSt
       report::Section s;
       s.header.fields = lines.fields;
       s.header.fields << QStringLiteral("Gs");
-      s.header.rows << (QVariantList(row) << app::state().CurrentUser[0]);
+      s.header.rows << (QVariantList(row) << app::session().company);
       s.lines.fields = lines.fields;
       data << s;
     }
@@ -854,13 +854,16 @@ void DocumentForm::printGrouped(const QString& layoutName, const QList<QPair<QSt
 }
 
 void DocumentForm::ExportDocument() {
-  exportgrid::clearLines();
-  QString* lines = app::state().ExportLines;
+  ExportGrid(settings_.exportTitle.isEmpty() ? Label1->text() : settings_.exportTitle, MSHFlexGrid1, exportLines());
+}
+
+ExportLines DocumentForm::exportLines() {
+  ExportLines lines;
   lines[3] = QStringLiteral("单号:") + Text1->text();
   if (field(FieldKind::Salesman)) lines[10] = QStringLiteral("业务员:") + fieldText(FieldKind::Salesman);
   if (settings_.showTotal) lines[12] = QStringLiteral("合 计:") + C_jine->text();
   exportHeaderLines(lines);
-  ExportGrid(settings_.exportTitle.isEmpty() ? Label1->text() : settings_.exportTitle, MSHFlexGrid1);
+  return lines;
 }
 
 }  // namespace docs

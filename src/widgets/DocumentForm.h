@@ -13,6 +13,7 @@
 #include "platform/Report.h"
 #include "core/DocumentIndex.h"
 #include "widgets/DocumentFrame.h"
+#include "widgets/ExportGrid.h"
 #include "widgets/Form.h"
 #include "widgets/LineBuffer.h"
 #include "widgets/LineGrid.h"
@@ -144,6 +145,8 @@ public:
   void Label10_Click() { BrowseNext(); }
   void Label11_Click();
   void ExportDocument();
+  // The lines the export writes around the document's lines.
+  ExportLines exportLines();
   void BrowseNext();
 
   bool browsing() const { return browsing_; }
@@ -175,7 +178,7 @@ protected:
   // Printing, and the form's own header lines of the export (number, salesman and total are the
   // frame's lines 3, 10 and 12).
   virtual void printDocument() {}
-  virtual void exportHeaderLines(QString* lines) { (void)lines; }
+  virtual void exportHeaderLines(ExportLines& lines) { (void)lines; }
   // Runs before the form is closed by its save button.
   virtual void leaving();
   // Runs once a save has committed, before the form is made ready for the next document.

@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "widgets/DataEnvironment.h"

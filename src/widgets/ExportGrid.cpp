@@ -16,7 +16,6 @@
 #include "platform/Dialogs.h"
 #include "platform/PrivateFiles.h"
 #include "platform/Xlsx.h"
-#include "core/AppState.h"
 
 namespace exportgrid {
 namespace {
@@ -32,9 +31,6 @@ QString folder() {
   return documents.isEmpty() ? QDir::homePath() : documents;
 }
 void setFolder(const QString& f) { chosen() = f; }
-void clearLines() {
-  for (int i = 1; i <= 12; ++i) app::state().ExportLines[i].clear();
-}
 }  // namespace exportgrid
 
 namespace {
@@ -75,9 +71,8 @@ QString proposedPath(const QString& title) {
 }
 
 // The workbook as written into `path`. Returns an empty string or the reason it failed.
-QString writeWorkbook(const QString& path, const QString& title, QAbstractItemView* grid) {
+QString writeWorkbook(const QString& path, const QString& title, QAbstractItemView* grid, const ExportLines& lines) {
   xlsx::Writer sheet(path);
-  const QString* lines = app::state().ExportLines;
 
   sheet.text(1, 4, title);
   int row = 2;
@@ -136,7 +131,7 @@ QString writeWorkbook(const QString& path, const QString& title, QAbstractItemVi
 
 }  // namespace
 
-void ExportGrid(const QString& title, QAbstractItemView* grid) {
+void ExportGrid(const QString& title, QAbstractItemView* grid, const ExportLines& lines) {
   QString path = ui::chooseSaveFile(kCaption, QStringLiteral("Excel 工作簿 (*.xlsx)"), proposedPath(title));
   if (path.isEmpty()) return;   // cancelled
   // The dialog asked before replacing the name chosen; a suffix added here names another file.
@@ -156,7 +151,7 @@ void ExportGrid(const QString& title, QAbstractItemView* grid) {
   QTemporaryDir work;
   if (!work.isValid()) return fail(work.errorString());
   const QString draft = work.filePath(QStringLiteral("book.xlsx"));
-  if (const QString error = writeWorkbook(draft, title, grid); !error.isEmpty()) return fail(error);
+  if (const QString error = writeWorkbook(draft, title, grid, lines); !error.isEmpty()) return fail(error);
   QFile built(draft);
   if (!built.open(QIODevice::ReadOnly)) return fail(built.errorString());
   const QByteArray bytes = built.readAll();

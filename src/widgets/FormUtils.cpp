@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Forms.h"
 
 void KeepOnTop(QWidget* form) {
@@ -33,15 +33,15 @@ void fillTrimmedFirstColumn(db::Recordset& rs, QComboBox* combo) {
 }  // namespace
 
 void FillSalesmanCombo(QComboBox* combo) {
-  db::Recordset& rs = app::state().SalesmanRs;
+  db::Recordset& rs = app::session().SalesmanRs;
   rs.requery();
   combo->clear();
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) combo->addItem(rs.text(QStringLiteral("员工名称")));
 }
 
-void FillWarehouseCombo(QComboBox* combo) { fillTrimmedFirstColumn(app::state().WarehouseRs, combo); }
+void FillWarehouseCombo(QComboBox* combo) { fillTrimmedFirstColumn(app::session().WarehouseRs, combo); }
 
-void FillUnitCombo(QComboBox* combo) { fillTrimmedFirstColumn(app::state().UnitRs, combo); }
+void FillUnitCombo(QComboBox* combo) { fillTrimmedFirstColumn(app::session().UnitRs, combo); }
 
 int FilterKey(int keyAscii, const QString& allowed) {
   const QString accepted = allowed.toUpper() + QChar(8);

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/DocumentIndex.h"
 #include "core/NumberFormat.h"
 #include "core/UnitFactor.h"

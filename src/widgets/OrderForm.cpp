@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 

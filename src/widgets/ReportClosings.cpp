@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
@@ -83,17 +83,17 @@ void ReportClosingsView::setShowing(bool on) {
 }
 
 void ReportClosingsView::Command4_Click() {
-  db::Connection* c = app::state().MainConn;
   const QString table = def_.closings.table;
   // The table name goes into statement text: only the business database's own tables.
-  if (!c || !db::isKnownTable(table, db::Store::Business)) return;
+  if (!app::session().hasBusiness() || !db::isKnownTable(table, db::Store::Business)) return;
+  db::Connection& c = app::mainConnection();
   try {
-    QSqlQuery q = c->select(QStringLiteral("select 结存日期 from %1 where 结存日期 <= ? order by 结存日期 desc limit 1").arg(table),
+    QSqlQuery q = c.select(QStringLiteral("select 结存日期 from %1 where 结存日期 <= ? order by 结存日期 desc limit 1").arg(table),
                             {Clock::dateText(DTPicker1->date())});
     if (!q.next()) return;
     const QString date = q.value(0).toString().trimmed();
     q.finish();
-    rows_->setQuery(*c, QStringLiteral("select * from %1 where 结存日期 = ? order by ID").arg(table), {date});
+    rows_->setQuery(c, QStringLiteral("select * from %1 where 结存日期 = ? order by ID").arg(table), {date});
     rows_->fetchAll();
     DTPicker1->setDate(QDate::fromString(date, QStringLiteral("yyyy/MM/dd")));
     Label3->setText(date);

@@ -21,7 +21,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"
@@ -391,7 +391,7 @@ void ReportWindow::Form_Load() {
 }
 
 void ReportWindow::fillLists() {
-  auto& s = app::state();
+  auto& s = app::session();
   int i = 0;
   for (const ReportFilter& f : def_.filters) {
     if (f.kind != ReportFilter::Kind::List && f.kind != ReportFilter::Kind::Choice) continue;
@@ -405,10 +405,9 @@ void ReportWindow::fillLists() {
         QComboBox* leader = lists_.at(j++);
         if (g.name != f.listFollows) continue;
         connect(leader, &QComboBox::activated, combo, [this, f, combo, leader] {
-          auto& st = app::state();
-          if (!st.MainConn) return;
+          if (!app::session().hasBusiness()) return;
           try {
-            QSqlQuery q = st.MainConn->select(f.listSql, {leader->currentText()});
+            QSqlQuery q = app::mainConnection().select(f.listSql, {leader->currentText()});
             combo->clear();
             while (q.next()) combo->addItem(q.value(0).toString());
             combo->setEditText(QString());
@@ -422,8 +421,8 @@ void ReportWindow::fillLists() {
     try {
       if (f.salesmen) {
         FillSalesmanCombo(combo);
-      } else if (!f.listSql.isEmpty() && s.MainConn) {
-        QSqlQuery q = s.MainConn->select(f.listSql);
+      } else if (!f.listSql.isEmpty() && s.hasBusiness()) {
+        QSqlQuery q = s.business().select(f.listSql);
         QStringList names;
         while (q.next()) names << q.value(0).toString();
         if (!names.isEmpty()) {
@@ -452,8 +451,8 @@ QVariantMap ReportWindow::filterValues() const {
 }
 
 ReportInput ReportWindow::input() const {
-  auto& s = app::state();
-  ReportInput in{*s.MainConn, *s.TempConn, from(), to(), keys_};
+  auto& s = app::session();
+  ReportInput in{s.business(), s.working(), from(), to(), keys_};
   in.values.insert(filterValues());
   if (closings_) in.from = in.to = closings_->reportDate();
   if (Frame1) in.progress = [this](double share) { const_cast<ReportWindow*>(this)->setProgress(share); };
@@ -461,8 +460,8 @@ ReportInput ReportWindow::input() const {
 }
 
 void ReportWindow::Command4_Click() {
-  auto& s = app::state();
-  if (!s.MainConn || ((def_.build || !def_.workTable.isEmpty()) && !s.TempConn)) return;
+  auto& s = app::session();
+  if (!s.hasBusiness() || ((def_.build || !def_.workTable.isEmpty()) && !s.hasWorking())) return;
   const QDate builtFrom = from(), builtTo = to();
   // A drill-down that rebuilds its source report first takes this window's period there.
   ReportWindow* source = nullptr;
@@ -480,7 +479,7 @@ void ReportWindow::Command4_Click() {
   // work tables and every grid as they were, and the progress text unfinished.
   std::optional<db::Transaction> tx;
   try {
-    if (def_.build && (!def_.workTable.isEmpty() || source)) tx.emplace(*s.TempConn);
+    if (def_.build && (!def_.workTable.isEmpty() || source)) tx.emplace(s.working());
     if (source && source->def_.build) source->def_.build(source->input());
     if (def_.build) def_.build(input());
   } catch (const db::DbError& e) {
@@ -512,9 +511,9 @@ QString ReportWindow::rowsSql() const {
 }
 
 bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly) {
-  auto& s = app::state();
-  db::Connection* c = def_.workTable.isEmpty() ? s.MainConn : s.TempConn;
-  if (!c) return false;
+  auto& s = app::session();
+  if (!(def_.workTable.isEmpty() ? s.hasBusiness() : s.hasWorking())) return false;
+  db::Connection& c = def_.workTable.isEmpty() ? s.business() : s.working();
   // The rows are read in full before they replace the old ones: a later build of another window
   // into the same work table cannot change what this grid shows.
   QueryModel* fresh = new QueryModel(this);
@@ -524,12 +523,12 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly) {
     QVariantList binds = def_.binds ? def_.binds() : QVariantList{};
     if (def_.periodBinds) binds = QVariantList{from().toString(QStringLiteral("yyyy/MM/dd")), to().toString(QStringLiteral("yyyy/MM/dd"))} + binds;
     const QString none = headingsOnly ? QStringLiteral(" limit 0") : QString();
-    fresh->setQuery(*c, rowsSql() + none, binds);
+    fresh->setQuery(c, rowsSql() + none, binds);
     fresh->fetchAll();
     for (const ReportView& v : def_.views) {
       freshViews << new QueryModel(this);
       present(freshViews.last(), v.columns);
-      freshViews.last()->setQuery(*c, v.select + none);
+      freshViews.last()->setQuery(c, v.select + none);
       freshViews.last()->fetchAll();
     }
     if (tx) tx->commit();
@@ -612,9 +611,9 @@ void ReportWindow::showDetail() {
   if (closings_ && closings_->showing()) closings_->grid()->hide();
   grid_->hide();
   detail_->show();
-  if (!app::state().TempConn) return;
+  if (!app::session().hasWorking()) return;
   try {
-    detailRows_->setQuery(*app::state().TempConn, QStringLiteral("select * from ") + def_.detail.rowsFrom);
+    detailRows_->setQuery(app::tempConnection(), QStringLiteral("select * from ") + def_.detail.rowsFrom);
     detailRows_->fetchAll();
     // The lines' own numbering is not shown.
     for (int c = 0; c < detailRows_->columnCount(); ++c)
@@ -635,10 +634,9 @@ void ReportWindow::editLoss(const QModelIndex& cell) {
 
 void ReportWindow::storeLoss() {
   const QModelIndex at = grid_->currentIndex();
-  db::Connection* work = app::state().TempConn;
-  if (!at.isValid() || !work || !def_.storeLoss || def_.columns.at(at.column()).field != def_.lossField) return;
+  if (!at.isValid() || !app::session().hasWorking() || !def_.storeLoss || def_.columns.at(at.column()).field != def_.lossField) return;
   try {
-    if (!def_.storeLoss(*work, rows_->value(at.row(), QStringLiteral("ID")).toInt(), Text1->text())) return;
+    if (!def_.storeLoss(app::tempConnection(), rows_->value(at.row(), QStringLiteral("ID")).toInt(), Text1->text())) return;
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, windowTitle());
     return;
@@ -768,13 +766,14 @@ void ReportWindow::printRows() {
 }
 
 void ReportWindow::exportRows() {
-  exportgrid::clearLines();
   const bool detail = detail_ && detail_->isVisible();
+  ExportLines lines;
   for (int i = 0; i < def_.exportLines.size() && i < 12; ++i)
-    app::state().ExportLines[i + 1] =
+    lines[i + 1] =
         detail && def_.exportLines.at(i).contains(QStringLiteral("{date}")) ? QString() : expand(def_.exportLines.at(i));
   const QString title = view_ > 0 ? def_.views.at(view_ - 1).exportTitle : def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle;
-  ExportGrid(title, detail ? detail_ : view_ > 0 ? gridOf(view_) : closings_ && closings_->showing() ? closings_->grid() : grid_);
+  ExportGrid(title, detail ? detail_ : view_ > 0 ? gridOf(view_) : closings_ && closings_->showing() ? closings_->grid() : grid_,
+             lines);
 }
 
 report::Layout ReportWindow::layoutOf(const ReportSpec& def) { return layoutOf(def, 0); }

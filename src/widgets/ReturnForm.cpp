@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/ReturnDocument.h"
 #include "platform/Dialogs.h"
 #include "widgets/Forms.h"
@@ -64,7 +64,7 @@ void ReturnForm::printDocument() {
   printThrough(header, return_.printLayout);
 }
 
-void ReturnForm::exportHeaderLines(QString* lines) {
+void ReturnForm::exportHeaderLines(ExportLines& lines) {
   lines[4] = fieldSettings(FieldKind::Warehouse)->label + fieldText(FieldKind::Warehouse);
   lines[return_.exportPartnerSlot] = fieldSettings(FieldKind::Partner)->label + fieldText(FieldKind::Partner);
   if (!return_.exportNote.isEmpty()) lines[6] = return_.exportNote;

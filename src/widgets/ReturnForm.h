@@ -39,7 +39,7 @@ protected:
   void eraseDocument(db::Connection& business, const QString& number) override;
   QString deleteIncomplete() const override;
   void printDocument() override;
-  void exportHeaderLines(QString* lines) override;
+  void exportHeaderLines(ExportLines& lines) override;
 
 private:
   ReturnSettings return_;

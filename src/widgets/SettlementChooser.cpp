@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/Settlement.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -91,11 +91,11 @@ PaymentSourceChooser* SettlementChooser::caller() const { return callerObject_ ?
 void SettlementChooser::fillList() {
   MSHFlexGrid1->setRowCount(0);
   for (QLineEdit* t : Text) t->clear();
-  if (!caller() || !app::state().MainConn) return;
+  if (!caller() || !app::session().hasBusiness()) return;
   const SettlementKind& k = caller()->settlementKind();
   try {
     // The partner as the form shows it, bound; "0.00" is the text of a document paid in full.
-    QSqlQuery q = app::state().MainConn->select(
+    QSqlQuery q = app::mainConnection().select(
         QStringLiteral("select %1 from SearchDG where 名称 = ? and 业务类型 = ? and 未付款 <> '0.00' order by 单号")
             .arg(kIndexColumns.join(QStringLiteral(", "))),
         {caller()->chooserPartner(), k.sourceKind});

@@ -14,7 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
@@ -224,7 +224,7 @@ void SettlementForm::Form_Unload(bool& cancel) {
 
 void SettlementForm::blankEditorTable() {
   // The one-row line editor table is kept but only ever blanked; a failure is harmless.
-  if (kind_.editorTable.isEmpty() || !app::state().TempConn) return;
+  if (kind_.editorTable.isEmpty() || !app::session().hasWorking()) return;
   app::tempConnection().tryExecute(
       QStringLiteral("update %1 set %2 = ' ', %3 = ' ', %4 = ' ', %5 = ' ', %6 = ' ', %7 = ' ', %8 = ' '")
           .arg(kind_.editorTable, kind_.sourceColumn, kind_.dateColumn, kind_.totalColumn, kind_.paidColumn,
@@ -504,7 +504,7 @@ void SettlementForm::Command4_Click() {
 }
 
 SettlementForm::SaveEnd SettlementForm::saveSettlement() {
-  if (!buffer_ || !app::state().MainConn) {
+  if (!buffer_ || !app::session().hasBusiness()) {
     ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
     return SaveEnd::Stopped;
   }
@@ -717,7 +717,7 @@ void SettlementForm::Label14_Click() {
 }
 
 QList<QPair<QString, QVariant>> SettlementForm::printColumns() const {
-  const app::State& st = app::state();
+  const app::Session& st = app::session();
   QList<QPair<QString, QVariant>> out{
       {kind_.partnerColumn, Text3->text()},
       {kind_.amountColumn, kind_.printAmountTrimmed ? Text4->text().trimmed() : Text4->text()},
@@ -725,8 +725,8 @@ QList<QPair<QString, QVariant>> SettlementForm::printColumns() const {
       {QStringLiteral("发票类型"), Text2->text().trimmed()},   // the discount prints under "折扣金额:"
       {QStringLiteral("合计"), C_jine->text()},
       {QStringLiteral("单号"), Text1->text()},
-      {kind_.printOperatorColumn, st.CurrentUser[1]},
-      {kind_.printCompanyColumn, st.CurrentUser[0]}};
+      {kind_.printOperatorColumn, st.user},
+      {kind_.printCompanyColumn, st.company}};
   if (!kind_.printCategory.isEmpty()) out << qMakePair(QStringLiteral("货品类别"), QVariant(kind_.printCategory));
   return out;
 }
@@ -764,12 +764,13 @@ void addSettlementReports(const SettlementKind& k) {
 
 void SettlementForm::Label11_Click() { docs::printThrough(kind_.printHeaderTable, printColumns(), kind_.printLayout); }
 
-void SettlementForm::Label6_Click() {
-  exportgrid::clearLines();
-  QString* lines = app::state().ExportLines;
+void SettlementForm::Label6_Click() { ExportGrid(kind_.exportTitle, MSHFlexGrid1, exportLines()); }
+
+ExportLines SettlementForm::exportLines() const {
+  ExportLines lines;
   lines[3] = QStringLiteral("单号:") + Text1->text();
   lines[4] = kind_.partnerLabel + Text3->text();
   lines[5] = kind_.typeLabel + Text8->text();
   lines[7] = kind_.amountLabel + Text4->text();
-  ExportGrid(kind_.exportTitle, MSHFlexGrid1);
+  return lines;
 }

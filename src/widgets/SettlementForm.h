@@ -12,6 +12,7 @@
 #include "core/Protocols.h"
 #include "core/Settlement.h"
 #include "widgets/DocumentFrame.h"
+#include "widgets/ExportGrid.h"
 #include "widgets/Form.h"
 #include "widgets/LineBuffer.h"
 
@@ -62,6 +63,7 @@ public:
   void Label10_Click() { BrowseNext(); }
   void Label11_Click();    // print
   void Label6_Click();     // export
+  ExportLines exportLines() const;
   void Label14_Click();    // choose a document
 
   bool browsing() const { return browsing_; }

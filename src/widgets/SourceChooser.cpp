@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
@@ -148,8 +148,8 @@ void SourceChooser::showColumns(QTableView* view, QueryModel* model, const QList
 }
 
 bool SourceChooser::loadList() {
-  db::Connection* business = app::state().MainConn;
-  if (!business) return false;
+  if (!app::session().hasBusiness()) return false;
+  db::Connection& business = app::mainConnection();
   QStringList marks;
   QVariantList binds{caller() ? caller()->chooserPartner() : QString(), Clock::dateText(DTPicker1->date()),
                      Clock::dateText(DTPicker2->date())};
@@ -165,7 +165,7 @@ bool SourceChooser::loadList() {
                       QStringLiteral(" order by ") + settings_.listOrder;
   auto* fresh = new QueryModel(this);
   try {
-    fresh->setQuery(*business, sql, binds);
+    fresh->setQuery(business, sql, binds);
   } catch (const db::DbError& e) {
     delete fresh;
     ui::msgBox(e.text, kTip);
@@ -196,8 +196,8 @@ void SourceChooser::Command4_Click() { viewCurrent(); }
 
 bool SourceChooser::viewCurrent() {
   if (!list_->hasRows()) return false;
-  db::Connection* business = app::state().MainConn;
-  if (!business) return false;
+  if (!app::session().hasBusiness()) return false;
+  db::Connection& business = app::mainConnection();
   const QString number = currentValue(QStringLiteral("单号"));
   const QString kind = currentValue(QStringLiteral("业务类型"));
   QString table;
@@ -207,7 +207,7 @@ bool SourceChooser::viewCurrent() {
   MSHFlexGrid2->show();
   try {
     // The table and its order come from the chooser's fixed settings; the number is bound.
-    lines_->setQuery(*business,
+    lines_->setQuery(business,
                      QStringLiteral("select * from ") + table + QStringLiteral(" where 单号 = ? order by ") + settings_.lineOrder,
                      {number});
     lines_->fetchAll();
@@ -223,7 +223,7 @@ bool SourceChooser::viewCurrent() {
     if (offeredQuantity(numberAt(lines_, r, f.quantity), numberAt(lines_, r, f.taken)) > 0) return true;
   // Nothing is left of it: it is done and leaves the list.
   try {
-    business->execute(QStringLiteral("update SearchDG set 执行完毕 = ? where 单号 = ? and 业务类型 = ?"),
+    business.execute(QStringLiteral("update SearchDG set 执行完毕 = ? where 单号 = ? and 业务类型 = ?"),
                       {QStringLiteral("是"), number, kind});
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, kTip);

@@ -5,7 +5,7 @@
 
 #include "admin/Backup.h"
 #include "admin/CLearD.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "harness/Harness.h"
 #include "support/TestDatabases.h"
 #include "widgets/Forms.h"
@@ -14,7 +14,7 @@ using namespace harness;
 
 namespace {
 void openClearD(Session& s, bool stock) {
-  app::state().GrantedModules.insert(48);   // the user administration's module
+  app::session().modules.insert(48);   // the user administration's module
   auto* d = static_cast<CLearD*>(Forms::show(QStringLiteral("CLearD")));
   stock ? d->showStockRepair() : d->showInitialisation();
   s.form = d;

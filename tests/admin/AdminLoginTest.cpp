@@ -12,7 +12,7 @@
 #include "admin/Editpw.h"
 #include "app/RegisterForms.h"
 #include "admin/HostList.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/Password.h"
 #include "shell/DuvaDe.h"
 #include "shell/MenuTable.h"
@@ -110,7 +110,7 @@ private slots:
     QVERIFY(!frame());
     fx.logIn(QStringLiteral("李四"), secret);
     QVERIFY(frame());
-    QCOMPARE(app::state().CurrentUserId, 2);
+    QCOMPARE(app::session().userId, 2);
     QVERIFY(!everyCell(fx.business).contains(secret));
     QVERIFY(!everyCell(fx.work).contains(secret));
     QVERIFY(!output().join('\n').contains(secret));

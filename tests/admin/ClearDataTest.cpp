@@ -10,7 +10,7 @@
 #include "admin/CLearD.h"
 #include "admin/ClearData.h"
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "db/Schema.h"
 #include "harness/Harness.h"
 #include "widgets/Forms.h"
@@ -70,7 +70,7 @@ class ClearDataTest : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() { registerAllForms(); }
-  void init() { app::state().GrantedModules.insert(48); }
+  void init() { app::session().modules.insert(48); }
 
   void initialisationEmptiesItsTables_data() {
     QTest::addColumn<QString>("option");

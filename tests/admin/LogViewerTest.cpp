@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "admin/RziG.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "support/FormTest.h"
@@ -147,7 +147,7 @@ private slots:
 
   void withoutTheRightNothingIsCleared() {
     QWidget* l = list();
-    app::state().GrantedModules.remove(48);
+    app::session().modules.remove(48);
     click(l, QStringLiteral("Command4"));
     QCOMPARE(dbs->business.scalar("select count(*) from Rzhi").toInt(), 5);
     QCOMPARE(driver->texts(), QStringList{QStringLiteral("你没有使用该功能的权限！")});

@@ -9,7 +9,7 @@
 
 #include "admin/MasterCopy.h"
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "db/DatabaseFile.h"
 #include "db/RowWrite.h"
 #include "db/Schema.h"
@@ -89,7 +89,7 @@ class MasterCopyTest : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() { registerAllForms(); }
-  void init() { app::state().GrantedModules.insert(48); }
+  void init() { app::session().modules.insert(48); }
   void cleanup() {
     db::setFreeSpaceProbe({});
     db::Connection::disarmFaults();
@@ -232,7 +232,7 @@ private slots:
     QCOMPARE(dumpAll(s.business(), true), before);
 
     // Without the administration's module nothing runs.
-    app::state().GrantedModules.remove(48);
+    app::session().modules.remove(48);
     s.driver().clear();
     clickIn(f, QStringLiteral("Command2"));
     QCOMPARE(s.driver().texts(), QStringList{QStringLiteral("你没有使用该功能的权限！")});

@@ -6,7 +6,7 @@
 #include "admin/Gsxxdxx.h"
 #include "admin/Gsxxzx.h"
 #include "admin/Xxedit.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "harness/Harness.h"
 #include "widgets/Forms.h"
 
@@ -20,7 +20,7 @@ void seedPeer(Session& s) {
 int peerId(Session& s) { return s.business().scalar(QStringLiteral("select max(ID) from Zxyh")).toInt(); }
 
 Xxedit* bulletinWindow(Session& s) {
-  app::state().GrantedModules.insert(86);
+  app::session().modules.insert(86);
   auto* w = static_cast<Xxedit*>(Forms::show(QStringLiteral("Xxedit")));
   w->openFor(BulletinMode::Write, 0);
   s.form = w;
@@ -47,7 +47,7 @@ LORVAN_ACTIONS(messages) {
          [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }, false});
   r.add({QStringLiteral("Gsxxdxx 发送"), QStringLiteral("Gsxxdxx"), seedPeer,
          [](Session& s) {
-           app::state().GrantedModules.insert(92);
+           app::session().modules.insert(92);
            auto* w = static_cast<Gsxxdxx*>(Forms::show(QStringLiteral("Gsxxdxx")));
            w->openFor({0, QStringLiteral("高级管理员　来自　PC1")}, {peerId(s), QStringLiteral("张三　来自　PC2")});
            w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("请回电"));
@@ -60,7 +60,7 @@ LORVAN_ACTIONS(messages) {
          false});
   r.add({QStringLiteral("Gsxxzx 终止用户"), QStringLiteral("Gsxxzx"), seedPeer,
          [](Session& s) {
-           app::state().GrantedModules.insert(87);
+           app::session().modules.insert(87);
            auto* c = static_cast<Gsxxzx*>(Forms::show(QStringLiteral("Gsxxzx")));
            c->timer()->stop();
            c->MSHFlexGrid2_Click(0);
@@ -73,7 +73,7 @@ LORVAN_ACTIONS(messages) {
                                 {QStringLiteral("张三"), QStringLiteral("登陆系统"), QStringLiteral("2024/05/07 08:00:00")});
          },
          [](Session& s) {
-           app::state().GrantedModules.insert(48);
+           app::session().modules.insert(48);
            s.form = Forms::show(QStringLiteral("RziG"));
          },
          [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }, false});

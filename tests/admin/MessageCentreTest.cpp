@@ -19,7 +19,7 @@
 #include "admin/Gsxxzx.h"
 #include "admin/OnlineUsers.h"
 #include "admin/Xxedit.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "shell/ALogin.h"
@@ -73,7 +73,7 @@ private slots:
   void init() {
     startForms();
     dbs->openAnother(other);
-    app::state().CurrentUser[1] = QStringLiteral("高级管理员");
+    app::session().user = QStringLiteral("高级管理员");
     ownId = login::addOnlineUser(dbs->business, ownText);
     peerId = login::addOnlineUser(other, peerText);
     centre()->setOnline(ownId, ownText);
@@ -198,7 +198,7 @@ private slots:
     click(centre(), QStringLiteral("Label4"));
     QCOMPARE(driver->texts(), QStringList{QStringLiteral("请选择一个在线用户！")});
     QVERIFY(!Forms::find(QStringLiteral("Gsxxdxx")));
-    app::state().GrantedModules.remove(92);
+    app::session().modules.remove(92);
     centre()->MSHFlexGrid2_Click(1);
     click(centre(), QStringLiteral("Label4"));
     QVERIFY(!Forms::find(QStringLiteral("Gsxxdxx")));
@@ -208,10 +208,10 @@ private slots:
     click(centre(), QStringLiteral("Command2"));   // nobody chosen: nothing goes
     QCOMPARE(dbs->business.scalar("select count(*) from Zxyh").toInt(), 2);
     centre()->MSHFlexGrid2_Click(1);
-    app::state().GrantedModules.remove(87);
+    app::session().modules.remove(87);
     click(centre(), QStringLiteral("Command2"));
     QCOMPARE(dbs->business.scalar("select count(*) from Zxyh").toInt(), 2);
-    app::state().GrantedModules.insert(87);
+    app::session().modules.insert(87);
     click(centre(), QStringLiteral("Command2"));
     click(centre(), QStringLiteral("Command2"));
     QCOMPARE(onlineList(), QStringList{ownText});
@@ -293,7 +293,7 @@ private slots:
     w->Command1_Click();   // past the hidden button: nothing is written
     QCOMPARE(dbs->business.scalar("select count(*) from gsxx").toInt(), 1);
     // Without the right the window does not open for writing.
-    app::state().GrantedModules.remove(86);
+    app::session().modules.remove(86);
     click(centre(), QStringLiteral("Label3"));
     QCOMPARE(w->mode(), BulletinMode::Read);
   }

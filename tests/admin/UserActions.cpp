@@ -4,7 +4,7 @@
 #include <QTreeWidget>
 
 #include "admin/Editpw.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/Password.h"
 #include "harness/Harness.h"
 #include "widgets/Forms.h"
@@ -23,18 +23,18 @@ void seedUsers(Session& s, int operatorId) {
   c.execute(insert, {QStringLiteral("张三"), digest, 2});
   for (int m = 0; m < 3; ++m)
     c.execute(QStringLiteral("insert into ksjc (ID, yonhu, Bh, zhi) values (?, ?, ?, ?)"), {m + 1, QStringLiteral("张三"), m, 1});
-  app::state().CurrentUserId = operatorId;
-  app::state().CurrentUser[1] = operatorId == 1 ? QStringLiteral("高级管理员") : QStringLiteral("张三");
+  app::session().userId = operatorId;
+  app::session().user = operatorId == 1 ? QStringLiteral("高级管理员") : QStringLiteral("张三");
 }
 
 void seedAdmin(Session& s) {
   seedUsers(s, 1);
-  app::state().GrantedModules = {48, 49};
+  app::session().modules = {48, 49};
 }
 
 // The user window with 张三 chosen; `button` opens the dialog that becomes the window under test.
 void userWindow(Session& s, const QString& button = {}, const QString& dialog = {}) {
-  app::state().GrantedModules = {48, 49};
+  app::session().modules = {48, 49};
   QWidget* list = Forms::show(QStringLiteral("Asouquan"));
   if (auto* tree = list ? list->findChild<QTreeWidget*>(QStringLiteral("TreeView1")) : nullptr) {
     const auto found = tree->findItems(QStringLiteral("张三"), Qt::MatchExactly);
@@ -99,7 +99,7 @@ LORVAN_ACTIONS(users) {
   r.add({QStringLiteral("Editpw 确　定"), QStringLiteral("Editpw"),
          [](Session& s) {
            seedUsers(s, 2);
-           app::state().GrantedModules = {49};
+           app::session().modules = {49};
            Editpw::pressCount() = 0;
          },
          [](Session& s) {

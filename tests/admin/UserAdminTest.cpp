@@ -10,7 +10,7 @@
 #include "admin/Editpw.h"
 #include "admin/HostList.h"
 #include "admin/Users.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/Password.h"
 #include "platform/Connection.h"
 #include "purchasing/PurchaseFixture.h"
@@ -75,7 +75,7 @@ class UserAdminTest : public testing::FormTest {
     const QString right = QStringLiteral("insert into ksjc (ID, yonhu, Bh, zhi) values (?, ?, ?, ?)");
     business().execute(right, {40, QStringLiteral("别人"), 0, 1});
     for (int m = 0; m < 3; ++m) business().execute(right, {m + 1, QStringLiteral("张三"), m, m == 1 ? 0 : 1});
-    app::state().GrantedModules = {48, 49};
+    app::session().modules = {48, 49};
   }
 
   QWidget* userWindow() { return Forms::show(QStringLiteral("Asouquan")); }
@@ -276,7 +276,7 @@ private slots:
   }
 
   void withoutItsModuleEveryButtonIsRefused() {
-    app::state().GrantedModules = {49};
+    app::session().modules = {49};
     QWidget* w = userWindow();
     chooseUser(QStringLiteral("张三"));
     for (const char* b : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command9"}) {
@@ -424,7 +424,7 @@ private slots:
     QFETCH(QString, message);
     QFETCH(QString, opens);
     Editpw::pressCount() = 0;
-    app::state().CurrentUserId = 2;
+    app::session().userId = 2;
     QWidget* w = Forms::show(QStringLiteral("Editpw"));
     type(w, QStringLiteral("txt"), old);
     type(w, QStringLiteral("Text1"), new1);
@@ -440,7 +440,7 @@ private slots:
 
   void passwordChangeOfAVanishedOperatorDoesNothing() {
     Editpw::pressCount() = 0;
-    app::state().CurrentUserId = 9;
+    app::session().userId = 9;
     QWidget* w = Forms::show(QStringLiteral("Editpw"));
     click(w, QStringLiteral("Command1"));
     QVERIFY(driver->messages.isEmpty());

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
 #include "core/DocumentIndex.h"
 #include "core/Password.h"
 #include "shell/DuvaDe.h"
@@ -51,7 +50,7 @@ class RightsTest : public QObject {
     for (int m : modules)
       fx_->business.execute(QStringLiteral("insert into ksjc (ID, yonhu, Bh, zhi) values (?, ?, ?, 0)"),
                             {id++, kUser, m});
-    rights::applyAtLogin(app::state().MainConn, kUser, 2);
+    rights::applyAtLogin(kUser, 2);
   }
 
   // Every table of the business database with its rows, as text.

@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "db/Schema.h"
 #include "masterdata/Categories.h"
 #include "masterdata/GoodsService.h"
@@ -39,7 +39,7 @@ private slots:
     fx.start();
     fx.logIn(QStringLiteral("高级管理员"), QString());
     QVERIFY(Forms::loaded<DuvaDe>());
-    db::Connection& c = *app::state().MainConn;
+    db::Connection& c = app::mainConnection();
 
     // Master data, with the optional fields left empty.
     QVERIFY(warehouses::add(c, "原料仓", "", false).done);
@@ -54,7 +54,7 @@ private slots:
     QVERIFY(goods::addGoods(c, {"G1", "螺丝", "1.5", "五金", "个", "原材料", "", ""}).ok());
     QVERIFY(goods::addGoods(c, {"G2", "垫片", "0.25", "五金", "个", "原材料", "100", ""}).ok());
     QVERIFY(unitrules::add(c, {"12", "个", "G1", "螺丝", "", "1", "箱"}).isEmpty());
-    auto& s = app::state();
+    auto& s = app::session();
     s.WarehouseRs.open(c, QStringLiteral("select * from shop"));
     s.UnitRs.open(c, QStringLiteral("select * from danwei"));
 

@@ -7,7 +7,6 @@
 #include <atomic>
 
 #include "platform/Transaction.h"
-#include "core/AppState.h"
 #include "core/DocumentIndex.h"
 #include "core/Stock.h"
 #include "core/StockPass.h"

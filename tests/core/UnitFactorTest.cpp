@@ -2,7 +2,6 @@
 // The unit factor: the three lookup levels, the base unit, rounding and the missing rule.
 #include <QtTest>
 
-#include "core/AppState.h"
 #include "core/UnitFactor.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"

@@ -18,7 +18,6 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "core/AppState.h"
 #include "core/DocumentIndex.h"
 #include "db/Schema.h"
 #include "platform/Clock.h"

@@ -12,7 +12,6 @@
 #include "db/RowWrite.h"
 #include "masterdata/AddHP.h"
 #include "masterdata/kuchun_ziliao.h"
-#include "core/AppState.h"
 #include "widgets/Forms.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"

@@ -14,7 +14,6 @@
 #include "app/RegisterForms.h"
 #include "masterdata/AddHP.h"
 #include "masterdata/SellGx.h"
-#include "core/AppState.h"
 #include "widgets/Form.h"
 #include "widgets/Forms.h"
 #include "widgets/Pickers.h"

@@ -4,7 +4,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "core/AppState.h"
 #include "harness/Harness.h"
 #include "widgets/Forms.h"
 

@@ -8,7 +8,7 @@
 #include "masterdata/Regions.h"
 #include "platform/Recordset.h"
 #include "widgets/QueryModel.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
 #include "core/Protocols.h"
@@ -33,7 +33,7 @@ public:
     box->setObjectName("Text3");
   }
   void partnerAdded(const QString& name) override {
-    partners::fillPartnerCombo(*app::state().MainConn, kind_, combo);
+    partners::fillPartnerCombo(app::mainConnection(), kind_, combo);
     box->setText(name);
   }
   QComboBox* combo;

@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include "masterdata/Processes.h"
-#include "core/AppState.h"
 #include "widgets/Forms.h"
 #include "core/Stock.h"
 #include "support/FormTest.h"

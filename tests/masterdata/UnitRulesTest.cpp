@@ -7,7 +7,6 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "core/AppState.h"
 #include "masterdata/xianzehp.h"
 #include "widgets/Forms.h"
 #include "support/FormTest.h"

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
 #include "production/MaterialPlanService.h"
 #include "production/PlanService.h"
 #include "production/SCQHdan.h"

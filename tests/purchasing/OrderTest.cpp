@@ -19,7 +19,6 @@
 #include "purchasing/OrderService.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/shouhuo.h"
-#include "core/AppState.h"
 #include "widgets/ExportGrid.h"
 #include "widgets/Forms.h"
 #include "support/ScriptedDriver.h"
@@ -131,7 +130,7 @@ private slots:
     testing::click(o, "Label9");
     QCOMPARE(testing::control<QComboBox>(o, "Combo2")->currentText(), QStringLiteral("个"));
     testing::click(o, "Label12");
-    const QString* lines = app::state().ExportLines;
+    const ExportLines lines = o->exportLines();
     QCOMPARE(lines[3], QStringLiteral("单号:CD-2024/05/07-0001"));
     QCOMPARE(lines[4], QStringLiteral("供应商:华丰五金"));
     QCOMPARE(lines[5], QStringLiteral("交货日期:2024/05/20"));

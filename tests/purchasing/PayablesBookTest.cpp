@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QTableView>
 
-#include "core/AppState.h"
 #include "core/Ledger.h"
 #include "core/StatusPanel.h"
 #include "shell/MenuTable.h"

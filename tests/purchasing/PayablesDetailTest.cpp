@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "core/AppState.h"
 #include "platform/Clock.h"
 #include "purchasing/LedgerFixture.h"
 #include "support/FormTest.h"

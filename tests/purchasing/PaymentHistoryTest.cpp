@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/Settlement.h"
 #include "platform/Transaction.h"
 #include "purchasing/FuKuan.h"
@@ -118,7 +118,7 @@ private slots:
   void openedByNumber() {
     QFETCH(QString, number);
     QFETCH(bool, right);
-    app::state().GrantedModules = right ? QSet<int>{15} : QSet<int>{};
+    app::session().modules = right ? QSet<int>{15} : QSet<int>{};
     auto& c = dbs->business;
     for (const QString n : {"FK-2024/05/07-0001", "FK-2024/05/07-0002", "FK-2024/05/07-0003", "FK-2024/05/07-9999"})
       pay(c, QDate(2024, 5, 7), n, "100");
@@ -128,7 +128,7 @@ private slots:
     QCOMPARE(shownNumber(f), number);
     QVERIFY(viewing(f));
     QCOMPARE(control<QPushButton>(f, "Command2")->isEnabled(), right);
-    app::state().GrantedModules.clear();
+    app::session().modules.clear();
   }
 
   void oddNumbersBreakNothing_data() {

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
 #include "core/Settlement.h"
 #include "platform/Transaction.h"
 #include "purchasing/FuKuan.h"

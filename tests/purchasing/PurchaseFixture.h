@@ -14,7 +14,7 @@
 #include "purchasing/ReceiptService.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/Protocols.h"
 #include "widgets/Forms.h"
 #include "support/ScriptedDriver.h"
@@ -135,12 +135,12 @@ inline QString eraseInTransaction(db::Connection& c, const std::function<void()>
 }
 
 inline void openSharedLists(db::Connection& c) {
-  auto& s = app::state();
+  auto& s = app::session();
   s.WarehouseRs.open(c, QStringLiteral("select * from shop"));
   s.UnitRs.open(c, QStringLiteral("select * from danwei"));
   s.SalesmanRs.open(c, QStringLiteral("select * from shop where 1 = 0"));
-  s.CurrentUser[0] = QStringLiteral("示例机械厂");
-  s.CurrentUser[1] = QStringLiteral("张三");
+  s.company = QStringLiteral("示例机械厂");
+  s.user = QStringLiteral("张三");
 }
 
 // A fresh pair of databases with the fixture, the shared lists, a pinned day (2024/05/07) and

@@ -9,7 +9,7 @@
 #include <QTableWidget>
 
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/shouhuo.h"
 #include "shell/OpenDocument.h"
@@ -22,7 +22,7 @@ private slots:
   void init() { fixture::start(dbs, driver); }
   void cleanup() {
     db::Connection::disarmFaults();
-    app::state().GrantedModules.clear();
+    app::session().modules.clear();
     fixture::finish(dbs, driver);
   }
 
@@ -85,7 +85,7 @@ private slots:
     auto* f = enterReceipt();
     testing::click(f, "Command4");
     Forms::unload("shouhuo");
-    app::state().GrantedModules = {1};   // not the purchase receipt's module
+    app::session().modules = {1};   // not the purchase receipt's module
     f = static_cast<shouhuo*>(OpenDocument("SH", QDate(2024, 5, 7), "SH-2024/05/07-0001"));
     QVERIFY(f);
     QCOMPARE(number(f), QStringLiteral("SH-2024/05/07-0001"));
@@ -106,7 +106,7 @@ private slots:
     QCOMPARE(fixture::dump(dbs->business, fixture::businessTables()), before);
 
     // With the right, the same receipt can be deleted.
-    app::state().GrantedModules = {13};
+    app::session().modules = {13};
     f = static_cast<shouhuo*>(OpenDocument("SH", QDate(2024, 5, 7), "SH-2024/05/07-0001"));
     QVERIFY(testing::control<QPushButton>(f, "Command5")->isEnabled());
     testing::click(f, "Command5");

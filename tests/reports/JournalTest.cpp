@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "reports/YewuDH.h"
@@ -152,7 +152,7 @@ private slots:
     YewuDH* f = open();
     apply(f, QStringLiteral("Combo1=采购收货"));
     testing::click(f, QStringLiteral("Command1"));
-    app::state().GrantedModules = {23};   // the journal, not the receipt
+    app::session().modules = {23};   // the journal, not the receipt
     testing::click(f, QStringLiteral("Command5"));
     QWidget* doc = Forms::find(QStringLiteral("shouhuo"));
     QVERIFY(doc);
@@ -179,7 +179,7 @@ private slots:
   void withoutTheRightNothingIsRead() {
     YewuDH* f = open();
     apply(f, QStringLiteral("Combo1=销售开单"));
-    app::state().GrantedModules = {1};
+    app::session().modules = {1};
     testing::click(f, QStringLiteral("Command1"));
     QVERIFY(found(f).isEmpty());
     QCOMPARE(driver->messages.size(), 1);

@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <thread>
 
-#include "core/AppState.h"
 #include "core/Protocols.h"
 #include "core/StatusPanel.h"
 #include "db/Schema.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
@@ -362,7 +362,7 @@ private slots:
     QFETCH(int, module);
     QFETCH(int, row);
     QFETCH(QString, document);
-    app::state().GrantedModules = {module};   // the report, not the document
+    app::session().modules = {module};   // the report, not the document
     auto* f = qobject_cast<ReportWindow*>(Forms::show(form));
     f->grid()->setCurrentIndex(f->grid()->model()->index(row, 1));
     testing::click(f, "Command5");

@@ -13,7 +13,6 @@
 
 #include "app/RegisterForms.h"
 #include "db/Schema.h"
-#include "core/AppState.h"
 #include "sales/BaojiaD.h"
 #include "sales/SalesFixture.h"
 #include "support/Widgets.h"
@@ -165,7 +164,7 @@ private slots:
     exportgrid::setFolder(dir.path());
     testing::click(f, "Command5");
     exportgrid::setFolder(QString());
-    const QString* exported = app::state().ExportLines;
+    const ExportLines exported = f->exportLines();
     QCOMPARE(exported[1], QStringLiteral("客户:") + customer);
     QCOMPARE(exported[3], QStringLiteral("业务员:李四"));
     QCOMPARE(exported[12], QStringLiteral("合 计:52.00"));

@@ -15,7 +15,6 @@
 #include <QThread>
 
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
 #include "platform/Transaction.h"
 #include "sales/SalesFixture.h"
 #include "sales/SalesOrderService.h"
@@ -290,7 +289,7 @@ private slots:
     exportgrid::setFolder(dir.path());
     testing::click(f, "Label12");
     exportgrid::setFolder(QString());
-    const QString* lines = app::state().ExportLines;
+    const ExportLines lines = f->exportLines();
     QCOMPARE(lines[3], QStringLiteral("单号:XD-2024/05/07-0001"));
     QCOMPARE(lines[4], QStringLiteral("客户:东方机械"));
     QCOMPARE(lines[5], QStringLiteral("合同号：HT-88"));

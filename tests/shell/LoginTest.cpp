@@ -8,7 +8,7 @@
 #include "admin/Gsxxzx.h"
 #include "LoginFixture.h"
 #include "platform/Clock.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "shell/DuvaDe.h"
 #include "core/Password.h"
 
@@ -66,16 +66,16 @@ private slots:
     auto* combo2 = testing::control<QComboBox>(f, QStringLiteral("Combo2"));
     QCOMPARE(combo2->currentText(), name(chosen));
     QCOMPARE(items(combo2), listed);
-    const auto& s = app::state();
-    QCOMPARE(s.TempConnStr.location, db::workTarget().location);   // the working database never moves
+    const auto& s = app::session();
+    QCOMPARE(s.workingTarget.location, db::workTarget().location);   // the working database never moves
     if (local) {
-      QCOMPARE(s.MainConnStr.location, db::localBusinessTarget().location);
-      QCOMPARE(s.ServerDrive, QStringLiteral("C:"));
+      QCOMPARE(s.businessTarget.location, db::localBusinessTarget().location);
+      QCOMPARE(s.serverDrive, QStringLiteral("C:"));
       QVERIFY(fx.driver.messages.isEmpty());
     } else {
-      QCOMPARE(s.MainConnStr.engine, db::Engine::Postgres);
-      QCOMPARE(s.MainConnStr.location, name(chosen));
-      QCOMPARE(s.ServerDrive, QStringLiteral("\\\\") + name(chosen) + QStringLiteral("\\C"));
+      QCOMPARE(s.businessTarget.engine, db::Engine::Postgres);
+      QCOMPARE(s.businessTarget.location, name(chosen));
+      QCOMPARE(s.serverDrive, QStringLiteral("\\\\") + name(chosen) + QStringLiteral("\\C"));
       QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("访问") + name(chosen) + QStringLiteral("服务器失败！")});
     }
   }
@@ -150,8 +150,8 @@ private slots:
     auto* main = Forms::find(QStringLiteral("DuvaDe"));
     QVERIFY(main);
     QCOMPARE(main->windowTitle(), QStringLiteral("岱屿　　       [操作员:高级管理员]   岚 峤 汽 车 配 件 有 限 公 司"));
-    QCOMPARE(app::state().CurrentUser[0], QStringLiteral("岚 峤 汽 车 配 件 有 限 公 司"));
-    QCOMPARE(app::state().CurrentUser[1], admin);
+    QCOMPARE(app::session().company, QStringLiteral("岚 峤 汽 车 配 件 有 限 公 司"));
+    QCOMPARE(app::session().user, admin);
     Clock::setFixed(QDateTime());
   }
 
@@ -314,7 +314,7 @@ private slots:
     QVERIFY(fx.driver.messages.isEmpty());
     QCOMPARE(remote.scalar(QStringLiteral("select 用户名 from Zxyh")).toString(),
              QStringLiteral("远程用户　来自　") + db::computerName());
-    QVERIFY(app::state().MainConn && app::state().MainConn->isPostgres());
+    QVERIFY(app::session().hasBusiness() && app::mainConnection().isPostgres());
     Forms::loaded<DuvaDe>()->Teichu_Click();
     testing::settle();
     QCOMPARE(LoginFixture::count(remote, "Zxyh"), 0);

@@ -11,7 +11,7 @@
 #include "admin/Gsxxzx.h"
 #include "platform/Report.h"
 #include "platform/Clock.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "shell/DuvaDe.h"
 #include "shell/MenuTable.h"
 #include "core/Password.h"
@@ -59,9 +59,9 @@ private slots:
     QVERIFY(!item(QStringLiteral("XDaohan"))->isEnabled());
     QVERIFY(item(QStringLiteral("Cdaohan"))->isEnabled());
     QCOMPARE(LoginFixture::log(fx.business), QStringList{fx.entry(admin, "登陆系统")});
-    const auto& s = app::state();
-    QVERIFY(s.MainConn && s.MainConn->isOpen());
-    QVERIFY(s.TempConn && s.TempConn->isOpen());
+    const auto& s = app::session();
+    QVERIFY(s.hasBusiness() && s.business().isOpen());
+    QVERIFY(s.hasWorking() && s.working().isOpen());
     QVERIFY(s.SalesmanRs.isOpen() && s.WarehouseRs.isOpen() && s.UnitRs.isOpen());
     QVERIFY(frame()->isMaximized());
     // The message centre sits in the frame, and the window list under "文件(&F)" names it.
@@ -85,8 +85,8 @@ private slots:
     QCOMPARE(programEndCount(), ended + 1);
     QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
     QCOMPARE(LoginFixture::log(fx.business), (QStringList{fx.entry(admin, "登陆系统"), fx.entry(admin, "退出系统")}));
-    QVERIFY(!app::state().MainConn && !app::state().TempConn);
-    QVERIFY(!app::state().WarehouseRs.isOpen());
+    QVERIFY(!app::session().hasBusiness() && !app::session().hasWorking());
+    QVERIFY(!app::session().WarehouseRs.isOpen());
   }
 
   void changeOfOperator() {
@@ -169,7 +169,7 @@ private slots:
     QCOMPARE(fx.login(), f);
     QVERIFY(!frame());
     QVERIFY(!Forms::mainWindow());
-    QVERIFY(!app::state().MainConn);
+    QVERIFY(!app::session().hasBusiness());
     QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
     QCOMPARE(LoginFixture::count(fx.business, "Rzhi"), 0);
   }

@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "core/AppState.h"
 #include "widgets/Form.h"
 #include "widgets/Forms.h"
 #include "shell/MenuTable.h"

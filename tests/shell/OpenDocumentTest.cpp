@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/Form.h"
 #include "widgets/Forms.h"
 #include "shell/OpenDocument.h"
@@ -27,7 +27,7 @@ public:
     Text1->setObjectName(QStringLiteral("Text1"));
   }
   void QianDan() override {
-    QSqlQuery q = app::state().MainConn->select(
+    QSqlQuery q = app::mainConnection().select(
         QStringLiteral("select 单号, 日期 from SearchDG where 业务类型 = ? and 日期 <= ? and 单号 < ? "
                        "order by 单号 desc limit 1"),
         {QStringLiteral("销售开单"), DTPicker1->date().toString(QStringLiteral("yyyy/MM/dd")), Text1->text()});
@@ -84,7 +84,7 @@ private slots:
   void init() {
     Forms::unloadAll();
     driver_.messages.clear();
-    app::state().GrantedModules = {16};
+    app::session().modules = {16};
   }
   void cleanupTestCase() { Forms::unloadAll(); }
 
@@ -134,7 +134,7 @@ private slots:
     OpenDocument(QStringLiteral("KD"), QDate(2003, 8, 1), QStringLiteral("KD-2003/08/01-0007"));
     QVERIFY(!form()->viewOnly);
     // a user without the sales invoice module may look, not change
-    app::state().GrantedModules = {13, 17};
+    app::session().modules = {13, 17};
     OpenDocument(QStringLiteral("KD"), QDate(2003, 8, 1), QStringLiteral("KD-2003/08/01-0008"));
     QCOMPARE(form()->Text1->text(), QStringLiteral("KD-2003/08/01-0008"));
     QCOMPARE(form()->browsed, 2);

@@ -12,7 +12,7 @@
 
 #include "db/Schema.h"
 #include "platform/Transaction.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 
 namespace testing {
 
@@ -66,25 +66,23 @@ TestDatabases::TestDatabases() {
 }
 
 TestDatabases::~TestDatabases() {
-  auto& s = app::state();
-  if (s.MainConn == &business) s.MainConn = nullptr;
-  if (s.TempConn == &work) s.TempConn = nullptr;
+  auto& s = app::session();
+  s.detach(business, work);
   business.close();
   work.close();
   if (businessTarget.engine == db::Engine::Postgres) dropPostgresDatabase(businessTarget);
 }
 
 void TestDatabases::installAsAppState() {
-  auto& s = app::state();
-  s.MainConn = &business;
-  s.TempConn = &work;
-  s.MainConnStr = businessTarget;
-  s.TempConnStr = workTarget;
+  auto& s = app::session();
+  s.attach(business, work);
+  s.businessTarget = businessTarget;
+  s.workingTarget = workTarget;
   grantEveryModule();
 }
 
 void grantEveryModule() {
-  auto& granted = app::state().GrantedModules;
+  auto& granted = app::session().modules;
   granted.clear();
   for (int m = 0; m < 93; ++m) granted.insert(m);
 }

@@ -8,7 +8,6 @@
 #include <QTableWidget>
 
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"

@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <thread>
 
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/Protocols.h"
 #include "masterdata/xianzehp.h"
 #include "platform/Clock.h"
@@ -150,7 +150,7 @@ private slots:
     b.execute(QStringLiteral("insert into ygbm (部门名称) values ('工具车间'), ('装配车间')"));
     b.execute(QStringLiteral("insert into ygzl (员工编号, 员工名称, 部门) values ('1', '张三', '工具车间'), ('2', '李四', '工具车间'), "
                              "('3', '王五', '装配车间')"));
-    app::state().WarehouseRs.open(b, QStringLiteral("select * from shop"));
+    app::session().WarehouseRs.open(b, QStringLiteral("select * from shop"));
   }
 
   void listShowsToolsOnHand() {

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 
 #include "app/RegisterForms.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "shell/OpenDocument.h"
 #include "support/ScriptedDriver.h"
@@ -205,7 +205,7 @@ private slots:
 
     // Opened by number by a user with the transfer's right, then deleted: the stock goes back and
     // the form shows the one before.
-    app::state().GrantedModules.insert(22);
+    app::session().modules.insert(22);
     ShowDocument(f, QDate(2024, 5, 7), QStringLiteral("DB-2024/05/07-0002"));
     QCOMPARE(cell(f, 0, Code), QStringLiteral("G2"));
     QCOMPARE(text(f, "Text4"), QStringLiteral("原料仓"));
@@ -220,8 +220,9 @@ private slots:
     for (const char* s : {"示例机械厂", "仓库调拔单", "原料仓", "成品仓", "DB-2024/05/07-0001", "G1", "张三"})
       QVERIFY2(driver->lastReportText.contains(QString::fromUtf8(s)), s);
     testing::click(f, "Label15");
-    QCOMPARE(app::state().ExportLines[4], QStringLiteral("调出仓:原料仓"));
-    QCOMPARE(app::state().ExportLines[6], QStringLiteral("调入仓:成品仓"));
+    const ExportLines exported = f->exportLines();
+    QCOMPARE(exported[4], QStringLiteral("调出仓:原料仓"));
+    QCOMPARE(exported[6], QStringLiteral("调入仓:成品仓"));
   }
 
   void printingKeepsTheLinesCategories() {

@@ -7,7 +7,6 @@
 #include "app/RegisterForms.h"
 #include "platform/Clock.h"
 #include "platform/Recordset.h"
-#include "core/AppState.h"
 #include "core/StatusPanel.h"
 #include "widgets/DataEnvironment.h"
 #include "support/ScriptedDriver.h"

@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include "platform/Xlsx.h"
-#include "core/AppState.h"
 #include "widgets/ExportGrid.h"
 #include "support/ScriptedDriver.h"
 #include "support/XlsxCells.h"
@@ -19,7 +18,6 @@ class ExportGridTest : public QObject {
 private slots:
   void init() {
     exportgrid::setFolder(dir.path());
-    for (QString& l : app::state().ExportLines) l.clear();
   }
 
   void cellsLandWhereTheyBelong_data() {
@@ -45,7 +43,8 @@ private slots:
     QFETCH(QStringList, lines);
     QFETCH(int, rows);
     QFETCH(QStringList, expected);
-    for (const QString& l : lines) app::state().ExportLines[l.section('=', 0, 0).toInt()] = l.section('=', 1);
+    ExportLines around;
+    for (const QString& l : lines) around[l.section('=', 0, 0).toInt()] = l.section('=', 1);
 
     // Column 1 is hidden, so the columns after it close up.
     QTableWidget grid(rows, 4);
@@ -60,7 +59,7 @@ private slots:
       grid.setItem(r, 3, new QTableWidgetItem(QStringLiteral("=1+1")));
     }
     testing::ScriptedDriver driver;
-    ExportGrid(QStringLiteral("导出表"), &grid);
+    ExportGrid(QStringLiteral("导出表"), &grid, around);
     QCOMPARE(driver.opened.size(), 1);
     QCOMPARE(driver.texts(), QStringList{"已导出到：" + QDir::toNativeSeparators(driver.opened.first().toLocalFile())});
     const QMap<QString, Cell> cells = readCells(driver.opened.first().toLocalFile());

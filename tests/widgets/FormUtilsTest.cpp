@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "platform/Dialogs.h"
-#include "core/AppState.h"
+#include "core/Session.h"
 #include "widgets/FormUtils.h"
 #include "core/Salesmen.h"
 #include "support/ScriptedDriver.h"
@@ -53,7 +53,7 @@ private slots:
   void fillersShowTheTablesAsTheyAreNow() {
     testing::TestDatabases dbs;
     dbs.installAsAppState();
-    auto& s = app::state();
+    auto& s = app::session();
     staff::openSalesmanRs(dbs.business);
     s.WarehouseRs.open(dbs.business, QStringLiteral("select * from shop"));
     s.UnitRs.open(dbs.business, QStringLiteral("select * from danwei order by ID"));
