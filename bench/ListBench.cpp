@@ -20,7 +20,7 @@
 #include "masterdata/xianzehp.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 void register_masterdata();
 

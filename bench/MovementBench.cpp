@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Transaction.h"
 #include "reports/MovementQuery.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 #include "ReportBench.h"
 
 namespace {

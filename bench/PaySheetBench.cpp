@@ -8,7 +8,7 @@
 #include "payroll/PaySheet.h"
 #include "platform/Clock.h"
 #include "platform/Transaction.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 #include "ReportBench.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 #include "warehouse/StocktakeService.h"
-#include "widgets/LineBuffer.h"
-#include "widgets/DocumentForm.h"
+#include "widgets/document/LineBuffer.h"
+#include "widgets/document/DocumentForm.h"
 #include "warehouse/CcPandian.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/Dialogs.h"
 #include "shell/ModuleLabels.h"
 #include "shell/ModuleRights.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(AdminSC, Forms::Kind::Child)
 

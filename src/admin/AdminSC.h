@@ -4,7 +4,7 @@
 #include <QList>
 
 #include "admin/AdminProtocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QCheckBox;
 class QPushButton;

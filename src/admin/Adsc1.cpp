@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(Adsc1, Forms::Kind::Dialog)
 

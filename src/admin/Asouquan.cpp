@@ -15,8 +15,8 @@
 #include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "shell/MenuTable.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 #include "admin/AdminSC.h"
 #include "admin/Adsc1.h"
 

@@ -2,7 +2,7 @@
 // The user administration: the users in a tree (ID order), add, rename, delete, clear a password,
 // open a user's rights, and the maintenance windows. Every handler needs module 48.
 #include "admin/AdminProtocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QLineEdit;
 class QPushButton;

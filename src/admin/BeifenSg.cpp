@@ -10,8 +10,8 @@
 #include "admin/Backup.h"
 #include "core/Session.h"
 #include "platform/Question.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(BeifenSg, Forms::Kind::Dialog)
 

@@ -2,7 +2,7 @@
 // The backup and restore form. The main window shows it hidden, closes itself (and with it both
 // connections) and hands over; the form asks for the folder, copies, reports and ends the program.
 #include "shell/DuvaDe.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QPushButton;

@@ -13,8 +13,8 @@
 #include "core/Session.h"
 #include "platform/Question.h"
 #include "shell/ModuleRights.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(CLearD, Forms::Kind::Dialog)
 

@@ -4,7 +4,7 @@
 // one of the two frames.
 #include <functional>
 
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QGroupBox;
 class QLabel;

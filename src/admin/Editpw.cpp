@@ -12,8 +12,8 @@
 #include "core/Session.h"
 #include "platform/Dialogs.h"
 #include "shell/DuvaDe.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(Editpw, Forms::Kind::Child)
 

@@ -2,7 +2,7 @@
 // The operator changes his own password. The presses of "确　定" are counted over the whole run of
 // the program; from the third on, a failed press ends this login through the frame's change of
 // operator. Every press needs module 49.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QLabel;
 class QLineEdit;

@@ -11,9 +11,9 @@
 #include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "widgets/CommandButton.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/CommandButton.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(Gsxxdxx, Forms::Kind::Child)
 

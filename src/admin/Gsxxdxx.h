@@ -2,7 +2,7 @@
 // The short-message window: the message goes into the recipient's mailbox once it is empty,
 // tried every 200 ms; when the tries run out the sender is told.
 #include "admin/AdminProtocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QLabel;
 class QPlainTextEdit;

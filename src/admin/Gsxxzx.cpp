@@ -19,8 +19,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Report.h"
 #include "shell/DuvaDe.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(Gsxxzx, Forms::Kind::Child)
 

@@ -8,7 +8,7 @@
 
 #include "admin/AdminProtocols.h"
 #include "core/MessageCentre.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QLineEdit;
 class QListWidget;

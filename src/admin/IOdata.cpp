@@ -11,8 +11,8 @@
 #include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Question.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(IOdata, Forms::Kind::Dialog)
 

@@ -3,7 +3,7 @@
 // the user logged in to, with a bar that shows how far the copy has come.
 #include <functional>
 
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QLabel;
 class QPushButton;

@@ -10,9 +10,9 @@
 #include "admin/HostList.h"
 #include "core/Session.h"
 #include "platform/Dialogs.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 #include "admin/PcEdit.h"
 
 LORVAN_FORM(PCset, Forms::Kind::Child)

@@ -2,7 +2,7 @@
 // This workstation's database hosts offered at login (LoginM): add, modify and delete through the
 // host dialog PcEdit, at most one marked as the default.
 #include "admin/AdminProtocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QTableView;
 class QPushButton;

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "admin/HostList.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(PcEdit, Forms::Kind::Dialog)
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "admin/AdminProtocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -15,13 +15,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "platform/Transaction.h"
-#include "widgets/CommandButton.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/FormUtils.h"
-#include "widgets/FormatString.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
-#include "widgets/ShadowTitle.h"
+#include "widgets/form/CommandButton.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/FormatString.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
+#include "widgets/form/ShadowTitle.h"
 
 LORVAN_FORM(RziG, Forms::Kind::Child)
 

@@ -3,7 +3,7 @@
 #include <QVariantList>
 
 #include "admin/AdminProtocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QTableView;
 class QueryModel;

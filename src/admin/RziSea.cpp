@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "platform/Clock.h"
-#include "widgets/CommandButton.h"
-#include "widgets/DatePicker.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/CommandButton.h"
+#include "widgets/form/DatePicker.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(RziSea, Forms::Kind::Dialog)
 

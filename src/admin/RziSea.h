@@ -1,7 +1,7 @@
 #pragma once
 // The log search: operator, object, action, number and a date range, handed to the log list.
 #include "admin/AdminProtocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QCheckBox;
 class QComboBox;

@@ -18,12 +18,12 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "widgets/CommandButton.h"
-#include "widgets/DatePicker.h"
-#include "widgets/FormUtils.h"
-#include "widgets/FormatString.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/CommandButton.h"
+#include "widgets/form/DatePicker.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/FormatString.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 
 LORVAN_FORM(Xxedit, Forms::Kind::Child)
 

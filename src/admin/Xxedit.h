@@ -2,7 +2,7 @@
 // The bulletin window: one bulletin for reading, or a new one to publish with the list of all
 // bulletins, where one is deleted.
 #include "admin/AdminProtocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QDateEdit;
 class QFrame;

@@ -1,6 +1,6 @@
 #include "app/RegisterForms.h"
 
-#include "widgets/FormAccess.h"
+#include "widgets/form/FormAccess.h"
 #include "shell/ModuleRights.h"
 
 void register_shell();

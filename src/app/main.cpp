@@ -4,7 +4,7 @@
 
 #include "app/RegisterForms.h"
 #include "platform/Application.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "shell/ALogin.h"
 
 int main(int argc, char** argv) {

@@ -12,7 +12,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
-#include "widgets/FormUtils.h"
+#include "widgets/form/FormUtils.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 
 LORVAN_FORM(AddHP, Forms::Kind::Dialog)
 

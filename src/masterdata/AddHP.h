@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "masterdata/GoodsService.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QLineEdit;

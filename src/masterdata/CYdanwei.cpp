@@ -8,13 +8,13 @@
 
 #include "masterdata/CydwE.h"
 #include "masterdata/StockMaster.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 #include "masterdata/UnitRules.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(CYdanwei, Forms::Kind::Child)
 

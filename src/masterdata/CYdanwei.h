@@ -2,7 +2,7 @@
 // The window "常用计量单位": the unit list on the left, the unit-conversion rules on the right.
 // The rule half (frame Frame2 with its grids, and the buttons 查找, 添加, 修改, 删除 before 关闭) is
 // built by the unit-rule code (UnitRules.h) when the window loads.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QGroupBox;
 class QHBoxLayout;

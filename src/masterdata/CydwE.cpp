@@ -9,9 +9,9 @@
 #include "masterdata/CYdanwei.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/ColumnWidths.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/ColumnWidths.h"
 
 LORVAN_FORM(CydwE, Forms::Kind::Dialog)
 

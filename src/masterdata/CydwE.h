@@ -1,7 +1,7 @@
 #pragma once
 // The entry dialog of the unit window. Its unit face (frame Frame1) adds units; its rule face
 // (the container RuleFace, filled by the conversion-rule code) enters conversion rules.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QGroupBox;
 class QLineEdit;

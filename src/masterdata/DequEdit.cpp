@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "masterdata/DiQuzl.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(DequEdit, Forms::Kind::Dialog)
 

@@ -1,7 +1,7 @@
 #pragma once
 // The region-name dialog of the region tree, in one of three modes (new top-level region, new
 // sub-region, rename); the main window waits while it is open.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QLineEdit;
 class QGroupBox;

@@ -13,7 +13,7 @@
 #include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "core/TreeCode.h"
 
 LORVAN_FORM(DiQuzl, Forms::Kind::Child)

@@ -1,7 +1,7 @@
 #pragma once
 // The region tree window: add a top-level region or a sub-region, delete and rename regions.
 // DequEdit asks for the name and calls add1, add2 or Edit1.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

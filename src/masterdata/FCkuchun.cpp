@@ -9,16 +9,16 @@
 
 #include "masterdata/Find_KC.h"
 #include "masterdata/GoodsCommon.h"
-#include "widgets/FormUtils.h"
+#include "widgets/form/FormUtils.h"
 #include "masterdata/GoodsService.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
-#include "widgets/ColumnWidths.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
+#include "widgets/form/ColumnWidths.h"
 
 LORVAN_FORM(FCkuchun, Forms::Kind::Child)
 

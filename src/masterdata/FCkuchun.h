@@ -4,8 +4,8 @@
 #include <QList>
 #include <QVariant>
 
-#include "widgets/Form.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/Form.h"
+#include "widgets/form/QueryModel.h"
 #include "core/GoodsFind.h"
 
 class QPushButton;

@@ -1,6 +1,6 @@
 #include "masterdata/FindKehu.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(FindKehu, Forms::Kind::Dialog)
 

@@ -12,7 +12,7 @@
 #include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "core/GoodsFind.h"
 
 LORVAN_FORM(Find_KC, Forms::Kind::Dialog)

@@ -2,7 +2,7 @@
 // The goods find dialog: collects the criteria and hands them to the form that opened it.
 #include <QPointer>
 
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QLineEdit;

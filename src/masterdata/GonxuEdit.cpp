@@ -9,7 +9,7 @@
 #include "masterdata/Gonxudy.h"
 #include "masterdata/Processes.h"
 #include "platform/Dialogs.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(GonxuEdit, Forms::Kind::Dialog)
 

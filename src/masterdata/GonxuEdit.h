@@ -1,6 +1,6 @@
 #pragma once
 // The name dialog of the process list: add mode (stays open for the next name) or rename mode.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QLineEdit;
 class QPushButton;

@@ -9,11 +9,11 @@
 #include "masterdata/GonxuEdit.h"
 #include "masterdata/Processes.h"
 #include "masterdata/StockMaster.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(Gonxudy, Forms::Kind::Child)
 

@@ -1,6 +1,6 @@
 #pragma once
 // The process list "工序定义": add, rename and delete production processes.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QTableView;
 

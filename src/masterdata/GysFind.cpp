@@ -1,6 +1,6 @@
 #include "masterdata/GysFind.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(GysFind, Forms::Kind::Dialog)
 

@@ -1,6 +1,6 @@
 #include "masterdata/Gysziliao.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(Gysziliao, Forms::Kind::Child)
 

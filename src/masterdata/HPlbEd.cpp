@@ -8,8 +8,8 @@
 
 #include "masterdata/Categories.h"
 #include "masterdata/HPleibie.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(HPlbEd, Forms::Kind::Dialog)
 

@@ -1,6 +1,6 @@
 #pragma once
 // The one-field dialog of the category tree; the button that opened it decides which OK shows.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class HPleibie;
 class QGroupBox;

@@ -12,7 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "core/TreeCode.h"
 
 LORVAN_FORM(HPleibie, Forms::Kind::Child)

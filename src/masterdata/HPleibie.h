@@ -1,6 +1,6 @@
 #pragma once
 // The goods category tree "货品类别": add a top category or a subcategory, rename, delete.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

@@ -6,16 +6,16 @@
 #include <QVBoxLayout>
 
 #include "masterdata/GoodsCommon.h"
-#include "widgets/FormUtils.h"
+#include "widgets/form/FormUtils.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "core/Session.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
-#include "widgets/ColumnWidths.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
+#include "widgets/form/ColumnWidths.h"
 
 LORVAN_FORM(KcBaoJin, Forms::Kind::Child)
 

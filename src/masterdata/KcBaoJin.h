@@ -1,7 +1,7 @@
 #pragma once
 // The stock alarm: goods whose total stock lies outside their limits, with a mark per goods that
 // is stored in the goods master at once and decides what the printed alarm report holds.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QPushButton;
 class QTableView;

@@ -1,6 +1,6 @@
 #include "masterdata/KeHuadd.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(KeHuadd, Forms::Kind::Dialog)
 

@@ -1,6 +1,6 @@
 #include "masterdata/KeHuedit.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(KeHuedit, Forms::Kind::Dialog)
 

@@ -1,6 +1,6 @@
 #include "masterdata/KeHuziliao.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(KeHuziliao, Forms::Kind::Child)
 

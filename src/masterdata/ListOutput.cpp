@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "widgets/ExportGrid.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/QueryModel.h"
 
 namespace lists {
 

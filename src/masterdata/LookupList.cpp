@@ -10,7 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 namespace lookups {
 

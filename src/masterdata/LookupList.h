@@ -1,7 +1,7 @@
 #pragma once
 // A one-column name list edited in place (departments, employee categories): add a blank row,
 // type over names in the grid, delete the current row. YgbmD and YglbD are this window.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QTableWidget;
 class QTableWidgetItem;

@@ -9,8 +9,8 @@
 #include "core/Session.h"
 #include "masterdata/ListOutput.h"
 #include "platform/Dialogs.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/QueryModel.h"
 
 namespace lists {
 

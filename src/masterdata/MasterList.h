@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QTableView;
 class QueryModel;

@@ -1,5 +1,5 @@
 // The printed lists of the master data: partners and staff as cards, stock as tables.
-#include "widgets/DataEnvironment.h"
+#include "widgets/form/DataEnvironment.h"
 
 namespace {
 using dataenv::addCards;

@@ -18,8 +18,8 @@
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 #include "core/Protocols.h"
 
 namespace partners {

@@ -6,7 +6,7 @@
 
 #include "masterdata/PartnerService.h"
 #include "core/Protocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QLineEdit;

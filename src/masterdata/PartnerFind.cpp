@@ -12,7 +12,7 @@
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "core/NumberFormat.h"
 
 namespace partners {

@@ -2,7 +2,7 @@
 // The find dialog of the supplier or customer list: code, name or full name, region with every
 // region below it, contact, telephone.
 #include "masterdata/PartnerService.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QLineEdit;

@@ -2,13 +2,13 @@
 
 
 #include "masterdata/ListOutput.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 #include "masterdata/PartnerEdit.h"
 #include "masterdata/PartnerFind.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 namespace partners {
 

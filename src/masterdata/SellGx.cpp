@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 
 #include "masterdata/GoodsCommon.h"
-#include "widgets/FormUtils.h"
+#include "widgets/form/FormUtils.h"
 #include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(SellGx, Forms::Kind::Dialog)
 

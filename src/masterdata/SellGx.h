@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "core/Protocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QListWidget;
 class QListWidgetItem;

@@ -4,10 +4,10 @@
 #include <QTableView>
 
 #include "masterdata/GoodsCommon.h"
-#include "widgets/FormUtils.h"
+#include "widgets/form/FormUtils.h"
 #include "masterdata/ListOutput.h"
 #include "platform/Dialogs.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 
 namespace stockmaster {
 

@@ -21,13 +21,13 @@
 #include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "core/Session.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/Pickers.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/Pickers.h"
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
-#include "widgets/QueryModel.h"
-#include "widgets/ColumnWidths.h"
+#include "widgets/form/QueryModel.h"
+#include "widgets/form/ColumnWidths.h"
 
 namespace unitrules {
 

@@ -1,6 +1,6 @@
 #include "masterdata/YgbmD.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(YgbmD, Forms::Kind::Child)
 

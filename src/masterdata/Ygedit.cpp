@@ -20,7 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "core/NumberFormat.h"
 
 LORVAN_FORM(Ygedit, Forms::Kind::Dialog)

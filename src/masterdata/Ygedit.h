@@ -4,7 +4,7 @@
 #include <QHash>
 
 #include "masterdata/Employees.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QCheckBox;
 class QComboBox;

@@ -16,7 +16,7 @@
 #include "masterdata/YgzlD.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(Ygfind, Forms::Kind::Dialog)
 

@@ -2,7 +2,7 @@
 // The find dialog of the employee list: department, category, code, name and up to two
 // conditions on the date of joining.
 #include "masterdata/Employees.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QCheckBox;
 class QComboBox;

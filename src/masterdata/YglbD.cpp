@@ -1,6 +1,6 @@
 #include "masterdata/YglbD.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(YglbD, Forms::Kind::Child)
 

@@ -2,13 +2,13 @@
 
 
 #include "masterdata/ListOutput.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 #include "masterdata/Ygedit.h"
 #include "masterdata/Ygfind.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(YgzlD, Forms::Kind::Child)
 

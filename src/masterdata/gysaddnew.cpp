@@ -1,6 +1,6 @@
 #include "masterdata/gysaddnew.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(gysaddnew, Forms::Kind::Dialog)
 

@@ -1,6 +1,6 @@
 #include "masterdata/gysedit.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(gysedit, Forms::Kind::Dialog)
 

@@ -17,12 +17,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "core/Session.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/QueryModel.h"
-#include "widgets/ColumnWidths.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/QueryModel.h"
+#include "widgets/form/ColumnWidths.h"
 #include "masterdata/AddHP.h"
 
 LORVAN_FORM(kuchun_ziliao, Forms::Kind::Child)

@@ -4,7 +4,7 @@
 
 #include "core/GoodsFind.h"
 #include "masterdata/AddHP.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QPushButton;
 class QTableView;

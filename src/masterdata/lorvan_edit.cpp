@@ -10,7 +10,7 @@
 
 #include "masterdata/Warehouses.h"
 #include "masterdata/lorvan_ziliao.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(lorvan_edit, Forms::Kind::Dialog)
 

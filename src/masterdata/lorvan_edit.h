@@ -1,6 +1,6 @@
 #pragma once
 // The warehouse dialog: name, location and scrap mark, opened to add a warehouse or to change one.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QCheckBox;
 class QLineEdit;

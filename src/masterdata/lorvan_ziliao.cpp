@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "masterdata/StockMaster.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 #include "masterdata/Warehouses.h"
 #include "masterdata/lorvan_edit.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(lorvan_ziliao, Forms::Kind::Child)
 

@@ -1,6 +1,6 @@
 #pragma once
 // The warehouse list "仓库资料": add, change and delete warehouses through the dialog lorvan_edit.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QTableView;
 

@@ -17,12 +17,12 @@
 #include "masterdata/GoodsService.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/FormUtils.h"
-#include "widgets/FormAccess.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/FormAccess.h"
+#include "widgets/form/Forms.h"
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 #include "masterdata/AddHP.h"
 
 LORVAN_FORM(xianzehp, Forms::Kind::Dialog)

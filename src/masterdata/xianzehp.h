@@ -7,7 +7,7 @@
 
 #include "core/Protocols.h"
 #include "masterdata/AddHP.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QCheckBox;
 class QComboBox;

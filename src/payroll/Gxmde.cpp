@@ -13,9 +13,9 @@
 
 #include "core/Session.h"
 #include "platform/Dialogs.h"
-#include "widgets/CommandButton.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/CommandButton.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(Gxmde, Forms::Kind::Child)
 

@@ -5,7 +5,7 @@
 #include <QList>
 
 #include "payroll/PayItems.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QFrame;
 class QGroupBox;

@@ -10,9 +10,9 @@
 #include "payroll/PrintGrid.h"
 #include "payroll/WageBook.h"
 #include "platform/Dialogs.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 
 LORVAN_FORM(JGzGL, Forms::Kind::Child)
 

@@ -6,7 +6,7 @@
 #include "core/NumberFormat.h"
 #include "payroll/JJgxEdit.h"
 #include "platform/Dialogs.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(JJgx, Forms::Kind::Child)
 

@@ -1,5 +1,5 @@
 #include "payroll/JJgxEdit.h"
-#include "widgets/CommandButton.h"
+#include "widgets/form/CommandButton.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,8 +14,8 @@
 #include "payroll/DialogParts.h"
 #include "payroll/PayrollNames.h"
 #include "platform/Dialogs.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(JJgxEdit, Forms::Kind::Dialog)
 

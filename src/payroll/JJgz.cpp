@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "payroll/JJgzEdit.h"
 #include "platform/Dialogs.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(JJgz, Forms::Kind::Child)
 

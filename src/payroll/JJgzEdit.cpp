@@ -1,5 +1,5 @@
 #include "payroll/JJgzEdit.h"
-#include "widgets/CommandButton.h"
+#include "widgets/form/CommandButton.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/Pickers.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/Pickers.h"
 
 LORVAN_FORM(JJgzEdit, Forms::Kind::Dialog)
 

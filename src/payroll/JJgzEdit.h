@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "core/Protocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QLineEdit;
 class QPushButton;

@@ -15,9 +15,9 @@
 #include "payroll/OtherWageEntry.h"
 #include "payroll/OtherWages.h"
 #include "platform/Clock.h"
-#include "widgets/CommandButton.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/CommandButton.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(JQtedit, Forms::Kind::Dialog)
 

@@ -7,7 +7,7 @@
 
 #include "core/Protocols.h"
 #include "payroll/PayItems.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QDateEdit;

@@ -8,8 +8,8 @@
 #include "payroll/OtherWages.h"
 #include "payroll/PrintGrid.h"
 #include "platform/Dialogs.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 
 LORVAN_FORM(Jqitagz, Forms::Kind::Child)
 

@@ -4,7 +4,7 @@
 
 #include "core/Session.h"
 #include "platform/Dialogs.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 
 QueryModel* readList(QWidget* owner, const payroll::ListSql& list, bool fromWork) {
   auto* rows = new QueryModel(owner);

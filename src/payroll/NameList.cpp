@@ -10,10 +10,10 @@
 #include "masterdata/ListOutput.h"
 #include "payroll/ListRead.h"
 #include "platform/Dialogs.h"
-#include "widgets/FormUtils.h"
-#include "widgets/FormatString.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/FormatString.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 
 NameList::NameList(const QString& dialog, const QList<int>& widths, int widthTwips, int heightTwips)
     : dialog_(dialog), widths_(widths) {

@@ -7,7 +7,7 @@
 
 #include "core/Protocols.h"
 #include "payroll/PayrollNames.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QHBoxLayout;
 namespace db {

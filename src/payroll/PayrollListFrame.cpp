@@ -1,5 +1,5 @@
 #include "payroll/PayrollListFrame.h"
-#include "widgets/ShadowTitle.h"
+#include "widgets/form/ShadowTitle.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,12 +18,12 @@
 #include "payroll/WageBook.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/FormUtils.h"
-#include "widgets/FormatString.h"
-#include "widgets/PeriodShortcutPanel.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/FormatString.h"
+#include "widgets/report/PeriodShortcutPanel.h"
+#include "widgets/form/QueryModel.h"
 
 // The empty grid heads its columns with the table's own names.
 class RawHeadings : public QIdentityProxyModel {

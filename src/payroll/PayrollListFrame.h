@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "payroll/PayrollNames.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QDateEdit;

@@ -1,7 +1,7 @@
 // The printed wage line lists: each prints the rows its list holds.
 #include "payroll/PaySheet.h"
 #include "platform/Report.h"
-#include "widgets/DataEnvironment.h"
+#include "widgets/form/DataEnvironment.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "payroll/WageLineEdit.h"
-#include "widgets/CommandButton.h"
+#include "widgets/form/CommandButton.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,8 +18,8 @@
 #include "payroll/PayrollNames.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(JJLLedit, Forms::Kind::Dialog)
 LORVAN_FORM(JsLLedit, Forms::Kind::Dialog)

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "core/Protocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QDateEdit;

@@ -8,8 +8,8 @@
 #include "payroll/WageBook.h"
 #include "payroll/WageLineEdit.h"
 #include "platform/Dialogs.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 
 LORVAN_FORM(JiJianGz, Forms::Kind::Child)
 LORVAN_FORM(JishiGz, Forms::Kind::Child)

@@ -13,10 +13,10 @@
 #include "platform/Report.h"
 #include "production/GoodsInService.h"
 #include "production/ProductionHeader.h"
-#include "widgets/ChoiceField.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
-#include "widgets/PlanImport.h"
+#include "widgets/form/ChoiceField.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
+#include "widgets/document/PlanImport.h"
 #include "production/SCxz.h"
 
 LORVAN_FORM(ChanPinJC, Forms::Kind::Child)

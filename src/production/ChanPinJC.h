@@ -3,7 +3,7 @@
 // the stock column of its process, with piece-rate wage lines when asked for; its lines may come
 // from a whole production plan.
 #include "production/SCxz.h"
-#include "widgets/DepartmentDocument.h"
+#include "widgets/document/DepartmentDocument.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #pragma once
 // The choosers that hand a saved plan to the document that imports its lines: a list of plans,
 // "确 定" and "取 消". Confirming without a click takes the first plan; an empty list only closes.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QLabel;
 class QPushButton;

@@ -3,7 +3,7 @@
 // names the document in the index, and captioned boxes and dates added to the header grid.
 #include <QString>
 
-#include "widgets/DocumentForm.h"
+#include "widgets/document/DocumentForm.h"
 
 class QDateEdit;
 class QGridLayout;

@@ -1,7 +1,7 @@
 // The printed production progress (ScjdR): a block per plan header with its fields and the column
 // captions, under it each plan line with the completion captions, then the line's completions.
 #include "platform/Report.h"
-#include "widgets/DataEnvironment.h"
+#include "widgets/form/DataEnvironment.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 
 namespace production {
 

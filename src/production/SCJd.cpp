@@ -16,12 +16,12 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "production/ProgressView.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/DatePicker.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/PeriodShortcutPanel.h"
-#include "widgets/ShadowTitle.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/DatePicker.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/report/PeriodShortcutPanel.h"
+#include "widgets/form/ShadowTitle.h"
 
 LORVAN_FORM(SCJd, Forms::Kind::Child)
 

@@ -2,7 +2,7 @@
 // 生产进度: the plans dated in a period with their lines and, under each line, the completions
 // booked against the plan for that product, as a tree whose three levels stand side by side as
 // columns. Every refresh rebuilds the work tables the tree and the printout ScjdR show.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QDateEdit;

@@ -11,11 +11,11 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 
 LORVAN_FORM(SCQHdan, Forms::Kind::Child)
 

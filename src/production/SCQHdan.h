@@ -1,7 +1,7 @@
 #pragma once
 // The shortage list "缺货单": every material whose open need exceeds its stock, with the missing
 // quantity in red; rows are marked for the printed shortage list, each mark stored at once.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QModelIndex;
 class QTableView;

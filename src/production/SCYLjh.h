@@ -3,7 +3,7 @@
 // through the material quota or picked and typed, with reference prices and planned quantities.
 #include "core/Protocols.h"
 #include "production/SCxz.h"
-#include "widgets/DocumentForm.h"
+#include "widgets/document/DocumentForm.h"
 
 class QLineEdit;
 

@@ -13,9 +13,9 @@
 #include "platform/Dialogs.h"
 #include "production/CompletionService.h"
 #include "production/ProductionHeader.h"
-#include "widgets/ChoiceField.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/ChoiceField.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 #include "production/SCxz.h"
 
 LORVAN_FORM(SCcpwgD, Forms::Kind::Child)

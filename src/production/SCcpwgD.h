@@ -3,7 +3,7 @@
 // plan whose open lines it can take, with piece-rate wage lines when asked.
 #include "core/Protocols.h"
 #include "production/SCxz.h"
-#include "widgets/DepartmentDocument.h"
+#include "widgets/document/DepartmentDocument.h"
 
 class QCheckBox;
 class QLineEdit;

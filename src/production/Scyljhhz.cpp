@@ -1,6 +1,6 @@
 // The material plan summary: every material whose open need is above 0, printed and exported as
 // shown.
-#include "widgets/ReportWindow.h"
+#include "widgets/report/ReportWindow.h"
 
 LORVAN_REPORT(Scyljhhz) {
   using report::Align;

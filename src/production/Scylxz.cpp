@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "core/Protocols.h"
-#include "widgets/Forms.h"
-#include "widgets/FormNames.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/FormNames.h"
 
 LORVAN_FORM(Scylxz, Forms::Kind::Dialog)
 

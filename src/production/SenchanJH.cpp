@@ -9,8 +9,8 @@
 #include "platform/Clock.h"
 #include "production/PlanService.h"
 #include "production/ProductionHeader.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(SenchanJH, Forms::Kind::Child)
 

@@ -1,7 +1,7 @@
 #pragma once
 // The production plan: one department's products to make between a start and a completion date,
 // with reference prices and planned quantities. It moves no stock.
-#include "widgets/DocumentForm.h"
+#include "widgets/document/DocumentForm.h"
 
 class QDateEdit;
 class QLineEdit;

@@ -18,10 +18,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "production/QuotaService.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/Pickers.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/Pickers.h"
+#include "widgets/form/QueryModel.h"
 
 LORVAN_FORM(YLde, Forms::Kind::Child)
 

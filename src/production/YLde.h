@@ -3,7 +3,7 @@
 // chosen product consumes, added through the goods picker, edited and deleted row by row.
 #include "core/GoodsFind.h"
 #include "core/Protocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QFrame;
 class QLineEdit;

@@ -5,8 +5,8 @@
 
 #include "platform/Clock.h"
 #include "purchasing/OrderService.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(CgDinDan, Forms::Kind::Child)
 

@@ -1,8 +1,8 @@
 #include "purchasing/FuKuan.h"
 
 #include "purchasing/Payables.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(FuKuan, Forms::Kind::Child)
 

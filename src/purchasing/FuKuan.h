@@ -1,6 +1,6 @@
 #pragma once
 // The purchase payment: money paid to one supplier, against its open purchase receipts or in advance.
-#include "widgets/SettlementForm.h"
+#include "widgets/document/SettlementForm.h"
 
 namespace purchasing {
 const SettlementKind& paymentKind();

@@ -1,6 +1,6 @@
 #include "purchasing/Seldd.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(Seldd, Forms::Kind::Dialog)
 

@@ -1,6 +1,6 @@
 #include "purchasing/Selkaidan.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(Selkaidan, Forms::Kind::Dialog)
 

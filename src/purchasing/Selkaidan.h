@@ -1,6 +1,6 @@
 #pragma once
 // The receipt chooser of the purchase payment: the supplier's purchase receipts still open.
-#include "widgets/SettlementChooser.h"
+#include "widgets/document/SettlementChooser.h"
 
 class Selkaidan : public SettlementChooser {
   Q_OBJECT

@@ -1,6 +1,6 @@
 #include "purchasing/TH_sel_dan.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(TH_sel_dan, Forms::Kind::Dialog)
 

@@ -1,6 +1,6 @@
 #pragma once
 // The purchase receipt: goods received from a supplier into a warehouse.
-#include "widgets/DocumentForm.h"
+#include "widgets/document/DocumentForm.h"
 
 class shouhuo : public docs::DocumentForm, public SourceDocumentChooser {
   Q_OBJECT

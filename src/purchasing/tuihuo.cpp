@@ -1,8 +1,8 @@
 #include "purchasing/tuihuo.h"
 
 #include "purchasing/PurchaseReturnService.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(tuihuo, Forms::Kind::Child)
 

@@ -1,7 +1,7 @@
 #pragma once
 // The purchase return: goods sent back to a supplier out of a warehouse, usually copied from the
 // receipt they came in on.
-#include "widgets/ReturnForm.h"
+#include "widgets/document/ReturnForm.h"
 
 class tuihuo : public docs::ReturnForm {
   Q_OBJECT

@@ -4,7 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "reports/GoodsLines.h"
-#include "widgets/ReportKinds.h"
+#include "widgets/report/ReportKinds.h"
 
 namespace {
 

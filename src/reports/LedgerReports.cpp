@@ -1,7 +1,7 @@
 #include "reports/LedgerReports.h"
 
 #include "reports/LedgerBuilds.h"
-#include "widgets/ReportKinds.h"
+#include "widgets/report/ReportKinds.h"
 
 namespace ledgerreports {
 

@@ -2,7 +2,7 @@
 // The three reports of a partner ledger, made from its LedgerKind: the book of every partner's
 // balances, one partner's detail with running balances (opened from the book with the row's
 // partner and the same period), and the running account.
-#include "widgets/ReportWindow.h"
+#include "widgets/report/ReportWindow.h"
 
 struct LedgerKind;
 

@@ -7,7 +7,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
-#include "widgets/ReportWindow.h"
+#include "widgets/report/ReportWindow.h"
 
 MonthlyReportFind::MonthlyReportFind(ReportWindow* window, const QString& workTable, bool byProcessor)
     : QObject(window), window_(window), table_(workTable), byProcessor_(byProcessor) {}

@@ -10,7 +10,7 @@
 #include "reports/MonthlyReportFind.h"
 #include "reports/MonthlySummary.h"
 #include "reports/OutsourcedSummary.h"
-#include "widgets/ReportWindow.h"
+#include "widgets/report/ReportWindow.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The movement query reports (requisitions, returns, goods-in, transfers): one report window with
 // a detail view closed by a total row and a grouped summary view, over the settings of each.
 #include "reports/MovementQuery.h"
-#include "widgets/ReportWindow.h"
+#include "widgets/report/ReportWindow.h"
 
 namespace movement {
 

@@ -1,6 +1,6 @@
 // The stocktake lines of a period, straight from the business database in the order they were
 // saved; gains and losses keep their sign.
-#include "widgets/ReportWindow.h"
+#include "widgets/report/ReportWindow.h"
 
 LORVAN_REPORT(PdmxB) {
   using report::Align;

@@ -4,8 +4,8 @@
 
 #include "core/Protocols.h"
 #include "reports/PriceHistoryBuild.h"
-#include "widgets/Pickers.h"
-#include "widgets/ReportKinds.h"
+#include "widgets/form/Pickers.h"
+#include "widgets/report/ReportKinds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The production reports: the completion summary and its twin the plan summary, the completion
 // detail under department lines and the plan detail under date lines, on the report frame.
 #include "reports/ProductionLines.h"
-#include "widgets/ReportKinds.h"
+#include "widgets/report/ReportKinds.h"
 
 namespace {
 

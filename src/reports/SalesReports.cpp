@@ -1,7 +1,7 @@
 // The sales reports per customer and per salesperson: two summaries, their drill-downs, and the two
 // details opened from the menu.
 #include "reports/SalesLines.h"
-#include "widgets/ReportKinds.h"
+#include "widgets/report/ReportKinds.h"
 
 namespace {
 

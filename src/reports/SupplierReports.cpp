@@ -1,7 +1,7 @@
 // The purchase reports per supplier: the summary with its drill-down to one supplier's lines, and
 // the detail of every line grouped by supplier opened from the menu.
 #include "reports/GoodsLines.h"
-#include "widgets/ReportKinds.h"
+#include "widgets/report/ReportKinds.h"
 
 namespace {
 

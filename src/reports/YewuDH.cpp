@@ -21,13 +21,13 @@
 #include "platform/Dialogs.h"
 #include "shell/ModuleRights.h"
 #include "shell/OpenDocument.h"
-#include "widgets/CommandButton.h"
-#include "widgets/DatePicker.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/FormUtils.h"
-#include "widgets/FormatString.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/CommandButton.h"
+#include "widgets/form/DatePicker.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/FormatString.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 
 LORVAN_FORM(YewuDH, Forms::Kind::Child)
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QDate;

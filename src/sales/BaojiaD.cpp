@@ -14,12 +14,12 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/DocumentFrame.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/Pickers.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/document/DocumentFrame.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/Pickers.h"
 
 LORVAN_FORM(BaojiaD, Forms::Kind::Child)
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "core/Protocols.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/Form.h"
-#include "widgets/LineGrid.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/Form.h"
+#include "widgets/document/LineGrid.h"
 
 class QComboBox;
 class QDateEdit;

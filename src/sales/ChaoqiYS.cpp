@@ -1,6 +1,6 @@
 // The overdue receivables: sales invoices past their collection deadline with money still open.
 #include "platform/Clock.h"
-#include "widgets/ReportWindow.h"
+#include "widgets/report/ReportWindow.h"
 
 LORVAN_REPORT(ChaoqiYS) {
   using report::Align;

@@ -3,7 +3,7 @@
 // and the cash sale. The customer list with its quick add, the warehouse (its list hidden while a
 // saved sale is shown), the address, the delete's header check, and what print and export take of
 // the header.
-#include "widgets/DocumentForm.h"
+#include "widgets/document/DocumentForm.h"
 
 namespace sales {
 

@@ -1,6 +1,6 @@
 #include "sales/SelXsdd.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(SelXsdd, Forms::Kind::Dialog)
 

@@ -2,8 +2,8 @@
 
 #include "core/Session.h"
 #include "sales/CashSaleService.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(XKXS, Forms::Kind::Child)
 

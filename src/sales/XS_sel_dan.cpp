@@ -1,6 +1,6 @@
 #include "sales/XS_sel_dan.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(XS_sel_dan, Forms::Kind::Dialog)
 

@@ -12,8 +12,8 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "sales/InvoiceService.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 #include "sales/SelXsdd.h"
 
 LORVAN_FORM(XSkaidan, Forms::Kind::Child)

@@ -1,6 +1,6 @@
 #include "sales/XSselkaidan.h"
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(XSselkaidan, Forms::Kind::Dialog)
 

@@ -1,8 +1,8 @@
 #include "sales/XSsoukuan.h"
 
 #include "sales/Receivables.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(XSsoukuan, Forms::Kind::Child)
 

@@ -1,6 +1,6 @@
 #pragma once
 // The sales receipt: money collected from one customer, against its open sales invoices or in advance.
-#include "widgets/SettlementForm.h"
+#include "widgets/document/SettlementForm.h"
 
 namespace sales {
 const SettlementKind& receiptKind();

@@ -1,8 +1,8 @@
 #include "sales/XSth.h"
 
 #include "sales/SalesReturnService.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(XSth, Forms::Kind::Child)
 

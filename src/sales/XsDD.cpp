@@ -6,8 +6,8 @@
 
 #include "platform/Clock.h"
 #include "sales/SalesOrderService.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(XsDD, Forms::Kind::Child)
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sales order: goods a customer ordered, with a delivery date and a contract number; invoices
 // complete its lines.
-#include "widgets/OrderForm.h"
+#include "widgets/document/OrderForm.h"
 
 class XsDD : public docs::OrderForm {
   Q_OBJECT

@@ -16,11 +16,11 @@
 #include "core/Session.h"
 #include "core/MessageCentre.h"
 #include "shell/DuvaDe.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 #include "shell/ModuleRights.h"
 #include "core/Password.h"
-#include "widgets/FormNames.h"
+#include "widgets/form/FormNames.h"
 
 LORVAN_FORM(ALogin, Forms::Kind::Window)
 

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QComboBox;
 class QLineEdit;

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "shell/Help.h"
 
 LORVAN_FORM(AllGY, Forms::Kind::Dialog)

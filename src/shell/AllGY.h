@@ -1,6 +1,6 @@
 #pragma once
 // The about box: version, release date, the maker's details and a link to the maker's site.
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QLabel;
 class QPushButton;

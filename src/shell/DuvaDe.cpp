@@ -22,8 +22,8 @@
 #include "core/Session.h"
 #include "db/ClientPrograms.h"
 #include "shell/ModuleRights.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/ModuleRights.h"
 #include "core/Salesmen.h"
@@ -33,7 +33,7 @@
 #include "shell/Help.h"
 #include "shell/ALogin.h"
 #include "shell/daohan.h"
-#include "widgets/FormNames.h"
+#include "widgets/form/FormNames.h"
 
 LORVAN_FORM(DuvaDe, Forms::Kind::Window)
 

@@ -8,11 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "core/Protocols.h"
 #include "core/StatusPanel.h"
 #include "shell/ModuleRights.h"
-#include "widgets/FormNames.h"
+#include "widgets/form/FormNames.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/daohan.h"
-#include "widgets/FormNames.h"
+#include "widgets/form/FormNames.h"
 
 namespace rights {
 

@@ -6,12 +6,12 @@
 #include "platform/Dialogs.h"
 #include "core/Session.h"
 #include "core/DocumentIndex.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/ModuleRights.h"
 #include "core/Protocols.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ReportWindow.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/report/ReportWindow.h"
 
 namespace {
 

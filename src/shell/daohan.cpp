@@ -8,12 +8,12 @@
 #include <QPainterPath>
 
 #include "platform/Dialogs.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 #include "shell/Help.h"
 #include "shell/MenuTable.h"
 #include "shell/ModuleRights.h"
-#include "widgets/FormNames.h"
+#include "widgets/form/FormNames.h"
 
 LORVAN_FORM(daohan, Forms::Kind::Child)
 

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QFrame;
 class QLabel;

@@ -9,10 +9,10 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "warehouse/TransferService.h"
-#include "widgets/ChoiceField.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/ChoiceField.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(CKdiaobo, Forms::Kind::Child)
 

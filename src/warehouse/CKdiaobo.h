@@ -1,6 +1,6 @@
 #pragma once
 // The warehouse transfer: goods moved from one warehouse (调出仓) to another (调入仓).
-#include "widgets/DocumentForm.h"
+#include "widgets/document/DocumentForm.h"
 
 class ChoiceField;
 

@@ -2,9 +2,9 @@
 
 #include "core/Session.h"
 #include "warehouse/StocktakeService.h"
-#include "widgets/ChoiceField.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/ChoiceField.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(CcPandian, Forms::Kind::Child)
 

@@ -8,7 +8,7 @@
 #include "platform/Dialogs.h"
 #include "warehouse/ToolLending.h"
 #include "warehouse/gonguJH.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "warehouse/gonguZL.h"
 
 LORVAN_FORM(GonguHL, Forms::Kind::Child)

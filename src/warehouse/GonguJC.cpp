@@ -6,8 +6,8 @@
 #include "platform/Dialogs.h"
 #include "warehouse/ToolLending.h"
 #include "warehouse/gonguJH.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 #include "warehouse/GonguHL.h"
 
 LORVAN_FORM(GonguJC, Forms::Kind::Child)

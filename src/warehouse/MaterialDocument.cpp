@@ -4,8 +4,8 @@
 #include "platform/Report.h"
 #include "platform/Connection.h"
 #include "warehouse/MaterialService.h"
-#include "widgets/ChoiceField.h"
-#include "widgets/DepartmentDocument.h"
+#include "widgets/form/ChoiceField.h"
+#include "widgets/document/DepartmentDocument.h"
 
 using docs::FieldKind;
 using docs::LineRole;

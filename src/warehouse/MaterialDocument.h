@@ -2,7 +2,7 @@
 // The window the two material documents share: the department header (warehouse, person of a
 // department, department), the lines drawn from ordinary or process stock, no prices shown and no
 // total. The requisition and the return are a MaterialDescriptor each.
-#include "widgets/DepartmentDocument.h"
+#include "widgets/document/DepartmentDocument.h"
 
 class QLineEdit;
 

@@ -15,7 +15,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "db/RowWrite.h"
-#include "widgets/LineBuffer.h"
+#include "widgets/document/LineBuffer.h"
 
 namespace material {
 

@@ -11,9 +11,9 @@
 #include "masterdata/GoodsCommon.h"
 #include "platform/Dialogs.h"
 #include "warehouse/ToolLending.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/FormUtils.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/QueryModel.h"
 
 ToolList::ToolList(const QString& caption, const QList<int>& widthsTwips) : widths_(widthsTwips) {
   setWindowTitle(caption);

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QVariant>
 
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QHBoxLayout;
 class QPushButton;

@@ -19,9 +19,9 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "warehouse/ToolLending.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
-#include "widgets/Pickers.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/Pickers.h"
 
 LORVAN_FORM(gonguJH, Forms::Kind::Dialog)
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "core/Protocols.h"
-#include "widgets/Form.h"
+#include "widgets/form/Form.h"
 
 class QCheckBox;
 class QComboBox;

@@ -5,7 +5,7 @@
 #include "warehouse/GonguHL.h"
 #include "warehouse/ToolLending.h"
 #include "warehouse/gonguJH.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(gonguZL, Forms::Kind::Child)
 

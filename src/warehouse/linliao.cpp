@@ -12,10 +12,10 @@
 #include "platform/Dialogs.h"
 #include "warehouse/MaterialService.h"
 #include "platform/Report.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
-#include "widgets/PlanImport.h"
-#include "widgets/FormNames.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
+#include "widgets/document/PlanImport.h"
+#include "widgets/form/FormNames.h"
 
 LORVAN_FORM(linliao, Forms::Kind::Child)
 

@@ -2,8 +2,8 @@
 
 #include "platform/Report.h"
 #include "warehouse/MaterialService.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 LORVAN_FORM(tuiliao, Forms::Kind::Child)
 

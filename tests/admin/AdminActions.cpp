@@ -8,7 +8,7 @@
 #include "core/Session.h"
 #include "harness/Harness.h"
 #include "support/TestDatabases.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

@@ -19,8 +19,8 @@
 #include "shell/MenuTable.h"
 #include "support/BadFiles.h"
 #include "support/TestDatabases.h"
-#include "widgets/FormUtils.h"
-#include "widgets/Forms.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 using testing::onPostgres;

@@ -13,7 +13,7 @@
 #include "core/Session.h"
 #include "db/Schema.h"
 #include "harness/Harness.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

@@ -17,9 +17,9 @@
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 
 using testing::click;
 using testing::control;

@@ -17,7 +17,7 @@
 #include "harness/Harness.h"
 #include "support/BadFiles.h"
 #include "support/TestDatabases.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 using testing::onPostgres;

@@ -8,7 +8,7 @@
 #include "admin/Xxedit.h"
 #include "core/Session.h"
 #include "harness/Harness.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

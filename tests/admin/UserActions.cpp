@@ -7,7 +7,7 @@
 #include "core/Session.h"
 #include "core/Password.h"
 #include "harness/Harness.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

@@ -13,9 +13,9 @@
 #include "purchasing/PurchaseFixture.h"
 #include "shell/OpenDocument.h"
 #include "support/Widgets.h"
-#include "widgets/DocumentForm.h"
-#include "widgets/Forms.h"
-#include "widgets/SettlementForm.h"
+#include "widgets/document/DocumentForm.h"
+#include "widgets/form/Forms.h"
+#include "widgets/document/SettlementForm.h"
 
 namespace {
 

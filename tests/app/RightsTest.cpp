@@ -17,7 +17,7 @@
 #include "shell/ModuleRights.h"
 #include "shell/OpenDocument.h"
 #include "shell/daohan.h"
-#include "widgets/FormNames.h"
+#include "widgets/form/FormNames.h"
 
 using testing::LoginFixture;
 

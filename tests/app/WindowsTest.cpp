@@ -25,8 +25,8 @@
 #include "shell/LoginFixture.h"
 #include "core/Protocols.h"
 #include "production/PlanService.h"
-#include "widgets/DialogKeys.h"
-#include "widgets/DocumentForm.h"
+#include "widgets/form/DialogKeys.h"
+#include "widgets/document/DocumentForm.h"
 
 using testing::LoginFixture;
 using testing::settle;

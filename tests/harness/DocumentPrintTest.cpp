@@ -13,7 +13,7 @@
 
 #include "app/RegisterForms.h"
 #include "harness/Harness.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

@@ -24,7 +24,7 @@
 #include "platform/Transaction.h"
 #include "purchasing/PurchaseFixture.h"
 #include "core/DocumentLine.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "support/TestDatabases.h"
 
 namespace harness {

@@ -3,7 +3,7 @@
 // open document of the partner seeded, taken from the chooser and settled in full.
 #include "core/DocumentLine.h"
 #include "harness/Harness.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 namespace harness {
 

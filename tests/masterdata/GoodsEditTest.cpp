@@ -12,7 +12,7 @@
 #include "db/RowWrite.h"
 #include "masterdata/AddHP.h"
 #include "masterdata/kuchun_ziliao.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"

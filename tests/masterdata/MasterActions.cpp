@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 
 #include "harness/Harness.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

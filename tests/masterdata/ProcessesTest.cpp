@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "masterdata/Processes.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "core/Stock.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"

@@ -4,7 +4,7 @@
 
 #include "masterdata/DiQuzl.h"
 #include "masterdata/Regions.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"

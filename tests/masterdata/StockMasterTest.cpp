@@ -8,7 +8,7 @@
 #include "masterdata/Categories.h"
 #include "masterdata/Units.h"
 #include "masterdata/Warehouses.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"

@@ -9,7 +9,7 @@
 #include "masterdata/FCkuchun.h"
 #include "masterdata/KcBaoJin.h"
 #include "platform/Clock.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "masterdata/xianzehp.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"

@@ -14,7 +14,7 @@
 #include "payroll/PayrollNames.h"
 #include "shell/MenuTable.h"
 #include "support/Widgets.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 
 using testing::click;
 using testing::control;

@@ -16,8 +16,8 @@
 #include "platform/PagePrinter.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/QueryModel.h"
 
 using testing::click;
 using testing::control;

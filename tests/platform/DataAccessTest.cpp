@@ -7,7 +7,7 @@
 
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 #include "support/TestDatabases.h"
 
 using namespace db;

@@ -24,7 +24,7 @@
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "warehouse/StockDocsFixture.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 
 using docs::DocumentLine;
 using docs::SaveOutcome;

@@ -5,7 +5,7 @@
 #include "harness/Harness.h"
 #include "platform/Clock.h"
 #include "production/GoodsInService.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

@@ -18,7 +18,7 @@
 #include "support/XlsxCells.h"
 #include "warehouse/MaterialFixture.h"
 #include "warehouse/StockDocsFixture.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 
 using testing::control;
 

@@ -16,7 +16,7 @@
 #include "purchasing/PurchaseFixture.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 
 namespace {
 const QString kPlan = QStringLiteral("SJ-2024/05/06-0001");

@@ -9,7 +9,7 @@
 #include "production/CompletionService.h"
 #include "production/MaterialPlanService.h"
 #include "production/PlanService.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

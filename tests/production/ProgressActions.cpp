@@ -3,7 +3,7 @@
 #include <QDateEdit>
 
 #include "harness/Harness.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

@@ -16,7 +16,7 @@
 #include "production/SCJd.h"
 #include "purchasing/PurchaseFixture.h"
 #include "support/Widgets.h"
-#include "widgets/PeriodShortcutPanel.h"
+#include "widgets/report/PeriodShortcutPanel.h"
 
 using testing::click;
 using testing::control;

@@ -15,7 +15,7 @@
 #include "production/YLde.h"
 #include "purchasing/PurchaseFixture.h"
 #include "support/Widgets.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 namespace {
 enum Col { Material, Name, Unit, Quantity, Note, Id };

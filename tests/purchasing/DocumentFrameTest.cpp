@@ -16,7 +16,7 @@
 #include "platform/Transaction.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/ReceiptService.h"
-#include "widgets/DocumentForm.h"
+#include "widgets/document/DocumentForm.h"
 #include "support/Widgets.h"
 
 using testing::click;

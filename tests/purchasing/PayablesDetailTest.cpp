@@ -15,7 +15,7 @@
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace ledgerfixture;
 

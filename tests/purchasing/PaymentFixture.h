@@ -8,7 +8,7 @@
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "purchasing/FuKuan.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 namespace fixture {
 

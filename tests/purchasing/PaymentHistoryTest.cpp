@@ -24,7 +24,7 @@
 #include "shell/OpenDocument.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 
 using testing::control;
 

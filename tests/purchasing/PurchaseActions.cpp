@@ -10,7 +10,7 @@
 #include "purchasing/OrderService.h"
 #include "purchasing/PurchaseReturnService.h"
 #include "purchasing/ReceiptService.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

@@ -16,7 +16,7 @@
 #include "platform/Transaction.h"
 #include "core/Session.h"
 #include "core/Protocols.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 

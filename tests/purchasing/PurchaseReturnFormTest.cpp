@@ -18,8 +18,8 @@
 #include "support/DocumentSaveMessages.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/ExportGrid.h"
 
 using fixture::kReceipt;
 

@@ -14,8 +14,8 @@
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/Forms.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/Forms.h"
 
 using namespace ledgerfixture;
 

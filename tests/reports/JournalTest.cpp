@@ -16,8 +16,8 @@
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
-#include "widgets/Forms.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/QueryModel.h"
 
 using testing::control;
 

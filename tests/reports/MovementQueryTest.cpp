@@ -18,7 +18,7 @@
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 
 namespace {
 

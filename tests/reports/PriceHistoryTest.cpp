@@ -23,9 +23,9 @@
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/Forms.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/Forms.h"
 
 using ledgerfixture::rows;
 

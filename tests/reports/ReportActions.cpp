@@ -6,8 +6,8 @@
 #include "harness/Harness.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
-#include "widgets/Forms.h"
-#include "widgets/ReportWindow.h"
+#include "widgets/form/Forms.h"
+#include "widgets/report/ReportWindow.h"
 
 using namespace harness;
 

@@ -18,8 +18,8 @@
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/PeriodShortcutPanel.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/report/PeriodShortcutPanel.h"
 
 using namespace salesfixture;
 

@@ -17,8 +17,8 @@
 #include "support/DocumentSaveMessages.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/ExportGrid.h"
 
 namespace {
 // Grid columns: 0 code, 1 name, 2 unit, 3 count, 4 quantity, 5 price, 6 amount, 7 remark.

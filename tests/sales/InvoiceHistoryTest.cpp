@@ -15,7 +15,7 @@
 #include "shell/OpenDocument.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 
 namespace {
 QString number(QWidget* f) { return testing::control<QLineEdit>(f, "Text1")->text(); }

@@ -11,7 +11,7 @@
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 class OverdueReceivablesTest : public testing::FormTest {
   Q_OBJECT

@@ -17,8 +17,8 @@
 #include "sales/SalesFixture.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/ExportGrid.h"
 
 class QuotationTest : public QObject {
   Q_OBJECT

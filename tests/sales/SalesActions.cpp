@@ -10,7 +10,7 @@
 #include "sales/CashSaleService.h"
 #include "sales/InvoiceService.h"
 #include "sales/SalesReturnService.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

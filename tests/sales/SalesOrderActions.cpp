@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "sales/SalesOrderService.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

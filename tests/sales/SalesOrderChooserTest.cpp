@@ -11,7 +11,7 @@
 #include "app/RegisterForms.h"
 #include "sales/SalesFixture.h"
 #include "support/Widgets.h"
-#include "widgets/SourceChooser.h"
+#include "widgets/document/SourceChooser.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "sales/XSkaidan.h"
 #include "sales/XsDD.h"
 #include "support/Widgets.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "sales/XSth.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/ExportGrid.h"
-#include "widgets/SourceChooser.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/document/SourceChooser.h"
 
 using fixture::returnedLine;
 

@@ -26,8 +26,8 @@
 #include "shell/OpenDocument.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/DataEnvironment.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/ExportGrid.h"
 
 using testing::control;
 

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "shell/Help.h"
 #include "support/ScriptedDriver.h"
 #include "support/Widgets.h"

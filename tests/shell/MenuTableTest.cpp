@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "widgets/Form.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Form.h"
+#include "widgets/form/Forms.h"
 #include "shell/MenuTable.h"
 #include "core/Protocols.h"
 #include "core/StatusPanel.h"

@@ -8,8 +8,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "widgets/Form.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Form.h"
+#include "widgets/form/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/ModuleRights.h"
 #include "shell/daohan.h"

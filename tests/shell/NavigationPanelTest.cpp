@@ -9,8 +9,8 @@
 #include <QTableWidget>
 
 #include "core/Protocols.h"
-#include "widgets/Form.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Form.h"
+#include "widgets/form/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/daohan.h"
 #include "support/ScriptedDriver.h"

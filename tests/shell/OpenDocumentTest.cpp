@@ -7,8 +7,8 @@
 
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/Form.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Form.h"
+#include "widgets/form/Forms.h"
 #include "shell/OpenDocument.h"
 #include "core/Protocols.h"
 #include "support/ScriptedDriver.h"

@@ -11,7 +11,7 @@
 #include "app/RegisterForms.h"
 #include "db/Databases.h"
 #include "platform/PrivateFiles.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 #include "shell/LoginFixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/Connection.h"
 #include "support/ScriptedDriver.h"
 #include "support/Widgets.h"
-#include "widgets/DocumentForm.h"
-#include "widgets/Forms.h"
+#include "widgets/document/DocumentForm.h"
+#include "widgets/form/Forms.h"
 
 namespace testing {
 

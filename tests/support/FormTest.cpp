@@ -4,7 +4,7 @@
 #include <QEvent>
 
 #include "app/RegisterForms.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 

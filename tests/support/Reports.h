@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QTableView>
 
-#include "widgets/Forms.h"
-#include "widgets/ReportWindow.h"
+#include "widgets/form/Forms.h"
+#include "widgets/report/ReportWindow.h"
 
 namespace testing {
 // The report's window, created and loaded on first use, without showing it.

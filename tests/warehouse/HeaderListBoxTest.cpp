@@ -13,8 +13,8 @@
 #include "app/RegisterForms.h"
 #include "support/Widgets.h"
 #include "warehouse/MaterialFixture.h"
-#include "widgets/DocumentForm.h"
-#include "widgets/Forms.h"
+#include "widgets/document/DocumentForm.h"
+#include "widgets/form/Forms.h"
 
 using testing::control;
 

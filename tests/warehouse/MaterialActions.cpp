@@ -8,7 +8,7 @@
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 #include "warehouse/MaterialService.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

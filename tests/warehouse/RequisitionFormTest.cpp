@@ -13,7 +13,7 @@
 #include "app/RegisterForms.h"
 #include "warehouse/MaterialFixture.h"
 #include "warehouse/linliao.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 

@@ -9,7 +9,7 @@
 #include "platform/Transaction.h"
 #include "warehouse/StocktakeService.h"
 #include "warehouse/TransferService.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 using namespace harness;
 

@@ -13,7 +13,7 @@
 #include "support/Widgets.h"
 #include "warehouse/CcPandian.h"
 #include "warehouse/StockDocsFixture.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 namespace {
 enum Col { Code, Name, Process, Unit, Difference, Remark };

@@ -19,7 +19,7 @@
 #include "support/Widgets.h"
 #include "warehouse/CKdiaobo.h"
 #include "warehouse/StockDocsFixture.h"
-#include "widgets/Forms.h"
+#include "widgets/form/Forms.h"
 
 namespace {
 // Grid columns, as the transfer's settings list them.

@@ -8,7 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Recordset.h"
 #include "core/StatusPanel.h"
-#include "widgets/DataEnvironment.h"
+#include "widgets/form/DataEnvironment.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 

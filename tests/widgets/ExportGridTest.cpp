@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "platform/Xlsx.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 #include "support/ScriptedDriver.h"
 #include "support/XlsxCells.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/FormUtils.h"
+#include "widgets/form/FormUtils.h"
 #include "core/Salesmen.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"

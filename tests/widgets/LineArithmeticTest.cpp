@@ -2,7 +2,7 @@
 // and the total as the form shows it.
 #include <QtTest>
 
-#include "widgets/LineBuffer.h"
+#include "widgets/document/LineBuffer.h"
 
 using namespace docs;
 

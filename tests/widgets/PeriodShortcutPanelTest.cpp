@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Clock.h"
-#include "widgets/PeriodShortcutPanel.h"
+#include "widgets/report/PeriodShortcutPanel.h"
 
 namespace {
 // The pointer moving over a widget.

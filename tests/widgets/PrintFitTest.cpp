@@ -12,7 +12,7 @@
 #include "app/RegisterForms.h"
 #include "core/NumberFormat.h"
 #include "platform/Clock.h"
-#include "widgets/DataEnvironment.h"
+#include "widgets/form/DataEnvironment.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/Transaction.h"
 #include "support/TestDatabases.h"
-#include "widgets/QueryModel.h"
+#include "widgets/form/QueryModel.h"
 
 namespace {
 struct Row {

@@ -16,7 +16,7 @@
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
-#include "widgets/ExportGrid.h"
+#include "widgets/form/ExportGrid.h"
 
 namespace {
 

@@ -1,0 +1,869 @@
+#include "widgets/document/DocumentForm.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "db/Schema.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/Question.h"
+#include "platform/Transaction.h"
+#include "core/Session.h"
+#include "widgets/form/ChoiceField.h"
+#include "widgets/form/ColumnWidths.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/document/DocumentFrame.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/FormAccess.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/Pickers.h"
+#include "core/NumberFormat.h"
+#include "core/UnitFactor.h"
+#include "db/Schema.h"
+#include "widgets/form/FormNames.h"
+
+namespace docs {
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+
+QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+// A stored value as the buffer shows it.
+QString storedText(const BufferLayout& b, const QString& column, const QVariant& v) {
+  if (v.isNull()) return {};
+  const bool numeric = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
+                       v.typeId() == QMetaType::LongLong;
+  const QString pattern = numberPattern(b, column);
+  if (numeric && !pattern.isEmpty()) return fmt::format(v.toDouble(), pattern);
+  return v.toString().trimmed();
+}
+}  // namespace
+
+QString printedUnit() {
+  // Without a counting unit the column is headed by what it holds, never left blank.
+  const QString counts = QStringLiteral("件数");
+  if (!app::session().hasWorking()) return counts;
+  try {
+    const QString unit = app::tempConnection().scalar(QStringLiteral("select Dw from prin")).toString().trimmed();
+    return unit.isEmpty() ? counts : unit;
+  } catch (const db::DbError& e) {
+    // The column is headed by what it holds.
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
+    return counts;
+  }
+}
+
+HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
+                        const QString& boxName, int row, int column, const QString& storedColumn, bool required) {
+  HeaderField f{};
+  f.kind = kind;
+  f.label = label;
+  f.labelName = labelName;
+  f.comboName = comboName;
+  f.boxName = boxName;
+  f.row = row;
+  f.column = column;
+  f.storedColumn = storedColumn;
+  f.required = required;
+  return f;
+}
+
+namespace {
+// The partner list (the master's names in row order) with its box, and the quick-add entry.
+HeaderField partnerField(const QString& label, const QString& column, const QString& table, bool quickAdd,
+                         const QString& quickAddForm, const QString& newEntry) {
+  HeaderField f = headerField(FieldKind::Partner, label, QStringLiteral("Label2"), QStringLiteral("Combo1"),
+                              QStringLiteral("Text3"), 0, 0, column, true);
+  f.query = QStringLiteral("select %1 from %2 order by ID").arg(column, table);
+  if (quickAdd) {
+    f.quickAddForm = quickAddForm;
+    f.newEntry = newEntry;
+  }
+  return f;
+}
+}  // namespace
+
+HeaderField supplierField(bool quickAdd) {
+  return partnerField(QStringLiteral("供应商:"), QStringLiteral("供应商"), QStringLiteral("gonyin"), quickAdd,
+                      QStringLiteral("gysaddnew"), QStringLiteral("<新供应商...>"));
+}
+
+HeaderField customerField(bool quickAdd) {
+  HeaderField f = partnerField(QStringLiteral("客  户:"), QStringLiteral("客户"), QStringLiteral("kehu"), quickAdd,
+                               QStringLiteral("KeHuadd"), QStringLiteral("<新客户...>"));
+  if (quickAdd) f.refillQuery = QStringLiteral("select 客户 from kehu order by 代号, ID");
+  return f;
+}
+
+HeaderField warehouseField(const QString& label, const QString& storedColumn) {
+  return headerField(FieldKind::Warehouse, label, QStringLiteral("Label3"), QStringLiteral("Combo2"), QStringLiteral("Text4"),
+                     1, 0, storedColumn, true);
+}
+
+HeaderField salesmanField() {
+  return headerField(FieldKind::Salesman, QStringLiteral("业务员:"), QStringLiteral("Label7"), QStringLiteral("Combo3"),
+                     QString(), kLastRow, 0, QStringLiteral("业务员"), false);
+}
+
+HeaderField unitField(const QString& comboName) {
+  return headerField(FieldKind::Unit, QStringLiteral("单位"), QStringLiteral("Label8"), comboName, QString(), kLastRow, 2,
+                     QStringLiteral("danwei"), false);
+}
+
+DocumentSettings goodsDocument(const QString& prefix) {
+  DocumentSettings s;
+  s.prefix = prefix;
+  const DocumentType* t = typeByPrefix(prefix);
+  Q_ASSERT(t);
+  s.buffer.table = t->lineTable + QLatin1Char('A');
+  s.editorTable = t->lineTable + QLatin1Char('B');
+  s.buffer.roles = goodsLineRoles();
+  s.grid = {{LineRole::Code, QStringLiteral("货品编码"), 70, Qt::AlignLeft},
+            {LineRole::Name, QStringLiteral("品名规格"), 140, Qt::AlignLeft},
+            {LineRole::Unit, QStringLiteral("单位"), 48, Qt::AlignHCenter},
+            {LineRole::Count, QString(), 54, Qt::AlignRight},
+            {LineRole::Quantity, QStringLiteral("数量"), 60, Qt::AlignRight},
+            {LineRole::Price, QStringLiteral("单价"), 60, Qt::AlignRight},
+            {LineRole::Amount, QStringLiteral("金额"), 74, Qt::AlignRight},
+            {LineRole::Remark, QStringLiteral("备注"), 86, Qt::AlignLeft}};
+  s.header = {supplierField(false), salesmanField(), unitField(QStringLiteral("Combo4"))};
+  return s;
+}
+
+DocumentForm::DocumentForm(DocumentSettings settings, QWidget* parent)
+    : Form(parent), settings_(std::move(settings)), type_(typeByPrefix(settings_.prefix)) {
+  Q_ASSERT(type_);
+}
+
+DocumentForm::~DocumentForm() = default;
+
+void DocumentForm::buildFrame() {
+  setWindowTitle(settings_.caption);
+  auto* outer = new QVBoxLayout(this);
+
+  links_ = buildLinkBar(this, settings_.exportLabelName);
+  Label9 = links_.Label9;
+  Label10 = links_.Label10;
+  Label11 = links_.Label11;
+  exportLabel = links_.exportLink;
+  outer->addLayout(links_.layout);
+  links_.connectTo(this, &DocumentForm::Label9_Click, &DocumentForm::Label10_Click, &DocumentForm::Label11_Click,
+                   &DocumentForm::ExportDocument);
+
+  Label1 = titleLabel(this, settings_.newTitle);
+  outer->addWidget(Label1);
+
+  auto* header = new QGridLayout;
+  header->setColumnStretch(1, 1);
+  header->setColumnStretch(3, 1);
+  header->addWidget(caption(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
+  DTPicker1 = datePicker(this);
+  header->addWidget(DTPicker1, 0, 3);
+  connect(DTPicker1, &QDateEdit::dateChanged, this, &DocumentForm::DTPicker1_Change);
+
+  header->addWidget(caption(this, QStringLiteral("Label5"), QStringLiteral("　　  　单　　号")), 1, 2);
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);   // numbers come from the index only
+  header->addWidget(Text1, 1, 3);
+
+  // The header fields of the settings; those of the last row wait for the document's own fields.
+  QList<QPair<const HeaderField*, ChoiceField*>> lastRow;
+  for (const HeaderField& f : settings_.header) {
+    auto* choice = new ChoiceField(this, f.comboName, f.boxName, f.typeable);
+    fields_.insert(f.kind, choice);
+    // The partner's and the warehouse's lists read their table again each time they open.
+    if (f.kind == FieldKind::Partner && !f.query.isEmpty())
+      choice->setRefill([this] { refillList([this] { fillPartnerCombo(partnerAdded_); }); });
+    else if (f.kind == FieldKind::Warehouse)
+      choice->setRefill([this, choice] {
+        refillList([choice] {
+          FillWarehouseCombo(choice->combo());
+          choice->combo()->setCurrentIndex(-1);
+        });
+      });
+    if (f.row == kLastRow) {
+      lastRow << qMakePair(&f, choice);
+    } else {
+      header->addWidget(caption(this, f.labelName, f.label), f.row, f.column);
+      header->addWidget(choice, f.row, f.column + 1);
+    }
+  }
+  buildHeader(header);
+  const int row = header->rowCount();
+  for (const auto& [f, choice] : lastRow) {
+    header->addWidget(caption(this, f->labelName, f->label), row, f->column);
+    header->addWidget(choice, row, f->column + 1);
+  }
+  outer->addLayout(header);
+  if (ChoiceField* partner = field(FieldKind::Partner)) {
+    Combo1 = partner->combo();
+    Text3 = partner->box();
+    connect(Combo1, &QComboBox::activated, this, &DocumentForm::Combo1_Click);
+  }
+  if (ChoiceField* warehouse = field(FieldKind::Warehouse))
+    connect(warehouse->combo(), &QComboBox::activated, this, &DocumentForm::Combo2_Click);
+  if (ChoiceField* salesman = field(FieldKind::Salesman)) {
+    Combo3 = salesman->combo();
+    // A salesman held in a box of its own takes the list's choice.
+    if (salesman->box())
+      connect(Combo3, &QComboBox::activated, this, [salesman] { salesman->setText(salesman->combo()->currentText()); });
+  }
+  if (ChoiceField* unit = field(FieldKind::Unit)) {
+    unitCombo = unit->combo();
+    connect(unitCombo, &QComboBox::activated, this, &DocumentForm::UnitCombo_Click);
+  }
+
+  grid_ = new LineGrid(this, settings_);
+  grid_->countingUnit = [this] { return unitText(); };
+  grid_->processButton = [this](int row) { processButton_Click(row); };
+  grid_->linesChanged = [this] { showDocumentTotal(); };
+  MSHFlexGrid1 = grid_->table();
+  outer->addWidget(MSHFlexGrid1, 1);
+
+  auto* bottom = new QHBoxLayout;
+  Label6 = caption(this, QStringLiteral("Label6"), QStringLiteral("合 计:"));
+  bottom->addWidget(Label6);
+  C_jine = caption(this, QStringLiteral("C_jine"), QString());
+  C_jine->setMinimumWidth(120);
+  bottom->addWidget(C_jine);
+  Label6->setVisible(settings_.showTotal);
+  C_jine->setVisible(settings_.showTotal);
+  bottom->addStretch(1);
+  auto button = [this, bottom](const QString& name, const QString& text) { return addButton(this, bottom, name, text); };
+  Command2 = button(QStringLiteral("Command2"), QStringLiteral("选　择"));
+  Command3 = button(QStringLiteral("Command3"), QStringLiteral("删　除"));
+  Command4 = button(QStringLiteral("Command4"), QStringLiteral("保存并新增"));
+  Command5 = button(QStringLiteral("Command5"), QStringLiteral("删除单据"));
+  Command5->hide();
+  Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存"));
+  outer->addLayout(bottom);
+  connect(Command1, &QPushButton::clicked, this, &DocumentForm::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &DocumentForm::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &DocumentForm::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &DocumentForm::Command4_Click);
+  connect(Command5, &QPushButton::clicked, this, &DocumentForm::Command5_Click);
+}
+
+QPushButton* DocumentForm::addLink(const QString& name, const QString& text) { return links_.add(this, name, text); }
+
+void DocumentForm::Form_Load() {
+  // Built here rather than in the constructor, so the document's own header fields join in.
+  if (!Label1) buildFrame();
+  move(130, 30);
+  {
+    const QSignalBlocker block(DTPicker1);
+    DTPicker1->setDate(Clock::today());
+  }
+  QString remembered;
+  try {
+    buffer_ = std::make_unique<LineBuffer>(app::tempConnection(), settings_.buffer);
+    grid_->setBuffer(buffer_.get());
+    if (!settings_.memoryColumn.isEmpty())
+      remembered =
+          app::tempConnection().scalar(QStringLiteral("select %1 from JiyiZL").arg(settings_.memoryColumn)).toString().trimmed();
+    if (ChoiceField* w = field(FieldKind::Warehouse)) {
+      FillWarehouseCombo(w->combo());
+      w->combo()->setCurrentIndex(-1);
+    }
+    if (Combo3) {
+      FillSalesmanCombo(Combo3);
+      Combo3->setCurrentIndex(-1);
+    }
+    fillPartnerCombo();
+    buffer_->prefill(settings_.blankLines);
+    newDocumentNumber();
+    if (unitCombo) FillUnitCombo(unitCombo);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
+  }
+  if (unitCombo) unitCombo->setEditText(remembered);
+  if (!buffer_) enableSaving(false);   // without its buffer the form can only be closed
+  refreshGrid();
+  showDocumentTotal();
+}
+
+void DocumentForm::Form_Unload(bool& cancel) {
+  // A new document with lines entered is not dropped without a word.
+  const bool unsaved = !browsing_ && std::any_of(grid_->shown().cbegin(), grid_->shown().cend(),
+                                                 [this](const Line& l) { return l.hasGoods(settings_.buffer); });
+  if (unsaved && !closingAsked_ &&
+      ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
+    cancel = true;
+    return;
+  }
+  // Remembering the unit and clearing the editor row may fail on a broken working database;
+  // closing goes on regardless.
+  if (!app::session().hasWorking()) return;
+  if (!settings_.memoryColumn.isEmpty())
+    app::tempConnection().tryExecute(QStringLiteral("update JiyiZL set %1 = ?").arg(settings_.memoryColumn), {unitText()});
+  blankEditorTable();
+}
+
+void DocumentForm::blankEditorTable() {
+  // The one-row line editor table is kept in the schema but only ever blanked; a failure is harmless.
+  if (settings_.editorTable.isEmpty() || !app::session().hasWorking()) return;
+  const db::TableDef* table = db::findTable(settings_.editorTable);
+  if (!table) return;
+  QStringList sets;
+  for (const db::ColumnDef& c : table->columns) sets << c.name + QStringLiteral(" = ''");
+  // Table and column names come from the schema, never from input.
+  app::tempConnection().tryExecute(QStringLiteral("update %1 set ").arg(table->name) + sets.join(QStringLiteral(", ")));
+}
+
+QString DocumentForm::unitText() const { return unitCombo ? unitCombo->currentText().trimmed() : QString(); }
+QDate DocumentForm::documentDate() const { return DTPicker1->date(); }
+
+const HeaderField* DocumentForm::fieldSettings(FieldKind kind) const {
+  for (const HeaderField& f : settings_.header)
+    if (f.kind == kind) return &f;
+  return nullptr;
+}
+
+QString DocumentForm::fieldText(FieldKind kind) const {
+  const ChoiceField* f = field(kind);
+  return f ? f->text() : QString();
+}
+
+void DocumentForm::setFieldText(FieldKind kind, const QString& text) {
+  if (ChoiceField* f = field(kind)) f->setText(text);
+}
+
+DocumentHeader DocumentForm::header() const {
+  return {DTPicker1->date(),           fieldText(FieldKind::Partner), fieldText(FieldKind::Warehouse),
+          fieldText(FieldKind::Salesman), unitText(),                  app::operatorName(),
+          Text1->text()};
+}
+
+QString DocumentForm::headerIncomplete(bool fromSaveButton) const {
+  for (const HeaderField& f : settings_.header) {
+    if (!f.required || !fieldText(f.kind).isEmpty()) continue;
+    if (fromSaveButton) return f.missingOnButton.isEmpty() ? QStringLiteral("请填写完整！") : f.missingOnButton;
+    return f.missingOnSave.isEmpty() ? QStringLiteral("请添写完整!") : f.missingOnSave;
+  }
+  return {};
+}
+
+void DocumentForm::fillPartnerCombo(bool afterQuickAdd) {
+  const HeaderField* f = fieldSettings(FieldKind::Partner);
+  if (!f) return;
+  fillPartnerList(Combo1, afterQuickAdd && !f->refillQuery.isEmpty() ? f->refillQuery : f->query, f->newEntry);
+}
+
+void DocumentForm::refillList(const std::function<void()>& fill) {
+  if (!app::session().hasBusiness()) return;
+  try {
+    fill();
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
+  }
+}
+
+void DocumentForm::partnerAdded(const QString& name) {
+  partnerAdded_ = true;
+  try {
+    fillPartnerCombo(true);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
+  }
+  if (Text3) Text3->setText(name);
+}
+
+void DocumentForm::Combo1_Click() {
+  const HeaderField* f = fieldSettings(FieldKind::Partner);
+  const QString t = Combo1->currentText();
+  if (!f->newEntry.isEmpty() && t == partnerSeparator()) return;
+  if (!f->newEntry.isEmpty() && t == f->newEntry) {
+    if (!Forms::mayUse(f->quickAddForm)) return;   // without the partner list's right: refused, told
+    field(FieldKind::Partner)->setText(QString());
+    if (Forms::isRegistered(f->quickAddForm))
+      if (auto* dialog = dynamic_cast<PartnerQuickAdd*>(Forms::show(f->quickAddForm))) dialog->openFor(this);
+    return;
+  }
+  field(FieldKind::Partner)->setText(t);
+}
+
+void DocumentForm::Combo2_Click() {
+  ChoiceField* w = field(FieldKind::Warehouse);
+  w->setText(w->combo()->currentText());
+}
+
+void DocumentForm::UnitCombo_Click() { formatLineGrid(); }
+
+void DocumentForm::DTPicker1_Change() {
+  if (loadingStored_) return;
+  newDocumentNumber();
+}
+
+void DocumentForm::newDocumentNumber() {
+  try {
+    const auto n = nextNumber(app::mainConnection(), *type_, DTPicker1->date());
+    // A full day leaves the box empty; the save then refuses with the message.
+    Text1->setText(n.value_or(QString()));
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+}
+
+int DocumentForm::columnOf(LineRole role) const { return grid_->columnOf(role); }
+qint64 DocumentForm::idOfRow(int row) const { return grid_->idOfRow(row); }
+void DocumentForm::formatLineGrid() { grid_->formatHeaders(); }
+bool DocumentForm::refreshGrid(QString* failure) { return grid_->refresh(failure); }
+void DocumentForm::showDocumentTotal() { C_jine->setText(grid_->totalText()); }
+void DocumentForm::enterCell(int row, int column, const QString& text) { grid_->enterCell(row, column, text); }
+void DocumentForm::fillFirstFreeLine(const DocumentLine& line, const QString& quantityText) {
+  if (buffer_) grid_->fillFirstFreeLine(line, quantityText);
+}
+void DocumentForm::Command3_Click() { grid_->removeSelected(); }
+
+void DocumentForm::processButton_Click(int row) {
+  const qint64 id = idOfRow(row);
+  if (!id || !buffer_) return;
+  const BufferLayout& b = settings_.buffer;
+  Line l;
+  try {
+    l = buffer_->line(id);
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+    return;
+  }
+  if (!l.hasGoods(b) || !l.hasCode(b)) return;
+  if (!Forms::isRegistered(FormName::SellGx)) return;
+  auto* picker = dynamic_cast<ProcessPicker*>(Forms::show(FormName::SellGx));
+  if (!picker) return;
+  processLine_ = id;
+  // Beside the line's process cell, in twips as the picker takes its place.
+  const int column = std::max(0, columnOf(LineRole::Process));
+  const QRect cell = MSHFlexGrid1->visualRect(MSHFlexGrid1->model()->index(row, column));
+  const QPoint at = MSHFlexGrid1->viewport()->mapToGlobal(cell.bottomLeft());
+  picker->Gxload(this, twips::fromPixels(at.x()), twips::fromPixels(at.y()), l.get(b.column(LineRole::Code)).trimmed());
+}
+
+void DocumentForm::GxS(const QString& process) {
+  if (!buffer_ || !processLine_) return;
+  const BufferLayout& b = settings_.buffer;
+  try {
+    const Line l = buffer_->line(processLine_);
+    if (!l.hasCode(b)) {
+      ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
+      return;
+    }
+    buffer_->set(processLine_, {{b.column(LineRole::Process), process}});
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  refreshGrid();
+}
+
+void DocumentForm::Addg(const PickedGoods& g) { grid_->Addg(g); }
+
+void DocumentForm::Udw(const QString& unit, double factor, const QString& price) {
+  if (!buffer_ || browsing_) return;
+  grid_->changeUnit(unit, factor, price);
+  showDocumentTotal();
+}
+
+void DocumentForm::fillFromSource(const SourceLine& source) {
+  if (!buffer_) return;
+  setFieldText(FieldKind::Salesman, source.salesman);
+  DocumentLine copy = source.line;
+  copy.amount = fmt::toNumber(line::fromQuantity(copy.quantity, copy.price).amount);
+  fillFirstFreeLine(copy, fmt::format(copy.quantity, QStringLiteral("##0.0#####")));
+}
+
+void DocumentForm::Command2_Click() { openGoodsPicker(this, settings_.pickerCaller); }
+
+void DocumentForm::Command1_Click() {
+  if (ui::msgBox(QStringLiteral("你是否要保存"), kTip, ui::Buttons::YesNo) == ui::Answer::Yes) {
+    const QString incomplete = headerIncomplete(true);
+    if (!incomplete.isEmpty()) {
+      ui::msgBox(incomplete, kTip);
+      return;
+    }
+    // Only a save or a declined renumbering closes the form; a failed or refused save keeps it open
+    // with its lines.
+    if (!browsing_ && !viewOnly_ && saveDocument() == SaveEnd::KeepOpen) return;
+  }
+  Tuichu();
+}
+
+void DocumentForm::leaving() {
+  // The buffer's table comes from the form's fixed settings.
+  if (settings_.emptyBufferOnLeaving && buffer_)
+    app::tempConnection().tryExecute(QStringLiteral("delete from %1").arg(settings_.buffer.table));
+}
+
+void DocumentForm::setBrowsingControls(bool browsing) {
+  if (settings_.hideWarehouseWhileBrowsing)
+    if (ChoiceField* w = field(FieldKind::Warehouse)) w->setListVisible(!browsing);
+}
+
+void DocumentForm::Tuichu() {
+  closingAsked_ = true;   // the user chose to leave; no question about unsaved lines
+  leaving();
+  QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+  frame->close();
+}
+
+void DocumentForm::Command4_Click() {
+  if (browsing_ || viewOnly_) return;   // a shown saved document is never saved again
+  saveDocument();
+}
+
+DocumentForm::SaveEnd DocumentForm::saveDocument() {
+  if (settings_.firstLineRequired && (grid_->shown().isEmpty() || !grid_->shown().first().hasGoods(settings_.buffer)))
+    return SaveEnd::KeepOpen;
+  QString incomplete = headerIncomplete(false);
+  if (incomplete.isEmpty()) incomplete = saveIncomplete();
+  if (!incomplete.isEmpty()) {
+    ui::msgBox(incomplete, kTip);
+    return SaveEnd::KeepOpen;
+  }
+  QList<DocumentLine> lines;
+  try {
+    if (!buffer_) throw db::DbError(QStringLiteral("单据明细不可用"));
+    lines = buffer_->documentLines();
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("保存失败：") + e.text, QStringLiteral("保存"));
+    return SaveEnd::KeepOpen;
+  }
+  if (!app::session().hasBusiness()) {
+    ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
+    return SaveEnd::KeepOpen;
+  }
+  db::Connection& business = app::mainConnection();
+  const ui::Buttons buttons = settings_.renumberOkCancel ? ui::Buttons::OkCancel : ui::Buttons::YesNo;
+  const SaveOutcome out = docs::saveDocument(
+      business, *type_, header(),
+      [&](const QString& renewed) {
+        Text1->setText(renewed);
+        const ui::Answer a = ui::msgBox(renumberQuestion(), kTip, buttons);
+        return a == ui::Answer::Yes || a == ui::Answer::Ok;
+      },
+      [&](const DocumentHeader& numbered) { writeDocument(business, numbered, lines); });
+  switch (out.status) {
+    case SaveOutcome::Saved:
+      setSaved(out.number);
+      return SaveEnd::Closable;
+    case SaveOutcome::Declined:
+      Text1->setText(out.number);
+      return SaveEnd::Closable;
+    case SaveOutcome::Refused:
+      // A refused save never closes the form: its lines stay to be mended.
+      if (!out.message.isEmpty()) ui::msgBox(out.message, out.title);
+      return SaveEnd::KeepOpen;
+    case SaveOutcome::Failed:
+      ui::msgBox(out.message, out.title);   // nothing was stored: the form stays open with its lines
+      return SaveEnd::KeepOpen;
+  }
+  return SaveEnd::KeepOpen;
+}
+
+void DocumentForm::setSaved(const QString& number) {
+  // The document is stored: from here on its lines are never offered for another save, whatever
+  // the refresh below meets.
+  documentSaved();
+  QString failure;
+  try {
+    buffer_->prefill(settings_.blankLines);
+  } catch (const db::DbError& e) {
+    failure = e.text;
+  }
+  if (failure.isEmpty() && refreshGrid(&failure)) {
+    blankEditorTable();
+    if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
+    C_jine->clear();
+    // The next serial of the same day, without a look-up; the next save re-checks it.
+    Text1->setText(numberAfter(number).value_or(QString()));
+    return;
+  }
+  ui::msgBox(QStringLiteral("单据已保存为 ") + number + QStringLiteral("，但刷新单据失败：") + failure, QStringLiteral("保存"));
+  Text1->setText(number);
+  enterBrowsing();
+  showStoredOrCloseLines(number);
+}
+
+void DocumentForm::showStoredOrCloseLines(const QString& number) {
+  QString failure;
+  try {
+    loadStored(number, &failure);
+  } catch (const db::DbError& e) {
+    failure = e.text;
+  }
+  if (failure.isEmpty()) return;
+  // Not even readable: the form keeps no lines and offers nothing more to do with them.
+  grid_->clearShown();
+  C_jine->clear();
+  Command5->setEnabled(false);
+}
+
+void DocumentForm::enableSaving(bool enabled) {
+  for (QPushButton* b : {Command1, Command2, Command3, Command4}) b->setEnabled(enabled);
+}
+
+void DocumentForm::enterBrowsing() {
+  browsing_ = true;
+  enableSaving(false);
+  Command4->hide();
+  Command5->show();
+  Command5->setEnabled(!viewOnly_);
+  for (ChoiceField* f : std::as_const(fields_)) f->setBrowsing(true);
+  setBrowsingControls(true);
+  Label1->setText(settings_.browseTitle);
+}
+
+void DocumentForm::setViewOnly(bool viewOnly) {
+  if (!Label1) buildFrame();
+  viewOnly_ = viewOnly;
+  enableSaving(!viewOnly && !browsing_);
+  Command5->setEnabled(!viewOnly);
+}
+
+void DocumentForm::showBefore(const QDate& date, const QString& number) {
+  DTPicker1->setDate(date);
+  Text1->setText(number);
+  QianDan();
+}
+
+void DocumentForm::QianDan() {
+  enterBrowsing();
+  try {
+    const QString previous = previousStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
+    if (previous.isEmpty()) {
+      ui::msgBox(QStringLiteral("已到最前单！"), kTip);
+      formatLineGrid();
+      return;
+    }
+    loadStored(previous);
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+}
+
+void DocumentForm::BrowseNext() {
+  try {
+    const QString next = nextStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
+    if (!next.isEmpty()) {
+      // A saved document shown is never saved again, however it was reached.
+      enterBrowsing();
+      loadStored(next);
+      return;
+    }
+    returnToNew();
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+}
+
+void DocumentForm::loadStored(const QString& number, QString* failure) {
+  // Every line column the buffer holds is copied from the stored line, trimmed, except the source
+  // document number, which is kept as stored: a print or export of a shown document reads the
+  // buffer, so a column left out here would print empty.
+  QStringList trimmed;
+  QStringList kept;
+  for (auto it = settings_.buffer.roles.cbegin(); it != settings_.buffer.roles.cend(); ++it)
+    (it.key() == LineRole::Source ? kept : trimmed) << it.value();
+  for (const QString& c : buffer_->layout().columns)
+    if (!trimmed.contains(c, Qt::CaseInsensitive) && !kept.contains(c, Qt::CaseInsensitive) &&
+        c.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
+      trimmed << c;
+  // The line table comes from the fixed list of document types, never from input.
+  QSqlQuery q = app::mainConnection().select(QStringLiteral("select * from %1 where 单号 = ? order by ID").arg(type_->lineTable),
+                                  {number});
+  QList<QHash<QString, QString>> lines;
+  const QSqlRecord rec = q.record();
+  while (q.next()) {
+    QHash<QString, QString> values;
+    for (int i = 0; i < rec.count(); ++i) {
+      const QString name = rec.fieldName(i);
+      for (const QString& c : trimmed)
+        if (c.compare(name, Qt::CaseInsensitive) == 0) {
+          const bool empty = settings_.zeroCountShownEmpty && c == settings_.buffer.column(LineRole::Count) &&
+                             !q.isNull(i) && q.value(i).toDouble() == 0;
+          values.insert(c, empty ? QString() : storedText(settings_.buffer, c, q.value(i)));
+        }
+      for (const QString& c : kept)
+        if (c.compare(name, Qt::CaseInsensitive) == 0) values.insert(c, q.value(i).toString());
+    }
+    for (auto it = settings_.loadedValues.cbegin(); it != settings_.loadedValues.cend(); ++it) values.insert(it.key(), it.value());
+    if (lines.isEmpty()) {
+      QHash<QString, QString> first;
+      for (int i = 0; i < rec.count(); ++i) first.insert(rec.fieldName(i).toLower(), q.value(i).toString());
+      loadingStored_ = true;
+      for (const HeaderField& f : settings_.header) {
+        if (f.storedColumn.isEmpty()) continue;
+        const QString v = first.value(f.storedColumn.toLower());
+        // A box shows the choice as stored; a list shows it trimmed.
+        field(f.kind)->setText(f.boxName.isEmpty() ? v.trimmed() : v);
+      }
+      DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
+      Text1->setText(first.value(QStringLiteral("单号")).trimmed());
+      showStoredHeader(first);
+      loadingStored_ = false;
+    }
+    lines << values;
+  }
+  buffer_->replace(lines, std::max<int>(0, settings_.blankLines - lines.size()));
+  refreshGrid(failure);
+  showDocumentTotal();
+}
+
+void DocumentForm::returnToNew() {
+  buffer_->prefill(settings_.blankLines);
+  refreshGrid();
+  showDocumentTotal();
+  {
+    const QSignalBlocker block(DTPicker1);
+    DTPicker1->setDate(Clock::today());
+  }
+  newDocumentNumber();
+  for (const HeaderField& f : settings_.header)
+    if (f.kind != FieldKind::Unit && !f.keptOnRestart) field(f.kind)->setText(QString());
+  clearHeaderForNew();
+  Label1->setText(settings_.restartTitle.isEmpty() ? settings_.newTitle : settings_.restartTitle);
+  browsing_ = false;
+  ui::msgBox(QStringLiteral("已到最后单！"), kTip);
+  enableSaving(!viewOnly_);
+  Command4->show();
+  Command5->hide();
+  for (ChoiceField* f : std::as_const(fields_)) f->setBrowsing(false);
+  setBrowsingControls(false);
+  formatLineGrid();
+}
+
+void DocumentForm::Command5_Click() {
+  if (!browsing_ || viewOnly_ || !Command5->isEnabled()) return;
+  const auto complete = [this] {
+    const QString incomplete = deleteIncomplete();
+    if (!incomplete.isEmpty()) ui::msgBox(incomplete, kTip);
+    return incomplete.isEmpty();
+  };
+  if (settings_.deleteChecksFirst && !complete()) return;
+  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) return;
+  if (!settings_.deleteChecksFirst && !complete()) return;
+  const QString number = Text1->text().trimmed();
+  try {
+    db::Connection& business = app::mainConnection();
+    db::Transaction tx(business);
+    eraseDocument(business, number);
+    tx.commit();
+  } catch (const Refusal& r) {
+    for (const auto& [text, title] : r.before) ui::msgBox(text, title);
+    if (!r.message.isEmpty()) ui::msgBox(r.message, r.title);
+    return;
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("删除失败：") + e.text, QStringLiteral("删除"));
+    return;
+  }
+  QString failure;
+  try {
+    buffer_->prefill(settings_.blankLines);
+  } catch (const db::DbError& e) {
+    failure = e.text;
+  }
+  if (failure.isEmpty() && refreshGrid(&failure)) {
+    QianDan();
+    return;
+  }
+  // The document is gone: it never stays on screen as something to delete or save again.
+  ui::msgBox(QStringLiteral("单据") + number + QStringLiteral("已删除，但刷新单据失败：") + failure, QStringLiteral("删除"));
+  grid_->clearShown();
+  C_jine->clear();
+  Command5->setEnabled(false);
+}
+
+void DocumentForm::Label11_Click() { printDocument(); }
+
+QList<QPair<QString, QVariant>> DocumentForm::printHeader() const {
+  return {{QStringLiteral("单号"), Text1->text()},
+          {QStringLiteral("合计"), C_jine->text()},
+          {QStringLiteral("业务员"), fieldText(FieldKind::Salesman)},
+          {QStringLiteral("货品类别"), QStringLiteral("A")},
+          {QStringLiteral("admin"), app::operatorName()},
+          {QStringLiteral("Gs"), app::session().company},
+          {QStringLiteral("Dw"), fieldText(FieldKind::Unit)}};
+}
+
+void DocumentForm::printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName) {
+  docs::printThrough(QStringLiteral("prin"), headerColumns, layoutName);
+}
+
+void DocumentForm::printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues) {
+  if (!buffer_) return;
+  report::Table lines;
+  try {
+    const QList<Line> all = buffer_->lines();
+    lines.fields << QStringLiteral("ID") << buffer_->layout().columns;
+    for (const auto& [column, value] : headerValues)
+      if (lines.indexOf(column) < 0) lines.fields << column;
+    for (const Line& l : all) {
+      QVariantList row;
+      for (const QString& f : lines.fields) row << l.get(f);
+      row[0] = l.id;
+      for (const auto& [column, value] : headerValues) row[lines.indexOf(column)] = value;
+      lines.rows << row;
+    }
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("打印失败：") + e.text, QStringLiteral("打印"));
+    return;
+  }
+  // One header per distinct combination of the columns that relate the command's lines to its
+  // header rows, its lines in ID order.
+  const dataenv::Command* command = dataenv::command(dataenv::commandOf(layoutName));
+  const QStringList groupBy = command ? command->relateLines : QStringList();
+  report::Data data;
+  QHash<QString, int> sectionOf;
+  for (const QVariantList& row : std::as_const(lines.rows)) {
+    QStringList key;
+    for (const QString& g : groupBy) key << row.value(lines.indexOf(g)).toString();
+    const QString k = key.join(QChar(0x1f));
+    if (!sectionOf.contains(k)) {
+      sectionOf.insert(k, data.size());
+      report::Section s;
+      s.header.fields = lines.fields;
+      s.header.fields << QStringLiteral("Gs");
+      s.header.rows << (QVariantList(row) << app::session().company);
+      s.lines.fields = lines.fields;
+      data << s;
+    }
+    data[sectionOf.value(k)].lines.rows << row;
+  }
+  dataenv::showData(layoutName, data);
+}
+
+void DocumentForm::ExportDocument() {
+  ExportGrid(settings_.exportTitle.isEmpty() ? Label1->text() : settings_.exportTitle, MSHFlexGrid1, exportLines());
+}
+
+ExportLines DocumentForm::exportLines() {
+  ExportLines lines;
+  lines[3] = QStringLiteral("单号:") + Text1->text();
+  if (field(FieldKind::Salesman)) lines[10] = QStringLiteral("业务员:") + fieldText(FieldKind::Salesman);
+  if (settings_.showTotal) lines[12] = QStringLiteral("合 计:") + C_jine->text();
+  exportHeaderLines(lines);
+  return lines;
+}
+
+}  // namespace docs

@@ -1,0 +1,272 @@
+#pragma once
+// The window every numbered document repeats: title, number and date, partner, salesman and
+// counting unit, the line grid over the form's line buffer with in-cell entry, the total, the
+// buttons (choose goods, delete lines, save, save and new, delete the document) and the links
+// (previous, next, print, export). A document form configures it with DocumentSettings and adds
+// its own header fields and its save.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/Report.h"
+#include "core/DocumentIndex.h"
+#include "widgets/document/DocumentFrame.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/Form.h"
+#include "widgets/document/LineBuffer.h"
+#include "widgets/document/LineGrid.h"
+#include "core/Protocols.h"
+
+class ChoiceField;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace db {
+class Connection;
+}
+
+namespace docs {
+
+
+// A header field built by the frame: a list with the box that shows the choice.
+enum class FieldKind { Partner, Warehouse, Salesman, Unit };
+struct HeaderField {
+  FieldKind kind;
+  QString label;          // "供应商:"
+  QString labelName;      // "Label2"
+  QString comboName;      // "Combo1"
+  QString boxName;        // "Text3": a read-only box holds the choice; empty: the list is editable
+  int row = 0;            // header grid row; kLastRow: the row under the document's own fields
+  int column = 0;         // 0 left pair, 2 right pair (label, then field)
+  QString storedColumn;   // the stored line's column that shows the field of a saved document
+  bool required = false;  // a save needs it
+  QString query;          // partner: the list (first column listed)
+  QString quickAddForm;   // partner: the dialog opened by the list's first entry
+  QString newEntry;       // partner: that first entry, followed by a separator
+  // A required field left empty: the message of the save button's check and of the save itself
+  // (empty: the frame's "请填写完整！" and "请添写完整!").
+  QString missingOnButton = {}, missingOnSave = {};
+  QString refillQuery;    // partner: the list once the dialog has added one; empty: `query`
+  bool keptOnRestart = false;   // "后单" past the last document leaves the choice shown
+  bool typeable = false;        // the box can be typed into as well as filled from its list
+};
+constexpr int kLastRow = -1;
+
+HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
+                        const QString& boxName, int row, int column, const QString& storedColumn, bool required);
+HeaderField supplierField(bool quickAdd);
+HeaderField customerField(bool quickAdd);
+HeaderField warehouseField(const QString& label, const QString& storedColumn);
+HeaderField salesmanField();
+HeaderField unitField(const QString& comboName);
+
+struct DocumentSettings : LineSettings {
+  QString prefix;            // "SH": the document type of DocumentIndex
+  QString caption;           // window caption
+  QString newTitle;          // Label1 of a new document
+  QString browseTitle;       // Label1 while saved documents are shown
+  QString memoryColumn;      // JiyiZL column remembering the counting unit
+  QList<HeaderField> header; // built by the frame, in this order
+  QString exportLabelName = QStringLiteral("Label13");
+  QString exportTitle;       // empty: the title shown in Label1
+  bool renumberOkCancel = false;  // the renumber question with OK/Cancel instead of Yes/No
+  int blankLines = LineBuffer::kBlankLines;   // blank lines of a new document, and the least shown
+  QHash<QString, QString> loadedValues;   // columns every line of a shown saved document takes
+  bool showTotal = true;             // without: the total and its caption are hidden and not exported
+  bool deleteChecksFirst = false; // deleting: the header check before the question, not after it
+  QString restartTitle;            // Label1 once browsing has run past the last one; empty: newTitle
+  bool hideWarehouseWhileBrowsing = false;   // a shown saved document's warehouse is its own
+  bool emptyBufferOnLeaving = false;         // leaving through the save button empties the buffer
+  bool firstLineRequired = false;    // a first line without goods stops the save without a word
+  bool zeroCountShownEmpty = false;  // a shown saved line's count of 0 is an empty cell
+};
+
+// The settings of a document with the standard goods line: its buffer and editor table named after
+// the line table of its type ("Csouhuo" + "A" / "B"), the goods-line roles, the grid of code,
+// name, unit, count, quantity, price, amount and remark, and the supplier, salesman and counting
+// unit fields. A document type overrides only what differs.
+DocumentSettings goodsDocument(const QString& prefix);
+
+class DocumentForm : public Form,
+                     public DocumentFormInterface,
+                     public GoodsPickerProtocol,
+                     public ProcessPickerProtocol,
+                     public PartnerQuickAddTarget {
+  Q_OBJECT
+public:
+  explicit DocumentForm(DocumentSettings settings, QWidget* parent = nullptr);
+  ~DocumentForm() override;
+
+  void Form_Load() override;
+  void Form_Unload(bool& cancel) override;
+
+  // DocumentFormInterface
+  void QianDan() override;
+  void showBefore(const QDate& date, const QString& number) override;
+  void setViewOnly(bool viewOnly) override;
+  // GoodsPickerProtocol: the goods chosen in the picker become the first line without goods.
+  void Addg(const PickedGoods& goods) override;
+  // ProcessPickerProtocol: the process chosen for the line whose process button was pressed; the
+  // quantity is not recomputed.
+  void GxS(const QString& process) override;
+  // The process button of a line's process cell: opens the process picker for the line's goods;
+  // a line without goods does nothing.
+  void processButton_Click(int row);
+  // PartnerQuickAddTarget: the partner list is refilled and the new partner chosen.
+  void partnerAdded(const QString& name) override;
+  // The unit of the current goods line changes: its price becomes `price`, or without one the old
+  // price times `factor`, and goes through the price entry (amount and total follow). A line
+  // without goods is left alone.
+  void Udw(const QString& unit, double factor, const QString& price);
+
+  // Enter pressed in a grid cell with `text` typed: the cell's meaning goes into the buffer line.
+  void enterCell(int row, int column, const QString& text);
+  void Tuichu();    // leave the form
+
+  // Handlers (named as the controls they serve).
+  void Combo1_Click();
+  void Combo2_Click();   // the warehouse list (the order's counting unit goes to UnitCombo_Click)
+  void UnitCombo_Click();
+  void DTPicker1_Change();
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Label9_Click() { QianDan(); }
+  void Label10_Click() { BrowseNext(); }
+  void Label11_Click();
+  void ExportDocument();
+  // The lines the export writes around the document's lines.
+  ExportLines exportLines();
+  void BrowseNext();
+
+  bool browsing() const { return browsing_; }
+  LineBuffer& buffer() { return *buffer_; }
+  QDate documentDate() const;
+  const DocumentSettings& settings() const { return settings_; }
+  const DocumentType& type() const { return *type_; }
+  // The header as shown (number and date included).
+  DocumentHeader header() const;
+
+protected:
+  // Adds the form's own header fields; the frame has placed its header fields, the date in row 0
+  // and the number in row 1 (columns 2-3); salesman and counting unit follow on the last row.
+  virtual void buildHeader(QGridLayout* header) { (void)header; }
+  // Stores the document (its number in `header.number`) inside the save's transaction; throws
+  // Refusal or DbError.
+  virtual void writeDocument(db::Connection& business, const DocumentHeader& header,
+                             const QList<DocumentLine>& lines) = 0;
+  // Deletes the shown saved document inside the delete's transaction; throws Refusal or DbError.
+  virtual void eraseDocument(db::Connection& business, const QString& number) = 0;
+  virtual QString deleteIncomplete() const { return {}; }
+  // The form's own header check before a save (after the frame's required fields): a message, or empty.
+  virtual QString saveIncomplete() const { return {}; }
+  // The form's own header fields of a stored document from its first stored line (lower-case
+  // column names; the frame has shown its fields, date and number), and of a new document.
+  virtual void showStoredHeader(const QHash<QString, QString>& first) { (void)first; }
+  virtual void clearHeaderForNew() {}
+  virtual void setBrowsingControls(bool browsing);
+  // Printing, and the form's own header lines of the export (number, salesman and total are the
+  // frame's lines 3, 10 and 12).
+  virtual void printDocument() {}
+  virtual void exportHeaderLines(ExportLines& lines) { (void)lines; }
+  // Runs before the form is closed by its save button.
+  virtual void leaving();
+  // Runs once a save has committed, before the form is made ready for the next document.
+  virtual void documentSaved() {}
+
+  // Frame services for the forms built on it.
+  ChoiceField* field(FieldKind kind) const { return fields_.value(kind); }
+  QString fieldText(FieldKind kind) const;   // the choice as shown, empty without that field
+  void setFieldText(FieldKind kind, const QString& text);
+  const HeaderField* fieldSettings(FieldKind kind) const;
+  // Shows the buffer's lines again; a failed read shows no lines, tells the user (or, with
+  // `failure`, leaves the reason there) and returns false.
+  bool refreshGrid(QString* failure = nullptr);
+  void showDocumentTotal();
+  void formatLineGrid();
+  void fillPartnerCombo(bool afterQuickAdd = false);
+  void newDocumentNumber();
+  void enterBrowsing();
+  QString unitText() const;
+  // The shared print step: overwrites the given columns of the print header row `prin` and shows
+  // the layout, whose command reads that row above the buffer's lines. Nothing else is written.
+  void printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName);
+  // The grouped print of a document without a print header row: every buffer line, blank ones too,
+  // in ID order with `headerValues` added in memory, gathered under one header per distinct
+  // combination of the columns relating the lines of the layout's command to its header rows; the
+  // company (CurrentUser element 0) is the header's "Gs". Nothing is written.
+  void printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues);
+  // The print header columns every document writes: number, total, salesman, relation key "A",
+  // operator, company and counting unit.
+  QList<QPair<QString, QVariant>> printHeader() const;
+  void enableSaving(bool enabled);   // save, save and new, choose goods, delete lines
+  // Writes the line into the first line without goods (a full buffer grows by one line), then
+  // shows the lines and the total again. Its count and remark are left as the line held them;
+  // `quantityText`, when given, is the quantity as shown.
+  void fillFirstFreeLine(const DocumentLine& line, const QString& quantityText = {});
+  // A line copied from an earlier document: the first free line takes it (its quantity shown with
+  // up to six decimals, its amount that quantity times its price) and the earlier document's
+  // salesman becomes this one's.
+  void fillFromSource(const SourceLine& source);
+  QPushButton* addLink(const QString& name, const QString& caption);
+  void setSaved(const QString& number);       // after a save: empty buffer, next serial
+
+  DocumentSettings settings_;
+  const DocumentType* type_ = nullptr;
+  std::unique_ptr<LineBuffer> buffer_;
+  bool browsing_ = false;
+  bool viewOnly_ = false;
+  bool loadingStored_ = false;
+  bool closingAsked_ = false;   // leaving was chosen: no question about unsaved lines
+
+  QHash<FieldKind, ChoiceField*> fields_;
+  QLabel* Label1 = nullptr;
+  QComboBox* Combo1 = nullptr;    // partner list
+  QLineEdit* Text3 = nullptr;     // the chosen partner
+  QComboBox* Combo3 = nullptr;    // salesman
+  QComboBox* unitCombo = nullptr; // counting unit
+  QDateEdit* DTPicker1 = nullptr;
+  QLineEdit* Text1 = nullptr;
+  QTableWidget* MSHFlexGrid1 = nullptr;
+  QLabel* Label6 = nullptr;   // the total's caption
+  QLabel* C_jine = nullptr;
+  QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+              *Command5 = nullptr;
+  QPushButton *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *exportLabel = nullptr;
+
+private:
+  void buildFrame();
+  int columnOf(LineRole role) const;     // grid column of a role, -1 when not shown
+  qint64 idOfRow(int row) const;
+  enum class SaveEnd { Closable, KeepOpen };   // what "保 存" does after the save
+  SaveEnd saveDocument();
+  void showStoredOrCloseLines(const QString& number);   // after a saved document's refresh failed
+  // The message shown when the header lacks a required field for a save, or an empty text.
+  QString headerIncomplete(bool fromSaveButton) const;
+  void loadStored(const QString& number, QString* failure = nullptr);
+  void returnToNew();
+  void blankEditorTable();
+  void refillList(const std::function<void()>& fill);   // a failed read is told, the list kept
+
+  bool partnerAdded_ = false;   // the partner list has taken a quick-added partner
+
+  LinkBar links_;
+  LineGrid* grid_ = nullptr;   // the lines: grid, in-cell entry, delete and total
+  qint64 processLine_ = 0;   // the line the process picker was opened for
+};
+
+// The counting unit of the last print (the print header's Dw), which heads the 件数 column.
+QString printedUnit();
+
+
+}  // namespace docs

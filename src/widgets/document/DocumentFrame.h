@@ -1,0 +1,74 @@
+#pragma once
+// The pieces every document window shares, whatever its lines hold (goods in DocumentForm, settled
+// documents in SettlementForm): the bar of links, the partner list, and the print step.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include "widgets/document/LineBuffer.h"
+
+class QBoxLayout;
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace docs {
+
+// A link of the bar: flat, dark olive, blue and framed while the mouse is over it.
+QPushButton* linkButton(QWidget* parent, const QString& name, const QString& caption);
+
+// The bar at the top of a document window: previous (Image2, Label9), next (Label10, Image3),
+// print (Image1, Label11) and export. The buttons belong to `form`; the caller connects them.
+struct LinkBar {
+  QHBoxLayout* layout = nullptr;
+  QPushButton *Image2 = nullptr, *Label9 = nullptr, *Label10 = nullptr, *Image3 = nullptr, *Image1 = nullptr,
+              *Label11 = nullptr, *exportLink = nullptr;
+  // A further link of the document's own, placed before the export link.
+  QPushButton* add(QWidget* form, const QString& name, const QString& caption) const;
+  // Connects the links (each with its picture) to the form's handlers.
+  template <class F>
+  void connectTo(F* form, void (F::*previous)(), void (F::*next)(), void (F::*print)(), void (F::*exportGrid)()) const;
+};
+LinkBar buildLinkBar(QWidget* form, const QString& exportName);
+
+// Reads the buffer's lines into `shown`. Lines that cannot be read back are not shown as if they
+// were still there: `shown` is emptied, the user told (or, with `failure`, the reason left there)
+// and false returned.
+bool readLines(const LineBuffer& buffer, QList<Line>& shown, QString* failure = nullptr);
+
+// A button of the form's button row, named as the control it is.
+QPushButton* addButton(QWidget* form, QBoxLayout* row, const QString& name, const QString& text);
+
+// The document's title (Label1) and its date picker (DTPicker1, "yyyy/MM/dd").
+QLabel* titleLabel(QWidget* form, const QString& text);
+QDateEdit* datePicker(QWidget* form);
+
+// Fills a partner list from its query (the form's own fixed text): the first column of every row,
+// trimmed, after `newEntry` and a separator when one is given. Throws db::DbError.
+void fillPartnerList(QComboBox* list, const QString& query, const QString& newEntry = {});
+QString partnerSeparator();
+
+// The print step: overwrites the given columns of the one print header row of the working
+// database's `headerTable` (prin, XSPrint), creating the row when it is missing, and shows the
+// layout, whose command reads that row above the document's line buffer. Nothing else is written.
+// A failure is shown; returns false then.
+bool printThrough(const QString& headerTable, const QList<QPair<QString, QVariant>>& columns, const QString& layoutName);
+
+}  // namespace docs
+
+#include <QPushButton>
+
+template <class F>
+void docs::LinkBar::connectTo(F* form, void (F::*previous)(), void (F::*next)(), void (F::*print)(),
+                              void (F::*exportGrid)()) const {
+  QObject::connect(Label9, &QPushButton::clicked, form, previous);
+  QObject::connect(Image2, &QPushButton::clicked, form, previous);
+  QObject::connect(Label10, &QPushButton::clicked, form, next);
+  QObject::connect(Image3, &QPushButton::clicked, form, next);
+  QObject::connect(Label11, &QPushButton::clicked, form, print);
+  QObject::connect(exportLink, &QPushButton::clicked, form, exportGrid);
+}

@@ -1,0 +1,454 @@
+#include "widgets/document/LineGrid.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+#include "core/Session.h"
+#include "core/DocumentIndex.h"
+#include "core/NumberFormat.h"
+#include "core/UnitFactor.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/Question.h"
+#include "widgets/form/ColumnWidths.h"
+#include "widgets/document/DocumentFrame.h"
+#include "widgets/form/EnterCellDelegate.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/FormUtils.h"
+
+namespace docs {
+
+namespace {
+// The first (step +1) or last (step -1) column the grid shows, -1 when none.
+int shownColumn(const QTableWidget* t, int step) {
+  for (int c = step > 0 ? 0 : t->columnCount() - 1; c >= 0 && c < t->columnCount(); c += step)
+    if (!t->isColumnHidden(c) && t->columnWidth(c) > 0) return c;
+  return -1;
+}
+const QString kTip = QStringLiteral("提示");
+
+// A number typed into a line cell: the entry rules (grouping by threes, at most 15 significant
+// digits), except that a number too large to store is kept, so that it is refused as too large.
+std::optional<double> entryNumber(const QString& text) {
+  if (const auto v = fmt::parseEntry(text)) return v;
+  const auto plain = fmt::parse(text);
+  if (plain && !line::storable(*plain)) return plain;
+  return std::nullopt;
+}
+}  // namespace
+
+QString numberPattern(const BufferLayout& b, const QString& column) {
+  if (column.isEmpty()) return {};
+  if (column == b.column(LineRole::Price)) return QStringLiteral("##0.00");
+  if (column == b.column(LineRole::Amount)) return QStringLiteral("#,##0.00");
+  if (column == b.column(LineRole::Quantity) || column == b.column(LineRole::Count)) return QStringLiteral("##0.####");
+  return {};
+}
+
+// In-cell entry through the grid, as the line editor did.
+class LineCellDelegate : public EnterCellDelegate {
+public:
+  explicit LineCellDelegate(LineGrid* grid) : EnterCellDelegate(grid), grid_(grid) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    if (!grid_->mayEditRow(index.row())) return nullptr;
+    if (!grid_->s_.grid.value(index.column()).column.isEmpty()) return nullptr;   // shown only
+    const LineRole role = grid_->roleOfColumn(index.column());
+    if (role == LineRole::Amount) return nullptr;
+    if (role == LineRole::Process) return processEditor(parent, index);
+    auto* e = new QLineEdit(parent);
+    if (role == LineRole::Count) installNumericFilter(e, QStringLiteral("0123456789."));
+    if (role == LineRole::Quantity)
+      installNumericFilter(e, grid_->s_.signedQuantity ? QStringLiteral("-0123456789.") : QStringLiteral("0123456789."));
+    if (role == LineRole::Price && !grid_->s_.priceKeys.isEmpty()) installNumericFilter(e, grid_->s_.priceKeys);
+    return watch(e, index);
+  }
+
+protected:
+  void entered(int row, int column, const QString& text) const override { grid_->enterCell(row, column, text); }
+
+private:
+  // The process is only chosen, never typed: the cell shows it with a button that opens the picker.
+  QWidget* processEditor(QWidget* parent, const QModelIndex& index) const {
+    auto* w = new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    auto* shown = new QLabel(index.data().toString(), w);
+    auto* button = new QToolButton(w);
+    button->setObjectName(QStringLiteral("processButton"));
+    button->setText(QStringLiteral("…"));
+    h->addWidget(shown, 1);
+    h->addWidget(button);
+    const int row = index.row();
+    LineGrid* grid = grid_;
+    connect(button, &QToolButton::clicked, grid, [grid, row] {
+      if (grid->processButton) grid->processButton(row);
+    });
+    return w;
+  }
+
+  LineGrid* grid_;
+};
+
+LineGrid::LineGrid(QWidget* parent, const LineSettings& settings) : QObject(parent), s_(settings) {
+  table_ = new QTableWidget(parent);
+  table_->setObjectName(QStringLiteral("MSHFlexGrid1"));
+  table_->setColumnCount(s_.grid.size());
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  table_->setItemDelegate(new LineCellDelegate(this));
+  table_->verticalHeader()->setDefaultSectionSize(22);
+  table_->setMinimumSize(620, 220);
+  for (int i = 0; i < s_.grid.size(); ++i) table_->setColumnWidth(i, s_.grid[i].width);
+  // The window opens wide enough to show every line column.
+  table_->setMinimumWidth(std::max(620, widthShowingAllColumns(table_)));
+}
+
+void LineGrid::clearShown() {
+  shown_.clear();
+  table_->setRowCount(0);
+}
+
+int LineGrid::columnOf(LineRole role) const {
+  for (int i = 0; i < s_.grid.size(); ++i)
+    if (s_.grid[i].role == role) return i;
+  return -1;
+}
+
+LineRole LineGrid::roleOfColumn(int column) const {
+  return column >= 0 && column < s_.grid.size() ? s_.grid[column].role : LineRole::Source;
+}
+
+qint64 LineGrid::idOfRow(int row) const { return row >= 0 && row < shown_.size() ? shown_[row].id : 0; }
+
+bool LineGrid::mayEditRow(int row) const {
+  // Lines are filled from the top: no line below a line without a goods code.
+  if (row < 0 || row >= shown_.size()) return false;
+  return row == 0 || shown_[row - 1].hasCode(s_.buffer);
+}
+
+void LineGrid::formatHeaders() {
+  QStringList headers;
+  for (const GridColumn& g : s_.grid) headers << (g.caption.isEmpty() ? unit() : g.caption);
+  table_->setHorizontalHeaderLabels(headers);
+}
+
+bool LineGrid::refresh(QString* failure) {
+  if (!buffer_) return false;
+  const bool read = docs::readLines(*buffer_, shown_, failure);
+  table_->setRowCount(shown_.size());
+  for (int r = 0; r < shown_.size(); ++r) {
+    for (int c = 0; c < s_.grid.size(); ++c) {
+      QTableWidgetItem* item = table_->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        table_->setItem(r, c, item);
+      }
+      const QString column = s_.grid[c].column.isEmpty() ? s_.buffer.column(s_.grid[c].role) : s_.grid[c].column;
+      const QString text = shown_[r].get(column);
+      item->setText(text);
+      // The export writes a number as a number, in the pattern it is shown in.
+      const QString pattern = numberPattern(s_.buffer, column);
+      const std::optional<double> number = pattern.isEmpty() ? std::nullopt : fmt::parse(text);
+      item->setData(exportgrid::ValueRole, number ? QVariant(*number) : QVariant());
+      item->setData(exportgrid::PatternRole, number ? QVariant(pattern) : QVariant());
+      item->setTextAlignment(s_.grid[c].align | Qt::AlignVCenter);
+      if (c == 0) item->setData(Qt::UserRole, shown_[r].id);
+    }
+  }
+  formatHeaders();
+  return read;
+}
+
+QString LineGrid::totalText() const {
+  QStringList amounts;
+  const QString amount = s_.buffer.column(LineRole::Amount);
+  for (const Line& l : shown_) amounts << l.get(amount);
+  // Blank lines total 0.00; only a buffer without lines has no total.
+  return shown_.isEmpty() ? QString() : line::total(amounts);
+}
+
+void LineGrid::moveToCell(int row, int column) {
+  if (column < 0 || row < 0 || row >= table_->rowCount()) return;
+  table_->setCurrentCell(row, column);
+  // Open the next cell once the editor that was just closed has gone.
+  QTimer::singleShot(0, this, [this, row, column] {
+    if (table_->currentRow() == row && table_->currentColumn() == column)
+      table_->editItem(table_->item(row, column));
+  });
+}
+
+int LineGrid::nextFigureColumn(int column) const {
+  for (int c = column + 1; c < s_.grid.size(); ++c) {
+    const LineRole r = s_.grid[c].role;
+    if (r == LineRole::Count || r == LineRole::Quantity || r == LineRole::Price) return c;
+  }
+  return -1;
+}
+
+void LineGrid::enterCell(int row, int column, const QString& text) {
+  const qint64 id = idOfRow(row);
+  if (!id) return;
+  table_->setCurrentCell(row, column);
+  bool taken = false;   // the entry went in: Enter in the last column goes on to the next line
+  try {
+    const Line l = buffer_->line(id);
+    taken = true;
+    switch (roleOfColumn(column)) {
+      case LineRole::Code:
+        lookUpTypedGoods(id, text);
+        moveToCell(row, nextFigureColumn(column));
+        break;
+      case LineRole::Process:
+        if (processButton) processButton(row);
+        break;
+      case LineRole::Name:
+      case LineRole::Unit:
+        moveToCell(row, nextFigureColumn(column));
+        break;
+      case LineRole::Count:
+        countEntry(id, text);
+        break;
+      case LineRole::Quantity:
+        quantityEntry(row, id, text);
+        break;
+      case LineRole::Price:
+        priceEntry(row, id, text);
+        break;
+      case LineRole::Remark:
+        if (!s_.remarkOnAnyLine && !l.hasCode(s_.buffer)) {
+          ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
+          taken = false;
+          break;
+        }
+        buffer_->set(id, {{s_.buffer.column(LineRole::Remark), text}});
+        break;
+      default:
+        break;
+    }
+  } catch (const Refusal& r) {
+    taken = false;
+    ui::msgBox(r.message, r.title);
+  } catch (const db::DbError& e) {
+    taken = false;
+    ui::msgBox(e.text, kTip);
+  }
+  refresh();
+  if (linesChanged) linesChanged();
+  if (taken && column == shownColumn(table_, -1)) moveToCell(row + 1, shownColumn(table_, +1));
+}
+
+void LineGrid::lookUpTypedGoods(qint64 id, const QString& code) {
+  const BufferLayout& b = s_.buffer;
+  if (s_.refuseDuplicateCode) {
+    // The line being edited counts too: retyping its own code is refused as well.
+    for (const Line& l : buffer_->lines())
+      if (!code.trimmed().isEmpty() && l.get(b.column(LineRole::Code)).trimmed() == code.trimmed())
+        throw Refusal{s_.duplicateCodeMessage, kTip};
+  }
+  // The code is bound; with `codeAsTyped` it is compared as typed with the trimmed stored code.
+  QSqlQuery q = app::mainConnection().select(
+      QStringLiteral("select 货品编码, 品名规格, 货品类别, 货品属性, 单位, 单价 from kuchun where ") +
+          (s_.codeAsTyped ? QStringLiteral("trim(货品编码) = ?") : QStringLiteral("rtrim(货品编码) = rtrim(?)")),
+      {code});
+  if (!q.next()) return;   // unknown goods: the line stays as it was
+  buffer_->set(id, {{b.column(LineRole::Code), q.value(0).toString().trimmed()},
+                    {b.column(LineRole::Name), q.value(1).toString().trimmed()},
+                    {b.column(LineRole::Category), q.value(2).toString().trimmed()},
+                    {b.column(LineRole::Attribute), q.value(3).toString().trimmed()},
+                    {b.column(LineRole::Unit), q.value(4).toString().trimmed()},
+                    {b.column(LineRole::Price), fmt::money(q.value(5).toDouble())},
+                    {b.column(LineRole::Quantity), QStringLiteral("0")},
+                    {b.column(LineRole::Amount), QStringLiteral("0.00")}});
+}
+
+void LineGrid::countEntry(qint64 id, const QString& text) {
+  const BufferLayout& b = s_.buffer;
+  const Line l = buffer_->line(id);
+  const int row = table_->currentRow();
+  if (!l.hasCode(b)) {
+    ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
+    return;
+  }
+  if (text.trimmed().isEmpty()) {
+    buffer_->set(id, {{b.column(LineRole::Count), QString()}});
+    return;
+  }
+  const auto count = entryNumber(text);
+  if (!count) {
+    ui::msgBox(QStringLiteral("请输入数字！"), QStringLiteral("输入"));
+    return;
+  }
+  const QString process = b.roles.contains(LineRole::Process) ? l.get(b.column(LineRole::Process)).trimmed() : QString();
+  const unit::Verdict rate = unit::factor(app::mainConnection(), l.get(b.column(LineRole::Code)).trimmed(), unit(), process);
+  if (!rate.converts) {
+    // A count that does not convert is refused: the line keeps its quantity and amount.
+    ui::msgBox(rate.message, QStringLiteral("单位换算"));
+    return;
+  }
+  if (!line::storable(*count) || !line::storable(*count * rate.rate)) {
+    ui::msgBox(line::tooLarge(), QStringLiteral("输入"));
+    return;
+  }
+  const line::Figures f = line::fromCount(*count, rate.rate, fmt::toNumber(l.get(b.column(LineRole::Price))));
+  buffer_->set(id, {{b.column(LineRole::Count), f.count},
+                    {b.column(LineRole::Quantity), f.quantity},
+                    {b.column(LineRole::Amount), f.amount}});
+  moveToCell(row, columnOf(LineRole::Quantity));
+}
+
+void LineGrid::quantityEntry(int row, qint64 id, const QString& text) {
+  const BufferLayout& b = s_.buffer;
+  const Line l = buffer_->line(id);
+  if (!l.hasGoods(b)) {
+    ui::msgBox(s_.noGoodsMessage, kTip);
+    return;
+  }
+  const auto q = entryNumber(text);
+  if (!q) {
+    ui::msgBox(s_.quantityNotNumber, kTip);
+    return;   // the cell shows the stored quantity again
+  }
+  if (!line::storable(*q)) {
+    ui::msgBox(line::tooLarge(), kTip);
+    return;
+  }
+  const line::Figures f = line::fromQuantity(*q, fmt::toNumber(l.get(b.column(LineRole::Price))));
+  buffer_->set(id, {{b.column(LineRole::Quantity), f.quantity}, {b.column(LineRole::Amount), f.amount}});
+  // On to the next figure, or to the remark where none follows.
+  const int next = nextFigureColumn(columnOf(LineRole::Quantity));
+  moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));
+}
+
+void LineGrid::changeUnit(const QString& unit, double factor, const QString& price) {
+  const int row = table_->currentRow();
+  const qint64 id = idOfRow(row);
+  if (!id || !buffer_) return;
+  const BufferLayout& b = s_.buffer;
+  try {
+    const Line l = buffer_->line(id);
+    if (!l.hasGoods(b)) return;
+    buffer_->set(id, {{b.column(LineRole::Unit), unit}});
+    const QString newPrice =
+        price.isEmpty() ? fmt::money(fmt::toNumber(l.get(b.column(LineRole::Price))) * factor) : price;
+    priceEntry(row, id, newPrice);
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  refresh();
+}
+
+void LineGrid::priceEntry(int row, qint64 id, const QString& text) {
+  const BufferLayout& b = s_.buffer;
+  const Line l = buffer_->line(id);
+  if (!l.hasGoods(b)) {
+    ui::msgBox(s_.noGoodsMessage, kTip);
+    return;
+  }
+  const auto p = entryNumber(text);
+  if (!p) {
+    ui::msgBox(s_.priceNotNumber.isEmpty() ? b.column(LineRole::Price) + QStringLiteral("不是数字！")
+                                                  : s_.priceNotNumber,
+               kTip);
+    return;
+  }
+  if (!line::storable(*p)) {
+    ui::msgBox(line::tooLarge(), kTip);
+    return;
+  }
+  const line::Figures f = line::fromPrice(*p, fmt::toNumber(l.get(b.column(LineRole::Quantity))));
+  buffer_->set(id, {{b.column(LineRole::Price), f.price}, {b.column(LineRole::Amount), f.amount}});
+  const int next = nextFigureColumn(columnOf(LineRole::Price));
+  moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));
+}
+
+void LineGrid::fillFirstFreeLine(const DocumentLine& line, const QString& quantityText) {
+  if (!buffer_) return;
+  const BufferLayout& b = s_.buffer;
+  QHash<QString, QString> values = bufferTexts(line, b);
+  values.remove(b.column(LineRole::Count));
+  values.remove(b.column(LineRole::Remark));
+  if (!quantityText.isEmpty() && b.roles.contains(LineRole::Quantity)) values.insert(b.column(LineRole::Quantity), quantityText);
+  try {
+    qint64 target = 0;
+    for (const Line& l : buffer_->lines())
+      if (!l.hasGoods(b)) {
+        target = l.id;
+        break;
+      }
+    if (!target) target = buffer_->addBlank();   // a buffer full of goods grows by one line
+    buffer_->set(target, values);
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  refresh();
+  if (linesChanged) linesChanged();
+}
+
+void LineGrid::removeSelected() {
+  if (ui::msgBox(QStringLiteral("你确认要删除吗？"), ui::appTitle(), ui::Buttons::OkCancel, ui::Answer::Cancel) != ui::Answer::Ok) return;
+  QList<int> rows;
+  for (const QTableWidgetSelectionRange& range : table_->selectedRanges())
+    for (int r = range.topRow(); r <= range.bottomRow(); ++r) rows << r;
+  if (rows.isEmpty() && table_->currentRow() >= 0) rows << table_->currentRow();
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());   // overlapping selections name a row once
+  QList<qint64> ids;
+  for (int r : rows) {
+    if (ids.size() >= s_.linesPerDelete) break;
+    if (const qint64 id = idOfRow(r)) ids << id;
+  }
+  try {
+    buffer_->remove(ids, true);   // as many blank lines come back at the end
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  refresh();
+  table_->clearSelection();
+  if (table_->rowCount() > 0) table_->setCurrentCell(0, 0);
+  if (linesChanged) linesChanged();
+}
+
+void LineGrid::Addg(const PickedGoods& g) {
+  if (!s_.duplicatePickMessage.isEmpty() && buffer_) {
+    try {
+      for (const Line& l : buffer_->lines()) {
+        if (!l.hasGoods(s_.buffer)) break;   // the lines below the first free one are not looked at
+        if (l.get(s_.buffer.column(LineRole::Code)).trimmed() == g.code.trimmed()) {
+          ui::msgBox(s_.duplicatePickMessage, kTip);
+          return;
+        }
+      }
+    } catch (const db::DbError& e) {
+      ui::msgBox(e.text, kTip);
+      return;
+    }
+  }
+  DocumentLine l;
+  l.code = g.code;
+  l.name = g.name;
+  l.category = g.category;
+  l.attribute = g.attribute;
+  l.unit = g.unit;
+  const line::Figures f = line::fromQuantity(g.quantity, g.price);
+  l.price = g.price;
+  l.quantity = g.quantity;
+  l.amount = fmt::toNumber(f.amount);
+  // The quantity shows as it was typed in the picker.
+  fillFirstFreeLine(l, plainNumber(g.quantity));
+}
+
+}  // namespace docs

@@ -1,0 +1,776 @@
+#include "widgets/document/SettlementForm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/Session.h"
+#include "core/NumberFormat.h"
+#include "platform/Clock.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/Question.h"
+#include "platform/Transaction.h"
+#include "widgets/form/ChoiceField.h"
+#include "widgets/form/ColumnWidths.h"
+#include "widgets/form/DataEnvironment.h"
+#include "widgets/form/EnterCellDelegate.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/FormUtils.h"
+#include "widgets/form/Forms.h"
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+const QString kTotalCaption = QStringLiteral("    合　　　计");
+constexpr int kBlankLines = docs::LineBuffer::kBlankLines;
+constexpr int kNowColumn = 6;   // the grid's paid-now column
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+QLineEdit* box(QWidget* parent, const QString& name, int maxLength) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setMaxLength(maxLength);
+  return e;
+}
+}  // namespace
+
+// Only the paid-now cell of a line takes input: digits and a point, handed to the form on Enter.
+class PaidNowDelegate : public docs::EnterCellDelegate {
+public:
+  explicit PaidNowDelegate(SettlementForm* form) : EnterCellDelegate(form), form_(form) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    if (index.column() != kNowColumn || !form_->isLineRow(index.row()) || form_->browsing_ || form_->viewOnly_)
+      return nullptr;
+    auto* e = new QLineEdit(parent);
+    installNumericFilter(e, QStringLiteral("0123456789."));
+    return watch(e, index);
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    const QString text = index.data().toString().trimmed();
+    const std::optional<double> n = form_->kind_.editorShownAtStart ? fmt::parse(text) : std::nullopt;
+    static_cast<QLineEdit*>(editor)->setText(n ? fmt::format(*n, QStringLiteral("#,##0.00")) : text);
+  }
+
+protected:
+  void entered(int row, int, const QString& text) const override { form_->enterCell(row, text); }
+
+private:
+  SettlementForm* form_;
+};
+
+SettlementForm::SettlementForm(const SettlementKind& kind, QWidget* parent)
+    : Form(parent), kind_(kind), type_(docs::typeByPrefix(kind.prefix)) {
+  Q_ASSERT(type_);
+  build();
+}
+
+SettlementForm::~SettlementForm() = default;
+
+void SettlementForm::build() {
+  setWindowTitle(kind_.caption);
+  auto* outer = new QVBoxLayout(this);
+  links_ = docs::buildLinkBar(this, QStringLiteral("Label6"));
+  Label14 = links_.add(this, QStringLiteral("Label14"), QStringLiteral("选择开单"));
+  outer->addLayout(links_.layout);
+  links_.connectTo(this, &SettlementForm::Label9_Click, &SettlementForm::Label10_Click, &SettlementForm::Label11_Click,
+                   &SettlementForm::Label6_Click);
+  connect(Label14, &QPushButton::clicked, this, &SettlementForm::Label14_Click);
+
+  Label1 = docs::titleLabel(this, kind_.newTitle);
+  outer->addWidget(Label1);
+
+  auto* header = new QGridLayout;
+  header->setColumnStretch(1, 1);
+  header->setColumnStretch(3, 1);
+  auto* partner = new ChoiceField(this, QStringLiteral("Combo1"), QStringLiteral("Text3"));
+  Combo1 = partner->combo();
+  Text3 = partner->box();
+  header->addWidget(label(this, QStringLiteral("Label2"), kind_.partnerLabel), 0, 0);
+  header->addWidget(partner, 0, 1);
+  header->addWidget(label(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
+  DTPicker1 = docs::datePicker(this);
+  header->addWidget(DTPicker1, 0, 3);
+
+  typeField_ = new ChoiceField(this, QStringLiteral("Combo3"), QStringLiteral("Text8"));
+  Combo3 = typeField_->combo();
+  Text8 = typeField_->box();
+  Combo3->addItems({kind_.settleType, kind_.advanceType});
+  Combo3->setCurrentIndex(-1);
+  header->addWidget(label(this, QStringLiteral("Label7"), kind_.typeLabel), 1, 0);
+  header->addWidget(typeField_, 1, 1);
+  header->addWidget(label(this, QStringLiteral("Label5"), QStringLiteral("　　  　单　　号")), 1, 2);
+  Text1 = box(this, QStringLiteral("Text1"), 32767);
+  Text1->setReadOnly(true);   // numbers come from the index only
+  header->addWidget(Text1, 1, 3);
+
+  // An amount is a signed number of at most 15 digits and 2 decimals; the save tests it again.
+  auto* amount = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[+-]?\\d{0,15}(\\.\\d{0,2})?$")), this);
+  Text4 = box(this, QStringLiteral("Text4"), 20);
+  Text4->setValidator(amount);
+  Text2 = box(this, QStringLiteral("Text2"), 20);
+  Text2->setValidator(amount);
+  header->addWidget(label(this, QStringLiteral("Label3"), kind_.amountLabel), 2, 0);
+  header->addWidget(Text4, 2, 1);
+  header->addWidget(label(this, QStringLiteral("Label4"), QStringLiteral("折扣金额:")), 2, 2);
+  header->addWidget(Text2, 2, 3);
+  Text5 = box(this, QStringLiteral("Text5"), 48);
+  header->addWidget(label(this, QStringLiteral("Label8"), QStringLiteral("备注:")), 3, 0);
+  header->addWidget(Text5, 3, 1, 1, 3);
+  outer->addLayout(header);
+
+  MSHFlexGrid1 = new QTableWidget(this);
+  MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
+  const QStringList headings{kind_.sourceColumn, kind_.dateColumn, kind_.totalColumn, kind_.paidColumn,
+                             kind_.returnedColumn, kind_.openColumn, kind_.nowColumn, QStringLiteral("备注")};
+  MSHFlexGrid1->setColumnCount(headings.size());
+  MSHFlexGrid1->setHorizontalHeaderLabels(headings);
+  const int widths[] = {2200, 1200, 1050, 1050, 1050, 1050, 1200, 1500};
+  for (int c = 0; c < headings.size(); ++c) MSHFlexGrid1->setColumnWidth(c, px(widths[c]));
+  MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+  MSHFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  MSHFlexGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  MSHFlexGrid1->setItemDelegate(new PaidNowDelegate(this));
+  MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(22);
+  MSHFlexGrid1->setMinimumSize(widthShowingAllColumns(MSHFlexGrid1), 220);
+  outer->addWidget(MSHFlexGrid1, 1);
+
+  auto* totals = new QHBoxLayout;
+  for (auto [target, name] : {std::pair{&C_jine, "C_jine"}, std::pair{&C_j, "C_j"}, std::pair{&C_j1, "C_j1"},
+                              std::pair{&C_j2, "C_j2"}, std::pair{&C_j3, "C_j3"}}) {
+    *target = label(this, QString::fromLatin1(name), QString());
+    (*target)->setStyleSheet(QStringLiteral("color: #0000ff;"));
+    (*target)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    (*target)->setMinimumWidth(px(1050));
+    totals->addWidget(*target);
+  }
+  totals->insertStretch(0, 1);
+  outer->addLayout(totals);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto button = [this, buttons](const QString& name, const QString& text) { return docs::addButton(this, buttons, name, text); };
+  Command5 = button(QStringLiteral("Command5"), QStringLiteral("自动付款"));
+  Command4 = button(QStringLiteral("Command4"), QStringLiteral("保存并新增"));
+  Command2 = button(QStringLiteral("Command2"), QStringLiteral("删除单据"));
+  Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存"));
+  Command2->hide();
+  outer->addLayout(buttons);
+
+  connect(Combo1, &QComboBox::activated, this, &SettlementForm::Combo1_Click);
+  connect(Combo3, &QComboBox::activated, this, &SettlementForm::Combo3_Click);
+  connect(DTPicker1, &QDateEdit::dateChanged, this, &SettlementForm::DTPicker1_Change);
+  connect(Command1, &QPushButton::clicked, this, &SettlementForm::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &SettlementForm::Command2_Click);
+  connect(Command4, &QPushButton::clicked, this, &SettlementForm::Command4_Click);
+  connect(Command5, &QPushButton::clicked, this, &SettlementForm::Command5_Click);
+}
+
+void SettlementForm::Form_Load() {
+  move(130, 30);
+  {
+    const QSignalBlocker block(DTPicker1);
+    DTPicker1->setDate(Clock::today());
+  }
+  Text8->setText(kind_.settleType);
+  try {
+    docs::BufferLayout layout;
+    layout.table = kind_.bufferTable;
+    // A blank row holds a single blank in every text column but the discount.
+    for (const QString& c : {kind_.partnerColumn, QStringLiteral("日期"), QStringLiteral("单号"), kind_.amountColumn,
+                             kind_.typeColumn, kind_.sourceColumn, kind_.dateColumn, kind_.totalColumn, kind_.paidColumn,
+                             kind_.returnedColumn, kind_.openColumn, kind_.nowColumn, QStringLiteral("备注")})
+      layout.blanks.insert(c, QStringLiteral(" "));
+    layout.orderColumn = kind_.bufferOrderColumn;
+    buffer_ = std::make_unique<docs::LineBuffer>(app::tempConnection(), layout);
+    docs::fillPartnerList(Combo1, kind_.partnerQuery);
+    buffer_->prefill(kBlankLines);
+    newDocumentNumber();
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
+  }
+  blankEditorTable();
+  showLines();
+  applyState();
+  if (kind_.editorShownAtStart && MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, kNowColumn);
+}
+
+void SettlementForm::Form_Unload(bool& cancel) {
+  // A new settlement with lines chosen is not dropped without a word.
+  const bool unsaved = !browsing_ && std::any_of(shown_.cbegin(), shown_.cend(), [this](const docs::Line& l) {
+    return !l.get(kind_.dateColumn).trimmed().isEmpty();
+  });
+  if (unsaved && !closingAsked_ &&
+      ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
+    cancel = true;
+    return;
+  }
+  blankEditorTable();
+}
+
+void SettlementForm::blankEditorTable() {
+  // The one-row line editor table is kept but only ever blanked; a failure is harmless.
+  if (kind_.editorTable.isEmpty() || !app::session().hasWorking()) return;
+  app::tempConnection().tryExecute(
+      QStringLiteral("update %1 set %2 = ' ', %3 = ' ', %4 = ' ', %5 = ' ', %6 = ' ', %7 = ' ', %8 = ' '")
+          .arg(kind_.editorTable, kind_.sourceColumn, kind_.dateColumn, kind_.totalColumn, kind_.paidColumn,
+               kind_.returnedColumn, kind_.openColumn, kind_.nowColumn));
+}
+
+void SettlementForm::Tuichu() {
+  closingAsked_ = true;
+  if (buffer_) {
+    try {
+      buffer_->clear();
+    } catch (const db::DbError& e) {
+      // The next opening empties the buffer anyway; the form still closes.
+      ui::msgBox(QStringLiteral("删除失败：") + e.text, kTip);
+    }
+  }
+  QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+  frame->close();
+}
+
+settle::Header SettlementForm::header() const {
+  return {DTPicker1->date(), Text1->text(), Text3->text(), Text4->text(), Text2->text(),
+          Text5->text(),     Text8->text(), app::operatorName()};
+}
+
+QList<settle::Line> SettlementForm::lines() const {
+  QList<settle::Line> out;
+  for (const docs::Line& l : shown_)
+    out << settle::Line{l.get(kind_.sourceColumn), l.get(kind_.dateColumn),     l.get(kind_.totalColumn),
+                        l.get(kind_.paidColumn),   l.get(kind_.returnedColumn), l.get(kind_.openColumn),
+                        l.get(kind_.nowColumn)};
+  return out;
+}
+
+QString SettlementForm::chooserPartner() const { return Text3->text(); }
+
+bool SettlementForm::isLineRow(int row) const {
+  return row >= 0 && row < shown_.size() && !shown_[row].get(kind_.dateColumn).trimmed().isEmpty();
+}
+
+QString SettlementForm::amountText(qint64 cents, bool plain) const {
+  return fmt::format(fmt::fromCents(cents), plain ? QStringLiteral("##0.00") : QStringLiteral("#,##0.00"));
+}
+
+bool SettlementForm::showLines(QString* failure) {
+  if (!buffer_) return false;
+  const bool read = docs::readLines(*buffer_, shown_, failure);
+  const QStringList columns{kind_.sourceColumn, kind_.dateColumn, kind_.totalColumn, kind_.paidColumn,
+                            kind_.returnedColumn, kind_.openColumn, kind_.nowColumn, QStringLiteral("备注")};
+  MSHFlexGrid1->setRowCount(shown_.size());
+  for (int r = 0; r < shown_.size(); ++r)
+    for (int c = 0; c < columns.size(); ++c) {
+      QTableWidgetItem* item = MSHFlexGrid1->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        MSHFlexGrid1->setItem(r, c, item);
+      }
+      const QString text = shown_[r].get(columns[c]);
+      item->setText(text);
+      // The export writes an amount as a number.
+      const std::optional<double> n = c >= 2 && c <= kNowColumn ? fmt::parse(text) : std::nullopt;
+      item->setData(exportgrid::ValueRole, n ? QVariant(*n) : QVariant());
+      item->setData(exportgrid::PatternRole, n ? QVariant(QStringLiteral("#,##0.00")) : QVariant());
+      item->setTextAlignment((c >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+  return read;
+}
+
+void SettlementForm::clearTotals() {
+  for (QLabel* l : {C_jine, C_j, C_j1, C_j2, C_j3}) l->clear();
+}
+
+bool SettlementForm::resetLines(QString* failure) {
+  try {
+    buffer_->prefill(kBlankLines);
+  } catch (const db::DbError& e) {
+    *failure = e.text;
+    return false;
+  }
+  return showLines(failure);
+}
+
+qint64 SettlementForm::firstFreeRow() {
+  for (const docs::Line& l : buffer_->lines())
+    if (l.get(kind_.dateColumn).trimmed().isEmpty()) return l.id;
+  return buffer_->addBlank();
+}
+
+void SettlementForm::RefreshLines() {
+  if (!buffer_) return;
+  clearTotals();
+  try {
+    const QList<docs::Line> rows = buffer_->lines();
+    shown_ = rows;
+    const QList<settle::Line> all = lines();
+    const bool any = std::any_of(all.cbegin(), all.cend(), [](const settle::Line& l) { return l.isLine(); });
+    if (any) {
+      const settle::Totals t = settle::totals(all);
+      C_jine->setText(amountText(t.total));
+      C_j->setText(amountText(t.paid));
+      C_j1->setText(amountText(t.returned, kind_.returnedTotalPlain));
+      C_j2->setText(amountText(t.open));
+      C_j3->setText(amountText(t.now));
+    }
+    // The first row that is no line carries the totals; it never counts as a line.
+    qint64 totalRow = firstFreeRow();
+    if (kind_.totalRowTakesNewId) totalRow = buffer_->renumber(totalRow);
+    buffer_->set(totalRow, {{kind_.sourceColumn, kTotalCaption},
+                                  {kind_.totalColumn, C_jine->text()},
+                                  {kind_.paidColumn, C_j->text()},
+                                  {kind_.returnedColumn, C_j1->text()},
+                                  {kind_.openColumn, C_j2->text()},
+                                  {kind_.nowColumn, C_j3->text()}});
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  showLines();
+}
+
+void SettlementForm::newDocumentNumber() {
+  try {
+    // A full day leaves the box empty; the save then refuses with the message.
+    Text1->setText(docs::nextNumber(app::mainConnection(), *type_, DTPicker1->date()).value_or(QString()));
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+}
+
+void SettlementForm::DTPicker1_Change() {
+  if (loadingStored_) return;
+  newDocumentNumber();
+}
+
+void SettlementForm::Combo1_Click() { Text3->setText(Combo1->currentText()); }
+
+void SettlementForm::Combo3_Click() {
+  Text8->setText(Combo3->currentText());
+  if (Text8->text() != kind_.advanceType || !buffer_) return;
+  // An advance settles nothing: every row turns blank.
+  try {
+    for (const docs::Line& l : buffer_->lines()) {
+      QHash<QString, QString> blank;
+      for (auto it = l.values.cbegin(); it != l.values.cend(); ++it)
+        if (it.key() != QLatin1String("折扣金额")) blank.insert(it.key(), QStringLiteral(" "));
+      buffer_->set(l.id, blank);
+    }
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  blankEditorTable();
+  clearTotals();
+  showLines();
+}
+
+void SettlementForm::Addg(const SettledDocument& d) {
+  if (!buffer_) return;
+  // Nothing chosen (an empty list): no line.
+  if (d.date.trimmed().isEmpty()) return;
+  for (const settle::Line& l : lines())
+    if (l.isLine() && l.source.trimmed() == d.number.trimmed()) {
+      ui::msgBox(QStringLiteral("该单据已选择！"), kTip);
+      return;
+    }
+  try {
+    buffer_->set(firstFreeRow(), {{kind_.sourceColumn, d.number},
+                                  {kind_.totalColumn, d.amount},
+                                  {kind_.paidColumn, d.paid},
+                                  {kind_.returnedColumn, d.returned},
+                                  {kind_.openColumn, d.open},
+                                  {kind_.dateColumn, d.date},
+                                  {kind_.nowColumn, QStringLiteral(" ")}});
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  RefreshLines();
+}
+
+void SettlementForm::enterCell(int row, const QString& text) {
+  if (!isLineRow(row) || browsing_ || viewOnly_) return;
+  if (!fmt::isAmount(text)) {
+    ui::msgBox(QStringLiteral("请输入数字"), QString());
+    return;
+  }
+  try {
+    buffer_->set(shown_[row].id, {{kind_.nowColumn, text}});
+  } catch (const db::DbError& e) {
+    ui::msgBox(e.text, kTip);
+  }
+  RefreshLines();
+  MSHFlexGrid1->setCurrentCell(row, kNowColumn);
+}
+
+void SettlementForm::Command5_Click() {
+  if (browsing_ || viewOnly_ || !buffer_) return;
+  const QString a = Text4->text().trimmed();
+  if (a.isEmpty()) {
+    PayInFull();
+    return;
+  }
+  if (!fmt::isAmount(a)) {
+    ui::msgBox(settle::amountNotNumber(), kTip);
+    return;
+  }
+  const QList<settle::Line> all = lines();
+  const qint64 amount = fmt::toCents(fmt::moneyValue(a));
+  if (settle::totals(all).open < amount) {
+    ui::msgBox(kind_.amountAbove, kTip);
+    return;
+  }
+  // The lines in the order they were added: each takes what it leaves open until the amount is
+  // used up; the line it runs out on takes the rest, every later line nothing.
+  qint64 rest = amount;
+  bool spent = false;
+  try {
+    for (int r = 0; r < shown_.size(); ++r) {
+      const settle::Line& l = all[r];
+      if (!l.isLine()) continue;
+      const qint64 open = fmt::toCents(fmt::moneyValue(l.open));
+      QString now;
+      if (!spent && open < rest) {
+        now = kind_.fullLineKeepsOpenText ? l.open : amountText(open);
+        rest -= open;
+      } else if (!spent) {
+        now = amountText(rest);
+        spent = true;
+      } else {
+        now = QStringLiteral(" ");
+      }
+      buffer_->set(shown_[r].id, {{kind_.nowColumn, now}});
+    }
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("自动付款无效！") + e.text, QStringLiteral("自动付款"));
+  }
+  RefreshLines();
+}
+
+void SettlementForm::PayInFull() {
+  if (browsing_ || viewOnly_ || !buffer_) return;
+  qint64 total = 0;
+  try {
+    const QList<settle::Line> all = lines();
+    for (int r = 0; r < shown_.size(); ++r) {
+      if (!all[r].isLine()) continue;
+      buffer_->set(shown_[r].id, {{kind_.nowColumn, all[r].open}});
+      total += fmt::toCents(fmt::moneyValue(all[r].open));
+    }
+    Text4->setText(fmt::plainText(fmt::fromCents(total)));
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("自动付款无效！"), QStringLiteral("自动付款"));
+  }
+  RefreshLines();
+}
+
+// ---- saving
+
+void SettlementForm::Command1_Click() {
+  if (browsing_ || viewOnly_) return;   // a shown saved settlement is never saved again
+  if (!fmt::isAmount(Text4->text())) {
+    ui::msgBox(settle::amountNotNumber(), QStringLiteral("保存"));
+    return;
+  }
+  if (ui::msgBox(QStringLiteral("你是否要保存"), kTip, ui::Buttons::YesNo) != ui::Answer::Yes) {
+    Tuichu();
+    return;
+  }
+  // A refused or failed save keeps the form open with its lines; No to the renumber question closes it.
+  if (saveSettlement() != SaveEnd::Stopped) Tuichu();
+}
+
+void SettlementForm::Command4_Click() {
+  if (browsing_ || viewOnly_) return;
+  if (!fmt::isAmount(Text4->text())) {
+    ui::msgBox(settle::amountNotNumber(), QStringLiteral("保存"));
+    return;
+  }
+  saveSettlement();
+}
+
+SettlementForm::SaveEnd SettlementForm::saveSettlement() {
+  if (!buffer_ || !app::session().hasBusiness()) {
+    ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
+    return SaveEnd::Stopped;
+  }
+  // The lines as the grid shows them: every change to the buffer is shown again at once.
+  const settle::Header h = header();
+  const docs::SaveOutcome out = settle::save(app::mainConnection(), kind_, h, lines(), [&](const QString& renewed) {
+    Text1->setText(renewed);
+    return ui::msgBox(docs::renumberQuestion(), kTip, ui::Buttons::YesNo) == ui::Answer::Yes;
+  });
+  switch (out.status) {
+    case docs::SaveOutcome::Saved:
+      afterSave(out.number, h.type == kind_.advanceType);
+      return SaveEnd::Saved;
+    case docs::SaveOutcome::Declined:
+      Text1->setText(out.number);
+      return SaveEnd::Declined;
+    case docs::SaveOutcome::Refused:
+    case docs::SaveOutcome::Failed:
+      if (!out.message.isEmpty()) ui::msgBox(out.message, out.title);
+      return SaveEnd::Stopped;
+  }
+  return SaveEnd::Stopped;
+}
+
+void SettlementForm::afterSave(const QString& number, bool advance) {
+  // Stored: from here on these lines are never offered for another save, whatever the refresh meets.
+  QString failure;
+  if (resetLines(&failure)) {
+    blankEditorTable();
+    clearTotals();
+    // The next serial of the same day, without a look-up; the next save re-checks it.
+    Text1->setText(docs::numberAfter(number).value_or(QString()));
+    if (advance) {
+      Text4->clear();
+      Text8->clear();
+      if (kind_.partnerClearedAfterAdvance) Text3->clear();
+    }
+    return;
+  }
+  ui::msgBox(QStringLiteral("单据已保存为 ") + number + QStringLiteral("，但刷新单据失败：") + failure, QStringLiteral("保存"));
+  enterViewing();
+  Text1->setText(number);
+  try {
+    loadStored(number);
+  } catch (const db::DbError&) {
+    // Told once above: not even readable, the form keeps no lines and offers nothing more to do with them.
+    loadingStored_ = false;
+    shown_.clear();
+    MSHFlexGrid1->setRowCount(0);
+    clearTotals();
+    loadedNumber_.clear();
+    applyState();
+  }
+}
+
+// ---- browsing
+
+void SettlementForm::applyState() {
+  const bool mayChange = !browsing_ && !viewOnly_;
+  Label1->setText(browsing_ ? kind_.browseTitle : kind_.newTitle);
+  Command1->setEnabled(mayChange && buffer_);
+  Command4->setEnabled(mayChange && buffer_);
+  Command5->setEnabled(mayChange && buffer_);
+  Command2->setVisible(browsing_);
+  Command2->setEnabled(browsing_ && !viewOnly_ && !loadedNumber_.isEmpty());
+  typeField_->setListVisible(!browsing_);
+}
+
+void SettlementForm::enterViewing() {
+  browsing_ = true;
+  applyState();
+}
+
+void SettlementForm::setViewOnly(bool viewOnly) {
+  viewOnly_ = viewOnly;
+  applyState();
+}
+
+void SettlementForm::showBefore(const QDate& date, const QString& number) {
+  DTPicker1->setDate(date);
+  Text1->setText(number);
+  QianDan();
+}
+
+void SettlementForm::QianDan() {
+  // Whatever follows, a settlement shown this way is never saved again.
+  enterViewing();
+  try {
+    const QString previous = docs::previousStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
+    if (previous.isEmpty()) {
+      ui::msgBox(QStringLiteral("已到最前单！"), kTip);
+      return;
+    }
+    loadStored(previous);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
+  }
+}
+
+void SettlementForm::BrowseNext() {
+  if (kind_.browseNextBlanksEditor) blankEditorTable();
+  try {
+    const QString next = docs::nextStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
+    if (next.isEmpty()) {
+      returnToNew();
+      return;
+    }
+    enterViewing();
+    loadStored(next);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
+  }
+}
+
+void SettlementForm::loadStored(const QString& number) {
+  const settle::Stored s = settle::load(app::mainConnection(), kind_, number);
+  loadingStored_ = true;
+  // An index row without stored rows still moves the form onto its number, so the next press
+  // goes past it.
+  const QDate date = s.lines.isEmpty() ? QDate::fromString(number.mid(3, 10), QStringLiteral("yyyy/MM/dd")) : s.header.date;
+  if (date.isValid()) DTPicker1->setDate(date);
+  Text1->setText(number);
+  Text3->setText(s.header.partner);
+  Text5->setText(s.header.remark);
+  Text8->setText(s.header.type);
+  Text2->setText(s.header.discount);
+  Text4->setText(s.header.amount);
+  loadingStored_ = false;
+  loadedNumber_ = number;
+  loadedDate_ = DTPicker1->date();
+
+  QList<QHash<QString, QString>> rows;
+  for (const settle::Line& l : s.lines)
+    rows << QHash<QString, QString>{{kind_.sourceColumn, l.source}, {kind_.dateColumn, l.date},
+                                    {kind_.totalColumn, l.total},   {kind_.paidColumn, l.paid},
+                                    {kind_.returnedColumn, l.returned}, {kind_.openColumn, l.open},
+                                    {kind_.nowColumn, l.now}};
+  buffer_->replace(rows, std::max<int>(0, kBlankLines - int(rows.size())));
+  RefreshLines();
+  applyState();
+}
+
+void SettlementForm::returnToNew() {
+  buffer_->prefill(kBlankLines);
+  RefreshLines();
+  {
+    const QSignalBlocker block(DTPicker1);
+    DTPicker1->setDate(Clock::today());
+  }
+  newDocumentNumber();
+  for (QLineEdit* e : {Text5, Text3, Text8, Text2, Text4}) e->clear();
+  browsing_ = false;
+  loadedNumber_.clear();
+  applyState();
+  ui::msgBox(QStringLiteral("已到最后单！"), kTip);
+}
+
+// ---- deleting
+
+void SettlementForm::Command2_Click() {
+  if (!browsing_ || viewOnly_ || loadedNumber_.isEmpty()) return;
+  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) return;
+  // The settlement the form loaded, whatever the boxes hold now.
+  const QString number = loadedNumber_;
+  try {
+    db::Connection& business = app::mainConnection();
+    db::Transaction tx(business);
+    settle::erase(business, kind_, number, app::operatorName());
+    tx.commit();
+  } catch (const docs::Refusal& r) {
+    if (!r.message.isEmpty()) ui::msgBox(r.message, r.title);
+    return;
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("删除失败：") + e.text, QStringLiteral("删除"));
+    return;
+  }
+  loadedNumber_.clear();
+  QString failure;
+  if (resetLines(&failure)) {
+    clearTotals();
+    {
+      const QSignalBlocker block(DTPicker1);
+      DTPicker1->setDate(loadedDate_);
+    }
+    Text1->setText(number);
+    QianDan();
+    return;
+  }
+  // The settlement is gone: it never stays on screen as something to delete again.
+  ui::msgBox(QStringLiteral("单据") + number + QStringLiteral("已删除，但刷新单据失败：") + failure, QStringLiteral("删除"));
+  shown_.clear();
+  MSHFlexGrid1->setRowCount(0);
+  clearTotals();
+  applyState();
+}
+
+// ---- choosing, printing, exporting
+
+void SettlementForm::Label14_Click() {
+  if (Text3->text().trimmed().isEmpty()) {
+    ui::msgBox(kind_.partnerEmpty, kTip);
+    return;
+  }
+  if (Text8->text() == kind_.advanceType || browsing_) return;
+  if (!Forms::isRegistered(kind_.chooserForm)) return;
+  if (auto* chooser = dynamic_cast<SettlementChooserDialog*>(Forms::load(kind_.chooserForm))) {
+    chooser->chooseFor(this);
+    Forms::show(kind_.chooserForm);
+  }
+}
+
+QList<QPair<QString, QVariant>> SettlementForm::printColumns() const {
+  const app::Session& st = app::session();
+  QList<QPair<QString, QVariant>> out{
+      {kind_.partnerColumn, Text3->text()},
+      {kind_.amountColumn, kind_.printAmountTrimmed ? Text4->text().trimmed() : Text4->text()},
+      {kind_.typeColumn, Text8->text()},
+      {QStringLiteral("发票类型"), Text2->text().trimmed()},   // the discount prints under "折扣金额:"
+      {QStringLiteral("合计"), C_jine->text()},
+      {QStringLiteral("单号"), Text1->text()},
+      {kind_.printOperatorColumn, st.user},
+      {kind_.printCompanyColumn, st.company}};
+  if (!kind_.printCategory.isEmpty()) out << qMakePair(QStringLiteral("货品类别"), QVariant(kind_.printCategory));
+  return out;
+}
+
+void addSettlementReports(const SettlementKind& k) {
+  dataenv::Command command = dataenv::documentCommand(k.printCommand, k.bufferTable, k.printHeaderTable);
+  // The lines print in the grid's order.
+  if (!k.bufferOrderColumn.isEmpty())
+    command.linesSql = QStringLiteral("select * from %1 order by %2").arg(k.bufferTable, k.bufferOrderColumn);
+  dataenv::addCommand(command);
+  dataenv::addLayout(k.printLayout, k.printCommand, [&k] {
+    // Company and title, partner and number, discount, amount and type, then one line per buffer
+    // row (lines, the total row and the blank rows) and the signatures.
+    report::Layout l;
+    l.name = k.printLayout;
+    l.caption = k.printCaption;
+    l.title = k.printTitle;
+    l.titleField = k.printCompanyColumn;
+    l.headerFields = {{k.printPartnerCaption, k.partnerColumn, 0},
+                      {QStringLiteral("单号:"), QStringLiteral("单号"), 0},
+                      {QStringLiteral("折扣金额:"), QStringLiteral("发票类型"), 1},
+                      {k.amountLabel, k.amountColumn, 1},
+                      {k.typeLabel, k.typeColumn, 1}};
+    l.columns = {report::column(k.sourceColumn, k.sourceColumn, 2200), report::column(k.dateColumn, k.dateColumn, 1200)};
+    for (const QString& c : {k.totalColumn, k.paidColumn, k.returnedColumn, k.openColumn})
+      l.columns << report::column(c, c, 1050, report::Align::Right);
+    l.columns << report::column(k.nowColumn, k.nowColumn, 1200, report::Align::Right);
+    l.footerFields = {{QStringLiteral("记账:"), QString(), 0},
+                      {QStringLiteral("审核:"), QString(), 0},
+                      {QStringLiteral("开单:"), k.printOperatorColumn, 0}};
+    l.pageFooter = false;
+    return l;
+  });
+}
+
+void SettlementForm::Label11_Click() { docs::printThrough(kind_.printHeaderTable, printColumns(), kind_.printLayout); }
+
+void SettlementForm::Label6_Click() { ExportGrid(kind_.exportTitle, MSHFlexGrid1, exportLines()); }
+
+ExportLines SettlementForm::exportLines() const {
+  ExportLines lines;
+  lines[3] = QStringLiteral("单号:") + Text1->text();
+  lines[4] = kind_.partnerLabel + Text3->text();
+  lines[5] = kind_.typeLabel + Text8->text();
+  lines[7] = kind_.amountLabel + Text4->text();
+  return lines;
+}

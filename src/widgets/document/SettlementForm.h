@@ -1,0 +1,118 @@
+#pragma once
+// The settlement window: a payment to one supplier or a receipt from one customer, against open
+// documents chosen from its chooser (one line each, with the amount paid now) or in advance. The
+// number and date, the partner list, the links, browsing, print and export work as on every
+// document; a SettlementKind says which side it is.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "core/Protocols.h"
+#include "core/Settlement.h"
+#include "widgets/document/DocumentFrame.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/form/Form.h"
+#include "widgets/document/LineBuffer.h"
+
+class ChoiceField;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// Registers the side's print command and layout with the report engine.
+void addSettlementReports(const SettlementKind& kind);
+
+class SettlementForm : public Form, public DocumentFormInterface, public PaymentSourceChooser {
+  Q_OBJECT
+public:
+  explicit SettlementForm(const SettlementKind& kind, QWidget* parent = nullptr);
+  ~SettlementForm() override;
+
+  void Form_Load() override;
+  void Form_Unload(bool& cancel) override;
+
+  // DocumentFormInterface
+  void QianDan() override;
+  void showBefore(const QDate& date, const QString& number) override;
+  void setViewOnly(bool viewOnly) override;
+  // PaymentSourceChooser: the chosen document becomes a line, unless it is one already.
+  void Addg(const SettledDocument& document) override;
+  QString chooserPartner() const override;
+  const SettlementKind& settlementKind() const override { return kind_; }
+
+  void BrowseNext();
+  void Tuichu();   // empty the lines and close
+  // Enter pressed in a line's paid-now cell with `text` typed.
+  void enterCell(int row, const QString& text);
+
+  // Handlers (named as the controls they serve).
+  void Combo1_Click();
+  void Combo3_Click();
+  void DTPicker1_Change();
+  void Command1_Click();   // 保 存
+  void Command2_Click();   // 删除单据
+  void Command4_Click();   // 保存并新增
+  void Command5_Click();   // 自动付款
+  void PayInFull();
+  void Label9_Click() { QianDan(); }
+  void Label10_Click() { BrowseNext(); }
+  void Label11_Click();    // print
+  void Label6_Click();     // export
+  ExportLines exportLines() const;
+  void Label14_Click();    // choose a document
+
+  bool browsing() const { return browsing_; }
+  settle::Header header() const;
+  QList<settle::Line> lines() const;   // the buffer's rows in grid order
+
+  // The print header row's columns as this side prints them.
+  QList<QPair<QString, QVariant>> printColumns() const;
+
+protected:
+  const SettlementKind& kind_;
+  QLabel* Label1 = nullptr;
+  QComboBox *Combo1 = nullptr, *Combo3 = nullptr;
+  QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr, *Text8 = nullptr;
+  QDateEdit* DTPicker1 = nullptr;
+  QTableWidget* MSHFlexGrid1 = nullptr;
+  QLabel *C_jine = nullptr, *C_j = nullptr, *C_j1 = nullptr, *C_j2 = nullptr, *C_j3 = nullptr;
+  QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command4 = nullptr, *Command5 = nullptr;
+  QPushButton* Label14 = nullptr;
+  docs::LinkBar links_;
+
+private:
+  friend class PaidNowDelegate;
+  void build();
+  void RefreshLines();   // totals into the labels and the total row
+  bool showLines(QString* failure = nullptr);
+  bool resetLines(QString* failure);   // eight blank rows shown; false with the reason
+  void newDocumentNumber();
+  enum class SaveEnd { Saved, Declined, Stopped };
+  SaveEnd saveSettlement();
+  void afterSave(const QString& number, bool advance);
+  void enterViewing();
+  void returnToNew();
+  void loadStored(const QString& number);
+  void applyState();
+  void blankEditorTable();
+  void clearTotals();
+  QString amountText(qint64 cents, bool plain = false) const;
+  bool isLineRow(int row) const;
+  qint64 firstFreeRow();   // the first row that is no line, appended when there is none
+
+  const docs::DocumentType* type_ = nullptr;
+  std::unique_ptr<docs::LineBuffer> buffer_;
+  QList<docs::Line> shown_;
+  ChoiceField* typeField_ = nullptr;
+  bool browsing_ = false;
+  bool viewOnly_ = false;
+  bool loadingStored_ = false;
+  bool closingAsked_ = false;
+  QString loadedNumber_;   // the saved settlement shown, as loaded
+  QDate loadedDate_;
+};

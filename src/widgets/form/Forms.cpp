@@ -1,0 +1,321 @@
+#include "widgets/form/Forms.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+#include "widgets/form/ColumnWidths.h"
+#include "widgets/form/DialogKeys.h"
+#include "widgets/form/Form.h"
+
+namespace Forms {
+
+namespace {
+struct Entry {
+  Factory factory;
+  Kind kind;
+};
+QHash<QString, Entry>& registry() {
+  static QHash<QString, Entry> r;
+  return r;
+}
+QHash<QString, QPointer<QWidget>>& instances() {
+  static QHash<QString, QPointer<QWidget>> i;
+  return i;
+}
+QPointer<QWidget> mainWin;
+QPointer<QMdiArea> mdi;
+
+// Dynamic properties the registry keeps on a form's frame.
+constexpr char kAskedPos[] = "lorvanAskedPos";   // where a child form asked to stand while loading
+constexpr char kOwnFrame[] = "lorvanOwnFrame";   // the child form placed its frame itself
+constexpr char kPlaced[] = "lorvanPlaced";       // the frame has had its first placement
+constexpr char kPlacedAt[] = "lorvanPlacedAt";   // where the registry last put a window
+
+// The size a form was designed at: what it resized itself to, else what its layout asks for,
+// never below its minimum.
+QSize designedSize(QWidget* w) {
+  QSize s = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+  if (!s.isValid()) s = w->size();
+  return s.expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize());
+}
+
+// Keeps `frame` inside `area`: no larger than it (unless its minimum is) and fully visible.
+void fitInto(QWidget* frame, const QRect& area) {
+  if (area.isEmpty()) return;
+  QSize size = frame->size().boundedTo(area.size());
+  size = size.expandedTo(frame->minimumSizeHint().boundedTo(area.size())).expandedTo(frame->minimumSize());
+  if (size != frame->size()) frame->resize(size);
+  // A top-level window's position is its frame's; the size excludes the title bar the window
+  // manager adds, so leave room for it.
+  QSize outer = size;
+  if (frame->isWindow()) outer += QSize(0, frame->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  QPoint p = frame->pos();
+  p.setX(std::clamp(p.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+  p.setY(std::clamp(p.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+  if (p != frame->pos()) frame->move(p);
+}
+
+// Steps a new child window down and right while another visible one starts at the same place.
+QPoint cascade(QPoint at, QMdiSubWindow* self) {
+  const int step = std::max(20, self->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  for (int i = 0; i < 30; ++i) {
+    bool taken = false;
+    for (QMdiSubWindow* other : self->mdiArea()->subWindowList())
+      if (other != self && other->isVisible() && (other->pos() - at).manhattanLength() < step / 2) taken = true;
+    if (!taken) break;
+    at += QPoint(step, step);
+  }
+  return at;
+}
+
+void placeChild(QMdiSubWindow* sub) {
+  QWidget* w = sub->widget();
+  QMdiArea* area = sub->mdiArea();
+  if (!w || !area) return;
+  if (!sub->property(kOwnFrame).toBool()) {
+    QSize extra = sub->sizeHint() - w->sizeHint();
+    if (!w->sizeHint().isValid() || extra.width() < 0 || extra.height() < 0) extra = QSize(8, 30);
+    sub->resize(designedSize(w) + extra);
+    sub->move(cascade(w->property(kAskedPos).isValid() ? w->property(kAskedPos).toPoint() : QPoint(0, 0), sub));
+  }
+  // The frame's own panels are placed while the main window is still hidden; its area has no size yet.
+  if (area->isVisible()) fitInto(sub, area->viewport()->rect());
+}
+
+bool shownNormal(const QMdiSubWindow* sub) {
+  return sub->isVisible() && !(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+}
+
+// A child form marked "lorvanBackdrop" (the navigation panel) stays behind the documents: it is
+// never handed the front by a window that closes.
+bool isBackdrop(const QMdiSubWindow* sub) {
+  return sub && sub->widget() && sub->widget()->property("lorvanBackdrop").toBool();
+}
+
+// A child window that closed handed the front to the backdrop: the window used before it takes it.
+void handBack(QMdiArea* area) {
+  if (!area || !isBackdrop(area->activeSubWindow())) return;
+  const QList<QMdiSubWindow*> used = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = used.crbegin(); it != used.crend(); ++it)
+    if ((*it)->isVisible() && !(*it)->isMinimized() && !isBackdrop(*it)) {
+      area->setActiveSubWindow(*it);
+      return;
+    }
+}
+
+// A child window shown restored (not maximized) lies wholly inside the work area, whatever state
+// it came back from.
+void keepReachable(QMdiSubWindow* sub) {
+  QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates, Qt::WindowStates now) {
+    if (now & (Qt::WindowMaximized | Qt::WindowMinimized)) return;
+    // The frame takes its restored geometry after the state has changed.
+    QTimer::singleShot(0, sub, [sub] {
+      if (sub->mdiArea() && shownNormal(sub) && sub->property(kPlaced).toBool())
+        fitInto(sub, sub->mdiArea()->viewport()->rect());
+    });
+  });
+}
+
+// The window a dialog belongs to: the dialog that is waiting for input, else the main window.
+QWidget* ownerFor(QWidget* dialog) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != dialog && modal->isVisible() && !dialog->isAncestorOf(modal)) return modal;
+  return mainWin;
+}
+
+void adopt(QWidget* dialog) {
+  QWidget* owner = ownerFor(dialog);
+  if (dialog->isVisible()) return;
+  if (owner && dialog->parentWidget() != owner) {
+    Qt::WindowFlags flags = dialog->windowFlags();
+    const Qt::WindowType type = Qt::WindowType(int(flags & Qt::WindowType_Mask));
+    if (type != Qt::Dialog && type != Qt::Tool) flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    dialog->setParent(owner, flags);
+  }
+  // Modal to its owner: the owner and its children wait, the dialog stays usable and in front.
+  dialog->setWindowModality(Qt::WindowModal);
+}
+
+void placeDialog(QWidget* w) {
+  const bool first = !w->property(kPlaced).toBool();
+  if (first) w->resize(designedSize(w));
+  QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  QScreen* screen = (owner ? owner : w)->screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect();
+  const QVariant placedAt = w->property(kPlacedAt);
+  const bool movedItself = w->testAttribute(Qt::WA_Moved) && (!placedAt.isValid() || placedAt.toPoint() != w->pos());
+  if (!movedItself) {
+    const QRect around = owner && owner->isVisible() ? owner->frameGeometry() : available;
+    if (!around.isEmpty()) w->move(around.center() - QPoint(w->width() / 2, w->height() / 2));
+  }
+  fitInto(w, available);
+  w->setProperty(kPlacedAt, w->pos());
+}
+
+// Places a form's frame as it is about to appear.
+class Placer : public QObject {
+public:
+  Placer(QWidget* frame, Kind kind) : QObject(frame), kind_(kind) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      // Closing or hiding: once the area has chosen the next window, the backdrop never wins.
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea())
+        QTimer::singleShot(0, sub->mdiArea(), [area = QPointer<QMdiArea>(sub->mdiArea())] { handBack(area); });
+      return false;
+    }
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* frame = static_cast<QWidget*>(watched);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+      if (!sub->property(kPlaced).toBool()) placeChild(sub);
+    } else if (kind_ == Kind::Dialog) {
+      placeDialog(frame);
+    }
+    frame->setProperty(kPlaced, true);
+    return false;
+  }
+
+private:
+  Kind kind_;
+};
+
+// A misspelt name would make the caller's cast quietly do nothing.
+void unknownForm(const QString& formName) {
+  qCritical("Forms: no form is registered as \"%s\"", qUtf8Printable(formName));
+  Q_ASSERT_X(false, "Forms::load", "unknown form name");
+}
+
+}  // namespace
+
+void registerForm(const QString& formName, Factory factory, Kind kind) {
+  registry().insert(formName, Entry{std::move(factory), kind});
+}
+
+bool isRegistered(const QString& formName) { return registry().contains(formName); }
+
+QStringList registeredForms() {
+  QStringList names = registry().keys();
+  names.sort();
+  return names;
+}
+
+Kind kindOf(const QString& formName) { return registry().value(formName, Entry{{}, Kind::Child}).kind; }
+
+QWidget* find(const QString& formName) {
+  auto it = instances().find(formName);
+  if (it == instances().end()) return nullptr;
+  if (it->isNull()) {
+    instances().erase(it);
+    return nullptr;
+  }
+  return it->data();
+}
+
+QWidget* load(const QString& formName) {
+  if (QWidget* w = find(formName)) return w;
+  auto it = registry().constFind(formName);
+  if (it == registry().constEnd()) {
+    unknownForm(formName);
+    return nullptr;
+  }
+  const Kind kind = it->kind;
+  QPointer<QWidget> w = it->factory();
+  if (!w) return nullptr;
+  if (w->objectName().isEmpty()) w->setObjectName(formName);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  instances().insert(formName, w);
+  QMdiSubWindow* sub = nullptr;
+  if (kind == Kind::Child && mdi) {
+    sub = mdi->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->installEventFilter(new Placer(sub, kind));
+    keepReachable(sub);
+  } else if (kind == Kind::Dialog) {
+    adopt(w);
+    w->installEventFilter(new Placer(w, kind));
+    dialogkeys::install(w);
+  }
+  const QRect frameBefore = sub ? sub->geometry() : QRect();
+  const QPoint posBefore = w->pos();
+  const bool movedBefore = w->testAttribute(Qt::WA_Moved);
+  runFormLoad(w);
+  if (w) keepColumnsFitted(w.data());
+  if (sub && w) {
+    // A child form that moved itself while loading asked for that place in the work area; one
+    // that placed its frame keeps it.
+    if (sub->geometry() != frameBefore)
+      sub->setProperty(kOwnFrame, true);
+    else if (w->pos() != posBefore || (movedBefore && !w->pos().isNull()))
+      w->setProperty(kAskedPos, w->pos());
+  }
+  return w;
+}
+
+QWidget* show(const QString& formName) {
+  QWidget* w = load(formName);
+  if (!w) return nullptr;
+  if (kindOf(formName) == Kind::Dialog) adopt(w);
+  QWidget* frame = w;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+    frame = sub;
+    // Shown again, a window keeps its state: only a minimized one is restored.
+    if (sub->isMinimized())
+      sub->showNormal();
+    else
+      sub->show();
+    if (mdi) mdi->setActiveSubWindow(sub);
+  }
+  w->show();
+  frame->raise();
+  frame->activateWindow();
+  return w;
+}
+
+void activate(QWidget* form) {
+  if (!form) return;
+  const QString name = instances().key(QPointer<QWidget>(form));
+  if (!name.isEmpty()) show(name);
+}
+
+void unload(const QString& formName) {
+  QWidget* w = find(formName);
+  if (!w) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+    sub->close();
+  else
+    w->close();
+}
+
+void forget(QWidget* form) {
+  for (auto it = instances().begin(); it != instances().end();) {
+    if (it->data() == form || it->isNull())
+      it = instances().erase(it);
+    else
+      ++it;
+  }
+}
+
+void unloadAll() {
+  const QStringList names = instances().keys();
+  for (const QString& n : names) unload(n);
+}
+
+void setMainWindow(QWidget* mainWindow, QMdiArea* area) {
+  mainWin = mainWindow;
+  mdi = area;
+  // A maximized window stays maximized while another window (a list, a chooser) is used.
+  if (area) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+}
+
+QWidget* mainWindow() { return mainWin; }
+
+}  // namespace Forms

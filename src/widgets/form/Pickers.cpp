@@ -1,0 +1,14 @@
+#include "widgets/form/Pickers.h"
+
+#include <QWidget>
+
+#include "core/Protocols.h"
+#include "widgets/form/Forms.h"
+#include "widgets/form/FormNames.h"
+
+void openGoodsPicker(GoodsPickerProtocol* caller, int callerCode) {
+  QWidget* w = Forms::load(FormName::xianzehp);
+  if (auto* picker = dynamic_cast<GoodsPicker*>(w)) picker->pickFor(caller, callerCode);
+  if (!Forms::show(FormName::xianzehp)) return;
+  if (auto* code = w->findChild<QWidget*>(QStringLiteral("Text1"))) code->setFocus();
+}

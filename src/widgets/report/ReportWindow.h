@@ -1,0 +1,320 @@
+#pragma once
+// A report is a value, a ReportSpec: its filters, the work table its build fills, one column list
+// that makes the grid, the printed line section and the export, its print groups and totals, and
+// its drill-downs. One ReportWindow shows any of them. A report registers like a form:
+//
+//   LORVAN_REPORT(YFzanbo) { return ledgerreports::book(purchasing::payablesKind()); }
+//
+// and the build's register_<area>() adds the window under that name, its print layout and its
+// command to the report data environment.
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+#include "platform/Report.h"
+#include "widgets/form/Form.h"
+
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QTableView;
+class QVBoxLayout;
+class PeriodShortcutPanel;
+class ReportClosingsView;
+class ReportWindow;
+class QueryModel;
+class ReportGridModel;
+namespace db {
+class Connection;
+class Transaction;
+}
+
+// What a build is given: both databases, the period and every filter's value by name.
+struct ReportInput {
+  db::Connection& business;
+  db::Connection& work;
+  QDate from, to;
+  QVariantMap values;
+  QString text(const QString& name) const { return values.value(name).toString(); }
+  std::function<void(double)> progress = {};   // the share of the build done, 0 to 1
+};
+
+// One column: stated once, read by the grid, the print and the export.
+struct ReportColumn {
+  QString field = {};        // the column of the rows
+  QString heading = {};      // on screen and in the export
+  int width = 1000;          // twips on screen; 0 hides it, and a hidden column is not exported; -1: as
+                             // wide as its heading
+  report::Align align = report::Align::Left;
+  QString pattern = {};      // the number pattern on paper
+  int print = 0;             // twips on paper; 0: not printed
+  QString printHeading = {}; // empty: the heading without its padding
+  int printOrder = 0;        // paper order, then list order
+  bool signedAmount = false; // on screen a negative shows unsigned and red; print and export keep the sign
+  bool total = false;        // summed in the print's group and total rows
+  bool fixedWidth = false;   // keeps its width when the window is resized
+  int printAlign = -1;       // a report::Align for paper only; -1: `align`
+  QString screenPattern = {};   // the number pattern on screen; empty: the shortest form
+  bool numberText = false;   // text holding a formatted number ("12,067.43"), exported as the number
+};
+
+// A filter of the report, handed to the build under `name`.
+struct ReportFilter {
+  enum class Kind {
+    Period,   // DTPicker1/DTPicker2 with the period shortcut panel
+    List,     // an editable list filled by `listSql` (partners, goods, warehouses)
+    Choice,   // a fixed choice among `items`
+    Key,      // a value handed over by a drill-down from another report; not shown
+    Text,     // a text box, handed over as typed
+  };
+  Kind kind = Kind::Period;
+  QString name = {};         // the value's name for the build (供应商)
+  QString control = {};      // the control's objectName (Combo1)
+  QString label = {}, labelName = {};   // the caption before it
+  QString listSql = {};      // List: the first column of every row is an entry
+  QStringList items = {};    // Choice
+  bool blankFirst = true;    // List: an empty entry before the listed names, when there are any
+  QString listFollows = {};  // List: read again, by listSql with that filter's text bound, when an entry of it is picked
+  bool resets = false;       // emptied by a Reset button
+  bool salesmen = false;     // List: the active salespersons (FillSalesmanCombo) in place of listSql
+  QStringList itemsAfter = {};   // List: entries after the listed names, also when there are none
+  QString preset = {};       // List: the text it shows after loading
+  std::function<void(ReportWindow&)> dropDown = {};   // List: dropping the list down runs this instead
+};
+
+// A row leads to a document or to another report.
+struct ReportDrill {
+  enum class Kind { Document, Report };
+  Kind kind = Kind::Document;
+  QString dateField, numberField;   // Document: a row without a date opens nothing
+  QString report;                   // Report: the target, shown for the same period
+  QStringList keys;                 // Report: the row's fields handed over, the first one must not be
+                                    // blank; "客户=分组" hands the field 分组 over as 客户
+  QString rowGuard;                 // Report: a row whose this field is empty is a total row and leads nowhere
+  bool clickedRow = false;          // the row last clicked, not the current one
+  bool frontIfOpen = false;         // an open target only comes to the front, as it is
+  bool onDoubleClick = true;
+  int dateInNumber = -1;            // Document: >= 0, the date is the number's ten characters from here
+                                    // (its "yyyy/mm/dd"), and an empty dateField only marks a row without one
+};
+
+// A control of the button row.
+struct ReportButton {
+  enum class Does { Print, Export, Drill, Close, Label, Nothing, Run, Reset, View };
+  QString name = {}, caption = {};
+  Does does = Does::Nothing;
+  int drill = 0;   // Drill: its index in ReportSpec::drills
+  std::function<void(ReportWindow&)> run = {};   // Run: the report's own action
+  int view = 0;    // View: the view it shows (0 the first, i the views' i-th); enabled while another is shown
+};
+
+// Thrown by a build that finds nothing to show: the message is told and the rows shown stay.
+struct ReportNotice {
+  QString text, title;
+};
+
+// Closings saved earlier, shown by date in a second grid in place of the rows (ReportClosings.h).
+// The report then has a report date, today when it opens, handed to the build as its period.
+// The lines behind the rows, in a third grid shown in place of the others (showDetail).
+struct ReportDetail {
+  QString name;       // the grid's objectName; empty: none
+  QString rowsFrom;   // "<work table> order by ...", every column shown
+};
+
+struct ReportClosings {
+  QString table;          // the closings in the business database, dated by 结存日期; empty: none
+  QStringList hidden;     // their fields the grid does not show
+  QString lockedButton;   // the button that is off while a closing is shown
+  QString dateCaption;    // a caption before the dates (Label6)
+};
+
+struct ReportPrint {
+  QString layout;             // the layout's name in the report data environment
+  QString caption, title;     // the preview's caption and the printed title
+  QList<report::Field> topFields, groupHeader;
+  QStringList groupBy;
+  QString groupTotalCaption, totalCaption;
+  bool pageFooterTime = false;
+};
+
+// A further view of the same rows on the same place (a summary beside the detail): its own grid,
+// statement, columns, print and export title. Print and export take the view shown.
+struct ReportView {
+  QString grid;                      // the grid's objectName
+  QString select;                    // the whole statement of its rows, on the database of the report's rows
+  QList<ReportColumn> columns;
+  ReportPrint print;
+  QString exportTitle;
+};
+
+struct ReportSpec {
+  QString form;                      // the registered name (YFzanbo); the menu table and the navigation
+                                     // panel open the report by it and check its module there
+  QString caption;                   // the window's caption
+  QString title, titleName, shadowName;   // the title over the window; no shadow name: a plain title
+
+  QList<ReportFilter> filters;
+  QString infoName, infoLine;        // a line above the filters: "{name}" stands for a filter's value
+  bool panelClickOpens = true, panelClosesOnWindow = false, panelClosesOnGrid = false;
+
+  QString workTable;                 // the table the build fills (empty: the rows come from the business database)
+  std::function<void(const ReportInput&)> build;   // refills the work table; throws db::DbError
+  QString progress;                  // the status text while it builds
+  QString rowsFrom;                  // "<table> [where ...] order by ..." of the rows shown
+  std::function<QVariantList()> binds;   // values of rowsFrom's "?", taken when the rows are read
+  bool firstRowCurrent = false;      // after showing, the first row is current, else the last
+  QString failure = QStringLiteral("汇总失败：");   // what a failed build or read is told as
+  QString failureTitle;              // empty: the caption
+
+  QList<ReportColumn> columns;
+  int widthBase = 0;                 // > 0: screen widths are shares of a window this many twips wide
+  QList<ReportDrill> drills;
+  QList<ReportButton> buttons;       // in their order; the close button stands apart at the right
+  ReportPrint print;
+  QString exportTitle;               // empty: the title
+  QStringList exportLines;           // header lines 1.. of the export: "{info}" the info line, "{period}" the
+                                     // period of the rows shown
+  int widthTwips = 11000, heightTwips = 6800;
+  ReportClosings closings = {};
+  ReportDetail detail = {};
+  // A column whose cell a person may change (Text1 over the cell, Enter stores): the row's ID and
+  // the text go to storeLoss, which refuses what it cannot take (false); the rows are read again.
+  QString lossField;
+  std::function<bool(db::Connection& work, int id, const QString& text)> storeLoss;
+  bool progressStrip = false;        // Frame1 over the grid while building: the bar Label17 in its track Label16
+
+  // Frame settings of the sales, goods and purchase reports.
+  int leftTwips = -1, topTwips = -1;  // where the window stands in the work area; -1: cascaded
+  QString titleFamily;               // the title's font (隶书); empty: the window's
+  int titlePoints = 16;
+  bool widthsOfOuter = false;        // widths are W ÷ widthBase × width of the outer width W, halves to even
+  int currentColumn = 0;             // the current cell's column after a build
+  int selectionBack = -1, selectionText = -1, headerBack = -1;   // grid colours as 0xRRGGBB; -1: the style's
+  // A drill-down that rebuilds its source report first: the refresh writes this window's period into
+  // that report (loading it again when it was closed) and runs both builds in one transaction of the
+  // working database, the source's first.
+  QString rebuildsFirst;
+
+  QList<ReportView> views;           // further views, shown by View buttons
+  QString queryCaption;              // the refresh button's caption; empty: "刷 新"
+  QList<ReportButton> filterButtons; // after the refresh button, in the filter band
+  bool buildOnLoad = true;           // false: the grids stay empty until the first query
+  bool periodBinds = false;          // the first two "?" of rowsFrom take the period's ends ("yyyy/MM/dd")
+  bool printsTable = false;          // the print reads the work table as the last build left it, not the rows shown
+};
+
+class ReportWindow : public Form {
+  Q_OBJECT
+public:
+  explicit ReportWindow(ReportSpec def);
+  const ReportSpec& definition() const { return def_; }
+
+  void Form_Load() override;
+  void Command4_Click();                 // builds and shows the rows for the filters
+  void MSHFlexGrid1_Click(int row);      // chooses the row a drill-down from the clicked row takes
+  // Shows the report for the keys a drill-down hands over and the period, and builds it.
+  void showFor(const QVariantMap& keys, const QDate& from, const QDate& to);
+  void drill(int index);
+  void printRows();                      // exactly the rows shown, in their order
+  void exportRows();
+
+  // A value the build receives beside the filters' texts (a choice made in another window).
+  void setValue(const QString& name, const QVariant& value) { values_.insert(name, value); }
+  void reread() { showRows(nullptr); }          // the rows again, after the report's own action changed them
+  void showDetail();                     // the detail grid in place of the others
+  void setProgress(double share);        // moves the bar of the strip and draws it at once
+  ReportClosingsView* closings() const { return closings_; }
+  QDate reportDate() const;
+
+  QDate from() const;
+  QDate to() const;
+  void setPeriod(const QDate& from, const QDate& to);
+  // The period of the rows shown (of the last build that succeeded); invalid before the first.
+  QDate builtFrom() const { return builtFrom_; }
+  QDate builtTo() const { return builtTo_; }
+  // The outer width or height of the window in twips: pixels × 15.
+  int outerWidthTwips() const;
+  int outerHeightTwips() const;
+  QTableView* grid() const { return grid_; }
+  PeriodShortcutPanel* periodPanel() const { return panel_; }
+  QString chosenKey() const;             // the first key of the row chosen for a drill-down
+  QString key(const QString& name) const;   // a handed-over key, trimmed
+  QVariant cell(int row, const QString& field) const;   // signed, as the rows hold it
+  int rowCount() const;
+  int currentRow() const;
+  void showView(int view);               // 0: the first view
+  int view() const { return view_; }
+  QTableView* gridOf(int view) const;    // the grid of a view
+
+  // Opens a saved document by its number prefix, date and number (the frame's own OpenDocument).
+  using DocumentOpener = std::function<QWidget*(const QString& prefix, const QDate& date, const QString& number)>;
+  void setDocumentOpener(DocumentOpener opener) { opener_ = std::move(opener); }
+
+  // The registry of reports: the build's register_<area>() adds each, as a form of its name.
+  static void add(ReportSpec (*make)());
+  static QStringList registered();
+  static ReportSpec definitionOf(const QString& form);
+  // The print layout made from a column list and print settings.
+  static report::Layout layoutOf(const ReportSpec& def);
+  static report::Layout layoutOf(const ReportSpec& def, int view);   // 0: the first view
+  // The route every window opens documents by, until a window is given its own.
+  static void setDocumentRoute(DocumentOpener opener);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  ReportInput input() const;
+  QVariantMap filterValues() const;   // every shown filter's text by its name, and the values set
+  QString rowsSql() const;
+  // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
+  bool showRows(db::Transaction* tx, bool headingsOnly = false);
+  void present(QueryModel* rows, const QList<ReportColumn>& columns) const;
+  void applyColumns();
+  void addButton(QHBoxLayout* row, const ReportButton& b);
+  void resetFilters();
+  void fillLists();
+  QString expand(QString text) const;
+  QVariantMap keysOf(const ReportDrill& d, int row) const;
+
+  ReportSpec def_;
+  QVBoxLayout* main_;
+  QDateEdit *DTPicker1, *DTPicker2;
+  PeriodShortcutPanel* panel_;
+  bool period_ = false;              // the report has a period filter
+  QLabel* info_ = nullptr;
+  QList<QComboBox*> lists_;          // one per List or Choice filter, in filter order
+  QList<QWidget*> filterBoxes_;      // one per List, Choice or Text filter, in filter order
+  struct ExtraView {
+    QTableView* grid;
+    QueryModel* rows;
+  };
+  QList<ExtraView> views_;           // the spec's further views
+  int view_ = 0;
+  QDate builtFrom_, builtTo_;
+  QTableView* grid_;
+  QueryModel* rows_;
+  ReportGridModel* shown_;
+  QVariantMap keys_;                 // handed over by a drill-down
+  QVariantMap chosen_;               // the keys of the row last clicked
+  QVariantMap values_;               // setValue's
+  DocumentOpener opener_;
+  ReportClosingsView* closings_ = nullptr;
+  QWidget* Frame1 = nullptr;
+  QTableView* detail_ = nullptr;
+  QueryModel* detailRows_ = nullptr;
+  QLineEdit* Text1 = nullptr;
+  void editLoss(const QModelIndex& cell);
+  void storeLoss();
+  QLabel *Label16 = nullptr, *Label17 = nullptr;
+};
+
+#define LORVAN_REPORT(Name)                                          \
+  static ReportSpec lorvan_report_##Name();                          \
+  void lorvan_register_report_##Name() { ReportWindow::add(lorvan_report_##Name); } \
+  static ReportSpec lorvan_report_##Name()
