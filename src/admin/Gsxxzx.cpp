@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 
 #include "admin/Bulletins.h"
+#include "admin/Gsxxdxx.h"
 #include "admin/ModuleGuard.h"
 #include "admin/OnlineUsers.h"
+#include "admin/Xxedit.h"
 #include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -241,7 +243,7 @@ void Gsxxzx::MSHFlexGrid2_Click(int row) {
 
 void Gsxxzx::MSHFlexGrid1_Click(int row) {
   if (row < 0 || row >= bulletinIds_.size()) return;
-  if (auto* w = dynamic_cast<BulletinWindow*>(Forms::show(QStringLiteral("Xxedit"))))
+  if (auto* w = static_cast<BulletinWindow*>(Forms::show<Xxedit>()))
     w->openFor(BulletinMode::Read, bulletinIds_.at(row));
 }
 
@@ -265,7 +267,7 @@ void Gsxxzx::Command2_Click() {
 
 void Gsxxzx::Label3_Click() {
   if (!admin::mayUseModule(kPublish, title)) return;
-  if (auto* w = dynamic_cast<BulletinWindow*>(Forms::show(QStringLiteral("Xxedit"))))
+  if (auto* w = static_cast<BulletinWindow*>(Forms::show<Xxedit>()))
     w->openFor(BulletinMode::Write, 0);
 }
 
@@ -275,7 +277,7 @@ void Gsxxzx::Label4_Click() {
     ui::msgBox(QStringLiteral("请选择一个在线用户！"), QStringLiteral("提示"));
     return;
   }
-  if (auto* w = dynamic_cast<MessageWindow*>(Forms::show(QStringLiteral("Gsxxdxx")))) w->openFor(own_, chosen_);
+  if (auto* w = static_cast<MessageWindow*>(Forms::show<Gsxxdxx>())) w->openFor(own_, chosen_);
 }
 
 // The panel has no title bar: it is moved by dragging its background.

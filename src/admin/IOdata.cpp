@@ -82,7 +82,7 @@ void IOdata::Form_Load() {
   if (reason.isEmpty()) return;
   ui::msgBox(QStringLiteral("无法连接数据库！\n") + reason, QStringLiteral("导入导出"));
   // The registry is still showing the form: it closes once that is done.
-  QTimer::singleShot(0, this, [] { Forms::unload(QStringLiteral("IOdata")); });
+  QTimer::singleShot(0, this, [] { Forms::unload<IOdata>(); });
 }
 
 void IOdata::ShowProgress(double fraction) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "admin/ModuleGuard.h"
+#include "admin/RziSea.h"
 #include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -119,7 +120,7 @@ void RziG::Command1_Click() {
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, title);
   }
-  if (auto* d = dynamic_cast<LogSearchDialog*>(Forms::show(QStringLiteral("RziSea")))) d->openFor(this, users);
+  if (auto* d = static_cast<LogSearchDialog*>(Forms::show<RziSea>())) d->openFor(this, users);
 }
 
 void RziG::SeaRZ(const LogFilters& filters) {

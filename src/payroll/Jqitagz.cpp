@@ -98,8 +98,8 @@ bool Jqitagz::QTgzAddR(const payroll::OtherWage& row, WageWrite mode) {
 }
 
 JQtedit* Jqitagz::openDialog(bool adding) {
-  Forms::unload(QStringLiteral("JQtedit"));
-  auto* d = qobject_cast<JQtedit*>(Forms::show(QStringLiteral("JQtedit")));
+  Forms::unload<JQtedit>();
+  auto* d = Forms::show<JQtedit>();
   if (d) d->openFor(this, adding ? WageWrite::Append : WageWrite::Overwrite, departmentNames(), items_);
   return d;
 }
