@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
+#include <cstdio>
 
 #include "harness/Harness.h"
 #include "platform/Clock.h"
@@ -33,6 +34,9 @@ int saveLoop(const QString& path, quint32 seed) {
   QuietDriver quiet;
   db::Connection c;
   if (!c.open({db::Engine::Sqlite, path, {}, -1}, false)) return 2;
+  // Tells the parent the loop begins, so a slow start on a busy machine is not taken for saving.
+  std::fputs("ready\n", stdout);
+  std::fflush(stdout);
   QRandomGenerator rng(seed);
   const auto& docs = Registry::instance().documents();
   for (int i = 0;; ++i) {
@@ -69,6 +73,7 @@ private slots:
       child.setProcessEnvironment(env);
       child.start(QCoreApplication::applicationFilePath(), {});
       QVERIFY(child.waitForStarted());
+      QVERIFY(child.waitForReadyRead(60000));
       QThread::msleep(150 + rng.bounded(350));
       QCOMPARE(child.state(), QProcess::Running);   // still saving: it never stops by itself
       child.kill();                                  // SIGKILL
