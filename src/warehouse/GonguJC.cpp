@@ -1,28 +1,35 @@
 #include "warehouse/GonguJC.h"
 
-#include <QPushButton>
-
 #include "core/Session.h"
+#include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "warehouse/ToolLending.h"
+#include "warehouse/ToolReports.h"
 #include "warehouse/gonguJH.h"
 #include "widgets/form/Forms.h"
-#include "widgets/form/QueryModel.h"
-#include "warehouse/GonguHL.h"
 
-LORVAN_FORM(GonguJC, Forms::Kind::Child)
-
-GonguJC::GonguJC() : ToolList(QStringLiteral("工具借出"), {1200, 1400, 2500, 600, 1200, 1200, 1200}) {
-  connect(addButton("Command10", QStringLiteral("借出")), &QPushButton::clicked, this, &GonguJC::Command10_Click);
-  connect(addButton("Command6", QStringLiteral("查找")), &QPushButton::clicked, this, &GonguJC::Command6_Click);
-  connect(addButton("Command9", QStringLiteral("还入")), &QPushButton::clicked, this, &GonguJC::Command9_Click);
-  connect(addButton("Command7", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &GonguJC::Command7_Click);
-  connect(addButton("Command2", QStringLiteral("关闭"), true), &QPushButton::clicked, this, &GonguJC::Command2_Click);
+LORVAN_REPORT(GonguJC) {
+  ReportSpec s = tools::listFrame(QStringLiteral("GonguJC"), QStringLiteral("工具借出"), QStringLiteral("工具资料"),
+                                  QStringLiteral("Command2"));
+  s.columns = tools::columns({{QStringLiteral("分仓库名"), 1200},
+                              {QStringLiteral("货品编码"), 1400},
+                              {QStringLiteral("品名规格"), 2500},
+                              {QStringLiteral("单位"), 600},
+                              {QStringLiteral("coalesce(库存数量, 0) + coalesce(借出, 0) as 总计"), 1200},
+                              {QStringLiteral("coalesce(借出, 0) as 借出"), 1200},
+                              {QStringLiteral("库存数量 as 库存剩余"), 1200}});
+  s.rowsFrom = QStringLiteral("FCkuchun where 1 = 0");   // the companion's statement replaces it at load
+  s.companion = [](ReportWindow& w) { return new GonguJC(w); };
+  s.buttons = QList<ReportButton>{tools::runs(QStringLiteral("Command10"), QStringLiteral("借出"), &GonguJC::Command10_Click),
+                                  tools::runs(QStringLiteral("Command6"), QStringLiteral("查找"), &GonguJC::Command6_Click),
+                                  tools::runs(QStringLiteral("Command9"), QStringLiteral("还入"), &GonguJC::Command9_Click)} +
+              s.buttons;
+  return s;
 }
 
-void GonguJC::Form_Load() {
+GonguJC::GonguJC(ReportWindow& list) : QObject(&list), list_(list) {
   ToolCategoryFilter = QStringLiteral("1=0");
-  filterBinds_.clear();
+  if (!app::session().hasBusiness()) return;
   try {
     QVariantList binds;
     if (const auto condition = tools::toolsCondition(app::mainConnection(), binds)) {
@@ -34,36 +41,34 @@ void GonguJC::Form_Load() {
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
-  showQuery(tools::stockList(ToolCategoryFilter, filterBinds_), QStringLiteral("读取失败："), QStringLiteral("提示"), true);
+  const tools::Query all = tools::stockList(ToolCategoryFilter, filterBinds_);
+  list_.setRowsFrom(all.rowsFrom, all.binds);
 }
 
 void GonguJC::GgJC(const ToolsDialogValues& values) {
-  if (!hasRows()) return;
+  if (list_.rowCount() == 0) return;
   const tools::Outcome done = tools::lend(app::mainConnection(), values);
-  if (done.done) requery();   // with the query it had, so a narrowed list stays narrowed
+  if (done.done) list_.reread();   // with the statement it had, so a narrowed list stays narrowed
   ui::msgBox(done.text, done.title);
 }
 
 void GonguJC::Caggkc(const ToolsDialogValues& values) {
   const tools::Query narrowed = tools::stockList(ToolCategoryFilter, filterBinds_, values.code, values.name);
-  const QString failed = QStringLiteral("查找失败！"), title = QStringLiteral("查找");
   // Nothing found: the whole list again.
-  if (showQuery(narrowed, failed, title) && !hasRows())
-    showQuery(tools::stockList(ToolCategoryFilter, filterBinds_), failed, title);
+  if (list_.showFrom(narrowed.rowsFrom, narrowed.binds, tools::searchFailed()) && list_.rowCount() == 0) {
+    const tools::Query all = tools::stockList(ToolCategoryFilter, filterBinds_);
+    list_.showFrom(all.rowsFrom, all.binds, tools::searchFailed());
+  }
 }
 
 void GonguJC::Command10_Click() {
-  const int row = currentRow();
+  const int row = tools::currentRow(list_);
   if (row < 0) return;
   if (gonguJH* d = gonguJH::open(gonguJH::Mode::Lend, this))
-    d->setTool(text(row, QStringLiteral("分仓库名")), text(row, QStringLiteral("货品编码")),
-               text(row, QStringLiteral("品名规格")), text(row, QStringLiteral("单位")));
+    d->setTool(tools::text(list_, row, QStringLiteral("分仓库名")), tools::text(list_, row, QStringLiteral("货品编码")),
+               tools::text(list_, row, QStringLiteral("品名规格")), tools::text(list_, row, QStringLiteral("单位")));
 }
 
 void GonguJC::Command6_Click() { gonguJH::open(gonguJH::Mode::StockSearch, this); }
 
-void GonguJC::Command9_Click() { Forms::show<GonguHL>(); }
-
-void GonguJC::Command7_Click() { exportAs(QStringLiteral("工具资料")); }
-
-void GonguJC::Command2_Click() { Forms::unload<GonguJC>(); }
+void GonguJC::Command9_Click() { Forms::show(QStringLiteral("GonguHL")); }

@@ -63,7 +63,7 @@ void insertJournal(db::Connection& c, const ToolsDialogValues& v, double qty, co
 void addFields(Query& q, const QList<QPair<QString, QString>>& fields) {
   for (const auto& [column, value] : fields)
     if (!value.trimmed().isEmpty()) {
-      q.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(column);
+      q.rowsFrom += QStringLiteral(" and ") + db::dialect::rtrimEquals(column);
       q.binds << value.trimmed();
     }
 }
@@ -158,59 +158,57 @@ std::optional<bool> isToolCategory(db::Connection& c, const QString& category) {
 }
 
 Query stockList(const QString& toolsCondition, const QVariantList& toolsBinds, const QString& code, const QString& name) {
-  Query q{QStringLiteral("select 分仓库名, 货品编码, 品名规格, 单位, coalesce(库存数量, 0) + coalesce(借出, 0) as 总计, "
-                         "coalesce(借出, 0) as 借出, 库存数量 as 库存剩余 from FCkuchun "
-                         "where rtrim(货品属性) = ? and 库存数量 > 0 and ") +
+  Query q{QStringLiteral("FCkuchun where rtrim(货品属性) = ? and 库存数量 > 0 and ") +
               toolsCondition,
           QVariantList{QStringLiteral("辅助材料")} + toolsBinds};
   if (!code.trimmed().isEmpty())
     addFields(q, {{QStringLiteral("货品编码"), code}});
   else
     addFields(q, {{QStringLiteral("品名规格"), name}});
-  q.sql += QStringLiteral(" order by 分仓库名, 货品编码");
+  q.rowsFrom += QStringLiteral(" order by 分仓库名, 货品编码");
   return q;
 }
 
 Query openLoans() {
-  return {QStringLiteral("select * from gongumx where 未还 > 0 order by 部门, 姓名, 货品编码, 借出时间"), {}};
+  return {QStringLiteral("gongumx where 未还 > 0 order by 部门, 姓名, 货品编码, 借出时间"), {}};
 }
 
 Query loanSearch(const ToolsDialogValues& v) {
-  Query q{QStringLiteral("select * from gongumx where 部门 <> ''"), {}};
+  Query q{QStringLiteral("gongumx where 部门 <> ''"), {}};
   addFields(q, {{QStringLiteral("部门"), v.department},
                 {QStringLiteral("姓名"), v.employee},
                 {QStringLiteral("仓库"), v.warehouse},
                 {QStringLiteral("货品编码"), v.code},
                 {QStringLiteral("工具名"), v.name}});
   if (!v.allLoans) {
-    q.sql += QStringLiteral(" and 属性 = ?");
+    q.rowsFrom += QStringLiteral(" and 属性 = ?");
     q.binds << (v.issue ? Issued : Lent);
-    if (!v.issue && v.openOnly) q.sql += QStringLiteral(" and 未还 > 0");
+    if (!v.issue && v.openOnly) q.rowsFrom += QStringLiteral(" and 未还 > 0");
   }
-  q.sql += QStringLiteral(" order by 部门, 姓名, 货品编码, 借出时间");
+  q.rowsFrom += QStringLiteral(" order by 部门, 姓名, 货品编码, 借出时间");
   return q;
 }
 
 Query loanJournal(const QString& loanTime) {
-  return {QStringLiteral("select * from GgMX_M where 借出时间 = ? order by 部门, 姓名, 货品编码, 时间, ID"), {loanTime}};
+  return {QStringLiteral("GgMX_M where 借出时间 = ? order by 部门, 姓名, 货品编码, 时间, ID"), {loanTime}};
 }
 
 Query journalSearch(const ToolsDialogValues& v) {
-  Query q{QStringLiteral("select * from GgMX_M where 部门 <> ''"), {}};
+  Query q{QStringLiteral("GgMX_M where 部门 <> ''"), {}};
   addFields(q, {{QStringLiteral("部门"), v.department},
                 {QStringLiteral("姓名"), v.employee},
                 {QStringLiteral("仓库"), v.warehouse},
                 {QStringLiteral("货品编码"), v.code}});
   if (!v.kind.isEmpty()) {
-    q.sql += QStringLiteral(" and 属性 = ?");
+    q.rowsFrom += QStringLiteral(" and 属性 = ?");
     q.binds << v.kind;
   }
   if (v.dateRange) {
     // 时间 is "yyyy/mm/dd hh:mm:ss": the upper bound "<date> 24" takes in the whole last day.
-    q.sql += QStringLiteral(" and 时间 >= ? and 时间 <= ?");
+    q.rowsFrom += QStringLiteral(" and 时间 >= ? and 时间 <= ?");
     q.binds << Clock::dateText(v.from) << Clock::dateText(v.to) + QStringLiteral(" 24");
   }
-  q.sql += QStringLiteral(" order by 部门, 姓名, 货品编码, 时间, ID");
+  q.rowsFrom += QStringLiteral(" order by 部门, 姓名, 货品编码, 时间, ID");
   return q;
 }
 

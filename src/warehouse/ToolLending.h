@@ -12,8 +12,9 @@ class Connection;
 
 namespace tools {
 
+// The rows of a tool list: what follows "select <its columns> from".
 struct Query {
-  QString sql;
+  QString rowsFrom;
   QVariantList binds;
 };
 

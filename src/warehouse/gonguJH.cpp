@@ -186,7 +186,7 @@ void gonguJH::Form_Load() {
   for (QComboBox* c : {Combo1, Combo2, Combo3}) c->setCurrentIndex(-1);
 }
 
-gonguJH* gonguJH::open(Mode mode, QWidget* opener) {
+gonguJH* gonguJH::open(Mode mode, QObject* opener) {
   auto* d = static_cast<gonguJH*>(Forms::show(Self));
   if (!d) return nullptr;
   static const QString captions[] = {QStringLiteral("0"), QStringLiteral("工具借出"), QStringLiteral("工具查找"),

@@ -26,7 +26,7 @@ public:
 
   // Shows the dialog, loading it when needed, and puts it into `mode` for `opener`, the list that
   // owns the mode (a ToolStockList, ToolLoanList or ToolJournal) and gets the values at OK.
-  static gonguJH* open(Mode mode, QWidget* opener);
+  static gonguJH* open(Mode mode, QObject* opener);
   Mode mode() const { return mode_; }
   // Lend mode: the tool of the list's current row.
   void setTool(const QString& warehouse, const QString& code, const QString& name, const QString& unit);
@@ -56,7 +56,7 @@ private:
   }
 
   Mode mode_ = Mode::None;
-  QPointer<QWidget> opener_;
+  QPointer<QObject> opener_;
   QComboBox *Combo1, *Combo2, *Combo3;
   QLineEdit *Text1, *Text2, *Text3, *Text4;
   QLabel* Label4;

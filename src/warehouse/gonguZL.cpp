@@ -1,32 +1,34 @@
 #include "warehouse/gonguZL.h"
 
-#include <QPushButton>
-
 #include "warehouse/GonguHL.h"
 #include "warehouse/ToolLending.h"
+#include "warehouse/ToolReports.h"
 #include "warehouse/gonguJH.h"
 #include "widgets/form/Forms.h"
 
-LORVAN_FORM(gonguZL, Forms::Kind::Child)
-
-gonguZL::gonguZL() : ToolList(QStringLiteral("工具借出还入明细"), {0, 1000, 800, 1800, 1000, 1000, 1600, 600, 600, 600, 0}) {
-  connect(addButton("Command6", QStringLiteral("查找")), &QPushButton::clicked, this, &gonguZL::Command6_Click);
-  connect(addButton("Command7", QStringLiteral("导出Excel")), &QPushButton::clicked, this, &gonguZL::Command7_Click);
-  connect(addButton("Command1", QStringLiteral("关闭"), true), &QPushButton::clicked, this, &gonguZL::Command1_Click);
+LORVAN_REPORT(gonguZL) {
+  ReportSpec s = tools::listFrame(QStringLiteral("gonguZL"), QStringLiteral("工具借出还入明细"), QStringLiteral("工具借出还入明细"),
+                                  QStringLiteral("Command1"));
+  s.columns = tools::loanColumns(QStringLiteral("时间"), QStringLiteral("借出时间"), 0);
+  s.rowsFrom = tools::loanJournal(QString()).rowsFrom;
+  s.binds = [] { return QVariantList{QString()}; };
+  s.companion = [](ReportWindow& w) { return new gonguZL(w); };
+  s.buttons.prepend(tools::runs(QStringLiteral("Command6"), QStringLiteral("查找"), &gonguZL::Command6_Click));
+  return s;
 }
 
-void gonguZL::Form_Load() {
-  const GonguHL* loans = Forms::loaded<GonguHL>();
-  showQuery(tools::loanJournal(loans ? loans->clickedLoan() : QString()), QStringLiteral("读取失败："),
-            QStringLiteral("提示"), true);
+gonguZL::gonguZL(ReportWindow& journal) : QObject(&journal), journal_(journal) {
+  // The loan list's key is read once, when the journal opens.
+  QString loan;
+  if (auto* loans = qobject_cast<ReportWindow*>(Forms::find(QStringLiteral("GonguHL"))))
+    if (auto* list = qobject_cast<GonguHL*>(loans->companion())) loan = list->clickedLoan();
+  const tools::Query q = tools::loanJournal(loan);
+  journal_.setRowsFrom(q.rowsFrom, q.binds);
 }
 
 void gonguZL::Cajchl(const ToolsDialogValues& values) {
-  showQuery(tools::journalSearch(values), QStringLiteral("查找失败！"), QStringLiteral("查找"));
+  const tools::Query q = tools::journalSearch(values);
+  journal_.showFrom(q.rowsFrom, q.binds, tools::searchFailed());
 }
 
 void gonguZL::Command6_Click() { gonguJH::open(gonguJH::Mode::JournalSearch, this); }
-
-void gonguZL::Command7_Click() { exportAs(QStringLiteral("工具借出还入明细")); }
-
-void gonguZL::Command1_Click() { Forms::unload<gonguZL>(); }

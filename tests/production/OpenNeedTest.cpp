@@ -9,7 +9,6 @@
 #include "app/RegisterForms.h"
 #include "production/MaterialPlanService.h"
 #include "production/PlanService.h"
-#include "production/SCQHdan.h"
 #include "production/SCYLjh.h"
 #include "production/SCxz.h"
 #include "production/Scylxz.h"
@@ -123,14 +122,14 @@ private slots:
     QWidget* f = Forms::show(QStringLiteral("SCQHdan"));
     QCOMPARE(listed(f), QStringList({"G1", "G3"}));
     QCOMPARE(listed(f, 6), QStringList({"5", "0.5"}));
-    auto* form = qobject_cast<SCQHdan*>(f);
     auto* grid = testing::control<QTableView>(f, "MSHFlexGrid1");
-    form->MSHFlexGrid1_Click(grid->model()->index(0, 1));   // not the mark column
+    auto click = [grid](const QModelIndex& cell) { emit grid->clicked(cell); };
+    click(grid->model()->index(0, 1));   // not the mark column
     QCOMPARE(marks(c), QStringList({"G1=", "G2=", "G9=", "G3="}));
-    form->MSHFlexGrid1_Click(grid->model()->index(0, 7));
+    click(grid->model()->index(0, 7));
     QCOMPARE(marks(c), QStringList({"G1=√", "G2=", "G9=", "G3="}));
     QCOMPARE(listed(f, 7), QStringList({"√", ""}));
-    form->MSHFlexGrid1_Click(grid->model()->index(0, 7));
+    click(grid->model()->index(0, 7));
     QCOMPARE(marks(c), QStringList({"G1=", "G2=", "G9=", "G3="}));
     testing::click(f, "Command2");
     QCOMPARE(marks(c), QStringList({"G1=√", "G2=", "G9=", "G3=√"}));
@@ -139,7 +138,7 @@ private slots:
 
     // A failed mark says why and the cell shows the stored mark.
     db::Connection::failMatching(QRegularExpression("^update scquehuo"));
-    form->MSHFlexGrid1_Click(grid->model()->index(1, 7));
+    click(grid->model()->index(1, 7));
     db::Connection::disarmFaults();
     QVERIFY(driver->lastText().startsWith(QStringLiteral("保存失败：")));
     QCOMPARE(listed(f, 7), QStringList({"", ""}));

@@ -86,6 +86,8 @@ private slots:
     line("xskd", "KD-2024/04/30-0001", "2024/04/30", "O'Neil", 99, 99);  // before the period
     // The goods sold, so that the goods reports find its base unit.
     dbs->business.execute(QStringLiteral("insert into kuchun (货品编码, 品名规格, 单位) values ('G1', '螺丝', '个')"));
+    // The tools category, without which the tool-stock list opens with a warning.
+    dbs->business.execute(QStringLiteral("insert into leibie (货品类别, tree) values ('工具类', '1003')"));
   }
 
   void everyRegisteredReportOpens() {

@@ -3,6 +3,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QHash>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -42,8 +43,10 @@ class ReportGridModel : public QIdentityProxyModel {
 public:
   using QIdentityProxyModel::QIdentityProxyModel;
   QSet<int> amounts, numbers;
+  QHash<int, QColor> colours;
 
   QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::ForegroundRole && colours.contains(index.column())) return QBrush(colours.value(index.column()));
     const QVariant shown = QIdentityProxyModel::data(index, role);
     if (role == Qt::EditRole && numbers.contains(index.column()) && shown.typeId() == QMetaType::QString)
       if (const auto n = fmt::parse(shown.toString())) return *n;
@@ -230,6 +233,7 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
   for (int c = 0; c < def_.columns.size(); ++c) {
     if (def_.columns.at(c).signedAmount) shown_->amounts.insert(c);
     if (def_.columns.at(c).numberText) shown_->numbers.insert(c);
+    if (const int rgb = def_.columns.at(c).colour; rgb >= 0) shown_->colours.insert(c, QColor::fromRgb(QRgb(rgb)));
   }
   grid_->setModel(shown_);
   present(rows_, def_.columns);
@@ -287,6 +291,7 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
     connect(Text1, &QLineEdit::returnPressed, this, &ReportWindow::storeLoss);
     connect(grid_, &QTableView::clicked, this, &ReportWindow::editLoss);
   }
+  if (!def_.marks.field.isEmpty()) connect(grid_, &QTableView::clicked, this, &ReportWindow::clickMark);
   if (def_.panelClosesOnGrid) panel_->closeOn(grid_->viewport());
   if (def_.panelClosesOnWindow) panel_->closeOn(this);
 
@@ -380,6 +385,7 @@ void ReportWindow::Form_Load() {
   }
   if (closings_) closings_->setReportDate(Clock::today());
   fillLists();
+  if (def_.companion) companion_ = def_.companion(*this);
   if (!def_.buildOnLoad) {
     showRows(nullptr, true);   // the headings over empty grids
     return;
@@ -507,10 +513,28 @@ void ReportWindow::Command4_Click() {
 QString ReportWindow::rowsSql() const {
   QStringList fields;
   for (const ReportColumn& c : def_.columns) fields << c.field;
-  return QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + def_.rowsFrom;
+  return QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + (ownFrom_ ? from_ : def_.rowsFrom);
 }
 
-bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly) {
+void ReportWindow::setRowsFrom(const QString& rowsFrom, const QVariantList& binds) {
+  ownFrom_ = true;
+  from_ = rowsFrom;
+  fromBinds_ = binds;
+}
+
+bool ReportWindow::showFrom(const QString& rowsFrom, const QVariantList& binds, const ReportNotice& failure) {
+  const bool had = ownFrom_;
+  const QString was = from_;
+  const QVariantList wasBinds = fromBinds_;
+  setRowsFrom(rowsFrom, binds);
+  if (showRows(nullptr, false, failure.text.isEmpty() ? nullptr : &failure)) return true;
+  ownFrom_ = had;
+  from_ = was;
+  fromBinds_ = wasBinds;
+  return false;
+}
+
+bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const ReportNotice* failure) {
   auto& s = app::session();
   if (!(def_.workTable.isEmpty() ? s.hasBusiness() : s.hasWorking())) return false;
   db::Connection& c = def_.workTable.isEmpty() ? s.business() : s.working();
@@ -520,7 +544,7 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly) {
   present(fresh, def_.columns);
   QList<QueryModel*> freshViews;
   try {
-    QVariantList binds = def_.binds ? def_.binds() : QVariantList{};
+    QVariantList binds = ownFrom_ ? fromBinds_ : def_.binds ? def_.binds() : QVariantList{};
     if (def_.periodBinds) binds = QVariantList{from().toString(QStringLiteral("yyyy/MM/dd")), to().toString(QStringLiteral("yyyy/MM/dd"))} + binds;
     const QString none = headingsOnly ? QStringLiteral(" limit 0") : QString();
     fresh->setQuery(c, rowsSql() + none, binds);
@@ -535,7 +559,10 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly) {
   } catch (const db::DbError& e) {
     delete fresh;
     qDeleteAll(freshViews);
-    ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+    if (failure)
+      ui::msgBox(failure->text, failure->title);
+    else
+      ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
     return false;
   }
   shown_->setSourceModel(fresh);
@@ -643,6 +670,49 @@ void ReportWindow::storeLoss() {
   }
   showRows(nullptr);
   grid_->setCurrentIndex(shown_->index(at.row(), at.column()));
+}
+
+namespace {
+int columnOf(const QList<ReportColumn>& columns, const QString& field) {
+  for (int c = 0; c < columns.size(); ++c)
+    if (columns.at(c).field == field) return c;
+  return -1;
+}
+}  // namespace
+
+void ReportWindow::clickMark(const QModelIndex& cell) {
+  if (!cell.isValid() || rows_->rowCount() == 0 || cell.column() != columnOf(def_.columns, def_.marks.field)) return;
+  storeMarks({cell.row()}, rows_->cell(cell.row(), cell.column()).toString() == def_.marks.mark ? QString(QStringLiteral("")) : def_.marks.mark);
+}
+
+void ReportWindow::markAll(bool marked) {
+  QList<int> all;
+  for (int r = 0; r < rows_->rowCount(); ++r) all << r;
+  storeMarks(all, marked ? def_.marks.mark : QString(QStringLiteral("")));
+}
+
+void ReportWindow::storeMarks(const QList<int>& rows, const QString& mark) {
+  const ReportMarks& m = def_.marks;
+  const int markAt = columnOf(def_.columns, m.field), keyAt = columnOf(def_.columns, m.keyField);
+  if (rows.isEmpty() || markAt < 0 || keyAt < 0 || !app::session().hasBusiness()) return;
+  db::Connection& c = app::mainConnection();
+  try {
+    db::Transaction tx(c);
+    for (int r : rows)
+      c.execute(QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(m.table, m.column, m.keyColumn), {mark, rows_->cell(r, keyAt)});
+    tx.commit();
+    for (int r : rows) rows_->setCell(r, markAt, mark);
+  } catch (const db::DbError& e) {
+    ui::msgBox(QStringLiteral("保存失败：") + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+    // The cells show the marks as stored.
+    for (int r : rows) {
+      try {
+        rows_->setCell(r, markAt, c.scalar(QStringLiteral("select %1 from %2 where %3 = ?").arg(m.column, m.table, m.keyColumn), {rows_->cell(r, keyAt)}));
+      } catch (const db::DbError&) {
+        break;   // the database is gone: the grid keeps what it showed before the click
+      }
+    }
+  }
 }
 
 void ReportWindow::setProgress(double share) {
@@ -810,6 +880,10 @@ void ReportWindow::add(ReportSpec (*make)()) {
   registry().makers.insert(def.form, make);
   Forms::registerForm(def.form, [make] { return static_cast<QWidget*>(new ReportWindow(make())); });
   if (def.print.layout.isEmpty()) return;
+  if (!def.print.command.isEmpty()) {
+    dataenv::addLayout(def.print.layout, def.print.command, [make] { return layoutOf(make()); });
+    return;
+  }
   // The layout also prints from the data environment, over what the rows read now.
   QStringList fields;
   for (const ReportColumn& c : def.columns) fields << c.field;

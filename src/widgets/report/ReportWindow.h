@@ -61,6 +61,7 @@ struct ReportColumn {
   int printAlign = -1;       // a report::Align for paper only; -1: `align`
   QString screenPattern = {};   // the number pattern on screen; empty: the shortest form
   bool numberText = false;   // text holding a formatted number ("12,067.43"), exported as the number
+  int colour = -1;           // the text's colour on screen as 0xRRGGBB; -1: the style's
 };
 
 // A filter of the report, handed to the build under `name`.
@@ -140,6 +141,7 @@ struct ReportPrint {
   QStringList groupBy;
   QString groupTotalCaption, totalCaption;
   bool pageFooterTime = false;
+  QString command;            // the data environment's command it prints, added by the report's area; empty: the rows
 };
 
 // A further view of the same rows on the same place (a summary beside the detail): its own grid,
@@ -150,6 +152,15 @@ struct ReportView {
   QList<ReportColumn> columns;
   ReportPrint print;
   QString exportTitle;
+};
+
+// A column of marks ("√" or empty) that a click on its cell sets or clears, stored at once by the
+// row's key in the business table behind the rows; ReportWindow::markAll sets or clears every row's.
+struct ReportMarks {
+  QString field;                      // the marks' column of the rows; empty: none
+  QString keyField;                   // the column of the rows holding each row's key
+  QString table, column, keyColumn;   // where a mark is stored
+  QString mark = QStringLiteral("√");
 };
 
 struct ReportSpec {
@@ -205,7 +216,12 @@ struct ReportSpec {
   QList<ReportButton> filterButtons; // after the refresh button, in the filter band
   bool buildOnLoad = true;           // false: the grids stay empty until the first query
   bool periodBinds = false;          // the first two "?" of rowsFrom take the period's ends ("yyyy/MM/dd")
-  bool printsTable = false;          // the print reads the work table as the last build left it, not the rows shown
+  bool printsTable = false;          // the print reads its command anew (the work table as the last build left
+                                     // it, or print.command), not the rows shown
+  // The report's own state and actions beside the window (what other windows call it back by): made
+  // at load before the first read, owned by the window. It may point the rows at another statement.
+  std::function<QObject*(ReportWindow&)> companion;
+  ReportMarks marks = {};
 };
 
 class ReportWindow : public Form {
@@ -225,7 +241,15 @@ public:
 
   // A value the build receives beside the filters' texts (a choice made in another window).
   void setValue(const QString& name, const QVariant& value) { values_.insert(name, value); }
+  QVariant value(const QString& name) const { return values_.value(name); }
   void reread() { showRows(nullptr); }          // the rows again, after the report's own action changed them
+  // Reads and shows the rows of another "<table> where ... order by ..." and its binds in place of
+  // rowsFrom's: a search, or a statement made at load. Rereads keep it. A failure keeps the rows and
+  // the statement shown and tells `failure`, or when it is empty the report's failure with the reason.
+  bool showFrom(const QString& rowsFrom, const QVariantList& binds, const ReportNotice& failure = {});
+  void setRowsFrom(const QString& rowsFrom, const QVariantList& binds);   // for the next read
+  QObject* companion() const { return companion_; }
+  void markAll(bool marked);
   void showDetail();                     // the detail grid in place of the others
   void setProgress(double share);        // moves the bar of the strip and draws it at once
   ReportClosingsView* closings() const { return closings_; }
@@ -273,7 +297,9 @@ private:
   QVariantMap filterValues() const;   // every shown filter's text by its name, and the values set
   QString rowsSql() const;
   // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
-  bool showRows(db::Transaction* tx, bool headingsOnly = false);
+  bool showRows(db::Transaction* tx, bool headingsOnly = false, const ReportNotice* failure = nullptr);
+  void clickMark(const QModelIndex& cell);
+  void storeMarks(const QList<int>& rows, const QString& mark);
   void present(QueryModel* rows, const QList<ReportColumn>& columns) const;
   void applyColumns();
   void addButton(QHBoxLayout* row, const ReportButton& b);
@@ -312,6 +338,10 @@ private:
   void editLoss(const QModelIndex& cell);
   void storeLoss();
   QLabel *Label16 = nullptr, *Label17 = nullptr;
+  QObject* companion_ = nullptr;
+  bool ownFrom_ = false;             // showFrom's statement in place of rowsFrom
+  QString from_;
+  QVariantList fromBinds_;
 };
 
 #define LORVAN_REPORT(Name)                                          \
