@@ -206,6 +206,9 @@ struct ReportSpec {
   bool buildOnLoad = true;           // false: the grids stay empty until the first query
   bool periodBinds = false;          // the first two "?" of rowsFrom take the period's ends ("yyyy/MM/dd")
   bool printsTable = false;          // the print reads the work table as the last build left it, not the rows shown
+  // Year-long lists: the rows are read as the grid scrolls to them, so the first screen waits for no
+  // later row; print and export read the rest first, and so does a build into the same work table.
+  bool pagedRows = false;
 };
 
 class ReportWindow : public Form {
