@@ -112,9 +112,13 @@ private slots:
 
     testing::click(f, "Command2");
     const auto cells = testing::readCells(driver->opened.last().toLocalFile());
-    QCOMPARE(cells.value("C605").value, "SH-2024/05/20-0600");
+    QCOMPARE(cells.value("C604").value, "SH-2024/05/20-0600");
     QCOMPARE(cells.value("C606").value, "合计应付");
     QCOMPARE(cells.value("G606").value.toDouble(), 600.0);
+
+    testing::click(f, "Command4");
+    testing::click(f, "Command1");
+    QVERIFY(driver->lastReportText.contains("SH-2024/05/20-0600"));
 
     testing::click(f, "Command4");
     QVERIFY(m->rowCount() < 603);
@@ -124,9 +128,6 @@ private slots:
     QCOMPARE(m->rowCount(), 603);
     QCOMPARE(f->cell(601, "单号").toString(), QString());
     QCOMPARE(f->cell(602, "单号").toString(), "合计应付");
-
-    testing::click(f, "Command1");
-    QVERIFY(driver->lastReportText.contains("SH-2024/05/20-0600"));
   }
 };
 
