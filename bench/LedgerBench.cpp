@@ -2,12 +2,17 @@
 // floor (runs alternated): the book rebuilt for a month and for the year next to the one aggregate
 // query over the ledger that gives the same sums; the detail of one partner and the running
 // account next to the one query that reads their rows with the running balance (a window sum).
+// Then the detail and the running account as their window shows them: the first screen (the
+// refresh until the grid has its first rows) and the whole list (scrolled on to its last row),
+// against that one query.
 //   ledger_bench [host:port] [documents]
 // The business database is SQLite in a temporary folder, or a new database on that PostgreSQL
 // server (role from PGUSER); the working database is always a local SQLite file. A year holds
 // `documents` documents (default 100000: receipts of 11 lines, returns of 5, payments), ten lines
 // for every document in all.
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -17,7 +22,10 @@
 #include <functional>
 
 #include "core/Ledger.h"
+#include "core/Session.h"
 #include "reports/LedgerBuilds.h"
+#include "reports/LedgerReports.h"
+#include "widgets/report/ReportWindow.h"
 #include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
@@ -156,10 +164,31 @@ void runningFloor(db::Connection& c, const LedgerKind& k, const QDate& from, con
           {Clock::dateText(from), Clock::dateText(to)});
 }
 
+// A report's window over the generated year: `refresh` builds and shows its first screen, and the
+// whole list is that plus scrolling on to the last row.
+struct WindowTimes {
+  double firstScreen, whole, floor;
+  int rows;
+};
+WindowTimes timeWindow(ReportWindow& w, const std::function<void()>& refresh, const std::function<void()>& floor) {
+  QAbstractItemModel* m = w.grid()->model();
+  const QList<double> ms = reportbench::alternated(kRuns, {floor, refresh, [&] {
+                                                             refresh();
+                                                             while (m->canFetchMore({})) m->fetchMore({});
+                                                           }});
+  return {ms[1], ms[2], ms[0], m->rowCount()};
+}
+
+void printWindow(const char* engine, const char* side, const char* what, const WindowTimes& t) {
+  std::printf("%s %s %s window: first screen %.1f ms, whole list %.1f ms (%d rows), one query %.1f ms, whole ratio %.2f\n",
+              engine, side, what, t.firstScreen, t.whole, t.rows, t.floor, t.whole / t.floor);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   int documents = 100000;
   reportbench::Databases dbs;
   if (!dbs.open(argc, argv, QStringLiteral("lorvan_ledger_bench"), documents)) return 1;
@@ -194,6 +223,29 @@ int main(int argc, char** argv) {
                   engine, side, p.name, ms[1], ms[0], ms[1] / ms[0], ms[3], ms[2], ms[3] / ms[2], ms[5], rows, ms[4], ms[5] / ms[4]);
     }
   }
+
+  // The windows over the year, as a person opens them.
+  app::session().attach(business, work);
+  const Period& year = periods[1];
+  for (const LedgerKind* k : {&purchasing::payablesKind(), &sales::receivablesKind()}) {
+    const char* side = k == &purchasing::payablesKind() ? "payables" : "receivables";
+    {
+      ReportWindow w(ledgerreports::runningAccount(*k));
+      w.Form_Load();
+      w.setPeriod(year.from, year.to);
+      w.findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentText(QString());
+      printWindow(engine, side, "running account", timeWindow(w, [&] { w.Command4_Click(); },
+                                                              [&] { runningFloor(business, *k, year.from, year.to); }));
+    }
+    {
+      ReportWindow w(ledgerreports::detail(*k));
+      w.Form_Load();
+      const QVariantMap keys{{k->partner, one}, {QStringLiteral("原期初结存"), 100}};
+      printWindow(engine, side, "detail of one partner", timeWindow(w, [&] { w.showFor(keys, year.from, year.to); },
+                                                                    [&] { detailFloor(business, *k, one); }));
+    }
+  }
+  app::session().detach(business, work);
 
   dbs.close();
   return 0;

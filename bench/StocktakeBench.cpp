@@ -1,9 +1,13 @@
-// Saving a 10000-line stocktake against 10000 goods in 10 warehouses and browsing it back into the
-// line buffer, next to the floor: the same reads, updates and inserts by bare prepared statements in
-// one transaction, and the same read-back by a bare query and prepared inserts. Median times.
+// Saving a 10000-line stocktake against 10000 goods in 10 warehouses and browsing it back in the
+// stocktake window (its own load of a saved document into its line buffer and grid), next to the
+// floor: the same reads, updates and inserts by bare prepared statements in one transaction, and
+// the same read-back by a bare query and prepared inserts. Median times.
 //   stocktake_bench                 SQLite in a temporary folder
 //   stocktake_bench 127.0.0.1:5432  SQLite, then a new database on that PostgreSQL server
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTableView>
+#include <QTextDocument>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,11 +20,15 @@
 #include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "widgets/form/Forms.h"
 #include "platform/Transaction.h"
 #include "warehouse/StocktakeService.h"
 #include "widgets/document/LineBuffer.h"
 #include "widgets/document/DocumentForm.h"
 #include "warehouse/CcPandian.h"
+
+void register_warehouse();
 
 namespace {
 const int kGoods = 10000, kWarehouses = 10, kRuns = 5;
@@ -126,21 +134,17 @@ void floorBrowse(db::Connection& c, db::Connection& work, const QString& number)
   tx.commit();
 }
 
-// Browsing back as the window does it: the stored lines, as the buffer shows them, into the buffer.
-void browse(db::Connection& c, docs::LineBuffer& buffer, const QString& number) {
-  QSqlQuery q = c.select(QStringLiteral("select * from Kcpd where 单号 = ? order by ID"), {number});
-  const QSqlRecord rec = q.record();
-  const docs::BufferLayout& layout = buffer.layout();
-  QList<QPair<int, QString>> columns;   // stored field -> buffer column, by position as the window reads them
-  for (auto it = layout.roles.cbegin(); it != layout.roles.cend(); ++it) columns << qMakePair(rec.indexOf(it.value()), it.value());
-  QList<QHash<QString, QString>> lines;
-  while (q.next()) {
-    QHash<QString, QString> values;
-    for (const auto& [i, column] : columns) values.insert(column, q.value(i).toString().trimmed());
-    lines << values;
+// Every question the window asks answered with its first button, every message passed over.
+struct Silent : ui::Driver {
+  ui::Answer message(const QString&, const QString&, ui::Buttons b) override {
+    return b == ui::Buttons::Ok || b == ui::Buttons::OkCancel ? ui::Answer::Ok : ui::Answer::Yes;
   }
-  buffer.replace(lines, 0);
-}
+  std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  QString chooseFolder(const QString&, const QString&) override { return {}; }
+  QString chooseFile(const QString&, const QString&, bool) override { return {}; }
+  void showReport(const QString&, const QTextDocument&) override {}
+  void openExternal(const QUrl&) override {}
+};
 
 double median(QList<double> v) {
   std::sort(v.begin(), v.end());
@@ -167,11 +171,11 @@ bool run(const db::Target& target, const QString& workFile) {
       return false;
     }
   }
-  app::session().attach(c);
+  app::session().attach(c, work);
   const double generated = elapsedMs([&] { generate(c); });
+  auto* form = static_cast<CcPandian*>(Forms::show(QStringLiteral("CcPandian")));
   const QList<docs::DocumentLine> lines = stocktakeLines();
   const QString wh = warehouse(kWarehouses / 2);
-  docs::LineBuffer buffer(work, CcPandian::stocktakeSettings().buffer);
 
   int serial = 0, floorSerial = 0, statements = 0;
   bool saved = true;
@@ -195,22 +199,30 @@ bool run(const db::Target& target, const QString& workFile) {
     db::Connection::disarmFaults();
     statements = db::Connection::statementCount();
     if (!(i % 2)) floorMs << elapsedMs(floor);
-    browseMs << elapsedMs([&] { browse(c, buffer, h.number); });
+    // The window shows the document before one numbered just after it: this one.
+    browseMs << elapsedMs([&] { form->showBefore(h.date, h.number + QLatin1Char('~')); });
     floorBrowseMs << elapsedMs([&] { floorBrowse(c, work, floorNumber); });
   }
+  const auto* grid = form->findChild<QTableView*>(QStringLiteral("MSHFlexGrid1"));
+  const int shown = grid ? grid->model()->rowCount() : -1;
+  Forms::unloadAll();
+  app::session().detach(c, work);
   if (!saved) return false;
   const double s = median(saveMs), f = median(floorMs), b = median(browseMs), fb = median(floorBrowseMs);
   std::printf("%-10s (data %6.0f ms) statements per save %d | save %7.1f ms, floor %7.1f ms, ratio %.2f | browse %7.1f ms, "
-              "floor %7.1f ms, ratio %.2f\n",
-              c.isSqlite() ? "SQLite" : "PostgreSQL", generated, statements, s, f, s / f, b, fb, b / fb);
+              "floor %7.1f ms, ratio %.2f (%d rows shown)\n",
+              c.isSqlite() ? "SQLite" : "PostgreSQL", generated, statements, s, f, s / f, b, fb, b / fb, shown);
   std::fflush(stdout);
-  app::session().detach(c);
   return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Silent silent;
+  ui::setDriver(&silent);
+  register_warehouse();
   Clock::setFixed(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
   std::printf("%d-line stocktake against %d goods in %d warehouses, median of %d runs each\n", kGoods, kGoods, kWarehouses,
               kRuns);

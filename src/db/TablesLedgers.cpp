@@ -21,6 +21,8 @@ void addSide(QList<TableDef>& out, const QString& bookTable, const QString& part
     TableDef t{detailTable, Store::Work, {}, {}, {}};
     t.columns << texts(partner + QStringLiteral(" 记帐日期 业务类别 单号 ") + amounts + QStringLiteral(" 期末结存金额"))
               << integer(QStringLiteral("ID")) << texts(QStringLiteral("tim1 tim2"));
+    // The window reads a year of rows in ID order as it scrolls: from the index, never sorted first.
+    t.indexes << QStringList{QStringLiteral("ID")};
     out << t;
   }
 }

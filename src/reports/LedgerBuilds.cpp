@@ -10,6 +10,7 @@
 #include "core/NumberFormat.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 #include "reports/WorkTable.h"
 
@@ -36,6 +37,13 @@ QString detailColumns(const LedgerKind& k, QStringList* out) {
 
 // A posting's amount as the detail shows it: "##0.00", empty when 0.
 QVariant shownAmount(double v) { return v == 0 ? QVariant() : QVariant(fmt::money(v)); }
+
+// A posting's balance from the first posting on (of each `partition`, if any), in ID order: the
+// database sums it in the same read as the postings, one query whatever their number.
+QString runningSum(const LedgerKind& k, const QString& partition) {
+  return QStringLiteral("sum(%1 - %2 - %3) over (%4order by ID rows between unbounded preceding and current row)")
+      .arg(k.increase, k.advance, k.settled, partition.isEmpty() ? QString() : QStringLiteral("partition by ") + partition + QLatin1Char(' '));
+}
 
 }  // namespace
 
@@ -115,35 +123,37 @@ void buildDetail(db::Connection& business, db::Connection& work, const LedgerKin
   db::Transaction ledgerTx(business);
   db::Transaction workTx(work);
   QSqlQuery q = business.select(
-      QStringLiteral("select ID, 记账日期, 业务类别, 单号, %1, %2, %3, 期末结存金额 from %4 where trim(%5) = ? order by ID")
-          .arg(k.advance, k.increase, k.settled, k.ledgerTable, k.partner),
+      QStringLiteral("select ID, 记账日期, 业务类别, 单号, %1, %2, %3, 期末结存金额, %4 from %5 where trim(%6) = ? order by ID")
+          .arg(k.advance, k.increase, k.settled, runningSum(k, QString()), k.ledgerTable, k.partner),
       {name});
-  struct Change {
-    qlonglong id;
-    double balance;
-  };
-  QList<Change> changes;
+  QList<QVariantList> changes;   // (ID, balance) of every posting whose stored balance is not its own
   QList<QVariantList> rows;
-  double running = 0;
   while (q.next()) {
     const qlonglong id = q.value(0).toLongLong();
     const double advance = q.value(4).toDouble(), increase = q.value(5).toDouble(), settled = q.value(6).toDouble();
-    const double before = fmt::roundMoney(running + opening);
-    running += increase - advance - settled;
+    const double running = q.value(8).toDouble();
     const double balance = fmt::roundMoney(running + opening);
-    if (q.value(7).isNull() || q.value(7).toDouble() != balance) changes << Change{id, balance};
+    if (q.value(7).isNull() || q.value(7).toDouble() != balance) changes << QVariantList{id, balance};
 
     const QString date = q.value(1).toString();
     if (date < f || date > t) continue;
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+      const double before = fmt::roundMoney(running - (increase - advance - settled) + opening);
       rows << QVariantList{name, QVariant(), QStringLiteral("期初结存"), QVariant(), QVariant(), QVariant(), QVariant(),
                            plainNumber(before), 0, f, t};
+    }
     rows << QVariantList{name, date, q.value(2), q.value(3), shownAmount(advance), shownAmount(increase),
                          shownAmount(settled), fmt::money(balance), id, f, t};
   }
   q.finish();
-  for (const Change& c : changes)
-    business.execute(QStringLiteral("update %1 set 期末结存金额 = ? where ID = ?").arg(k.ledgerTable), {c.balance, c.id});
+  // Every changed balance in one statement, however many there are.
+  if (!changes.isEmpty()) {
+    const QList<db::dialect::JsonColumn> json{{QStringLiteral("i"), db::dialect::JsonType::Integer},
+                                              {QStringLiteral("b"), db::dialect::JsonType::Number}};
+    business.execute(QStringLiteral("update %1 set 期末结存金额 = d.b from %2 where %1.ID = d.i")
+                         .arg(k.ledgerTable, db::dialect::jsonRows(business, json)),
+                     {db::dialect::jsonArray(json, changes)});
+  }
 
   work.execute(QStringLiteral("delete from %1").arg(table));
   worktable::Writer out(work, table, columns);
@@ -156,9 +166,10 @@ void buildDetail(db::Connection& business, db::Connection& work, const LedgerKin
 void buildRunningAccount(db::Connection& business, db::Connection& work, const LedgerKind& k,
                          const QString& partnerFilter, const QDate& from, const QDate& to) {
   const QString f = dateText(from), t = dateText(to);
-  // Names that differ only in trailing blanks are one partner.
-  QString sql = QStringLiteral("select rtrim(%1), 记账日期, 业务类别, 单号, %2, %3, %4 from %5 where 记账日期 >= ? and 记账日期 <= ?")
-                    .arg(k.partner, k.advance, k.increase, k.settled, k.ledgerTable);
+  // Names that differ only in trailing blanks are one partner; each partner's balance runs from 0.
+  QString sql = QStringLiteral("select rtrim(%1), 记账日期, 业务类别, 单号, %2, %3, %4, %5 from %6 where 记账日期 >= ? and 记账日期 <= ?")
+                    .arg(k.partner, k.advance, k.increase, k.settled, runningSum(k, QStringLiteral("rtrim(%1)").arg(k.partner)),
+                         k.ledgerTable);
   QVariantList binds{f, t};
   if (!partnerFilter.isEmpty()) {
     sql += QStringLiteral(" and rtrim(%1) = rtrim(?)").arg(k.partner);
@@ -178,22 +189,19 @@ void buildRunningAccount(db::Connection& business, db::Connection& work, const L
     QSqlQuery q = business.select(sql, binds);
     QString previous;
     bool first = true;
-    double balance = 0, total = 0;
+    double total = 0;
     while (q.next()) {
       const QString name = q.value(0).toString();
       const double advance = q.value(4).toDouble(), increase = q.value(5).toDouble(), settled = q.value(6).toDouble();
-      const double change = increase - advance - settled;
       if (first || name != previous) {
         if (!first) row(name, QVariant(), QVariant(), QVariant());
         row(name, name, QVariant(), QVariant());
-        balance = 0;
         first = false;
       }
-      balance += change;
-      total += change;
+      total += increase - advance - settled;
       const QString number = q.value(3).toString();
       out.add({name, q.value(1), q.value(2), number.isEmpty() ? QVariant() : QVariant(number), amount(advance),
-               amount(increase), amount(settled), plainNumber(balance), ++id, f, t});
+               amount(increase), amount(settled), plainNumber(q.value(7).toDouble()), ++id, f, t});
       previous = name;
     }
     q.finish();

@@ -110,6 +110,7 @@ ReportSpec postingReport(const LedgerKind& k, const QString& form, const QString
   s.shadowName = QStringLiteral("Label1");
   s.workTable = k.detailTable;
   s.rowsFrom = k.detailTable + QStringLiteral(" order by ID");
+  s.pagedRows = true;   // a year of postings shows its first screen at once
   s.columns = postings(k, format, detail, detail ? QStringLiteral("#,##0.00") : QStringLiteral("0.00"));
   s.drills = {document()};
   const ReportButton label{QStringLiteral("Label15"), footer, Does::Label};

@@ -94,6 +94,41 @@ private slots:
     QCOMPARE(cells.value("A3").value, "记账日期");
     QCOMPARE(cells.value("G8").value.toDouble(), -80.0);
   }
+
+  // A long account shows its first rows without reading the rest; the export and the print hold
+  // every row, and a detail built meanwhile into the same work table leaves the account's rows as
+  // they were built.
+  void longAccountReadsOnAsNeeded() {
+    for (int i = 1; i <= 600; ++i)
+      dbs->business.execute("insert into YFKminxi (供应商, 记账日期, 业务类别, 单号, 预付金额, 应付金额, 已付金额) "
+                            "values ('长单', '2024/05/20', '采购收货', ?, 0, 1, 0)",
+                            {QString("SH-2024/05/20-%1").arg(i, 4, 10, QChar('0'))});
+    auto* f = testing::report("YFliusui1");
+    testing::type(f, "Combo1", "长单");
+    testing::click(f, "Command4");
+    QAbstractItemModel* m = f->grid()->model();
+    QVERIFY(m->rowCount() < 603);   // a heading, 600 postings, a blank row and the total
+    QCOMPARE(f->currentRow(), 0);
+
+    testing::click(f, "Command2");
+    const auto cells = testing::readCells(driver->opened.last().toLocalFile());
+    QCOMPARE(cells.value("C604").value, "SH-2024/05/20-0600");
+    QCOMPARE(cells.value("C606").value, "合计应付");
+    QCOMPARE(cells.value("G606").value.toDouble(), 600.0);
+
+    testing::click(f, "Command4");
+    testing::click(f, "Command1");
+    QVERIFY(driver->lastReportText.contains("SH-2024/05/20-0600"));
+
+    testing::click(f, "Command4");
+    QVERIFY(m->rowCount() < 603);
+    auto* detail = testing::report("YFliusui");
+    detail->showFor({{"供应商", "华丰五金"}, {"原期初结存", 100}}, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    QCOMPARE(detail->rowCount(), 3);
+    QCOMPARE(m->rowCount(), 603);
+    QCOMPARE(f->cell(601, "单号").toString(), QString());
+    QCOMPARE(f->cell(602, "单号").toString(), "合计应付");
+  }
 };
 
 QTEST_MAIN(SupplierRunningAccountTest)

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMultiHash>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -88,6 +90,19 @@ struct Registered {
 Registered& registry() {
   static Registered r;
   return r;
+}
+
+// The paged rows shown from each work table: a build into that table first reads what they have
+// not read yet, so no grid shows another build's rows.
+QMultiHash<QString, QPointer<QueryModel>>& pagedReads() {
+  static QMultiHash<QString, QPointer<QueryModel>> reads;
+  return reads;
+}
+void readRestOf(const QString& table) {
+  if (table.isEmpty()) return;
+  for (const QPointer<QueryModel>& rows : pagedReads().values(table))
+    if (rows) rows->fetchAll();
+  pagedReads().remove(table);
 }
 
 // The grid's own colours of a report, as a style sheet; empty when it keeps the style's.
@@ -483,6 +498,8 @@ void ReportWindow::Command4_Click() {
   }
   // The builds and the reading of their rows stand or fall together: a failure anywhere leaves the
   // work tables and every grid as they were, and the progress text unfinished.
+  readRestOf(def_.workTable);
+  if (source) readRestOf(source->def_.workTable);
   std::optional<db::Transaction> tx;
   try {
     if (def_.build && (!def_.workTable.isEmpty() || source)) tx.emplace(s.working());
@@ -548,7 +565,7 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
     if (def_.periodBinds) binds = QVariantList{from().toString(QStringLiteral("yyyy/MM/dd")), to().toString(QStringLiteral("yyyy/MM/dd"))} + binds;
     const QString none = headingsOnly ? QStringLiteral(" limit 0") : QString();
     fresh->setQuery(c, rowsSql() + none, binds);
-    fresh->fetchAll();
+    if (!def_.pagedRows) fresh->fetchAll();
     for (const ReportView& v : def_.views) {
       freshViews << new QueryModel(this);
       present(freshViews.last(), v.columns);
@@ -574,8 +591,10 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
     views_[i].rows = freshViews.at(i);
   }
   applyColumns();
+  if (def_.pagedRows && rows_->canFetchMore() && !def_.workTable.isEmpty()) pagedReads().insert(def_.workTable, rows_);
+  // Rows not read yet: the first row is current, since the last would read them all.
   const int n = rows_->rowCount();
-  if (n > 0) grid_->setCurrentIndex(shown_->index(def_.firstRowCurrent ? 0 : n - 1, def_.currentColumn));
+  if (n > 0) grid_->setCurrentIndex(shown_->index(def_.firstRowCurrent || rows_->canFetchMore() ? 0 : n - 1, def_.currentColumn));
   return true;
 }
 
@@ -831,11 +850,13 @@ void ReportWindow::printRows() {
     return;
   }
   // The rows on screen: a closing shown in place of the report's rows prints instead.
+  rows_->fetchAll();
   const QueryModel* rows = view_ > 0 ? views_.at(view_ - 1).rows : closings_ && closings_->showing() ? closings_->rows() : rows_;
   dataenv::showRows(view_ > 0 ? def_.views.at(view_ - 1).print.layout : def_.print.layout, *rows);
 }
 
 void ReportWindow::exportRows() {
+  rows_->fetchAll();
   const bool detail = detail_ && detail_->isVisible();
   ExportLines lines;
   for (int i = 0; i < def_.exportLines.size() && i < 12; ++i)

@@ -222,6 +222,9 @@ struct ReportSpec {
   // at load before the first read, owned by the window. It may point the rows at another statement.
   std::function<QObject*(ReportWindow&)> companion;
   ReportMarks marks = {};
+  // Year-long lists: the rows are read as the grid scrolls to them, so the first screen waits for no
+  // later row; print and export read the rest first, and so does a build into the same work table.
+  bool pagedRows = false;
 };
 
 class ReportWindow : public Form {
