@@ -16,7 +16,6 @@ namespace lookups {
 
 namespace {
 db::Connection& conn() { return app::mainConnection(); }
-constexpr int IdRole = Qt::UserRole;
 }  // namespace
 
 LookupList::LookupList(const QString& table, const QString& column, const QString& caption)
@@ -58,14 +57,15 @@ void LookupList::Form_Load() { Refresh(); }
 void LookupList::Refresh() {
   const QSignalBlocker block(DataGrid1);
   DataGrid1->setRowCount(0);
+  ids_.clear();
   try {
     // Table and column are this window's own, never input.
     QSqlQuery q = conn().select(QStringLiteral("select %1, ID from %2 order by ID").arg(column_, table_));
     while (q.next()) {
       const int row = DataGrid1->rowCount();
       DataGrid1->insertRow(row);
+      ids_ << q.value(1).toLongLong();
       auto* name = new QTableWidgetItem(q.value(0).toString());
-      name->setData(IdRole, q.value(1));
       auto* id = new QTableWidgetItem(q.value(1).toString());
       id->setFlags(id->flags() & ~Qt::ItemIsEditable);
       DataGrid1->setItem(row, 0, name);
@@ -77,11 +77,11 @@ void LookupList::Refresh() {
 }
 
 void LookupList::nameEdited(QTableWidgetItem* item) {
-  if (item->column() != 0) return;
+  if (item->column() != 0 || item->row() >= ids_.size()) return;
   try {
     db::Transaction tx(conn());
     conn().execute(QStringLiteral("update %1 set %2 = ? where ID = ?").arg(table_, column_),
-                   {item->text(), item->data(IdRole)});
+                   {item->text(), ids_[item->row()]});
     tx.commit();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, windowTitle());
@@ -104,10 +104,10 @@ void LookupList::Command1_Click() {
 
 void LookupList::Command3_Click() {
   const int row = DataGrid1->currentRow();
-  if (DataGrid1->rowCount() < 1 || row < 0) return;
+  if (row < 0 || row >= ids_.size()) return;
   try {
     db::Transaction tx(conn());
-    conn().execute(QStringLiteral("delete from %1 where ID = ?").arg(table_), {DataGrid1->item(row, 0)->data(IdRole)});
+    conn().execute(QStringLiteral("delete from %1 where ID = ?").arg(table_), {ids_[row]});
     tx.commit();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("删除失败：") + e.text, windowTitle());

@@ -1,6 +1,8 @@
 #pragma once
 // A one-column name list edited in place (departments, employee categories): add a blank row,
 // type over names in the grid, delete the current row. YgbmD and YglbD are this window.
+#include <QList>
+
 #include "widgets/form/Form.h"
 
 class QTableWidget;
@@ -23,6 +25,7 @@ private:
   void nameEdited(QTableWidgetItem* item);
   QString table_, column_;
   QTableWidget* DataGrid1;
+  QList<qint64> ids_;   // the ID of each row DataGrid1 shows
 };
 
 }  // namespace lookups

@@ -26,10 +26,9 @@
 LORVAN_FORM(YLde, Forms::Kind::Child)
 
 namespace {
-enum QuotaColumn { Material, Name, Unit, Quantity, Note, Id, Product };
+enum QuotaColumn { Material, Name, Unit, Quantity, Note };
 const QStringList kQuotaHeadings{QStringLiteral("原料编码"), QStringLiteral("原料名称"), QStringLiteral("单位"),
-                                 QStringLiteral("定额数量"),  QStringLiteral("说明"),     QStringLiteral("ID"),
-                                 QStringLiteral("所组编码")};
+                                 QStringLiteral("定额数量"), QStringLiteral("说明")};
 const QString kTip = QStringLiteral("提示");
 
 // The quota quantity takes digits and the point only.
@@ -53,8 +52,6 @@ QTableWidget* quotaGrid(QWidget* parent, const QString& name) {
   g->setItemDelegate(new QuotaDelegate(g));
   const int widths[] = {px(1215), px(2070), px(870), px(1110), px(2100)};
   for (int c = 0; c < 5; ++c) g->setColumnWidth(c, widths[c]);
-  g->setColumnHidden(Id, true);
-  g->setColumnHidden(Product, true);
   return g;
 }
 
@@ -167,17 +164,18 @@ void YLde::MSHFlexGrid1_Click() {
 void YLde::showQuota() {
   if (!app::session().hasBusiness()) return;
   db::Connection& c = app::mainConnection();
-  QList<production::QuotaRow> rows;
+  quota_.clear();
   try {
-    rows = production::quotaOf(c, Text1->text());
+    quota_ = production::quotaOf(c, Text1->text());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
   }
+  const QList<production::QuotaRow>& rows = quota_;
   filling_ = true;
   DataGrid1->setRowCount(rows.size());
   for (int r = 0; r < rows.size(); ++r) {
     const production::QuotaRow& q = rows[r];
-    const QString texts[] = {q.material, q.name, q.unit, fmt::quantity(q.quantity), q.note, QString::number(q.id), Text1->text()};
+    const QString texts[] = {q.material, q.name, q.unit, fmt::quantity(q.quantity), q.note};
     for (int col = 0; col < kQuotaHeadings.size(); ++col) {
       auto* item = new QTableWidgetItem(texts[col]);
       if (col != Quantity && col != Note) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -194,7 +192,8 @@ void YLde::cellChanged(QTableWidgetItem* item) {
   if (filling_ || !app::session().hasBusiness()) return;
   // Showing the stored quota below replaces every cell, this one too: keep where it was.
   const int row = item->row(), column = item->column();
-  const qint64 id = DataGrid1->item(row, Id)->text().toLongLong();
+  if (row < 0 || row >= quota_.size()) return;
+  const qint64 id = quota_[row].id;
   QString verdict;
   if (column == Quantity) {
     std::optional<double> q = fmt::parse(item->text());
@@ -231,12 +230,12 @@ void YLde::Addg(const PickedGoods& goods) {
 
 void YLde::Command3_Click() {
   const int row = DataGrid1->currentRow();
-  if (!DataGrid1->isVisible() || row < 0 || !app::session().hasBusiness()) return;
-  const QString code = DataGrid1->item(row, Material)->text().trimmed();
+  if (!DataGrid1->isVisible() || row < 0 || row >= quota_.size() || !app::session().hasBusiness()) return;
+  const QString code = quota_[row].material.trimmed();
   if (ui::msgBox(QStringLiteral("您真的要删除［") + code + QStringLiteral("］吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) !=
       ui::Answer::Yes)
     return;
-  const QString verdict = production::deleteQuota(app::mainConnection(), DataGrid1->item(row, Id)->text().toLongLong());
+  const QString verdict = production::deleteQuota(app::mainConnection(), quota_[row].id);
   if (!verdict.isEmpty()) ui::msgBox(verdict, QStringLiteral("删除"));
   showQuota();
 }

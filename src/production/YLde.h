@@ -3,6 +3,7 @@
 // chosen product consumes, added through the goods picker, edited and deleted row by row.
 #include "core/GoodsFind.h"
 #include "core/Protocols.h"
+#include "production/QuotaService.h"
 #include "widgets/form/Form.h"
 
 class QFrame;
@@ -45,5 +46,6 @@ private:
   QLineEdit* Text1;            // the chosen product's code
   QueryModel* products;
   QueryModel* noProducts;
+  QList<production::QuotaRow> quota_;   // the rows DataGrid1 shows, in its order
   bool filling_ = false;       // the quota grid is being filled: no change to store
 };

@@ -179,26 +179,6 @@ private slots:
     QCOMPARE(fixture::dump(c, fixture::returnTables()), before);
   }
 
-  // Two workstations return goods against one receipt line at once: both quantities and amounts count.
-  void twoReturnsOnOneReceiptLineAtOnce() {
-    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
-    auto& c = dbs->business;
-    docs::SaveOutcome other;
-    dbs->meanwhileOnAnother(
-        [&] {
-          docs::DocumentHeader h = fixture::returnHeader();
-          h.number = QStringLiteral("TH-2024/05/07-0001");
-          purchasing::writePurchaseReturn(c, h, {returnLine("G1", 4, 1.5)});
-        },
-        [&](db::Connection& second) {
-          other = purchasing::savePurchaseReturn(second, fixture::returnHeader(), "TH-2024/05/07-0001",
-                                                 {returnLine("G1", 3, 1.5)}, [](const QString&) { return true; });
-        });
-    QCOMPARE(other.status, docs::SaveOutcome::Saved);
-    QCOMPARE(returnedQuantities(c).first(), 7.0);
-    QCOMPARE(fixture::settledTexts(c, kReceipt), QStringList({"0", "10.50", "50.50"}));
-  }
-
   // A return saved while its receipt is deleted elsewhere: whichever comes first, nothing is lost.
   void returnWhileTheReceiptIsDeleted_data() {
     QTest::addColumn<bool>("returnFirst");

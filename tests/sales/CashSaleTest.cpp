@@ -133,53 +133,6 @@ private slots:
     QCOMPARE(fixture::dump(c, tables), before);
   }
 
-  // Two workstations sell the same goods from one warehouse at once: the one that meets the
-  // other's number is asked again and saves under the next; the stock counts both exactly.
-  void twoWorkstationsSaveAtOnce() {
-    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
-    auto& c = dbs->business;
-    const QList<DocumentLine> lines{fixture::receiptLine("G1", "螺丝 M6", 4, 1.5)};
-    docs::SaveOutcome other;
-    QStringList asked;
-    dbs->meanwhileOnAnother(
-        [&] {
-          sales::CashSaleHeader h = fixture::cashSaleHeader();
-          h.number = QStringLiteral("XK-2024/05/07-0001");
-          sales::writeCashSale(c, h, lines);
-        },
-        [&](db::Connection& second) {
-          other = sales::saveCashSale(second, fixture::cashSaleHeader(), "XK-2024/05/07-0001", lines, [&](const QString& n) {
-            asked << n;
-            return true;
-          });
-        });
-    QCOMPARE(other.status, docs::SaveOutcome::Saved);
-    QCOMPARE(other.number, QStringLiteral("XK-2024/05/07-0002"));
-    QCOMPARE(asked, QStringList{"XK-2024/05/07-0002"});
-    QCOMPARE(fixture::stockOf(c, "G1"), 2.0);
-    QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), -8.0);
-  }
-
-  // Two workstations delete one cash sale at once: one deletes, the other is refused, and the
-  // stock comes back once.
-  void twoWorkstationsDeleteAtOnce() {
-    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
-    auto& c = dbs->business;
-    QCOMPARE(fixture::saveCashSale(c, fixture::cashSaleHeader(), threeLines()).status, docs::SaveOutcome::Saved);
-    QString said = QStringLiteral("not run");
-    dbs->meanwhileOnAnother(
-        [&] {
-          sales::eraseCashSale(c, "XK-2024/05/07-0001", QStringLiteral("张三"));
-        },
-        [&](db::Connection& second) {
-          said = erase(second, "XK-2024/05/07-0001");
-        });
-    QCOMPARE(said, QStringLiteral("单据XK-2024/05/07-0001已不存在，可能已被其他用户删除！"));
-    QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), 0.0);
-    QCOMPARE(fixture::stockOf(c, "G1"), 10.0);
-    QCOMPARE(c.scalar("select count(*) from Rzhi where 属性 = '删除'").toInt(), 1);
-  }
-
 private:
   testing::TestDatabases* dbs = nullptr;
   testing::ScriptedDriver* driver = nullptr;

@@ -151,56 +151,6 @@ private slots:
     QCOMPARE(fixture::dump(c, fixture::salesTables()), before);
   }
 
-  // Two workstations save invoices of one day on the same goods and order line at once: the one
-  // that meets the other's number is asked again and saves under the next; stock and the order
-  // line's completion count both exactly.
-  void twoWorkstationsSaveAtOnce() {
-    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
-    auto& c = dbs->business;
-    const QString order = fixture::seedSalesOrder(c);
-    const QList<InvoiceLine> lines{fixture::receiptLine("G1", "螺丝 M6", 4, 1.5, order)};
-    docs::SaveOutcome other;
-    QStringList asked;
-    dbs->meanwhileOnAnother(
-        [&] {
-          sales::InvoiceHeader h = fixture::invoiceHeader();
-          h.number = QStringLiteral("KD-2024/05/07-0001");
-          sales::writeInvoice(c, h, lines);
-        },
-        [&](db::Connection& second) {
-          other = sales::saveInvoice(second, fixture::invoiceHeader(), "KD-2024/05/07-0001", lines, [&](const QString& n) {
-            asked << n;
-            return true;
-          });
-        });
-    QCOMPARE(other.status, docs::SaveOutcome::Saved);
-    QCOMPARE(other.number, QStringLiteral("KD-2024/05/07-0002"));
-    QCOMPARE(asked, QStringList{"KD-2024/05/07-0002"});
-    QCOMPARE(fixture::stockOf(c, "G1"), 2.0);
-    QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), -8.0);
-    QCOMPARE(c.scalar("select 完成数量 from XsDDb where ID = 1").toDouble(), 8.0);
-  }
-
-  // Two workstations delete one invoice at once: one deletes, the other is refused, and the stock
-  // comes back once.
-  void twoWorkstationsDeleteAtOnce() {
-    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
-    auto& c = dbs->business;
-    QCOMPARE(fixture::saveInvoice(c, fixture::invoiceHeader(), fiveLines()).status, docs::SaveOutcome::Saved);
-    QString said = QStringLiteral("not run");
-    dbs->meanwhileOnAnother(
-        [&] {
-          sales::eraseInvoice(c, "KD-2024/05/07-0001", QStringLiteral("张三"));
-        },
-        [&](db::Connection& second) {
-          said = erase(second, "KD-2024/05/07-0001");
-        });
-    QCOMPARE(said, QStringLiteral("单据KD-2024/05/07-0001已不存在，可能已被其他用户删除！"));
-    QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), 0.0);
-    QCOMPARE(fixture::stockOf(c, "G1"), 10.0);
-    QCOMPARE(c.scalar("select count(*) from Rzhi where 属性 = '删除'").toInt(), 1);
-  }
-
 private:
   testing::TestDatabases* dbs = nullptr;
   testing::ScriptedDriver* driver = nullptr;

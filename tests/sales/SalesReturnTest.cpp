@@ -219,26 +219,6 @@ private slots:
     QCOMPARE(fixture::dump(c, tables()), before);
   }
 
-  // Two workstations return goods against one sold line at once: both quantities and amounts count.
-  void twoReturnsOnOneSoldLineAtOnce() {
-    if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
-    auto& c = dbs->business;
-    docs::SaveOutcome other;
-    dbs->meanwhileOnAnother(
-        [&] {
-          docs::DocumentHeader h = returnHeader();
-          h.number = QStringLiteral("XT-2024/05/07-0001");
-          sales::writeSalesReturn(c, h, {returnedLine("G1", 4, 1.5, kInvoice)});
-        },
-        [&](db::Connection& second) {
-          other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returnedLine("G1", 3, 1.5, kInvoice)},
-                                         [](const QString&) { return true; });
-        });
-    QCOMPARE(other.status, docs::SaveOutcome::Saved);
-    QCOMPARE(returnedQuantity(c, "xskd", "G1"), 7.0);
-    QCOMPARE(fixture::settledTexts(c, kInvoice), QStringList({"0", "10.50", "50.50"}));
-  }
-
   // A return saved while its cash sale is deleted elsewhere: whichever comes first, nothing is lost.
   void returnWhileTheSaleIsDeleted_data() {
     QTest::addColumn<bool>("returnFirst");

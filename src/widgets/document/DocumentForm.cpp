@@ -153,7 +153,10 @@ DocumentSettings goodsDocument(const QString& prefix) {
 }
 
 DocumentForm::DocumentForm(DocumentSettings settings, QWidget* parent)
-    : Form(parent), settings_(std::move(settings)), type_(typeByPrefix(settings_.prefix)) {
+    : Form(parent),
+      settings_(std::move(settings)),
+      type_(typeByPrefix(settings_.prefix)),
+      doc_(*type_, *this, {.readFailure = {}, .renumberOkCancel = settings_.renumberOkCancel}) {
   Q_ASSERT(type_);
 }
 
@@ -188,6 +191,7 @@ void DocumentForm::buildFrame() {
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setReadOnly(true);   // numbers come from the index only
   header->addWidget(Text1, 1, 3);
+  showDateAndNumberIn(DTPicker1, Text1);
 
   // The header fields of the settings; those of the last row wait for the document's own fields.
   QList<QPair<const HeaderField*, ChoiceField*>> lastRow;
@@ -305,12 +309,13 @@ void DocumentForm::Form_Load() {
   showDocumentTotal();
 }
 
+bool DocumentForm::hasUnsavedLines() const {
+  return std::any_of(grid_->shown().cbegin(), grid_->shown().cend(),
+                     [this](const Line& l) { return l.hasGoods(settings_.buffer); });
+}
+
 void DocumentForm::Form_Unload(bool& cancel) {
-  // A new document with lines entered is not dropped without a word.
-  const bool unsaved = !browsing_ && std::any_of(grid_->shown().cbegin(), grid_->shown().cend(),
-                                                 [this](const Line& l) { return l.hasGoods(settings_.buffer); });
-  if (unsaved && !closingAsked_ &&
-      ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
+  if (!doc_.mayClose()) {
     cancel = true;
     return;
   }
@@ -413,18 +418,7 @@ void DocumentForm::Combo2_Click() {
 void DocumentForm::UnitCombo_Click() { formatLineGrid(); }
 
 void DocumentForm::DTPicker1_Change() {
-  if (loadingStored_) return;
-  newDocumentNumber();
-}
-
-void DocumentForm::newDocumentNumber() {
-  try {
-    const auto n = nextNumber(app::mainConnection(), *type_, DTPicker1->date());
-    // A full day leaves the box empty; the save then refuses with the message.
-    Text1->setText(n.value_or(QString()));
-  } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
-  }
+  if (!doc_.loading()) doc_.renumber();
 }
 
 int DocumentForm::columnOf(LineRole role) const { return grid_->columnOf(role); }
@@ -480,7 +474,7 @@ void DocumentForm::GxS(const QString& process) {
 void DocumentForm::Addg(const PickedGoods& g) { grid_->Addg(g); }
 
 void DocumentForm::Udw(const QString& unit, double factor, const QString& price) {
-  if (!buffer_ || browsing_) return;
+  if (!buffer_ || browsing()) return;
   grid_->changeUnit(unit, factor, price);
   showDocumentTotal();
 }
@@ -504,7 +498,7 @@ void DocumentForm::Command1_Click() {
     }
     // Only a save or a declined renumbering closes the form; a failed or refused save keeps it open
     // with its lines.
-    if (!browsing_ && !viewOnly_ && saveDocument() == SaveEnd::KeepOpen) return;
+    if (doc_.mayChange() && saveDocument() == NumberedDocument::SaveEnd::Stopped) return;
   }
   Tuichu();
 }
@@ -521,25 +515,25 @@ void DocumentForm::setBrowsingControls(bool browsing) {
 }
 
 void DocumentForm::Tuichu() {
-  closingAsked_ = true;   // the user chose to leave; no question about unsaved lines
+  doc_.leaving();
   leaving();
-  QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-  frame->close();
+  closeFrame(this);
 }
 
 void DocumentForm::Command4_Click() {
-  if (browsing_ || viewOnly_) return;   // a shown saved document is never saved again
+  if (!doc_.mayChange()) return;   // a shown saved document is never saved again
   saveDocument();
 }
 
-DocumentForm::SaveEnd DocumentForm::saveDocument() {
+NumberedDocument::SaveEnd DocumentForm::saveDocument() {
+  using SaveEnd = NumberedDocument::SaveEnd;
   if (settings_.firstLineRequired && (grid_->shown().isEmpty() || !grid_->shown().first().hasGoods(settings_.buffer)))
-    return SaveEnd::KeepOpen;
+    return SaveEnd::Stopped;
   QString incomplete = headerIncomplete(false);
   if (incomplete.isEmpty()) incomplete = saveIncomplete();
   if (!incomplete.isEmpty()) {
     ui::msgBox(incomplete, kTip);
-    return SaveEnd::KeepOpen;
+    return SaveEnd::Stopped;
   }
   QList<DocumentLine> lines;
   try {
@@ -547,73 +541,37 @@ DocumentForm::SaveEnd DocumentForm::saveDocument() {
     lines = buffer_->documentLines();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, QStringLiteral("保存"));
-    return SaveEnd::KeepOpen;
+    return SaveEnd::Stopped;
   }
   if (!app::session().hasBusiness()) {
     ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
-    return SaveEnd::KeepOpen;
+    return SaveEnd::Stopped;
   }
   db::Connection& business = app::mainConnection();
-  const ui::Buttons buttons = settings_.renumberOkCancel ? ui::Buttons::OkCancel : ui::Buttons::YesNo;
   const SaveOutcome out = docs::saveDocument(
-      business, *type_, header(),
-      [&](const QString& renewed) {
-        Text1->setText(renewed);
-        const ui::Answer a = ui::msgBox(renumberQuestion(), kTip, buttons);
-        return a == ui::Answer::Yes || a == ui::Answer::Ok;
-      },
+      business, *type_, header(), [this](const QString& renewed) { return doc_.renumberAgreed(renewed); },
       [&](const DocumentHeader& numbered) { writeDocument(business, numbered, lines); });
-  switch (out.status) {
-    case SaveOutcome::Saved:
-      setSaved(out.number);
-      return SaveEnd::Closable;
-    case SaveOutcome::Declined:
-      Text1->setText(out.number);
-      return SaveEnd::Closable;
-    case SaveOutcome::Refused:
-      // A refused save never closes the form: its lines stay to be mended.
-      if (!out.message.isEmpty()) ui::msgBox(out.message, out.title);
-      return SaveEnd::KeepOpen;
-    case SaveOutcome::Failed:
-      ui::msgBox(out.message, out.title);   // nothing was stored: the form stays open with its lines
-      return SaveEnd::KeepOpen;
-  }
-  return SaveEnd::KeepOpen;
+  if (out.status == SaveOutcome::Saved) documentSaved();
+  return doc_.finish(out);
 }
 
-void DocumentForm::setSaved(const QString& number) {
-  // The document is stored: from here on its lines are never offered for another save, whatever
-  // the refresh below meets.
-  documentSaved();
-  QString failure;
+bool DocumentForm::resetLines(QString* failure) {
   try {
     buffer_->prefill(settings_.blankLines);
   } catch (const db::DbError& e) {
-    failure = e.text;
+    *failure = e.text;
+    return false;
   }
-  if (failure.isEmpty() && refreshGrid(&failure)) {
-    blankEditorTable();
-    if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
-    C_jine->clear();
-    // The next serial of the same day, without a look-up; the next save re-checks it.
-    Text1->setText(numberAfter(number).value_or(QString()));
-    return;
-  }
-  ui::msgBox(QStringLiteral("单据已保存为 ") + number + QStringLiteral("，但刷新单据失败：") + failure, QStringLiteral("保存"));
-  Text1->setText(number);
-  enterBrowsing();
-  showStoredOrCloseLines(number);
+  return refreshGrid(failure);
 }
 
-void DocumentForm::showStoredOrCloseLines(const QString& number) {
-  QString failure;
-  try {
-    loadStored(number, &failure);
-  } catch (const db::DbError& e) {
-    failure = e.text;
-  }
-  if (failure.isEmpty()) return;
-  // Not even readable: the form keeps no lines and offers nothing more to do with them.
+void DocumentForm::readyForNext() {
+  blankEditorTable();
+  if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
+  C_jine->clear();
+}
+
+void DocumentForm::dropLines() {
   grid_->clearShown();
   C_jine->clear();
   Command5->setEnabled(false);
@@ -623,59 +581,25 @@ void DocumentForm::enableSaving(bool enabled) {
   for (QPushButton* b : {Command1, Command2, Command3, Command4}) b->setEnabled(enabled);
 }
 
-void DocumentForm::enterBrowsing() {
-  browsing_ = true;
-  enableSaving(false);
-  Command4->hide();
-  Command5->show();
-  Command5->setEnabled(!viewOnly_);
-  for (ChoiceField* f : std::as_const(fields_)) f->setBrowsing(true);
-  setBrowsingControls(true);
-  Label1->setText(settings_.browseTitle);
+void DocumentForm::showState() {
+  const bool browsing = doc_.browsing();
+  enableSaving(doc_.mayChange() && buffer_);
+  Command4->setVisible(!browsing);
+  Command5->setVisible(browsing);
+  Command5->setEnabled(!doc_.viewOnly());
+  for (ChoiceField* f : std::as_const(fields_)) f->setBrowsing(browsing);
+  setBrowsingControls(browsing);
+  if (browsing) Label1->setText(settings_.browseTitle);
 }
 
 void DocumentForm::setViewOnly(bool viewOnly) {
   if (!Label1) buildFrame();
-  viewOnly_ = viewOnly;
-  enableSaving(!viewOnly && !browsing_);
-  Command5->setEnabled(!viewOnly);
+  doc_.setViewOnly(viewOnly);
 }
 
-void DocumentForm::showBefore(const QDate& date, const QString& number) {
-  DTPicker1->setDate(date);
-  Text1->setText(number);
-  QianDan();
-}
-
-void DocumentForm::QianDan() {
-  enterBrowsing();
-  try {
-    const QString previous = previousStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
-    if (previous.isEmpty()) {
-      ui::msgBox(QStringLiteral("已到最前单！"), kTip);
-      formatLineGrid();
-      return;
-    }
-    loadStored(previous);
-  } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
-  }
-}
-
-void DocumentForm::BrowseNext() {
-  try {
-    const QString next = nextStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
-    if (!next.isEmpty()) {
-      // A saved document shown is never saved again, however it was reached.
-      enterBrowsing();
-      loadStored(next);
-      return;
-    }
-    returnToNew();
-  } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
-  }
-}
+void DocumentForm::showBefore(const QDate& date, const QString& number) { doc_.showBefore(date, number); }
+void DocumentForm::QianDan() { doc_.previous(); }
+void DocumentForm::BrowseNext() { doc_.next(); }
 
 void DocumentForm::loadStored(const QString& number, QString* failure) {
   // Every line column the buffer holds is copied from the stored line, trimmed, except the source
@@ -711,7 +635,6 @@ void DocumentForm::loadStored(const QString& number, QString* failure) {
     if (lines.isEmpty()) {
       QHash<QString, QString> first;
       for (int i = 0; i < rec.count(); ++i) first.insert(rec.fieldName(i).toLower(), q.value(i).toString());
-      loadingStored_ = true;
       for (const HeaderField& f : settings_.header) {
         if (f.storedColumn.isEmpty()) continue;
         const QString v = first.value(f.storedColumn.toLower());
@@ -721,7 +644,6 @@ void DocumentForm::loadStored(const QString& number, QString* failure) {
       DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
       Text1->setText(first.value(QStringLiteral("单号")).trimmed());
       showStoredHeader(first);
-      loadingStored_ = false;
     }
     lines << values;
   }
@@ -730,7 +652,7 @@ void DocumentForm::loadStored(const QString& number, QString* failure) {
   showDocumentTotal();
 }
 
-void DocumentForm::returnToNew() {
+void DocumentForm::backToNew() {
   buffer_->prefill(settings_.blankLines);
   refreshGrid();
   showDocumentTotal();
@@ -738,60 +660,25 @@ void DocumentForm::returnToNew() {
     const QSignalBlocker block(DTPicker1);
     DTPicker1->setDate(Clock::today());
   }
-  newDocumentNumber();
   for (const HeaderField& f : settings_.header)
     if (f.kind != FieldKind::Unit && !f.keptOnRestart) field(f.kind)->setText(QString());
   clearHeaderForNew();
   Label1->setText(settings_.restartTitle.isEmpty() ? settings_.newTitle : settings_.restartTitle);
-  browsing_ = false;
-  ui::msgBox(QStringLiteral("已到最后单！"), kTip);
-  enableSaving(!viewOnly_);
-  Command4->show();
-  Command5->hide();
-  for (ChoiceField* f : std::as_const(fields_)) f->setBrowsing(false);
-  setBrowsingControls(false);
   formatLineGrid();
 }
 
 void DocumentForm::Command5_Click() {
-  if (!browsing_ || viewOnly_ || !Command5->isEnabled()) return;
+  if (!browsing() || doc_.viewOnly() || !Command5->isEnabled()) return;
   const auto complete = [this] {
     const QString incomplete = deleteIncomplete();
     if (!incomplete.isEmpty()) ui::msgBox(incomplete, kTip);
     return incomplete.isEmpty();
   };
   if (settings_.deleteChecksFirst && !complete()) return;
-  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) return;
-  if (!settings_.deleteChecksFirst && !complete()) return;
   const QString number = Text1->text().trimmed();
-  try {
-    db::Connection& business = app::mainConnection();
-    db::Transaction tx(business);
-    eraseDocument(business, number);
-    tx.commit();
-  } catch (const Refusal& r) {
-    for (const auto& [text, title] : r.before) ui::msgBox(text, title);
-    if (!r.message.isEmpty()) ui::msgBox(r.message, r.title);
-    return;
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("删除失败：") + e.text, QStringLiteral("删除"));
-    return;
-  }
-  QString failure;
-  try {
-    buffer_->prefill(settings_.blankLines);
-  } catch (const db::DbError& e) {
-    failure = e.text;
-  }
-  if (failure.isEmpty() && refreshGrid(&failure)) {
-    QianDan();
-    return;
-  }
-  // The document is gone: it never stays on screen as something to delete or save again.
-  ui::msgBox(QStringLiteral("单据") + number + QStringLiteral("已删除，但刷新单据失败：") + failure, QStringLiteral("删除"));
-  grid_->clearShown();
-  C_jine->clear();
-  Command5->setEnabled(false);
+  doc_.erase(
+      number, [&](db::Connection& business) { eraseDocument(business, number); },
+      settings_.deleteChecksFirst ? std::function<bool()>() : complete);
 }
 
 void DocumentForm::Label11_Click() { printDocument(); }

@@ -17,6 +17,7 @@
 #include "widgets/form/Form.h"
 #include "widgets/document/LineBuffer.h"
 #include "widgets/document/LineGrid.h"
+#include "widgets/document/NumberedDocument.h"
 #include "core/Protocols.h"
 
 class ChoiceField;
@@ -99,7 +100,8 @@ class DocumentForm : public Form,
                      public DocumentFormInterface,
                      public GoodsPickerProtocol,
                      public ProcessPickerProtocol,
-                     public PartnerQuickAddTarget {
+                     public PartnerQuickAddTarget,
+                     private DatedPage {
   Q_OBJECT
 public:
   explicit DocumentForm(DocumentSettings settings, QWidget* parent = nullptr);
@@ -149,7 +151,7 @@ public:
   ExportLines exportLines();
   void BrowseNext();
 
-  bool browsing() const { return browsing_; }
+  bool browsing() const { return doc_.browsing(); }
   LineBuffer& buffer() { return *buffer_; }
   QDate documentDate() const;
   const DocumentSettings& settings() const { return settings_; }
@@ -195,8 +197,8 @@ protected:
   void showDocumentTotal();
   void formatLineGrid();
   void fillPartnerCombo(bool afterQuickAdd = false);
-  void newDocumentNumber();
-  void enterBrowsing();
+  void newDocumentNumber() { doc_.renumber(); }
+  void enterBrowsing() { doc_.enterBrowsing(); }
   QString unitText() const;
   // The shared print step: overwrites the given columns of the print header row `prin` and shows
   // the layout, whose command reads that row above the buffer's lines. Nothing else is written.
@@ -219,15 +221,11 @@ protected:
   // salesman becomes this one's.
   void fillFromSource(const SourceLine& source);
   QPushButton* addLink(const QString& name, const QString& caption);
-  void setSaved(const QString& number);       // after a save: empty buffer, next serial
 
   DocumentSettings settings_;
   const DocumentType* type_ = nullptr;
+  NumberedDocument doc_;
   std::unique_ptr<LineBuffer> buffer_;
-  bool browsing_ = false;
-  bool viewOnly_ = false;
-  bool loadingStored_ = false;
-  bool closingAsked_ = false;   // leaving was chosen: no question about unsaved lines
 
   QHash<FieldKind, ChoiceField*> fields_;
   QLabel* Label1 = nullptr;
@@ -248,13 +246,20 @@ private:
   void buildFrame();
   int columnOf(LineRole role) const;     // grid column of a role, -1 when not shown
   qint64 idOfRow(int row) const;
-  enum class SaveEnd { Closable, KeepOpen };   // what "保 存" does after the save
-  SaveEnd saveDocument();
-  void showStoredOrCloseLines(const QString& number);   // after a saved document's refresh failed
+  // NumberedDocument::Page
+  void showStored(const QString& number, QString* failure) override { loadStored(number, failure); }
+  void showState() override;
+  bool resetLines(QString* failure) override;
+  void dropLines() override;
+  void readyForNext() override;
+  void backToNew() override;
+  void atFirst() override { formatLineGrid(); }
+  bool hasUnsavedLines() const override;
+
+  NumberedDocument::SaveEnd saveDocument();
   // The message shown when the header lacks a required field for a save, or an empty text.
   QString headerIncomplete(bool fromSaveButton) const;
-  void loadStored(const QString& number, QString* failure = nullptr);
-  void returnToNew();
+  void loadStored(const QString& number, QString* failure);
   void blankEditorTable();
   void refillList(const std::function<void()>& fill);   // a failed read is told, the list kept
 

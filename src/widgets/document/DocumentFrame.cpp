@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -114,6 +115,23 @@ QDateEdit* datePicker(QWidget* form) {
   d->setCalendarPopup(true);
   d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   return d;
+}
+
+void closeFrame(QWidget* form) {
+  QWidget* frame = form->parentWidget() && form->parentWidget()->inherits("QMdiSubWindow") ? form->parentWidget() : form;
+  frame->close();
+}
+
+QDate DatedPage::shownDate() const { return date_->date(); }
+QString DatedPage::shownNumber() const { return number_->text(); }
+void DatedPage::showNumber(const QString& number) { number_->setText(number); }
+
+void DatedPage::showPlace(const QDate& date, const QString& number) {
+  {
+    const QSignalBlocker block(date_);
+    date_->setDate(date);
+  }
+  number_->setText(number);
 }
 
 QString partnerSeparator() { return QStringLiteral("---------------------"); }

@@ -7,12 +7,14 @@
 #include <QVariant>
 
 #include "widgets/document/LineBuffer.h"
+#include "widgets/document/NumberedDocument.h"
 
 class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -46,6 +48,25 @@ QPushButton* addButton(QWidget* form, QBoxLayout* row, const QString& name, cons
 // The document's title (Label1) and its date picker (DTPicker1, "yyyy/MM/dd").
 QLabel* titleLabel(QWidget* form, const QString& text);
 QDateEdit* datePicker(QWidget* form);
+// Closes the form as its close box would: its MDI frame when it has one.
+void closeFrame(QWidget* form);
+
+// A window's date picker and number box as its numbered-document controller sees them.
+class DatedPage : public NumberedDocument::Page {
+protected:
+  void showDateAndNumberIn(QDateEdit* date, QLineEdit* number) {
+    date_ = date;
+    number_ = number;
+  }
+  QDate shownDate() const override;
+  QString shownNumber() const override;
+  void showNumber(const QString& number) override;
+  void showPlace(const QDate& date, const QString& number) override;
+
+private:
+  QDateEdit* date_ = nullptr;
+  QLineEdit* number_ = nullptr;
+};
 
 // Fills a partner list from its query (the form's own fixed text): the first column of every row,
 // trimmed, after `newEntry` and a separator when one is given. Throws db::DbError.

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -49,14 +48,6 @@ SettlementChooser::SettlementChooser(ChooserSettings settings) : settings_(std::
   outer->addWidget(MSHFlexGrid1, 1);
 
   auto* bottom = new QHBoxLayout;
-  for (int i = 0; i < 6; ++i) {
-    // The chosen document's texts, which the OK button hands over.
-    Text[i] = new QLineEdit(this);
-    Text[i]->setObjectName(QStringLiteral("Text%1").arg(i + 1));
-    Text[i]->setReadOnly(true);
-    Text[i]->hide();
-    bottom->addWidget(Text[i]);
-  }
   bottom->addStretch(1);
   Command2 = new QPushButton(QStringLiteral("确定"), this);
   Command2->setObjectName(QStringLiteral("Command2"));
@@ -90,9 +81,14 @@ PaymentSourceChooser* SettlementChooser::caller() const { return callerObject_ ?
 
 void SettlementChooser::fillList() {
   MSHFlexGrid1->setRowCount(0);
-  for (QLineEdit* t : Text) t->clear();
+  documents_.clear();
+  chosen_ = -1;
   if (!caller() || !app::session().hasBusiness()) return;
   const SettlementKind& k = caller()->settlementKind();
+  // What the OK button hands over of each listed document, trimmed.
+  const auto text = [&](const QSqlQuery& q, const QString& column) {
+    return q.value(int(kIndexColumns.indexOf(column))).toString().trimmed();
+  };
   try {
     // The partner as the form shows it, bound; "0.00" is the text of a document paid in full.
     QSqlQuery q = app::mainConnection().select(
@@ -107,6 +103,9 @@ void SettlementChooser::fillList() {
         item->setTextAlignment(aligns_[c]);
         MSHFlexGrid1->setItem(r, c, item);
       }
+      documents_ << SettledDocument{text(q, QStringLiteral("单号")),     text(q, QStringLiteral("金额")),
+                                    text(q, QStringLiteral("已付金额")), text(q, QStringLiteral("已退金额")),
+                                    text(q, QStringLiteral("未付款")),   text(q, k.sourceDateColumn)};
       ++r;
     }
   } catch (const db::DbError& e) {
@@ -118,18 +117,12 @@ void SettlementChooser::fillList() {
 void SettlementChooser::MSHFlexGrid1_Click(int row) {
   if (row < 0 || row >= MSHFlexGrid1->rowCount() || !caller()) return;
   MSHFlexGrid1->selectRow(row);
-  const SettlementKind& k = caller()->settlementKind();
-  const QStringList from{QStringLiteral("单号"),     QStringLiteral("金额"), QStringLiteral("已付金额"),
-                         QStringLiteral("已退金额"), QStringLiteral("未付款"), k.sourceDateColumn};
-  for (int i = 0; i < 6; ++i) {
-    QTableWidgetItem* item = MSHFlexGrid1->item(row, int(kIndexColumns.indexOf(from[i])));
-    Text[i]->setText(item ? item->text().trimmed() : QString());
-  }
+  chosen_ = row;
 }
 
 void SettlementChooser::Command2_Click() {
-  if (PaymentSourceChooser* c = caller())
-    c->Addg({Text[0]->text(), Text[1]->text(), Text[2]->text(), Text[3]->text(), Text[4]->text(), Text[5]->text()});
+  // Nothing chosen (an empty list) hands over an empty document, which makes no line.
+  if (PaymentSourceChooser* c = caller()) c->Addg(documents_.value(chosen_));
   Forms::unload(settings_.form);
 }
 

@@ -8,7 +8,6 @@
 #include "core/Protocols.h"
 #include "widgets/form/Form.h"
 
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -39,7 +38,8 @@ private:
   ChooserSettings settings_;
   QList<Qt::Alignment> aligns_;
   QTableWidget* MSHFlexGrid1 = nullptr;
-  QLineEdit* Text[6] = {};   // Text1..Text6: number, amount, paid, returned, open, date
+  QList<SettledDocument> documents_;   // the listed documents, in the list's order
+  int chosen_ = -1;
   QPushButton *Command2 = nullptr, *Command3 = nullptr;
   PaymentSourceChooser* caller_ = nullptr;
   QPointer<QObject> callerObject_;

@@ -53,7 +53,7 @@ class PaidNowDelegate : public docs::EnterCellDelegate {
 public:
   explicit PaidNowDelegate(SettlementForm* form) : EnterCellDelegate(form), form_(form) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    if (index.column() != kNowColumn || !form_->isLineRow(index.row()) || form_->browsing_ || form_->viewOnly_)
+    if (index.column() != kNowColumn || !form_->isLineRow(index.row()) || !form_->doc_.mayChange())
       return nullptr;
     auto* e = new QLineEdit(parent);
     installNumericFilter(e, QStringLiteral("0123456789."));
@@ -73,7 +73,10 @@ private:
 };
 
 SettlementForm::SettlementForm(const SettlementKind& kind, QWidget* parent)
-    : Form(parent), kind_(kind), type_(docs::typeByPrefix(kind.prefix)) {
+    : Form(parent),
+      kind_(kind),
+      type_(docs::typeByPrefix(kind.prefix)),
+      doc_(*type_, *this, {.readFailure = QStringLiteral("读取失败："), .renumberOkCancel = false}) {
   Q_ASSERT(type_);
   build();
 }
@@ -116,6 +119,7 @@ void SettlementForm::build() {
   Text1 = box(this, QStringLiteral("Text1"), 32767);
   Text1->setReadOnly(true);   // numbers come from the index only
   header->addWidget(Text1, 1, 3);
+  showDateAndNumberIn(DTPicker1, Text1);
 
   // An amount is a signed number of at most 15 digits and 2 decimals; the save tests it again.
   auto* amount = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[+-]?\\d{0,15}(\\.\\d{0,2})?$")), this);
@@ -199,23 +203,23 @@ void SettlementForm::Form_Load() {
     buffer_ = std::make_unique<docs::LineBuffer>(app::tempConnection(), layout);
     docs::fillPartnerList(Combo1, kind_.partnerQuery);
     buffer_->prefill(kBlankLines);
-    newDocumentNumber();
+    doc_.renumber();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
   }
   blankEditorTable();
   showLines();
-  applyState();
+  showState();
   if (kind_.editorShownAtStart && MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, kNowColumn);
 }
 
+bool SettlementForm::hasUnsavedLines() const {
+  return std::any_of(shown_.cbegin(), shown_.cend(),
+                     [this](const docs::Line& l) { return !l.get(kind_.dateColumn).trimmed().isEmpty(); });
+}
+
 void SettlementForm::Form_Unload(bool& cancel) {
-  // A new settlement with lines chosen is not dropped without a word.
-  const bool unsaved = !browsing_ && std::any_of(shown_.cbegin(), shown_.cend(), [this](const docs::Line& l) {
-    return !l.get(kind_.dateColumn).trimmed().isEmpty();
-  });
-  if (unsaved && !closingAsked_ &&
-      ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) {
+  if (!doc_.mayClose()) {
     cancel = true;
     return;
   }
@@ -232,7 +236,7 @@ void SettlementForm::blankEditorTable() {
 }
 
 void SettlementForm::Tuichu() {
-  closingAsked_ = true;
+  doc_.leaving();
   if (buffer_) {
     try {
       buffer_->clear();
@@ -241,8 +245,7 @@ void SettlementForm::Tuichu() {
       ui::msgBox(QStringLiteral("删除失败：") + e.text, kTip);
     }
   }
-  QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-  frame->close();
+  docs::closeFrame(this);
 }
 
 settle::Header SettlementForm::header() const {
@@ -304,7 +307,16 @@ bool SettlementForm::resetLines(QString* failure) {
     *failure = e.text;
     return false;
   }
-  return showLines(failure);
+  if (!showLines(failure)) return false;
+  clearTotals();
+  return true;
+}
+
+void SettlementForm::dropLines() {
+  shown_.clear();
+  MSHFlexGrid1->setRowCount(0);
+  clearTotals();
+  showState();
 }
 
 qint64 SettlementForm::firstFreeRow() {
@@ -344,18 +356,8 @@ void SettlementForm::RefreshLines() {
   showLines();
 }
 
-void SettlementForm::newDocumentNumber() {
-  try {
-    // A full day leaves the box empty; the save then refuses with the message.
-    Text1->setText(docs::nextNumber(app::mainConnection(), *type_, DTPicker1->date()).value_or(QString()));
-  } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
-  }
-}
-
 void SettlementForm::DTPicker1_Change() {
-  if (loadingStored_) return;
-  newDocumentNumber();
+  if (!doc_.loading()) doc_.renumber();
 }
 
 void SettlementForm::Combo1_Click() { Text3->setText(Combo1->currentText()); }
@@ -403,7 +405,7 @@ void SettlementForm::Addg(const SettledDocument& d) {
 }
 
 void SettlementForm::enterCell(int row, const QString& text) {
-  if (!isLineRow(row) || browsing_ || viewOnly_) return;
+  if (!isLineRow(row) || !doc_.mayChange()) return;
   if (!fmt::isAmount(text)) {
     ui::msgBox(QStringLiteral("请输入数字"), QString());
     return;
@@ -418,7 +420,7 @@ void SettlementForm::enterCell(int row, const QString& text) {
 }
 
 void SettlementForm::Command5_Click() {
-  if (browsing_ || viewOnly_ || !buffer_) return;
+  if (!doc_.mayChange() || !buffer_) return;
   const QString a = Text4->text().trimmed();
   if (a.isEmpty()) {
     PayInFull();
@@ -462,7 +464,7 @@ void SettlementForm::Command5_Click() {
 }
 
 void SettlementForm::PayInFull() {
-  if (browsing_ || viewOnly_ || !buffer_) return;
+  if (!doc_.mayChange() || !buffer_) return;
   qint64 total = 0;
   try {
     const QList<settle::Line> all = lines();
@@ -480,148 +482,72 @@ void SettlementForm::PayInFull() {
 
 // ---- saving
 
+bool SettlementForm::saveable() {
+  if (!doc_.mayChange()) return false;   // a shown saved settlement is never saved again
+  if (fmt::isAmount(Text4->text())) return true;
+  ui::msgBox(settle::amountNotNumber(), QStringLiteral("保存"));
+  return false;
+}
+
 void SettlementForm::Command1_Click() {
-  if (browsing_ || viewOnly_) return;   // a shown saved settlement is never saved again
-  if (!fmt::isAmount(Text4->text())) {
-    ui::msgBox(settle::amountNotNumber(), QStringLiteral("保存"));
-    return;
-  }
+  if (!saveable()) return;
   if (ui::msgBox(QStringLiteral("你是否要保存"), kTip, ui::Buttons::YesNo) != ui::Answer::Yes) {
     Tuichu();
     return;
   }
   // A refused or failed save keeps the form open with its lines; No to the renumber question closes it.
-  if (saveSettlement() != SaveEnd::Stopped) Tuichu();
+  if (saveSettlement() != docs::NumberedDocument::SaveEnd::Stopped) Tuichu();
 }
 
 void SettlementForm::Command4_Click() {
-  if (browsing_ || viewOnly_) return;
-  if (!fmt::isAmount(Text4->text())) {
-    ui::msgBox(settle::amountNotNumber(), QStringLiteral("保存"));
-    return;
-  }
-  saveSettlement();
+  if (saveable()) saveSettlement();
 }
 
-SettlementForm::SaveEnd SettlementForm::saveSettlement() {
+docs::NumberedDocument::SaveEnd SettlementForm::saveSettlement() {
   if (!buffer_ || !app::session().hasBusiness()) {
     ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
-    return SaveEnd::Stopped;
+    return docs::NumberedDocument::SaveEnd::Stopped;
   }
   // The lines as the grid shows them: every change to the buffer is shown again at once.
-  const settle::Header h = header();
-  const docs::SaveOutcome out = settle::save(app::mainConnection(), kind_, h, lines(), [&](const QString& renewed) {
-    Text1->setText(renewed);
-    return ui::msgBox(docs::renumberQuestion(), kTip, ui::Buttons::YesNo) == ui::Answer::Yes;
-  });
-  switch (out.status) {
-    case docs::SaveOutcome::Saved:
-      afterSave(out.number, h.type == kind_.advanceType);
-      return SaveEnd::Saved;
-    case docs::SaveOutcome::Declined:
-      Text1->setText(out.number);
-      return SaveEnd::Declined;
-    case docs::SaveOutcome::Refused:
-    case docs::SaveOutcome::Failed:
-      if (!out.message.isEmpty()) ui::msgBox(out.message, out.title);
-      return SaveEnd::Stopped;
-  }
-  return SaveEnd::Stopped;
+  const docs::SaveOutcome out = settle::save(app::mainConnection(), kind_, header(), lines(),
+                                             [this](const QString& renewed) { return doc_.renumberAgreed(renewed); });
+  return doc_.finish(out);
 }
 
-void SettlementForm::afterSave(const QString& number, bool advance) {
-  // Stored: from here on these lines are never offered for another save, whatever the refresh meets.
-  QString failure;
-  if (resetLines(&failure)) {
-    blankEditorTable();
-    clearTotals();
-    // The next serial of the same day, without a look-up; the next save re-checks it.
-    Text1->setText(docs::numberAfter(number).value_or(QString()));
-    if (advance) {
-      Text4->clear();
-      Text8->clear();
-      if (kind_.partnerClearedAfterAdvance) Text3->clear();
-    }
-    return;
-  }
-  ui::msgBox(QStringLiteral("单据已保存为 ") + number + QStringLiteral("，但刷新单据失败：") + failure, QStringLiteral("保存"));
-  enterViewing();
-  Text1->setText(number);
-  try {
-    loadStored(number);
-  } catch (const db::DbError&) {
-    // Told once above: not even readable, the form keeps no lines and offers nothing more to do with them.
-    loadingStored_ = false;
-    shown_.clear();
-    MSHFlexGrid1->setRowCount(0);
-    clearTotals();
-    loadedNumber_.clear();
-    applyState();
+void SettlementForm::readyForNext() {
+  blankEditorTable();
+  // An advance clears its amount and type (and on one side its partner) for the next.
+  if (Text8->text() == kind_.advanceType) {
+    Text4->clear();
+    Text8->clear();
+    if (kind_.partnerClearedAfterAdvance) Text3->clear();
   }
 }
 
 // ---- browsing
 
-void SettlementForm::applyState() {
-  const bool mayChange = !browsing_ && !viewOnly_;
-  Label1->setText(browsing_ ? kind_.browseTitle : kind_.newTitle);
-  Command1->setEnabled(mayChange && buffer_);
-  Command4->setEnabled(mayChange && buffer_);
-  Command5->setEnabled(mayChange && buffer_);
-  Command2->setVisible(browsing_);
-  Command2->setEnabled(browsing_ && !viewOnly_ && !loadedNumber_.isEmpty());
-  typeField_->setListVisible(!browsing_);
+void SettlementForm::showState() {
+  const bool browsing = doc_.browsing();
+  Label1->setText(browsing ? kind_.browseTitle : kind_.newTitle);
+  Command1->setEnabled(doc_.mayChange() && buffer_);
+  Command4->setEnabled(doc_.mayChange() && buffer_);
+  Command5->setEnabled(doc_.mayChange() && buffer_);
+  Command2->setVisible(browsing);
+  Command2->setEnabled(browsing && !doc_.viewOnly() && !doc_.loadedNumber().isEmpty());
+  typeField_->setListVisible(!browsing);
 }
 
-void SettlementForm::enterViewing() {
-  browsing_ = true;
-  applyState();
-}
-
-void SettlementForm::setViewOnly(bool viewOnly) {
-  viewOnly_ = viewOnly;
-  applyState();
-}
-
-void SettlementForm::showBefore(const QDate& date, const QString& number) {
-  DTPicker1->setDate(date);
-  Text1->setText(number);
-  QianDan();
-}
-
-void SettlementForm::QianDan() {
-  // Whatever follows, a settlement shown this way is never saved again.
-  enterViewing();
-  try {
-    const QString previous = docs::previousStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
-    if (previous.isEmpty()) {
-      ui::msgBox(QStringLiteral("已到最前单！"), kTip);
-      return;
-    }
-    loadStored(previous);
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
-  }
-}
+void SettlementForm::setViewOnly(bool viewOnly) { doc_.setViewOnly(viewOnly); }
+void SettlementForm::showBefore(const QDate& date, const QString& number) { doc_.showBefore(date, number); }
+void SettlementForm::QianDan() { doc_.previous(); }
 
 void SettlementForm::BrowseNext() {
   if (kind_.browseNextBlanksEditor) blankEditorTable();
-  try {
-    const QString next = docs::nextStored(app::mainConnection(), *type_, DTPicker1->date(), Text1->text());
-    if (next.isEmpty()) {
-      returnToNew();
-      return;
-    }
-    enterViewing();
-    loadStored(next);
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
-  }
+  doc_.next();
 }
 
 void SettlementForm::loadStored(const QString& number) {
   const settle::Stored s = settle::load(app::mainConnection(), kind_, number);
-  loadingStored_ = true;
   // An index row without stored rows still moves the form onto its number, so the next press
   // goes past it.
   const QDate date = s.lines.isEmpty() ? QDate::fromString(number.mid(3, 10), QStringLiteral("yyyy/MM/dd")) : s.header.date;
@@ -632,9 +558,6 @@ void SettlementForm::loadStored(const QString& number) {
   Text8->setText(s.header.type);
   Text2->setText(s.header.discount);
   Text4->setText(s.header.amount);
-  loadingStored_ = false;
-  loadedNumber_ = number;
-  loadedDate_ = DTPicker1->date();
 
   QList<QHash<QString, QString>> rows;
   for (const settle::Line& l : s.lines)
@@ -644,61 +567,25 @@ void SettlementForm::loadStored(const QString& number) {
                                     {kind_.nowColumn, l.now}};
   buffer_->replace(rows, std::max<int>(0, kBlankLines - int(rows.size())));
   RefreshLines();
-  applyState();
 }
 
-void SettlementForm::returnToNew() {
+void SettlementForm::backToNew() {
   buffer_->prefill(kBlankLines);
   RefreshLines();
   {
     const QSignalBlocker block(DTPicker1);
     DTPicker1->setDate(Clock::today());
   }
-  newDocumentNumber();
   for (QLineEdit* e : {Text5, Text3, Text8, Text2, Text4}) e->clear();
-  browsing_ = false;
-  loadedNumber_.clear();
-  applyState();
-  ui::msgBox(QStringLiteral("已到最后单！"), kTip);
 }
 
 // ---- deleting
 
 void SettlementForm::Command2_Click() {
-  if (!browsing_ || viewOnly_ || loadedNumber_.isEmpty()) return;
-  if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes) return;
+  if (!browsing() || doc_.viewOnly() || doc_.loadedNumber().isEmpty()) return;
   // The settlement the form loaded, whatever the boxes hold now.
-  const QString number = loadedNumber_;
-  try {
-    db::Connection& business = app::mainConnection();
-    db::Transaction tx(business);
-    settle::erase(business, kind_, number, app::operatorName());
-    tx.commit();
-  } catch (const docs::Refusal& r) {
-    if (!r.message.isEmpty()) ui::msgBox(r.message, r.title);
-    return;
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("删除失败：") + e.text, QStringLiteral("删除"));
-    return;
-  }
-  loadedNumber_.clear();
-  QString failure;
-  if (resetLines(&failure)) {
-    clearTotals();
-    {
-      const QSignalBlocker block(DTPicker1);
-      DTPicker1->setDate(loadedDate_);
-    }
-    Text1->setText(number);
-    QianDan();
-    return;
-  }
-  // The settlement is gone: it never stays on screen as something to delete again.
-  ui::msgBox(QStringLiteral("单据") + number + QStringLiteral("已删除，但刷新单据失败：") + failure, QStringLiteral("删除"));
-  shown_.clear();
-  MSHFlexGrid1->setRowCount(0);
-  clearTotals();
-  applyState();
+  const QString number = doc_.loadedNumber();
+  doc_.erase(number, [&](db::Connection& business) { settle::erase(business, kind_, number, app::operatorName()); });
 }
 
 // ---- choosing, printing, exporting
@@ -708,7 +595,7 @@ void SettlementForm::Label14_Click() {
     ui::msgBox(kind_.partnerEmpty, kTip);
     return;
   }
-  if (Text8->text() == kind_.advanceType || browsing_) return;
+  if (Text8->text() == kind_.advanceType || browsing()) return;
   if (!Forms::isRegistered(kind_.chooserForm)) return;
   if (auto* chooser = dynamic_cast<SettlementChooserDialog*>(Forms::load(kind_.chooserForm))) {
     chooser->chooseFor(this);

@@ -15,6 +15,7 @@
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/Form.h"
 #include "widgets/document/LineBuffer.h"
+#include "widgets/document/NumberedDocument.h"
 
 class ChoiceField;
 class QComboBox;
@@ -27,7 +28,10 @@ class QTableWidget;
 // Registers the side's print command and layout with the report engine.
 void addSettlementReports(const SettlementKind& kind);
 
-class SettlementForm : public Form, public DocumentFormInterface, public PaymentSourceChooser {
+class SettlementForm : public Form,
+                       public DocumentFormInterface,
+                       public PaymentSourceChooser,
+                       private docs::DatedPage {
   Q_OBJECT
 public:
   explicit SettlementForm(const SettlementKind& kind, QWidget* parent = nullptr);
@@ -66,7 +70,7 @@ public:
   ExportLines exportLines() const;
   void Label14_Click();    // choose a document
 
-  bool browsing() const { return browsing_; }
+  bool browsing() const { return doc_.browsing(); }
   settle::Header header() const;
   QList<settle::Line> lines() const;   // the buffer's rows in grid order
 
@@ -90,15 +94,18 @@ private:
   void build();
   void RefreshLines();   // totals into the labels and the total row
   bool showLines(QString* failure = nullptr);
-  bool resetLines(QString* failure);   // eight blank rows shown; false with the reason
-  void newDocumentNumber();
-  enum class SaveEnd { Saved, Declined, Stopped };
-  SaveEnd saveSettlement();
-  void afterSave(const QString& number, bool advance);
-  void enterViewing();
-  void returnToNew();
+  bool saveable();   // the amount is a number; told when not
+  docs::NumberedDocument::SaveEnd saveSettlement();
   void loadStored(const QString& number);
-  void applyState();
+
+  // docs::NumberedDocument::Page
+  void showStored(const QString& number, QString*) override { loadStored(number); }
+  void showState() override;
+  bool resetLines(QString* failure) override;   // eight blank rows shown; false with the reason
+  void dropLines() override;
+  void readyForNext() override;
+  void backToNew() override;
+  bool hasUnsavedLines() const override;
   void blankEditorTable();
   void clearTotals();
   QString amountText(qint64 cents, bool plain = false) const;
@@ -106,13 +113,8 @@ private:
   qint64 firstFreeRow();   // the first row that is no line, appended when there is none
 
   const docs::DocumentType* type_ = nullptr;
+  docs::NumberedDocument doc_;
   std::unique_ptr<docs::LineBuffer> buffer_;
   QList<docs::Line> shown_;
   ChoiceField* typeField_ = nullptr;
-  bool browsing_ = false;
-  bool viewOnly_ = false;
-  bool loadingStored_ = false;
-  bool closingAsked_ = false;
-  QString loadedNumber_;   // the saved settlement shown, as loaded
-  QDate loadedDate_;
 };
