@@ -167,7 +167,7 @@ private slots:
     QFETCH(QStringList, off);
     addRows(user, rows);
     freshWindows();
-    rights::applyAtLogin(&dbs_.business, user, userId);
+    rights::applyAtLogin(user, userId);
     std::sort(off.begin(), off.end());
     QCOMPARE(offControls(), off);
     QVERIFY(driver_.messages.isEmpty());
@@ -183,7 +183,7 @@ private slots:
     addRows(QStringLiteral("周九"), {QStringLiteral("0:1")});
     dbs_.business.execute(QStringLiteral("drop table ksjc"));
     freshWindows();
-    rights::applyAtLogin(&dbs_.business, QStringLiteral("周九"), 9);
+    rights::applyAtLogin(QStringLiteral("周九"), 9);
     QCOMPARE(driver_.messages.size(), 1);
     QVERIFY(driver_.lastText().startsWith(QStringLiteral("读取用户权限失败")));
     for (int m = 0; m < rights::kModuleCount; ++m) QVERIFY(!rights::hasModule(m));
