@@ -142,10 +142,11 @@ private slots:
     auto* r = openReceipt();
     copyOrder(r);
     testing::click(r, "Label13");
-    QCOMPARE(lines[4], QStringLiteral("进货仓:成品仓"));
-    QCOMPARE(lines[5], QStringLiteral("供应商:华丰五金"));
-    QVERIFY(lines[6].isEmpty());
-    QCOMPARE(lines[10], QStringLiteral("业务员:李四"));
+    const ExportLines received = r->exportLines();
+    QCOMPARE(received[4], QStringLiteral("进货仓:成品仓"));
+    QCOMPARE(received[5], QStringLiteral("供应商:华丰五金"));
+    QVERIFY(received[6].isEmpty());
+    QCOMPARE(received[10], QStringLiteral("业务员:李四"));
     QCOMPARE(exportedTitle(), QStringLiteral("采购收货单据"));
     exportgrid::setFolder(QString());
   }
