@@ -207,10 +207,16 @@ QString dumpFault(const QString& file) {
 }
 
 QString othersConnected(db::Connection& admin, const QString& database) {
-  const int others = admin.scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = ? and pid <> pg_backend_pid()"),
-                                  {database})
-                         .toInt();
-  if (others == 0) return {};
+  // A connection closed a moment ago is still listed until its server process has exited: such
+  // ones are waited for a little, while a workstation that stays connected still refuses the restore.
+  int others = 0;
+  for (int tries = 0; tries < 20; ++tries) {
+    if (tries > 0) QThread::msleep(100);
+    others = admin.scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = ? and pid <> pg_backend_pid()"),
+                          {database})
+                 .toInt();
+    if (others == 0) return {};
+  }
   return QStringLiteral("还有 %1 个连接正在使用数据库（其他工作站），请让它们都退出后再恢复").arg(others);
 }
 
