@@ -29,6 +29,7 @@
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "widgets/form/DataEnvironment.h"
@@ -715,21 +716,27 @@ void ReportWindow::storeMarks(const QList<int>& rows, const QString& mark) {
   const int markAt = columnOf(def_.columns, m.field), keyAt = columnOf(def_.columns, m.keyField);
   if (rows.isEmpty() || markAt < 0 || keyAt < 0 || !app::session().hasBusiness()) return;
   db::Connection& c = app::mainConnection();
+  // The keys travel as one value, so marking every row is one statement however many there are.
+  const QList<db::dialect::JsonColumn> key{{QStringLiteral("k"), db::dialect::JsonType::Integer}};
+  QList<QVariantList> keys;
+  for (int r : rows) keys << QVariantList{rows_->cell(r, keyAt)};
+  const QString keySet = QStringLiteral("(select d.k from %1)").arg(db::dialect::jsonRows(c, key));
+  const QString keyArray = db::dialect::jsonArray(key, keys);
   try {
     db::Transaction tx(c);
-    for (int r : rows)
-      c.execute(QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(m.table, m.column, m.keyColumn), {mark, rows_->cell(r, keyAt)});
+    c.execute(QStringLiteral("update %1 set %2 = ? where %3 in %4").arg(m.table, m.column, m.keyColumn, keySet), {mark, keyArray});
     tx.commit();
     for (int r : rows) rows_->setCell(r, markAt, mark);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
-    // The cells show the marks as stored.
-    for (int r : rows) {
-      try {
-        rows_->setCell(r, markAt, c.scalar(QStringLiteral("select %1 from %2 where %3 = ?").arg(m.column, m.table, m.keyColumn), {rows_->cell(r, keyAt)}));
-      } catch (const db::DbError&) {
-        break;   // the database is gone: the grid keeps what it showed before the click
-      }
+    // The cells show the marks as stored; when the database is gone they keep what they showed.
+    try {
+      QHash<QString, QVariant> stored;
+      QSqlQuery q = c.select(QStringLiteral("select %3, %2 from %1 where %3 in %4").arg(m.table, m.column, m.keyColumn, keySet),
+                             {keyArray});
+      while (q.next()) stored.insert(q.value(0).toString(), q.value(1));
+      for (int r : rows) rows_->setCell(r, markAt, stored.value(rows_->cell(r, keyAt).toString()));
+    } catch (const db::DbError&) {
     }
   }
 }
