@@ -244,7 +244,6 @@ public:
 
   // A value the build receives beside the filters' texts (a choice made in another window).
   void setValue(const QString& name, const QVariant& value) { values_.insert(name, value); }
-  QVariant value(const QString& name) const { return values_.value(name); }
   void reread() { showRows(nullptr); }          // the rows again, after the report's own action changed them
   // Reads and shows the rows of another "<table> where ... order by ..." and its binds in place of
   // rowsFrom's: a search, or a statement made at load. Rereads keep it. A failure keeps the rows and
