@@ -1,11 +1,12 @@
 #pragma once
 // How the administration windows hand values to each other: typed values through an interface
 // that the caller passes when it opens the dialog, never another window's boxes or captions.
-// Each edit dialog follows one pattern: openFor(caller, mode, values) fills it; its OK hands the
-// values to the caller, which answers whether they were stored (then the dialog closes).
+// The edit dialogs follow the one list/dialog pattern of widgets/form/EditDialog.h.
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include "widgets/form/EditDialog.h"
 
 // The user chosen in the user tree.
 struct ChosenUser {
@@ -51,19 +52,9 @@ struct HostEditValues {
   bool isDefault = false;
 };
 
-// The host list `PCset`: stores what `PcEdit` collected.
-class HostEditTarget {
-public:
-  virtual ~HostEditTarget() = default;
-  virtual bool AddC(HostEditMode mode, const HostEditValues& values) = 0;
-};
-
-// The host dialog `PcEdit` as its opener reaches it.
-class HostEditDialog {
-public:
-  virtual ~HostEditDialog() = default;
-  virtual void openFor(HostEditTarget* caller, HostEditMode mode, const HostEditValues& values) = 0;
-};
+// The host list `PCset` stores what the host dialog `PcEdit` collected.
+using HostEditTarget = edits::Target<HostEditValues, HostEditMode>;
+using HostEditDialog = edits::Dialog<HostEditValues, HostEditMode>;
 
 // What the log search `RziSea` collects; empty texts and an unticked date box do not filter.
 struct LogFilters {

@@ -15,7 +15,8 @@ public:
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  bool AddC(HostEditMode mode, const HostEditValues& values) override;
+  bool store(HostEditMode mode, const HostEditValues& values) override { return AddC(mode, values); }
+  bool AddC(HostEditMode mode, const HostEditValues& values);
 
   void Command1_Click();   // 添加
   void Command2_Click();   // 删除

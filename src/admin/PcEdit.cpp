@@ -55,8 +55,7 @@ PcEdit::PcEdit() {
 }
 
 void PcEdit::openFor(HostEditTarget* caller, HostEditMode mode, const HostEditValues& values) {
-  caller_ = caller;
-  callerAlive_ = dynamic_cast<QObject*>(caller);
+  caller_.set(caller);
   mode_ = mode;
   setWindowTitle(mode == HostEditMode::Add ? QStringLiteral("　主机设置－添加") : QStringLiteral("　主机设置－修改"));
   Text1->setText(values.host);
@@ -82,9 +81,8 @@ bool PcEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PcEdit::Command1_Click() {
-  HostEditTarget* target = callerAlive_ ? caller_ : nullptr;
   // A save that failed keeps the dialog open with what was typed.
-  if (target && target->AddC(mode_, {Text1->text(), Text2->text(), Check2->isChecked()})) close();
+  if (caller_.store(mode_, {Text1->text(), Text2->text(), Check2->isChecked()})) close();
 }
 
 void PcEdit::Command2_Click() { close(); }

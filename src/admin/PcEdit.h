@@ -1,8 +1,6 @@
 #pragma once
 // The host dialog of the host list: host name, description and the default mark. The list passes
 // itself, the mode and the row's values; OK hands the values back.
-#include <QPointer>
-
 #include "admin/AdminProtocols.h"
 #include "widgets/form/Form.h"
 
@@ -23,8 +21,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  HostEditTarget* caller_ = nullptr;
-  QPointer<QObject> callerAlive_;
+  edits::Caller<HostEditValues, HostEditMode> caller_;
   HostEditMode mode_ = HostEditMode::Add;
   QLineEdit *Text1, *Text2;
   QCheckBox* Check2;
