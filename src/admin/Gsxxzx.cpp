@@ -71,8 +71,6 @@ Gsxxzx::Gsxxzx() {
   p.setColor(QPalette::Window, QColor(0xe8, 0xf0, 0xfa));
   setPalette(p);
 
-  Text5 = field(this, QStringLiteral("Text5"));
-  Text5->hide();
   Text6 = field(this, QStringLiteral("Text6"));
   Label4 = link(this, QStringLiteral("Label4"), QStringLiteral("短消息"));
   Label3 = link(this, QStringLiteral("Label3"), QStringLiteral("发布"));
@@ -237,7 +235,6 @@ void Gsxxzx::showWaitingMessage() {
 void Gsxxzx::MSHFlexGrid2_Click(int row) {
   if (row < 0 || row >= online_.size()) return;
   chosen_ = online_.at(row);
-  Text5->setText(QString::number(chosen_.id));
   Text6->setText(chosen_.text);
 }
 

@@ -53,7 +53,6 @@ private:
   QList<int> bulletinIds_;
   QPoint pressedAt_;
 
-  QLineEdit* Text5;         // the chosen user's ID, for display
   QLineEdit* Text6;         // the chosen user's text
   QListWidget* MSHFlexGrid2;
   QTableWidget* MSHFlexGrid1;

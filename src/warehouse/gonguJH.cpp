@@ -63,8 +63,6 @@ gonguJH::gonguJH() {
   Text3 = named(new QLineEdit(this), "Text3");
   Text1 = named(new QLineEdit(this), "Text1");
   Text2 = named(new QLineEdit(this), "Text2");
-  Text4 = named(new QLineEdit(this), "Text4");
-  Text4->hide();
   Label4 = named(new QLabel(this), "Label4");
   Command3 = named(new QPushButton(QStringLiteral(".."), this), "Command3");
   Command3->setFixedWidth(28);
@@ -243,7 +241,7 @@ void gonguJH::setLoan(const ToolsDialogValues& loan) {
   Text1->setText(loan.name.trimmed());
   Text2->setText(loan.quantity.trimmed());
   Text3->setText(loan.code.trimmed());
-  Text4->setText(loan.loanTime.trimmed());
+  loanTime_ = loan.loanTime.trimmed();
   Text3->setReadOnly(true);
   Text1->setReadOnly(true);
   Label4->setText(loan.unit.trimmed());
@@ -258,7 +256,7 @@ ToolsDialogValues gonguJH::values() const {
   v.name = Text1->text();
   v.quantity = Text2->text();
   v.unit = Label4->text();
-  v.loanTime = Text4->text();
+  v.loanTime = loanTime_;
   v.issue = Option2->isChecked();
   v.scrap = Option3->isChecked();
   v.allLoans = Check2->isChecked();

@@ -58,7 +58,8 @@ private:
   Mode mode_ = Mode::None;
   QPointer<QObject> opener_;
   QComboBox *Combo1, *Combo2, *Combo3;
-  QLineEdit *Text1, *Text2, *Text3, *Text4;
+  QLineEdit *Text1, *Text2, *Text3;
+  QString loanTime_;   // when the loan being returned or scrapped was made
   QLabel* Label4;
   QGroupBox *Frame1, *Frame2, *Frame3, *Frame4;
   QRadioButton *Option1, *Option2, *Option3, *Option4, *Option5, *Option6, *Option7, *Option8, *Option9;
