@@ -16,26 +16,17 @@ struct ChosenUser {
 
 enum class UserEditMode { Add, Rename };
 
-// What the user dialog `Adsc1` collects: the new user's name and password, or the new name.
+// What the user dialog `Adsc1` shows and collects: the user renamed (Rename), and the new user's
+// name and password, or the new name.
 struct UserEditValues {
+  ChosenUser user;    // Rename only
   QString name;
   QString password;   // Add only
 };
 
-// The user window `Asouquan`: stores what `Adsc1` collected.
-class UserEditTarget {
-public:
-  virtual ~UserEditTarget() = default;
-  virtual bool add1(const UserEditValues& values) = 0;
-  virtual bool Edt1(const ChosenUser& user, const UserEditValues& values) = 0;
-};
-
-// The user dialog `Adsc1` as its opener reaches it.
-class UserEditDialog {
-public:
-  virtual ~UserEditDialog() = default;
-  virtual void openFor(UserEditTarget* caller, UserEditMode mode, const ChosenUser& user) = 0;
-};
+// The user window `Asouquan` stores what the user dialog `Adsc1` collected.
+using UserEditTarget = edits::Target<UserEditValues, UserEditMode>;
+using UserEditDialog = edits::Dialog<UserEditValues, UserEditMode>;
 
 // The rights window `AdminSC`: shows the user's stored rights afresh each time it is opened.
 class RightsWindow {

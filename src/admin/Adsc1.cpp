@@ -68,34 +68,29 @@ Adsc1::Adsc1() {
   resize(px(4500), px(2200));
 }
 
-void Adsc1::openFor(UserEditTarget* caller, UserEditMode mode, const ChosenUser& user) {
-  caller_ = caller;
-  callerAlive_ = dynamic_cast<QObject*>(caller);
-  user_ = user;
+void Adsc1::openFor(UserEditTarget* caller, UserEditMode mode, const UserEditValues& values) {
+  caller_.set(caller);
+  user_ = values.user;
   const bool adding = mode == UserEditMode::Add;
   setWindowTitle(adding ? QStringLiteral("新增操作员") : QStringLiteral("更改用户名"));
   Frame2->setVisible(adding);
   Frame1->setVisible(!adding);
   Command1->setVisible(adding);
   Command3->setVisible(!adding);
-  Text4->clear();
-  Text3->clear();
-  Text1->setText(user.name);
-  Text2->clear();
+  Text4->setText(adding ? values.name : QString());
+  Text3->setText(adding ? values.password : QString());
+  Text1->setText(values.user.name);
+  Text2->setText(adding ? QString() : values.name);
   (adding ? Text4 : Text2)->setFocus();
 }
 
-UserEditTarget* Adsc1::target() const { return callerAlive_ ? caller_ : nullptr; }
-
 void Adsc1::Command1_Click() {
-  UserEditTarget* t = target();
   // A refused or failed add keeps the dialog open with what was typed.
-  if (t && t->add1({Text4->text(), Text3->text()})) close();
+  if (caller_.store(UserEditMode::Add, {{}, Text4->text(), Text3->text()})) close();
 }
 
 void Adsc1::Command3_Click() {
-  UserEditTarget* t = target();
-  if (t && t->Edt1(user_, {Text2->text(), QString()})) close();
+  if (caller_.store(UserEditMode::Rename, {user_, Text2->text(), {}})) close();
 }
 
 void Adsc1::Command2_Click() { close(); }

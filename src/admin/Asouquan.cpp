@@ -161,11 +161,12 @@ void Asouquan::Command2_Click() {
   const ChosenUser user = chosen();
   if (user.id == 0) return;
   if (auto* d = dynamic_cast<UserEditDialog*>(Forms::show<Adsc1>()))
-    d->openFor(this, UserEditMode::Rename, user);
+    d->openFor(this, UserEditMode::Rename, {user, {}, {}});
 }
 
-bool Asouquan::Edt1(const ChosenUser& user, const UserEditValues& values) {
+bool Asouquan::Edt1(const UserEditValues& values) {
   if (!allowed()) return false;
+  const ChosenUser& user = values.user;
   const users::Outcome o = change(saveFailed, QStringLiteral("更改用户名"),
                                   [&](db::Connection& c) { return users::rename(c, user.id, values.name); });
   if (!o.ok()) {

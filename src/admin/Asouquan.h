@@ -15,8 +15,11 @@ public:
   Asouquan();
   void Form_Load() override;
 
-  bool add1(const UserEditValues& values) override;
-  bool Edt1(const ChosenUser& user, const UserEditValues& values) override;
+  bool store(UserEditMode mode, const UserEditValues& values) override {
+    return mode == UserEditMode::Add ? add1(values) : Edt1(values);
+  }
+  bool add1(const UserEditValues& values);
+  bool Edt1(const UserEditValues& values);   // renames values.user
 
   void TreeView1_NodeClick(QTreeWidgetItem* node);
   void Command1_Click();    // 新增
