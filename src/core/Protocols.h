@@ -39,12 +39,22 @@ public:
   virtual void Addg(const PickedGoods& goods) = 0;
 };
 
+// The goods the goods picker lists at first, named by the goods attributes it ticks.
+enum class PickerGoods {
+  Unticked,                   // none
+  RawMaterials,               // 原材料
+  MaterialsAndSemiFinished,   // 原材料, 半成品
+  FinishedGoods,              // 生产产品
+  AllButAuxiliary,            // 生产产品, 原材料, 半成品
+  Auxiliary,                  // 辅助材料
+};
+
 // The goods picker as its openers reach it through the registry: `caller` receives each goods
-// taken (nullptr: nobody), `callerCode` (1 to 22) chooses the goods attributes listed at first.
+// taken (nullptr: nobody), `goods` chooses the attributes ticked at first.
 class GoodsPicker {
 public:
   virtual ~GoodsPicker() = default;
-  virtual void pickFor(GoodsPickerProtocol* caller, int callerCode) = 0;
+  virtual void pickFor(GoodsPickerProtocol* caller, PickerGoods goods) = 0;
 };
 
 // A document that receives the process chosen in the process picker `SellGx`.
@@ -189,36 +199,4 @@ class PayrollKindList {
 public:
   virtual ~PayrollKindList() = default;
   virtual void openKind(PayKind kind) = 0;
-};
-
-// What the job-type and operation dialogs hand their list, as typed: the name (a job type, or
-// an operation), the operation's job type and its rate.
-struct PayrollEntry {
-  QString name, jobType, rate;
-};
-
-// The job-type and operation lists as their dialogs reach them. AddGz and EdiTGz return false
-// when nothing could be stored for a database failure (the user has been told and the dialog
-// keeps what was entered); a refused duplicate counts as handled.
-class PayrollListInterface {
-public:
-  virtual ~PayrollListInterface() = default;
-  virtual bool AddGz(const PayrollEntry& entry) = 0;
-  virtual bool EdiTGz(const PayrollEntry& entry) = 0;
-  // Every row of the kind, or, with `matching`, those equal to the entry's non-blank texts.
-  virtual void SeaGz(const PayrollEntry& entry, bool matching) = 0;
-};
-
-// How a wage line dialog hands its line to its list: as a new line, or over the list's current one.
-enum class WageWrite { Append, Overwrite };
-
-// A wage list as its line dialog reaches it.
-class WageEntryInterface {
-public:
-  virtual ~WageEntryInterface() = default;
-  // The employees in service of a department ("所有部门": of every department), in table order.
-  // nullopt when they could not be read (the user has been told).
-  virtual std::optional<QStringList> Sxinmin(const QString& department) = 0;
-  // Writes the line; false when nothing was written (the user has been told).
-  virtual bool JJgzAddR(const wages::WageLine& line, WageWrite mode) = 0;
 };

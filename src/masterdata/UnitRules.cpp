@@ -221,7 +221,7 @@ RuleFace::RuleFace(RuleList* list) : list_(list) {
     list_->ChaDW();
     Forms::unload<CydwE>();
   });
-  connect(Command3, &QPushButton::clicked, this, [this] { openGoodsPicker(this, 20); });
+  connect(Command3, &QPushButton::clicked, this, [this] { openGoodsPicker(this, PickerGoods::AllButAuxiliary); });
 }
 
 void RuleFace::clear() {

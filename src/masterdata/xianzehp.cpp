@@ -33,17 +33,6 @@ const QString All = QStringLiteral("－－全部－－");
 const QString Columns = QStringLiteral("货品编码,品名规格,库存数量,货品类别,单价,单位,货品属性");
 const QString Numeric = QStringLiteral("-0123456789.");
 
-// The goods attributes each caller code 1 to 22 lists at first (blank-separated): receipt,
-// purchase return, requisition, material return, transfer, sales invoice, sales return, cash
-// sale, goods-in, stocktake, material quota, production plan, material plan, completion,
-// purchase order, customer quote, supplier quote, sales order, quote, unit rules, tool plan,
-// piece-rate entry.
-const char* const Callers[22] = {
-    "原材料",   "原材料",   "生产产品 原材料 半成品", "原材料 半成品", "生产产品 原材料 半成品", "生产产品",
-    "生产产品", "生产产品", "生产产品", "生产产品 原材料 半成品", "原材料 半成品", "生产产品",
-    "原材料",   "生产产品", "原材料",   "生产产品", "原材料", "生产产品", "生产产品", "生产产品 原材料 半成品",
-    "辅助材料", "生产产品"};
-
 QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
@@ -59,13 +48,21 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-QStringList xianzehp::callerAttributes(int code) {
-  if (code < 1 || code > 22) return {};
-  return QString::fromUtf8(Callers[code - 1]).split(QLatin1Char(' '));
+QStringList xianzehp::attributesOf(PickerGoods goods) {
+  const QString finished = QStringLiteral("生产产品"), raw = QStringLiteral("原材料"), semi = QStringLiteral("半成品");
+  switch (goods) {
+    case PickerGoods::Unticked: break;
+    case PickerGoods::RawMaterials: return {raw};
+    case PickerGoods::MaterialsAndSemiFinished: return {raw, semi};
+    case PickerGoods::FinishedGoods: return {finished};
+    case PickerGoods::AllButAuxiliary: return {finished, raw, semi};
+    case PickerGoods::Auxiliary: return {QStringLiteral("辅助材料")};
+  }
+  return {};
 }
 
-void xianzehp::pickFor(GoodsPickerProtocol* caller, int callerCode) {
-  callerCode_ = callerCode;
+void xianzehp::pickFor(GoodsPickerProtocol* caller, PickerGoods goods) {
+  goods_ = goods;
   if (ticksPending_) {
     ticksPending_ = false;
     if (tickCallerAttributes()) FillGoodsList();
@@ -206,7 +203,7 @@ void xianzehp::Form_Load() {
 
 // Ticks are only added, never removed. Whether any attribute was wanted.
 bool xianzehp::tickCallerAttributes() {
-  const QStringList wanted = callerAttributes(callerCode_);
+  const QStringList wanted = attributesOf(goods_);
   if (wanted.isEmpty()) return false;
   for (int i = 0; i < 4; ++i) {
     const bool on = wanted.contains(goods::attributes()[i]);

@@ -22,16 +22,16 @@ public:
   xianzehp();
   void Form_Load() override;
   // GoodsPicker: `caller` takes the goods from now on; the first caller after loading has the
-  // attributes of its code ticked.
-  void pickFor(GoodsPickerProtocol* caller, int callerCode) override;
-  int callerCode() const { return callerCode_; }
+  // attributes of its goods ticked.
+  void pickFor(GoodsPickerProtocol* caller, PickerGoods goods) override;
+  PickerGoods goodsShown() const { return goods_; }
   void Form_Unload(bool& cancel) override;
 
   void UpZ();   // a goods was added through the edit dialog
   void goodsSaved(goods::EditMode) override { UpZ(); }
 
-  // The attributes a caller code lists at first; empty for a code outside 1 to 22.
-  static QStringList callerAttributes(int code);
+  // The attributes ticked for `goods`; empty for Unticked.
+  static QStringList attributesOf(PickerGoods goods);
 
   void Command1_Click();    // 确定
   void Command2_Click();    // 取消
@@ -64,7 +64,7 @@ private:
 
   QStringList AttributeFilter{QString(), QString(), QString(), QString()};
   bool RefreshInProgress = false;
-  int callerCode_ = 0;
+  PickerGoods goods_ = PickerGoods::Unticked;
   bool ticksPending_ = false;   // loaded, its first caller's attributes not yet ticked
   bool TypingFilterSuspended = false;
   QString keptPrice;

@@ -4,7 +4,6 @@
 
 #include "core/Session.h"
 #include "core/NumberFormat.h"
-#include "payroll/JJgxEdit.h"
 #include "platform/Dialogs.h"
 #include "widgets/form/Forms.h"
 
@@ -27,24 +26,16 @@ void JJgx::openKind(PayKind kind) {
 
 payroll::ListSql JJgx::fullList() const { return payroll::operationList(kind()); }
 
-void JJgx::openDialog(int mode, const QString& suffix) {
-  auto* d = qobject_cast<JJgxEdit*>(freshDialog());
-  if (!d) return;
-  PayrollEntry shown;
-  if (JJgxEdit::Mode(mode) == JJgxEdit::Mode::Modify)
-    shown = {current(QStringLiteral("工序名称")).toString(), current(QStringLiteral("所属工种")).toString(),
-             fmt::plainText(current(QStringLiteral("工价")).toDouble())};
-  d->openFor(this, kind(), JJgxEdit::Mode(mode), windowTitle() + suffix, shown);
-}
-
-void JJgx::Command1_Click() { openDialog(int(JJgxEdit::Mode::Add), QStringLiteral("名称添加")); }
+void JJgx::Command1_Click() { openDialog(PayrollEntryMode::Add); }
 
 void JJgx::Command2_Click() {
   if (currentRow() < 0) return;
-  openDialog(int(JJgxEdit::Mode::Modify), QStringLiteral("名称修改"));
+  openDialog(PayrollEntryMode::Modify,
+             {current(QStringLiteral("工序名称")).toString(), current(QStringLiteral("所属工种")).toString(),
+              fmt::plainText(current(QStringLiteral("工价")).toDouble())});
 }
 
-void JJgx::Command5_Click() { openDialog(int(JJgxEdit::Mode::Find), QStringLiteral("工序查找")); }
+void JJgx::Command5_Click() { openDialog(PayrollEntryMode::Find); }
 
 void JJgx::Command3_Click() {
   if (currentRow() < 0) return;
@@ -75,6 +66,7 @@ bool JJgx::EdiTGz(const PayrollEntry& entry) {
   return true;
 }
 
-void JJgx::SeaGz(const PayrollEntry& entry, bool matching) {
+void JJgx::SeaGz(const PayrollEntry& entry) {
+  const bool matching = !entry.name.trimmed().isEmpty() || !entry.jobType.trimmed().isEmpty();
   showList(matching ? payroll::operationSearch(kind(), entry.name, entry.jobType) : payroll::operationList(kind()));
 }

@@ -10,7 +10,7 @@ public:
 
   bool AddGz(const PayrollEntry& entry) override;
   bool EdiTGz(const PayrollEntry& entry) override;
-  void SeaGz(const PayrollEntry& entry, bool matching) override;
+  void SeaGz(const PayrollEntry& entry) override;
   void Tgx();
 
   void Command1_Click();   // 新增
@@ -21,7 +21,4 @@ public:
 
 protected:
   payroll::ListSql fullList() const override;
-
-private:
-  void openDialog(int mode, const QString& suffix);
 };

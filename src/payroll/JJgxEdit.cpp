@@ -57,18 +57,20 @@ JJgxEdit::JJgxEdit() {
   Command4->hide();
 }
 
-void JJgxEdit::openFor(PayrollListInterface* list, PayKind kind, Mode mode, const QString& caption,
-                       const PayrollEntry& entry) {
-  list_ = dynamic_cast<QWidget*>(list);
+void JJgxEdit::openFor(PayrollEntryTarget* list, Mode mode, const PayrollEntry& entry) {
+  list_.set(list);
   mode_ = mode;
-  setWindowTitle(caption);
+  const QString suffix = mode == Mode::Add      ? QStringLiteral("名称添加")
+                         : mode == Mode::Modify ? QStringLiteral("名称修改")
+                                                : QStringLiteral("工序查找");
+  setWindowTitle(payroll::operationKindText(entry.kind) + suffix);
   Command3->setVisible(mode == Mode::Add);
   Command1->setVisible(mode == Mode::Modify);
   Command4->setVisible(mode == Mode::Find);
   rateLabel_->setVisible(mode != Mode::Find);
   Text2->setVisible(mode != Mode::Find);
   try {
-    Combo1->addItems(payroll::jobTypeNames(app::mainConnection(), kind));
+    Combo1->addItems(payroll::jobTypeNames(app::mainConnection(), entry.kind));
     Combo2->addItems(payroll::processNames(app::mainConnection()));
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
@@ -80,8 +82,6 @@ void JJgxEdit::openFor(PayrollListInterface* list, PayKind kind, Mode mode, cons
   Combo1->setEnabled(mode != Mode::Modify);
   (mode == Mode::Modify ? static_cast<QWidget*>(Text2) : Combo2)->setFocus();
 }
-
-PayrollListInterface* JJgxEdit::list() const { return dynamic_cast<PayrollListInterface*>(list_.data()); }
 
 PayrollEntry JJgxEdit::entry() const { return {Combo2->currentText(), Combo1->currentText(), Text2->text()}; }
 
@@ -96,18 +96,17 @@ bool JJgxEdit::complete() {
 void JJgxEdit::Command3_Click() {
   if (!complete()) return;
   // The name and rate stay for the next job type; a failed save keeps everything.
-  if (PayrollListInterface* l = list(); l && l->AddGz(entry())) Combo1->setEditText(QString());
+  if (list_.store(Mode::Add, entry())) Combo1->setEditText(QString());
 }
 
 void JJgxEdit::Command1_Click() {
   if (!complete()) return;
-  if (PayrollListInterface* l = list(); l && !l->EdiTGz(entry())) return;
+  if (list_ && !list_.store(Mode::Modify, entry())) return;
   Tuigzedit();
 }
 
 void JJgxEdit::Command4_Click() {
-  const bool matching = !Combo2->currentText().trimmed().isEmpty() || !Combo1->currentText().trimmed().isEmpty();
-  if (PayrollListInterface* l = list()) l->SeaGz(entry(), matching);
+  list_.store(Mode::Find, entry());
   Tuigzedit();
 }
 

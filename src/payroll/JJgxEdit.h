@@ -1,9 +1,7 @@
 #pragma once
 // The operation dialog of JJgx: operation name, job type and rate, in one of three modes. It
 // offers the job types of the list's kind and the production processes.
-#include <QPointer>
-
-#include "core/Protocols.h"
+#include "payroll/PayrollEdits.h"
 #include "widgets/form/Form.h"
 
 class QComboBox;
@@ -11,15 +9,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class JJgxEdit : public Form {
+class JJgxEdit : public Form, public PayrollEntryDialog {
   Q_OBJECT
 public:
-  enum class Mode { Add, Modify, Find };
+  using Mode = PayrollEntryMode;
 
   JJgxEdit();
-  // Opens in `mode` for `list` of `kind`; modify mode shows `entry` with only the rate open.
-  void openFor(PayrollListInterface* list, PayKind kind, Mode mode, const QString& caption,
-               const PayrollEntry& entry = {});
+  // Opens in `mode` for `list` of the entry's kind; modify mode shows the entry with only the
+  // rate open.
+  void openFor(PayrollEntryTarget* list, Mode mode, const PayrollEntry& entry) override;
   Mode mode() const { return mode_; }
   void Tuigzedit();
 
@@ -31,9 +29,8 @@ public:
 private:
   bool complete();
   PayrollEntry entry() const;
-  PayrollListInterface* list() const;
   Mode mode_ = Mode::Add;
-  QPointer<QWidget> list_;
+  edits::Caller<PayrollEntry, PayrollEntryMode> list_;
   QComboBox *Combo2, *Combo1;
   QLineEdit* Text2;
   QLabel* rateLabel_;

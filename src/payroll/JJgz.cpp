@@ -1,7 +1,6 @@
 #include "payroll/JJgz.h"
 
 #include "core/Session.h"
-#include "payroll/JJgzEdit.h"
 #include "platform/Dialogs.h"
 #include "widgets/form/Forms.h"
 
@@ -23,19 +22,14 @@ void JJgz::openKind(PayKind kind) {
 
 payroll::ListSql JJgz::fullList() const { return payroll::jobTypeList(kind()); }
 
-void JJgz::openDialog(int mode, const QString& suffix, const QString& name) {
-  if (auto* d = qobject_cast<JJgzEdit*>(freshDialog()))
-    d->openFor(this, JJgzEdit::Mode(mode), windowTitle() + suffix, name);
-}
-
-void JJgz::Command1_Click() { openDialog(int(JJgzEdit::Mode::Add), QStringLiteral(" 添加"), {}); }
+void JJgz::Command1_Click() { openDialog(PayrollEntryMode::Add); }
 
 void JJgz::Command4_Click() {
   if (currentRow() < 0) return;
-  openDialog(int(JJgzEdit::Mode::Modify), QStringLiteral(" 修改"), current(QStringLiteral("工种")).toString());
+  openDialog(PayrollEntryMode::Modify, {current(QStringLiteral("工种")).toString(), {}, {}});
 }
 
-void JJgz::Command5_Click() { openDialog(int(JJgzEdit::Mode::Find), QStringLiteral(" 查找"), {}); }
+void JJgz::Command5_Click() { openDialog(PayrollEntryMode::Find); }
 
 void JJgz::Command3_Click() {
   if (currentRow() < 0) return;
@@ -67,6 +61,6 @@ bool JJgz::EdiTGz(const PayrollEntry& entry) {
   return true;
 }
 
-void JJgz::SeaGz(const PayrollEntry& entry, bool matching) {
-  showList(payroll::jobTypeSearch(kind(), matching ? entry.name : QString()));
+void JJgz::SeaGz(const PayrollEntry& entry) {
+  showList(payroll::jobTypeSearch(kind(), entry.name.trimmed().isEmpty() ? QString() : entry.name));
 }

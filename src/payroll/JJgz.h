@@ -10,7 +10,7 @@ public:
 
   bool AddGz(const PayrollEntry& entry) override;
   bool EdiTGz(const PayrollEntry& entry) override;
-  void SeaGz(const PayrollEntry& entry, bool matching) override;
+  void SeaGz(const PayrollEntry& entry) override;
   void GzTc();
 
   void Command1_Click();   // 添加
@@ -21,7 +21,4 @@ public:
 
 protected:
   payroll::ListSql fullList() const override;
-
-private:
-  void openDialog(int mode, const QString& suffix, const QString& name);
 };

@@ -8,16 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "payroll/PayrollNames.h"
 #include "platform/Dialogs.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 #include "widgets/form/Pickers.h"
 
 LORVAN_FORM(JJgzEdit, Forms::Kind::Dialog)
-
-namespace {
-constexpr int JobTypePickerCaller = 22;
-}
 
 JJgzEdit::JJgzEdit() {
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
@@ -45,21 +42,29 @@ JJgzEdit::JJgzEdit() {
   page->addLayout(name);
   page->addLayout(buttons);
   confirmOnEnter(this, {Command3, Command1, Command4});
-  openFor(nullptr, Mode::Add, QStringLiteral("工种"), {});
+  setWindowTitle(QStringLiteral("工种"));
+  showMode(Mode::Add);
 }
 
-void JJgzEdit::openFor(PayrollListInterface* list, Mode mode, const QString& caption, const QString& name) {
-  list_ = dynamic_cast<QWidget*>(list);
+void JJgzEdit::openFor(PayrollEntryTarget* list, Mode mode, const PayrollEntry& entry) {
+  list_.set(list);
+  const QString suffix = mode == Mode::Add      ? QStringLiteral(" 添加")
+                         : mode == Mode::Modify ? QStringLiteral(" 修改")
+                                                : QStringLiteral(" 查找");
+  setWindowTitle(payroll::jobKindText(entry.kind) + suffix);
+  showMode(mode);
+  Text2->setText(entry.name);
+}
+
+void JJgzEdit::showMode(Mode mode) {
   mode_ = mode;
-  setWindowTitle(caption);
   Command3->setVisible(mode == Mode::Add);
   Command1->setVisible(mode == Mode::Modify);
   Command4->setVisible(mode == Mode::Find);
-  Text2->setText(name);
   Text2->setFocus();
 }
 
-PayrollListInterface* JJgzEdit::list() const { return dynamic_cast<PayrollListInterface*>(list_.data()); }
+PayrollEntry JJgzEdit::entry() const { return {Text2->text(), {}, {}}; }
 
 bool JJgzEdit::named() {
   if (!Text2->text().trimmed().isEmpty()) return true;
@@ -70,22 +75,22 @@ bool JJgzEdit::named() {
 void JJgzEdit::Command3_Click() {
   if (!named()) return;
   // Emptied for the next name after an add or a refused duplicate; a failed save keeps it.
-  if (PayrollListInterface* l = list(); l && l->AddGz({Text2->text(), {}, {}})) Text2->clear();
+  if (list_.store(Mode::Add, entry())) Text2->clear();
   Text2->setFocus();
 }
 
 void JJgzEdit::Command1_Click() {
   if (!named()) return;
-  if (PayrollListInterface* l = list(); l && !l->EdiTGz({Text2->text(), {}, {}})) return;
+  if (list_ && !list_.store(Mode::Modify, entry())) return;
   Tuigzedit();
 }
 
 void JJgzEdit::Command4_Click() {
-  if (PayrollListInterface* l = list()) l->SeaGz({Text2->text(), {}, {}}, !Text2->text().trimmed().isEmpty());
+  list_.store(Mode::Find, entry());
   Tuigzedit();
 }
 
-void JJgzEdit::Command5_Click() { openGoodsPicker(this, JobTypePickerCaller); }
+void JJgzEdit::Command5_Click() { openGoodsPicker(this, PickerGoods::FinishedGoods); }
 
 void JJgzEdit::Command2_Click() { Tuigzedit(); }
 

@@ -1,21 +1,20 @@
 #pragma once
 // The job-type name dialog of JJgz in one of three modes; ".." takes a goods code as the name.
-#include <QPointer>
-
 #include "core/Protocols.h"
+#include "payroll/PayrollEdits.h"
 #include "widgets/form/Form.h"
 
 class QLineEdit;
 class QPushButton;
 
-class JJgzEdit : public Form, public GoodsPickerProtocol {
+class JJgzEdit : public Form, public PayrollEntryDialog, public GoodsPickerProtocol {
   Q_OBJECT
 public:
-  enum class Mode { Add, Modify, Find };
+  using Mode = PayrollEntryMode;
 
   JJgzEdit();
-  // Opens in `mode` for `list`, under `caption`, the name preset (modify mode).
-  void openFor(PayrollListInterface* list, Mode mode, const QString& caption, const QString& name);
+  // Opens in `mode` for `list` of the entry's kind, the name preset (modify mode).
+  void openFor(PayrollEntryTarget* list, Mode mode, const PayrollEntry& entry) override;
   Mode mode() const { return mode_; }
   void Tuigzedit();
   void Addg(const PickedGoods& goods) override;
@@ -27,10 +26,11 @@ public:
   void Command2_Click();   // 取消
 
 private:
+  void showMode(Mode mode);
   bool named();
-  PayrollListInterface* list() const;
+  PayrollEntry entry() const;
   Mode mode_ = Mode::Add;
-  QPointer<QWidget> list_;
+  edits::Caller<PayrollEntry, PayrollEntryMode> list_;
   QLineEdit* Text2;
   QPushButton *Command3, *Command1, *Command4, *Command5, *Command2;
 };

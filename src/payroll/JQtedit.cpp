@@ -12,8 +12,6 @@
 #include "core/NumberFormat.h"
 #include "payroll/DialogParts.h"
 #include "payroll/NoticePanel.h"
-#include "payroll/OtherWageEntry.h"
-#include "payroll/OtherWages.h"
 #include "platform/Clock.h"
 #include "widgets/form/CommandButton.h"
 #include "widgets/form/FormUtils.h"
@@ -86,8 +84,7 @@ void JQtedit::Form_Load() {
 
 OtherWageEntry* JQtedit::list() const { return dynamic_cast<OtherWageEntry*>(list_.data()); }
 
-void JQtedit::openFor(OtherWageEntry* list, WageWrite mode, const QStringList& departments,
-                      const QList<payroll::PayItem>& items) {
+void JQtedit::openFor(OtherWageEntry* list, WageWrite mode, const OtherWageValues& values) {
   list_ = dynamic_cast<QWidget*>(list);
   const bool adding = mode == WageWrite::Append;
   Command1->setVisible(adding);
@@ -95,9 +92,10 @@ void JQtedit::openFor(OtherWageEntry* list, WageWrite mode, const QStringList& d
   Command4->setVisible(!adding);
   KeepOnTop(this);
   Combo1->clear();
-  Combo1->addItems(departments);
+  Combo1->addItems(values.departments);
   Combo1->setCurrentIndex(-1);
-  ShowItemBoxes(items);
+  ShowItemBoxes(values.items);
+  if (!adding) showRow(values.row);
   Combo1->setFocus();
 }
 
@@ -148,7 +146,7 @@ bool JQtedit::save(WageWrite mode) {
   payroll::OtherWage row{Combo1->currentText(), Combo2->currentText(), DTPicker1->date(), {}};
   for (int k = 1; k <= 13; ++k)
     if (!A[k]->text().trimmed().isEmpty()) row.amounts.insert(k, A[k]->text().trimmed());
-  return l->QTgzAddR(row, mode);
+  return l->store(mode, {{}, {}, row});
 }
 
 void JQtedit::Command1_Click() {

@@ -2,11 +2,9 @@
 // The other-wage dialog (其它工资编辑): department, employee, date and one amount box per item of
 // the list's last refresh. A box that does not hold a number is emptied with a notice; an
 // incomplete row is refused in the notice panel; the list writes the row.
-#include <QList>
 #include <QPointer>
 
-#include "core/Protocols.h"
-#include "payroll/PayItems.h"
+#include "payroll/OtherWageEntry.h"
 #include "widgets/form/Form.h"
 
 class QComboBox;
@@ -15,10 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class NoticePanel;
-class OtherWageEntry;
-namespace payroll {
-struct OtherWage;
-}
 
 class JQtedit : public Form {
   Q_OBJECT
@@ -26,11 +20,9 @@ public:
   JQtedit();
   void Form_Load() override;
 
-  // Opens for `list` to add rows (Append) or change its current row (Overwrite), with the
-  // departments to choose from and the items whose boxes show (ShowItemBoxes).
-  void openFor(OtherWageEntry* list, WageWrite mode, const QStringList& departments, const QList<payroll::PayItem>& items);
-  // The row being changed, in the boxes.
-  void showRow(const payroll::OtherWage& row);
+  // Opens for `list` to add rows (Append) or change its current row (Overwrite, the values' row
+  // shown), with the values' departments to choose from and their items' boxes (ShowItemBoxes).
+  void openFor(OtherWageEntry* list, WageWrite mode, const OtherWageValues& values);
   NoticePanel* notice() const { return Frame1; }
 
   void Combo1_Click();
@@ -42,6 +34,7 @@ public:
 
 private:
   void ShowItemBoxes(const QList<payroll::PayItem>& items);
+  void showRow(const payroll::OtherWage& row);   // the row being changed, in the boxes
   bool save(WageWrite mode);
   OtherWageEntry* list() const;
   QPointer<QWidget> list_;

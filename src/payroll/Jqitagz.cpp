@@ -97,14 +97,12 @@ bool Jqitagz::QTgzAddR(const payroll::OtherWage& row, WageWrite mode) {
   return true;
 }
 
-JQtedit* Jqitagz::openDialog(bool adding) {
+void Jqitagz::openDialog(WageWrite mode, const payroll::OtherWage& shown) {
   Forms::unload<JQtedit>();
-  auto* d = Forms::show<JQtedit>();
-  if (d) d->openFor(this, adding ? WageWrite::Append : WageWrite::Overwrite, departmentNames(), items_);
-  return d;
+  if (auto* d = Forms::show<JQtedit>()) d->openFor(this, mode, {departmentNames(), items_, shown});
 }
 
-void Jqitagz::Command2_Click() { openDialog(true); }
+void Jqitagz::Command2_Click() { openDialog(WageWrite::Append, {}); }
 
 void Jqitagz::Command5_Click() {
   if (currentRow() < 0) return;
@@ -117,7 +115,7 @@ void Jqitagz::Command5_Click() {
   const payroll::OtherWage shown{current(QStringLiteral("部门")).toString(), current(QStringLiteral("姓名")).toString(),
                                  QDate::fromString(current(QStringLiteral("日期")).toString().trimmed(), QStringLiteral("yyyy/MM/dd")),
                                  amounts};
-  if (JQtedit* d = openDialog(false)) d->showRow(shown);
+  openDialog(WageWrite::Overwrite, shown);
 }
 
 void Jqitagz::Command6_Click() {

@@ -16,7 +16,10 @@ public:
   void Ckh(int query);
   void Command4_Click() override;   // 刷 新: the items read again, then the rows
   std::optional<QStringList> Gxinmin1(const QString& department) override;
-  bool QTgzAddR(const payroll::OtherWage& row, WageWrite mode) override;
+  bool store(WageWrite mode, const OtherWageValues& values) override { return QTgzAddR(values.row, mode); }
+  // Writes the row. False when it failed and the dialog keeps what it holds (the user has been
+  // told); an amount refused before the first refresh is told too, but the dialog goes on.
+  bool QTgzAddR(const payroll::OtherWage& row, WageWrite mode);
   // The items of the last Ckh, whose boxes the dialog shows.
   const QList<payroll::PayItem>& items() const { return items_; }
 
@@ -33,6 +36,6 @@ protected:
 private:
   bool readItems();
   bool listed(int box) const;   // the rows shown carry the box's column
-  class JQtedit* openDialog(bool adding);
+  void openDialog(WageWrite mode, const payroll::OtherWage& shown);
   QList<payroll::PayItem> items_;   // read by the last Ckh
 };

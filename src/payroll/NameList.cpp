@@ -78,9 +78,21 @@ int NameList::currentRow() const {
 
 QVariant NameList::current(const QString& column) const { return rows_->value(currentRow(), column); }
 
-QWidget* NameList::freshDialog() const {
+bool NameList::store(PayrollEntryMode mode, const PayrollEntry& entry) {
+  switch (mode) {
+    case PayrollEntryMode::Add: return AddGz(entry);
+    case PayrollEntryMode::Modify: return EdiTGz(entry);
+    case PayrollEntryMode::Find: break;
+  }
+  SeaGz(entry);
+  return true;
+}
+
+void NameList::openDialog(PayrollEntryMode mode, const PayrollEntry& shown) {
   Forms::unload(dialog_);
-  return Forms::show(dialog_);
+  PayrollEntry values = shown;
+  values.kind = kind_;
+  if (auto* d = dynamic_cast<PayrollEntryDialog*>(Forms::show(dialog_))) d->openFor(this, mode, values);
 }
 
 bool NameList::told(const payroll::Result& r, const QString& duplicateText, const QString& duplicateTitle) const {

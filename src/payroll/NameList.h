@@ -6,6 +6,7 @@
 #include <QList>
 
 #include "core/Protocols.h"
+#include "payroll/PayrollEdits.h"
 #include "payroll/PayrollNames.h"
 #include "widgets/form/Form.h"
 
@@ -16,7 +17,7 @@ class Connection;
 class QTableView;
 class QueryModel;
 
-class NameList : public Form, public PayrollKindList, public PayrollListInterface {
+class NameList : public Form, public PayrollKindList, public PayrollEntryTarget {
   Q_OBJECT
 public:
   void Form_Load() override;
@@ -24,6 +25,13 @@ public:
   void openKind(PayKind kind) override;
   PayKind kind() const { return kind_; }
   const QueryModel& rows() const { return *rows_; }
+
+  // What the entry dialog collected, to the list's named procedures.
+  bool store(PayrollEntryMode mode, const PayrollEntry& entry) override;
+  virtual bool AddGz(const PayrollEntry& entry) = 0;
+  virtual bool EdiTGz(const PayrollEntry& entry) = 0;
+  // Every row of the kind, or those equal to the entry's non-blank texts.
+  virtual void SeaGz(const PayrollEntry& entry) = 0;
 
 protected:
   // `dialog`: the entry dialog's form name; `widths`: twips by column, 0 hidden.
@@ -45,8 +53,8 @@ protected:
   void deleteCurrent(const QString& question, QString (*remove)(db::Connection&, qlonglong));
   int currentRow() const;   // -1 for none
   QVariant current(const QString& column) const;
-  // The entry dialog, closed first so it always starts afresh.
-  QWidget* freshDialog() const;
+  // The entry dialog, closed first so it always starts afresh, in `mode` with `shown`.
+  void openDialog(PayrollEntryMode mode, const PayrollEntry& shown = {});
   // What a failed or refused change tells the user; true when it was stored.
   bool told(const payroll::Result& r, const QString& duplicateText, const QString& duplicateTitle) const;
 

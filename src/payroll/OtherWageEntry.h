@@ -1,21 +1,22 @@
 #pragma once
-// What the other-wage dialog asks of its list: the employees of a department to choose from, and
-// the writing of the row it holds.
+// What the other-wage dialog and its list hand each other (the list/dialog pattern of
+// widgets/form/EditDialog.h): the list stores the row, and names the employees of a department.
 #include <QStringList>
 #include <optional>
 
-#include "core/Protocols.h"
+#include "payroll/OtherWages.h"
+#include "payroll/PayrollEdits.h"
 
-namespace payroll {
-struct OtherWage;
-}
+// What the list hands the dialog (the departments to choose from, the items whose boxes show, and
+// the row shown when changing) and takes back (the row).
+struct OtherWageValues {
+  QStringList departments;
+  QList<payroll::PayItem> items;
+  payroll::OtherWage row;
+};
 
-class OtherWageEntry {
+class OtherWageEntry : public edits::Target<OtherWageValues, WageWrite> {
 public:
-  virtual ~OtherWageEntry() = default;
   // The employees in service of a department ("所有部门": of every one); nullopt after a told failure.
   virtual std::optional<QStringList> Gxinmin1(const QString& department) = 0;
-  // Writes the row. False when it failed and the dialog keeps what it holds (the user has been
-  // told); an amount refused before the first refresh is told too, but the dialog goes on.
-  virtual bool QTgzAddR(const payroll::OtherWage& row, WageWrite mode) = 0;
 };

@@ -127,16 +127,16 @@ void WageLineEdit::Form_Load() {
   for (QComboBox* c : {Combo1, Combo2, Combo3, Combo4, Combo5}) c->setCurrentIndex(-1);
 }
 
-void WageLineEdit::openFor(WageEntryInterface* list, WageWrite mode, const QStringList& departments,
-                           const wages::WageLine& line) {
-  list_ = dynamic_cast<QWidget*>(list);
+void WageLineEdit::openFor(WageEntryInterface* list, WageWrite mode, const WageLineValues& values) {
+  list_ = dynamic_cast<QObject*>(list);
+  const wages::WageLine& line = values.line;
   const bool adding = mode == WageWrite::Append;
   Command1->setVisible(adding);
   Command2->setVisible(adding);
   Command4->setVisible(!adding);
   KeepOnTop(this);
   Combo1->clear();
-  Combo1->addItems(departments);
+  Combo1->addItems(values.departments);
   Combo1->setCurrentIndex(-1);
   employeesOf_.clear();
   if (!adding) {
@@ -218,7 +218,7 @@ bool WageLineEdit::save(WageWrite mode) {
   if (!l) return false;
   const wages::WageLine line{Combo1->currentText(), Combo2->currentText(), DTPicker1->date(), Combo3->currentText(),
                              Combo4->currentText(), valueOf(Text2),       valueOf(Text1),     valueOf(Text3)};
-  return l->JJgzAddR(line, mode);
+  return l->store(mode, {{}, line});
 }
 
 void WageLineEdit::Command1_Click() {

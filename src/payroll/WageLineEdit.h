@@ -5,7 +5,7 @@
 // list, which writes it. Window-modal to the main window and kept on top.
 #include <QPointer>
 
-#include "core/Protocols.h"
+#include "payroll/PayrollEdits.h"
 #include "widgets/form/Form.h"
 
 class QComboBox;
@@ -20,10 +20,9 @@ public:
   explicit WageLineEdit(PayKind kind);
   void Form_Load() override;
 
-  // Opens for `list` to add lines (Append) or to overwrite its current line (Overwrite, with
-  // `line` shown), with the departments to choose from.
-  void openFor(WageEntryInterface* list, WageWrite mode, const QStringList& departments,
-               const wages::WageLine& line = {});
+  // Opens for `list` to add lines (Append) or to overwrite its current line (Overwrite, with the
+  // values' line shown), with the values' departments to choose from.
+  void openFor(WageEntryInterface* list, WageWrite mode, const WageLineValues& values);
   PayKind kind() const { return kind_; }
   NoticePanel* notice() const { return Frame1; }
 
@@ -40,7 +39,7 @@ private:
   bool save(WageWrite mode);
   WageEntryInterface* list() const;
   PayKind kind_;
-  QPointer<QWidget> list_;
+  QPointer<QObject> list_;
   QString employeesOf_;   // the department whose employees Combo2 lists
   QComboBox *Combo1, *Combo2, *Combo3, *Combo4, *Combo5;
   QDateEdit* DTPicker1;

@@ -69,8 +69,7 @@ bool WageList::JJgzAddR(const wages::WageLine& line, WageWrite mode) {
 }
 
 void WageList::Command2_Click() {
-  Forms::unload(dialogName());
-  if (auto* d = qobject_cast<WageLineEdit*>(Forms::show(dialogName()))) d->openFor(this, WageWrite::Append, departmentNames());
+  openDialog(WageWrite::Append, {});
 }
 
 void WageList::Command5_Click() {
@@ -85,9 +84,12 @@ void WageList::Command5_Click() {
                              current(t.quantity).toDouble(),
                              current(QStringLiteral("工价")).toDouble(),
                              current(QStringLiteral("合计金额")).toDouble()};
+  openDialog(WageWrite::Overwrite, line);
+}
+
+void WageList::openDialog(WageWrite mode, const wages::WageLine& line) {
   Forms::unload(dialogName());
-  if (auto* d = qobject_cast<WageLineEdit*>(Forms::show(dialogName())))
-    d->openFor(this, WageWrite::Overwrite, departmentNames(), line);
+  if (auto* d = qobject_cast<WageLineEdit*>(Forms::show(dialogName()))) d->openFor(this, mode, {departmentNames(), line});
 }
 
 void WageList::Command6_Click() {

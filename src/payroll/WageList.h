@@ -2,7 +2,7 @@
 // The wage lines of one kind in a period (JiJianGz for piece work, JishiGz for time work) on the
 // payroll list frame: added and overwritten through the kind's line dialog, deleted, printed
 // over exactly the rows listed, and exported.
-#include "core/Protocols.h"
+#include "payroll/PayrollEdits.h"
 #include "payroll/PayrollListFrame.h"
 
 class WageList : public PayrollListFrame, public WageEntryInterface {
@@ -12,7 +12,9 @@ public:
   PayKind kind() const { return kind_; }
 
   std::optional<QStringList> Sxinmin(const QString& department) override;
-  bool JJgzAddR(const wages::WageLine& line, WageWrite mode) override;
+  bool store(WageWrite mode, const WageLineValues& values) override { return JJgzAddR(values.line, mode); }
+  // Writes the line; false when nothing was written (the user has been told).
+  bool JJgzAddR(const wages::WageLine& line, WageWrite mode);
 
   void Command2_Click();   // 增加
   void Command5_Click();   // 修改
@@ -26,6 +28,7 @@ protected:
 
 private:
   QString dialogName() const;
+  void openDialog(WageWrite mode, const wages::WageLine& line);
   QString title() const;
   PayKind kind_;
 };

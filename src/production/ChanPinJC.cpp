@@ -36,7 +36,7 @@ docs::DocumentSettings ChanPinJC::settings() {
   s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = QStringLiteral("LK");
   s.deleteChecksFirst = true;   // "请添写入库仓或入库部门!" before the question
-  s.pickerCaller = 9;
+  s.pickerGoods = PickerGoods::FinishedGoods;
   docs::departmentLines(s);
   s.buffer.roles[LineRole::Source] = QStringLiteral("生产计划单号");
   // The department is the document's partner (the index row's name), the person its salesman.

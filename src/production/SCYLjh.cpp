@@ -29,7 +29,7 @@ docs::DocumentSettings SCYLjh::materialPlanSettings() {
   s.exportTitle = QStringLiteral("用料计划单");
   s.buffer.table = QStringLiteral("SCYLJHA");
   s.editorTable = QStringLiteral("ScYLjhB");
-  s.pickerCaller = 13;
+  s.pickerGoods = PickerGoods::RawMaterials;
   s.quantityNotNumber = QStringLiteral("计划用料数量不是数字！");
   s.refuseDuplicateCode = true;
   s.duplicateCodeMessage = QStringLiteral("原料重复!");

@@ -35,7 +35,7 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
   s.browseTitle = QStringLiteral("已往产品完工单");
   s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = QStringLiteral("WGG");
-  s.pickerCaller = 14;
+  s.pickerGoods = PickerGoods::FinishedGoods;
   s.buffer.table = QStringLiteral("ScwgbA");
   s.editorTable = QStringLiteral("ScwgBB");
   s.buffer.roles[LineRole::Code] = QStringLiteral("产品编码");

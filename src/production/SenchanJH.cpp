@@ -22,7 +22,7 @@ docs::DocumentSettings SenchanJH::planSettings() {
   s.exportTitle = QStringLiteral("生产计划单");
   s.buffer.table = QStringLiteral("ScJHA");
   s.editorTable = QStringLiteral("ScJHB");
-  s.pickerCaller = 12;
+  s.pickerGoods = PickerGoods::FinishedGoods;
   s.quantityNotNumber = QStringLiteral("生产量不是数字！");
   return s;
 }

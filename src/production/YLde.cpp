@@ -215,7 +215,7 @@ void YLde::cellChanged(QTableWidgetItem* item) {
   if (row < DataGrid1->rowCount()) DataGrid1->setCurrentCell(row, column);
 }
 
-void YLde::Command1_Click() { openGoodsPicker(this, 11); }
+void YLde::Command1_Click() { openGoodsPicker(this, PickerGoods::MaterialsAndSemiFinished); }
 
 void YLde::Addg(const PickedGoods& goods) {
   if (!app::session().hasBusiness()) return;

@@ -19,7 +19,7 @@ docs::DocumentSettings CgDinDan::orderSettings() {
   s.memoryColumn = QStringLiteral("CD");
   s.header[2] = docs::unitField(QStringLiteral("Combo2"));
   s.exportLabelName = QStringLiteral("Label12");
-  s.pickerCaller = 15;
+  s.pickerGoods = PickerGoods::RawMaterials;
   s.renumberOkCancel = true;
   return s;
 }

@@ -30,7 +30,7 @@ docs::DocumentSettings shouhuo::receiptSettings() {
   s.browseTitle = QStringLiteral("已往收货货单");
   s.exportTitle = QStringLiteral("采购收货单据");
   s.memoryColumn = QStringLiteral("CS");
-  s.pickerCaller = 1;
+  s.pickerGoods = PickerGoods::RawMaterials;
   s.buffer.roles[LineRole::Price] = QStringLiteral("成本价格");
   s.buffer.roles[LineRole::Source] = QStringLiteral("采购订单号");
   s.grid << docs::GridColumn{LineRole::Source, QStringLiteral("采购订单号"), 108, Qt::AlignLeft};

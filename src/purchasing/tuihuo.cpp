@@ -15,7 +15,7 @@ docs::DocumentSettings tuihuo::returnSettings() {
   s.browseTitle = QStringLiteral("已往采购退货单");
   s.exportTitle = QStringLiteral("采购退货单据");
   s.memoryColumn = QStringLiteral("Ct");
-  s.pickerCaller = 2;
+  s.pickerGoods = PickerGoods::RawMaterials;
   s.hideWarehouseWhileBrowsing = true;
   s.emptyBufferOnLeaving = true;
   s.deleteChecksFirst = true;

@@ -22,11 +22,11 @@ public:
     if (auto* c = dynamic_cast<GoodsChoice*>(window.findChild<QObject*>(QStringLiteral("goodsChoice")))) return *c;
     return *new GoodsChoice(window, window.findChild<QComboBox*>(QStringLiteral("Combo2")));
   }
-  void start(int callerCode) {
+  void start(PickerGoods goods) {
     codes_.clear();
     window_.setValue(kGoods, codes_);
     if (combo_) combo_->setEditText(QString());
-    openGoodsPicker(this, callerCode);
+    openGoodsPicker(this, goods);
   }
   void Addg(const PickedGoods& goods) override {
     if (combo_) combo_->setEditText(combo_->currentText() + goods.code + QLatin1Char('.'));
@@ -43,7 +43,7 @@ private:
 struct PriceWindow {
   const pricehistory::Setting& setting;
   QString form, caption, label, progress, layout, listSql;
-  int pickerCaller;
+  PickerGoods pickerGoods;
   bool codePrinted;
 };
 
@@ -67,7 +67,7 @@ ReportSpec priceReport(const PriceWindow& p) {
   partner.preset = p.setting.everyone;
   ReportFilter goods{ReportFilter::Kind::List, QStringLiteral("品名"), QStringLiteral("Combo2"), QStringLiteral("品名"),
                      QStringLiteral("Label16"), {}, {}};
-  goods.dropDown = [caller = p.pickerCaller](ReportWindow& w) { GoodsChoice::of(w).start(caller); };
+  goods.dropDown = [shown = p.pickerGoods](ReportWindow& w) { GoodsChoice::of(w).start(shown); };
   s.filters = {partner, goods, ReportFilter{}};
 
   const QStringList fields = QStringLiteral("货品编码 货品名称 单位 报价一 报价二 报价三 报价四 报价五 参考单价 ID").split(QLatin1Char(' '));
@@ -98,11 +98,11 @@ ReportSpec priceReport(const PriceWindow& p) {
 LORVAN_REPORT(Khbaojia) {
   return priceReport({pricehistory::customers(), QStringLiteral("Khbaojia"), QStringLiteral("客户销售报价分析"),
                       QStringLiteral("客户报价分析"), QStringLiteral("正在汇总：客户报价数据,请稍后..."), QStringLiteral("KhbjR"),
-                      QStringLiteral("select 客户 from kehu order by ID"), 16, true});
+                      QStringLiteral("select 客户 from kehu order by ID"), PickerGoods::FinishedGoods, true});
 }
 
 LORVAN_REPORT(Gysbaojia) {
   return priceReport({pricehistory::suppliers(), QStringLiteral("Gysbaojia"), QStringLiteral("供应商采购报价分析"),
                       QStringLiteral("采购报价分析"), QStringLiteral("正在汇总：供应商报价数据,请稍后..."), QStringLiteral("GysbjR"),
-                      QStringLiteral("select 供应商 from gonyin order by ID"), 17, false});
+                      QStringLiteral("select 供应商 from gonyin order by ID"), PickerGoods::RawMaterials, false});
 }

@@ -46,7 +46,7 @@ docs::LineSettings BaojiaD::lineSettings() {
                     {LineRole::Quantity, QStringLiteral("数量")}, {LineRole::Amount, QStringLiteral("金额")}};
   s.buffer.blanks.insert(kAttribute, kStock);
   s.editorTable = QStringLiteral("XsbjbB");
-  s.pickerCaller = 19;
+  s.pickerGoods = PickerGoods::FinishedGoods;
   s.grid = {{LineRole::Code, QStringLiteral("货品编码"), 67, Qt::AlignLeft},
             {LineRole::Name, QStringLiteral("品名规格"), 200, Qt::AlignLeft},
             {LineRole::Unit, QStringLiteral("单位"), 53, Qt::AlignHCenter},
@@ -159,7 +159,7 @@ void BaojiaD::enterCell(int row, int column, const QString& text) {
   if (buffer_) grid_->enterCell(row, column, text);
 }
 
-void BaojiaD::Command2_Click() { openGoodsPicker(this, settings_.pickerCaller); }
+void BaojiaD::Command2_Click() { openGoodsPicker(this, settings_.pickerGoods); }
 
 void BaojiaD::Command3_Click() {
   if (buffer_) grid_->removeSelected();

@@ -14,7 +14,7 @@ docs::DocumentSettings XKXS::cashSaleSettings() {
   s.browseTitle = QStringLiteral("已往现款销售单");
   s.exportTitle = QStringLiteral("现 款 销 售 单");
   s.memoryColumn = QStringLiteral("XKXS");
-  s.pickerCaller = 8;
+  s.pickerGoods = PickerGoods::FinishedGoods;
   return s;
 }
 

@@ -30,7 +30,7 @@ docs::DocumentSettings XSkaidan::invoiceSettings() {
   s.browseTitle = QStringLiteral("已往销售开单");
   s.exportTitle = QStringLiteral("销售开单单据");
   s.memoryColumn = QStringLiteral("XK");
-  s.pickerCaller = 6;
+  s.pickerGoods = PickerGoods::FinishedGoods;
   return s;
 }
 

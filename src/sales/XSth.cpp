@@ -16,7 +16,7 @@ docs::DocumentSettings XSth::returnSettings() {
   s.restartTitle = QStringLiteral("销售退货");
   s.exportTitle = QStringLiteral("销 售 退 货 单 据");
   s.memoryColumn = QStringLiteral("XT");
-  s.pickerCaller = 7;
+  s.pickerGoods = PickerGoods::FinishedGoods;
   s.priceNotNumber = QStringLiteral("价格不是数字！");
   s.hideWarehouseWhileBrowsing = true;
   s.emptyBufferOnLeaving = true;

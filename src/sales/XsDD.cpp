@@ -20,7 +20,7 @@ docs::DocumentSettings XsDD::orderSettings() {
   s.exportTitle = QStringLiteral("销售订单表");
   s.exportLabelName = QStringLiteral("Label12");
   s.memoryColumn = QStringLiteral("XSDZ");
-  s.pickerCaller = 18;
+  s.pickerGoods = PickerGoods::FinishedGoods;
   s.priceNotNumber = QStringLiteral("单价不是数字！");
   s.renumberOkCancel = true;
   s.header[0] = docs::customerField(false);

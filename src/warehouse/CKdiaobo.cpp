@@ -26,7 +26,7 @@ docs::DocumentSettings CKdiaobo::transferSettings() {
   s.exportTitle = QStringLiteral("仓库调拔单据");
   s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = QStringLiteral("DBB");
-  s.pickerCaller = 5;
+  s.pickerGoods = PickerGoods::AllButAuxiliary;
   s.buffer.roles[LineRole::Price] = QStringLiteral("成本价格");
   s.buffer.roles[LineRole::Process] = QStringLiteral("加工工序");
   s.grid = {{LineRole::Code, QStringLiteral("货品编码"), 74, Qt::AlignLeft},

@@ -17,7 +17,7 @@ docs::DocumentSettings CcPandian::stocktakeSettings() {
   s.browseTitle = QStringLiteral("已往库存盘点");
   s.exportTitle = QStringLiteral("仓库盘点");
   s.exportLabelName = QStringLiteral("Label15");
-  s.pickerCaller = 10;
+  s.pickerGoods = PickerGoods::AllButAuxiliary;
   // The line holds a signed difference in the goods' own unit: no count, no price entry.
   s.buffer.roles.remove(LineRole::Count);
   s.buffer.roles[LineRole::Quantity] = QStringLiteral("盈亏数量");

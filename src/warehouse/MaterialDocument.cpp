@@ -19,7 +19,7 @@ docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d)
   s.exportTitle = d.exportTitle;
   s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = d.memoryColumn;
-  s.pickerCaller = d.pickerCaller;
+  s.pickerGoods = d.pickerGoods;
   docs::departmentLines(s);
   s.zeroCountShownEmpty = true;
   if (k.planLink) s.buffer.roles[LineRole::Source] = QStringLiteral("用料计划单号");

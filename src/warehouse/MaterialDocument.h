@@ -19,7 +19,7 @@ struct MaterialDescriptor {
   QString departmentLabel;   // "   领 料 部 门"
   QString departmentExport;  // "领料部门："
   QString memoryColumn;      // JiyiZL column of the counting unit
-  int pickerCaller = 0;
+  PickerGoods pickerGoods = PickerGoods::Unticked;
   QString printLayout;       // "DataReport3"
 };
 

@@ -28,7 +28,6 @@ LORVAN_FORM(gonguJH, Forms::Kind::Dialog)
 namespace {
 
 const QString Self = QStringLiteral("gonguJH");
-constexpr int ToolsPickerCaller = 21;
 
 template <class T>
 T* named(T* w, const char* name) {
@@ -338,7 +337,7 @@ void gonguJH::Command1_Click() {
 void gonguJH::Command2_Click() { unloadSelf(); }
 
 // The picker is modal as well and opens last, so it is the one window that takes input.
-void gonguJH::Command3_Click() { openGoodsPicker(this, ToolsPickerCaller); }
+void gonguJH::Command3_Click() { openGoodsPicker(this, PickerGoods::Auxiliary); }
 
 void gonguJH::Addg(const PickedGoods& goods) {
   std::optional<bool> tool;

@@ -32,7 +32,7 @@ const MaterialDescriptor& linliao::descriptor() {
                                     QStringLiteral("   领 料 部 门"),
                                     QStringLiteral("领料部门："),
                                     QStringLiteral("LL"),
-                                    3,
+                                    PickerGoods::AllButAuxiliary,
                                     QStringLiteral("DataReport3")};
   return d;
 }

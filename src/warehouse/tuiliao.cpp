@@ -18,7 +18,7 @@ const MaterialDescriptor& tuiliao::descriptor() {
                                     QStringLiteral("   退 料 部 门"),
                                     QStringLiteral("退料部门:"),
                                     QStringLiteral("TL"),
-                                    4,
+                                    PickerGoods::MaterialsAndSemiFinished,
                                     QStringLiteral("DataReport4")};
   return d;
 }

@@ -72,7 +72,7 @@ private slots:
   }
 
   void openingFollowsTheCallerAndRefreshWidens() {
-    QWidget* p = openPicker(1);
+    QWidget* p = openPicker(PickerGoods::RawMaterials);
     QVERIFY(control<QCheckBox>(p, "Check2")->isChecked());
     QVERIFY(!control<QCheckBox>(p, "Check1")->isChecked());
     QCOMPARE(control<QLineEdit>(p, "Text3")->text(), QString("0"));
@@ -85,7 +85,7 @@ private slots:
   }
 
   void listsByCategorySubtreeCodeAndName() {
-    QWidget* p = openPicker(10);   // stocktake: finished, raw and semi-finished
+    QWidget* p = openPicker(PickerGoods::AllButAuxiliary);   // stocktake: finished, raw and semi-finished
     testing::choose(p, "Combo1", "五金");
     QCOMPARE(codes(p), QStringList({"A1", "B1", "B2"}));
     testing::choose(p, "Combo1", "    螺丝");
@@ -102,7 +102,7 @@ private slots:
   }
 
   void aPickIsHandedToTheCaller() {
-    QWidget* p = openPicker(1);
+    QWidget* p = openPicker(PickerGoods::RawMaterials);
     pick(p, 1);   // C1
     QCOMPARE(control<QLineEdit>(p, "Text1")->text(), QString("C1"));
     QCOMPARE(control<QComboBox>(p, "Combo1")->currentText(), QString("木材"));
@@ -134,7 +134,7 @@ private slots:
   void incompletePicksAreRefused() {
     QFETCH(QString, quantity);
     QFETCH(QString, unit);
-    QWidget* p = openPicker(1);
+    QWidget* p = openPicker(PickerGoods::RawMaterials);
     pick(p, 1);
     control<QLineEdit>(p, "Text3")->setText(quantity);
     control<QLineEdit>(p, "Text5")->setText(unit);
@@ -147,7 +147,7 @@ private slots:
   void aCallerWithoutItsFormIsNotServed() {
     // Opened with nobody to take the goods.
     dbs->business.execute("insert into kuchun (货品编码, 品名规格, 单价, 货品类别, 单位, 货品属性) values ('T1', '扳手', 9, '五金', '把', '生产产品')");
-    QWidget* p = openPicker(22, false);   // piece-rate entry: finished products only
+    QWidget* p = openPicker(PickerGoods::FinishedGoods, false);   // piece-rate entry: finished products only
     QVERIFY(control<QCheckBox>(p, "Check1")->isChecked());
     QVERIFY(codes(p).contains("T1"));
     pick(p, codes(p).indexOf("T1"));
@@ -158,7 +158,7 @@ private slots:
   }
 
   void keypadsAndClear() {
-    QWidget* p = openPicker(1);
+    QWidget* p = openPicker(PickerGoods::RawMaterials);
     pick(p, 0);
     click(p, "Command5");
     QVERIFY(control<QLineEdit>(p, "Text3")->text().isEmpty());
@@ -179,7 +179,7 @@ private slots:
   }
 
   void newGoodsFromThePickerIsListedAtOnce() {
-    QWidget* p = openPicker(1);
+    QWidget* p = openPicker(PickerGoods::RawMaterials);
     click(p, "Command4");
     QWidget* d = Forms::find("AddHP");
     QVERIFY(d);
@@ -198,7 +198,7 @@ private slots:
   }
 
   void closingThePickerClosesItsEditDialog() {
-    QWidget* p = openPicker(1);
+    QWidget* p = openPicker(PickerGoods::RawMaterials);
     click(p, "Command4");
     QVERIFY(Forms::find("AddHP"));
     click(p, "Command2");
@@ -210,7 +210,7 @@ private slots:
   // An edit dialog the picker opened and the user cancelled is no longer the picker's: one opened
   // later from the goods list stays when the picker closes.
   void closingThePickerKeepsAnEditDialogOfTheList() {
-    QWidget* p = openPicker(1);
+    QWidget* p = openPicker(PickerGoods::RawMaterials);
     click(p, "Command4");
     click(Forms::find("AddHP"), "Command1");
     QCoreApplication::processEvents();
@@ -225,7 +225,7 @@ private slots:
 
   void categoryFilterIgnoresTrailingBlanksAndReportsErrors() {
     dbs->business.execute("update kuchun set 货品类别 = '螺丝  ' where 货品编码 = 'B1'");
-    QWidget* p = openPicker(10);
+    QWidget* p = openPicker(PickerGoods::AllButAuxiliary);
     testing::choose(p, "Combo1", "五金");
     QCOMPARE(codes(p), QStringList({"A1", "B2", "B1"}));   // by category as stored, then code
     dbs->business.execute("drop table leibie");
@@ -273,7 +273,7 @@ private slots:
                   .arg(n));
     QElapsedTimer t;
     t.start();
-    QWidget* p = openPicker(10);
+    QWidget* p = openPicker(PickerGoods::AllButAuxiliary);
     const qint64 open = t.restart();
     type(p, "Text1", "G15");
     const qint64 byCode = t.restart();
@@ -287,8 +287,8 @@ private slots:
 
 private:
   // The fake document opens the picker, or nobody takes the goods.
-  QWidget* openPicker(int caller, bool withDocument = true) {
-    openGoodsPicker(withDocument ? document : nullptr, caller);
+  QWidget* openPicker(PickerGoods goods, bool withDocument = true) {
+    openGoodsPicker(withDocument ? document : nullptr, goods);
     QWidget* p = Forms::find("xianzehp");
     if (!p) qFatal("xianzehp is not registered");
     return p;

@@ -39,7 +39,7 @@ private slots:
     type(d, "Text1", "12");
     click(d, "Command3");
     QWidget* p = Forms::find("xianzehp");
-    QCOMPARE(qobject_cast<xianzehp*>(p)->callerCode(), 20);
+    QCOMPARE(qobject_cast<xianzehp*>(p)->goodsShown(), PickerGoods::AllButAuxiliary);
     auto* grid = control<QTableView>(p, "MSHFlexGrid1");
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
     type(p, "Text3", "1");

@@ -95,6 +95,7 @@ private slots:
     auto* time = openList<JJgz>(QStringLiteral("JJgz"), PayKind::Time);
     click(time, QStringLiteral("Command1"));
     d = static_cast<JJgzEdit*>(Forms::find(QStringLiteral("JJgzEdit")));
+    QCOMPARE(d->windowTitle(), QStringLiteral("计时工种 添加"));   // the list's kind travels with the opening
     type(d, QStringLiteral("Text2"), QStringLiteral("车工"));
     click(d, QStringLiteral("Command3"));
     QCOMPARE(driver->lastText(), QStringLiteral("添加成功！"));
@@ -213,6 +214,7 @@ private slots:
     QVERIFY(!Forms::find(QStringLiteral("JJgxEdit")));
     click(time, QStringLiteral("Command1"));
     d = Forms::find(QStringLiteral("JJgxEdit"));
+    QCOMPARE(d->windowTitle(), QStringLiteral("计时工序名称添加"));
     QCOMPARE(control<QComboBox>(d, QStringLiteral("Combo1"))->itemText(0), QStringLiteral("钳工"));
   }
 

@@ -226,7 +226,7 @@ private slots:
     goods->showPopup();
     auto* picker = Forms::loaded<xianzehp>();
     QVERIFY(picker && picker->isVisible());
-    QCOMPARE(picker->callerCode(), 16);
+    QCOMPARE(picker->goodsShown(), PickerGoods::FinishedGoods);
     QCOMPARE(goods->currentText(), "");
     GoodsPickerProtocol* choice = goodsChoice(f);
     QVERIFY(choice);
@@ -250,7 +250,7 @@ private slots:
 
     auto* supplier = qobject_cast<ReportWindow*>(Forms::show("Gysbaojia"));
     testing::control<QComboBox>(supplier, "Combo2")->showPopup();
-    QCOMPARE(Forms::loaded<xianzehp>()->callerCode(), 17);
+    QCOMPARE(Forms::loaded<xianzehp>()->goodsShown(), PickerGoods::RawMaterials);
     Forms::unload("xianzehp");
   }
 

@@ -415,7 +415,7 @@ private slots:
     click(d, QStringLiteral("Command3"));
     QWidget* picker = Forms::find(QStringLiteral("xianzehp"));
     QVERIFY(picker);
-    QCOMPARE(qobject_cast<xianzehp*>(picker)->callerCode(), 21);
+    QCOMPARE(qobject_cast<xianzehp*>(picker)->goodsShown(), PickerGoods::Auxiliary);
     auto pick = [&](const QString& code, const QString& name, const QString& category) {
       control<QLineEdit>(picker, QStringLiteral("Text1"))->setText(code);
       control<QLineEdit>(picker, QStringLiteral("Text2"))->setText(name);

@@ -487,7 +487,7 @@ void DocumentForm::fillFromSource(const SourceLine& source) {
   fillFirstFreeLine(copy, fmt::format(copy.quantity, QStringLiteral("##0.0#####")));
 }
 
-void DocumentForm::Command2_Click() { openGoodsPicker(this, settings_.pickerCaller); }
+void DocumentForm::Command2_Click() { openGoodsPicker(this, settings_.pickerGoods); }
 
 void DocumentForm::Command1_Click() {
   if (ui::msgBox(QStringLiteral("你是否要保存"), kTip, ui::Buttons::YesNo) == ui::Answer::Yes) {

@@ -28,7 +28,7 @@ struct GridColumn {
 struct LineSettings {
   BufferLayout buffer;       // the line buffer in the working database
   QString editorTable;       // the one-row line editor table, cleared when the form closes
-  int pickerCaller = 0;      // the goods picker's caller code: which goods it lists at first
+  PickerGoods pickerGoods = PickerGoods::Unticked;   // which goods the goods picker lists at first
   QList<GridColumn> grid;    // visible grid columns
   QString priceNotNumber;    // empty: the price column's name and "不是数字！"
   int linesPerDelete = 9;    // lines removed by one press of the delete button

@@ -6,9 +6,9 @@
 #include "widgets/form/Forms.h"
 #include "widgets/form/FormNames.h"
 
-void openGoodsPicker(GoodsPickerProtocol* caller, int callerCode) {
+void openGoodsPicker(GoodsPickerProtocol* caller, PickerGoods goods) {
   QWidget* w = Forms::load(FormName::xianzehp);
-  if (auto* picker = dynamic_cast<GoodsPicker*>(w)) picker->pickFor(caller, callerCode);
+  if (auto* picker = dynamic_cast<GoodsPicker*>(w)) picker->pickFor(caller, goods);
   if (!Forms::show(FormName::xianzehp)) return;
   if (auto* code = w->findChild<QWidget*>(QStringLiteral("Text1"))) code->setFocus();
 }
