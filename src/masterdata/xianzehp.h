@@ -28,7 +28,11 @@ public:
   void Form_Unload(bool& cancel) override;
 
   void UpZ();   // a goods was added through the edit dialog
-  void goodsSaved(goods::EditMode) override { UpZ(); }
+  // The edit dialog stored new goods: listed at once.
+  bool store(goods::EditMode, const goods::GoodsFields&) override {
+    UpZ();
+    return true;
+  }
 
   // The attributes a caller code lists at first; empty for a code outside 1 to 22.
   static QStringList callerAttributes(int code);
