@@ -138,10 +138,9 @@ void AddHP::Form_Load() {
   MSHFlexGrid1->setColumnWidth(1, px(1200));
 }
 
-void AddHP::openFor(GoodsEditTarget* target, goods::EditMode mode, const goods::GoodsFields& current) {
+void AddHP::openFor(GoodsEditTarget* caller, goods::EditMode mode, const goods::GoodsFields& current) {
   mode_ = mode;
-  target_ = target;
-  targetObject_ = dynamic_cast<QObject*>(target);
+  caller_.set(caller);
   const bool changing = mode == goods::EditMode::Edit;
   editedCode_ = changing ? current.code.trimmed() : QString();
   Text1->setEnabled(!changing);
@@ -186,9 +185,7 @@ void AddHP::listStockOf(const QString& code) {
   MSHFlexGrid1->setColumnWidth(1, px(1200));
 }
 
-void AddHP::tellTarget() {
-  if (target_ && targetObject_) target_->goodsSaved(mode_);
-}
+void AddHP::tellCaller(const goods::GoodsFields& stored) { caller_.store(mode_, stored); }
 
 goods::GoodsFields AddHP::fields() const {
   return {Text1->text(), Text2->text(), Text3->text(), Combo1->currentText(), Combo2->currentText(),
@@ -231,7 +228,7 @@ void AddHP::AddGoods() {
   }
   ui::msgBox(QStringLiteral("添加成功！"), QStringLiteral("添加货品"));
   Text1->clear();
-  tellTarget();
+  tellCaller(f);
   if (mode_ == goods::EditMode::AddForPicker) Forms::unload<AddHP>();
 }
 
@@ -242,7 +239,7 @@ void AddHP::SaveEdit() {
     ui::msgBox(v.message, v.title);
     return;
   }
-  tellTarget();
+  tellCaller(f);
   Forms::unload<AddHP>();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The goods edit dialog: new goods for the picker or the goods list, or a change of the list's goods.
-#include <QPointer>
-
 #include "masterdata/GoodsService.h"
+#include "widgets/form/EditDialog.h"
 #include "widgets/form/Form.h"
 
 class QComboBox;
@@ -12,22 +11,20 @@ class QRadioButton;
 class QTableView;
 class QueryModel;
 
-// The form that opened the dialog hears of each goods saved in it.
-class GoodsEditTarget {
-public:
-  virtual ~GoodsEditTarget() = default;
-  virtual void goodsSaved(goods::EditMode mode) = 0;
-};
+// The dialog stores the goods itself (it serves the goods list and the goods picker alike); the
+// form that opened it is handed each goods stored, to show it.
+using GoodsEditTarget = edits::Target<goods::GoodsFields, goods::EditMode>;
+using GoodsEditDialog = edits::Dialog<goods::GoodsFields, goods::EditMode>;
 
-class AddHP : public Form {
+class AddHP : public Form, public GoodsEditDialog {
   Q_OBJECT
 public:
   AddHP();
   void Form_Load() override;
 
   // Opens the dialog for `mode`: new goods, or a change of `current` (its code fixed, its stock
-  // by warehouse listed). `target` hears of every save; nullptr: nobody.
-  void openFor(GoodsEditTarget* target, goods::EditMode mode, const goods::GoodsFields& current = {});
+  // by warehouse listed). `caller` is handed every goods stored; nullptr: nobody.
+  void openFor(GoodsEditTarget* caller, goods::EditMode mode, const goods::GoodsFields& current = {}) override;
   goods::EditMode mode() const { return mode_; }
 
   void Command3_Click();   // 确定
@@ -39,7 +36,7 @@ private:
   QString attribute() const;
   goods::GoodsFields fields() const;
   void listStockOf(const QString& code);
-  void tellTarget();
+  void tellCaller(const goods::GoodsFields& stored);
 
   QLineEdit *Text1, *Text2, *Text3, *Text5, *Text6;
   QComboBox *Combo1, *Combo2;
@@ -49,6 +46,5 @@ private:
   QueryModel* gridModel;
   goods::EditMode mode_ = goods::EditMode::None;
   QString editedCode_;
-  GoodsEditTarget* target_ = nullptr;
-  QPointer<QObject> targetObject_;   // the target, while it lives
+  edits::Caller<goods::GoodsFields, goods::EditMode> caller_;
 };

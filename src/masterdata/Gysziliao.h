@@ -6,5 +6,5 @@ class Gysziliao : public partners::PartnerList {
   Q_OBJECT
 public:
   Gysziliao();
-  void GyszlFind() { findFromDialog(); }
+  void GyszlFind(const partners::Criteria& criteria) { findFromDialog(criteria); }
 };

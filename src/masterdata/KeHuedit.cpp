@@ -4,5 +4,5 @@
 
 LORVAN_FORM(KeHuedit, Forms::Kind::Dialog)
 
-KeHuedit::KeHuedit() : partners::PartnerEdit(partners::customer(), false) {}
+KeHuedit::KeHuedit() : partners::PartnerEditDialog(partners::customer()) {}
 

@@ -2,7 +2,7 @@
 // The customer dialog of the customer list: add and change.
 #include "masterdata/PartnerEdit.h"
 
-class KeHuedit : public partners::PartnerEdit {
+class KeHuedit : public partners::PartnerEditDialog {
   Q_OBJECT
 public:
   KeHuedit();

@@ -6,5 +6,5 @@ class KeHuziliao : public partners::PartnerList {
   Q_OBJECT
 public:
   KeHuziliao();
-  void FindKh() { findFromDialog(); }
+  void FindKh(const partners::Criteria& criteria) { findFromDialog(criteria); }
 };

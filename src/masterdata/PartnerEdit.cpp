@@ -14,12 +14,10 @@
 #include <QVBoxLayout>
 
 #include "masterdata/FieldHelpers.h"
-#include "masterdata/PartnerList.h"
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
 #include "widgets/form/FormUtils.h"
-#include "widgets/form/Forms.h"
 #include "core/Protocols.h"
 
 namespace partners {
@@ -228,12 +226,22 @@ void PartnerEdit::Command1_Click() {
     return;
   }
   setBoxText(QStringLiteral("Text1(1)"), r.code);
+  v.insert(QStringLiteral("代号"), r.code);
   if (quickAdd_) {
     if (caller_ && callerAlive_) caller_->partnerAdded(boxText(QStringLiteral("Text1(0)")));
-  } else if (auto* list = dynamic_cast<PartnerList*>(Forms::find(kind_.listForm))) {
-    list->Loa();
+  } else {
+    list_.store(lists::EditMode::Add, {-1, v});
   }
   close();
+}
+
+void PartnerEditDialog::openFor(lists::EditTarget<Values>* caller, lists::EditMode mode,
+                                const lists::EditValues<Values>& values) {
+  list_.set(caller);
+  if (mode == lists::EditMode::Add)
+    setAddMode();
+  else
+    setEditMode(values.id, values.fields);
 }
 
 void PartnerQuickAddDialog::openFor(PartnerQuickAddTarget* caller) {
@@ -244,12 +252,11 @@ void PartnerQuickAddDialog::openFor(PartnerQuickAddTarget* caller) {
 void PartnerEdit::Command3_Click() {
   if (!checkNameAndCode()) return;
   fillBlanks(false);
-  auto* list = dynamic_cast<PartnerList*>(Forms::find(kind_.listForm));
-  if (!list) {
+  if (!list_) {
     ui::msgBox(QStringLiteral("保存失败：") + kind_.listCaption + QStringLiteral("已关闭"), QStringLiteral("提示"));
     return;
   }
-  if (list->Gmodi()) close();
+  if (list_.store(lists::EditMode::Change, {editingId_, editedValues()})) close();
 }
 
 void PartnerEdit::Command2_Click() { close(); }

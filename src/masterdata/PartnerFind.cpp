@@ -8,11 +8,9 @@
 #include <QVBoxLayout>
 
 #include "masterdata/FieldHelpers.h"
-#include "masterdata/PartnerList.h"
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
-#include "widgets/form/Forms.h"
 #include "core/NumberFormat.h"
 
 namespace partners {
@@ -56,7 +54,8 @@ PartnerFind::PartnerFind(const PartnerKind& kind) : kind_(kind) {
   resize(300, 230);
 }
 
-void PartnerFind::addRegions() {
+void PartnerFind::openFor(lists::FindTarget<Criteria>* caller) {
+  list_.set(caller);
   // Filled afresh each time, so a second press of the list's find button adds no repeats.
   const QString typed = Combo2->currentText();
   Combo2->clear();
@@ -75,7 +74,7 @@ void PartnerFind::Command1_Click() {
     Text1->setFocus();
     return;
   }
-  if (auto* list = dynamic_cast<PartnerList*>(Forms::show(kind_.listForm))) list->search(criteria());
+  list_.store(lists::FindMode::Search, criteria());
   close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The find dialog of the supplier or customer list: code, name or full name, region with every
 // region below it, contact, telephone.
+#include "masterdata/ListEdits.h"
 #include "masterdata/PartnerService.h"
 #include "widgets/form/Form.h"
 
@@ -13,8 +14,8 @@ class PartnerFind : public Form {
   Q_OBJECT
 public:
   explicit PartnerFind(const PartnerKind& kind);
-  Criteria criteria() const;
-  void addRegions();   // appends the indented region list to Combo2
+  // Opened by the list, which gets the fields of 执行; the region list is read afresh.
+  void openFor(lists::FindTarget<Criteria>* caller);
 
   void Command1_Click();   // 执行
   void Command2_Click();   // 取消
@@ -23,6 +24,8 @@ protected:
   const PartnerKind& kind_;
 
 private:
+  Criteria criteria() const;
+  lists::FindCaller<Criteria> list_;
   QLineEdit *Text1, *Text2, *Text3, *Text4;
   QComboBox* Combo2;
 };

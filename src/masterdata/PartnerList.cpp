@@ -3,7 +3,6 @@
 
 #include "masterdata/ListOutput.h"
 #include "widgets/form/QueryModel.h"
-#include "masterdata/PartnerEdit.h"
 #include "masterdata/PartnerFind.h"
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
@@ -29,7 +28,11 @@ void PartnerList::Form_Load() {
   showListRows();
 }
 
-void PartnerList::Form_Unload(bool&) { Forms::unload(kind_.editForm); }
+// Its dialogs go with it.
+void PartnerList::Form_Unload(bool&) {
+  Forms::unload(kind_.editForm);
+  Forms::unload(kind_.findForm);
+}
 
 void PartnerList::open(const Query& q) { openRows(q.sql, q.binds, kind_.listCaption); }
 
@@ -38,10 +41,17 @@ void PartnerList::Loa() {
   showListRows();
 }
 
-bool PartnerList::Gmodi() {
-  auto* dialog = dynamic_cast<PartnerEdit*>(Forms::find(kind_.editForm));
-  if (!dialog || dialog->editingId() < 0) return false;
-  const QString error = partners::update(conn(), kind_, dialog->editingId(), dialog->editedValues());
+bool PartnerList::store(lists::EditMode mode, const lists::EditValues<Values>& values) {
+  if (mode == lists::EditMode::Change) return Gmodi(values);
+  Loa();
+  return true;
+}
+
+bool PartnerList::store(lists::FindMode, const Criteria& criteria) { return findFromDialog(criteria); }
+
+bool PartnerList::Gmodi(const lists::EditValues<Values>& values) {
+  if (values.id < 0) return false;
+  const QString error = partners::update(conn(), kind_, values.id, values.fields);
   if (!error.isEmpty()) {
     ui::msgBox(QStringLiteral("保存失败：") + error, QStringLiteral("提示"));
     return false;
@@ -50,25 +60,23 @@ bool PartnerList::Gmodi() {
   return true;
 }
 
-void PartnerList::findFromDialog() {
-  if (auto* dialog = dynamic_cast<PartnerFind*>(Forms::find(kind_.findForm))) search(dialog->criteria());
-}
-
-void PartnerList::search(const Criteria& criteria) {
+bool PartnerList::findFromDialog(const Criteria& criteria) {
+  Forms::activate(this);   // the list comes to the front with the result
   Query q;
   try {
     q = searchQuery(conn(), kind_, criteria);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("查找失败：") + e.text, kind_.findCaption);
-    return;
+    return false;
   }
   open(q);
   showListRows();
+  return true;
 }
 
 void PartnerList::Command1_Click() {
-  auto* dialog = dynamic_cast<PartnerEdit*>(Forms::show(kind_.editForm));
-  if (dialog) dialog->setAddMode();
+  if (auto* dialog = dynamic_cast<lists::EditDialog<Values>*>(Forms::show(kind_.editForm)))
+    dialog->openFor(this, lists::EditMode::Add, {});
 }
 
 void PartnerList::Command2_Click() {
@@ -76,8 +84,8 @@ void PartnerList::Command2_Click() {
   Values stored;
   for (const QString& f : list_->columns()) stored.insert(f, current(f).toString());
   const qlonglong id = current(QStringLiteral("ID")).toLongLong();
-  auto* dialog = dynamic_cast<PartnerEdit*>(Forms::show(kind_.editForm));
-  if (dialog) dialog->setEditMode(id, stored);
+  if (auto* dialog = dynamic_cast<lists::EditDialog<Values>*>(Forms::show(kind_.editForm)))
+    dialog->openFor(this, lists::EditMode::Change, {id, stored});
 }
 
 void PartnerList::Command3_Click() {
@@ -95,8 +103,7 @@ void PartnerList::Command4_Click() { Forms::unload(kind_.listForm); }
 void PartnerList::Command5_Click() { printRows(kind_.reportLayout); }
 
 void PartnerList::Command6_Click() {
-  auto* dialog = dynamic_cast<PartnerFind*>(Forms::show(kind_.findForm));
-  if (dialog) dialog->addRegions();
+  if (auto* dialog = dynamic_cast<PartnerFind*>(Forms::show(kind_.findForm))) dialog->openFor(this);
 }
 
 void PartnerList::Command7_Click() { lists::exportList(kind_.listCaption, grid1_); }

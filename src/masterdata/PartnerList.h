@@ -2,24 +2,29 @@
 // The supplier or customer list: the table in a grid with add, change, delete, print, find and
 // export. Gysziliao and KeHuziliao are this list configured for their table.
 #include "masterdata/MasterList.h"
+#include "masterdata/ListEdits.h"
 #include "masterdata/PartnerService.h"
 
 namespace partners {
 
-class PartnerList : public lists::MasterList {
+class PartnerList : public lists::MasterList, public lists::EditTarget<Values>, public lists::FindTarget<Criteria> {
   Q_OBJECT
 public:
   explicit PartnerList(const PartnerKind& kind);
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  // Called back by the edit dialog: re-read with the current query (a search stays in force).
+  // What the edit dialog hands back: an added partner (the dialog stored it) or a change.
+  bool store(lists::EditMode mode, const lists::EditValues<Values>& values) override;
+  // What the find dialog hands back.
+  bool store(lists::FindMode, const Criteria& criteria) override;
+
+  // Re-reads with the current query (a search stays in force).
   void Loa();
-  // Stores the edit dialog's change into the row it was opened for; false when it was refused.
-  bool Gmodi();
-  // Runs the search of the find dialog's fields.
-  void findFromDialog();
-  void search(const Criteria& criteria);
+  // Stores a change into the row the dialog was opened for; false when it was refused.
+  bool Gmodi(const lists::EditValues<Values>& values);
+  // Runs the search of the find dialog's fields; false when it failed.
+  bool findFromDialog(const Criteria& criteria);
 
   void Command1_Click() override;   // 新增
   void Command2_Click() override;   // 修改

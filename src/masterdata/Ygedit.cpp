@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include "masterdata/FieldHelpers.h"
-#include "masterdata/YgzlD.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
@@ -199,6 +198,15 @@ void Ygedit::setText(const QString& box, const QString& value) {
     lines_.value(box)->setText(value);
 }
 
+void Ygedit::openFor(lists::EditTarget<employees::Values>* caller, lists::EditMode mode,
+                     const lists::EditValues<employees::Values>& values) {
+  list_.set(caller);
+  if (mode == lists::EditMode::Add)
+    setAddMode();
+  else
+    setEditMode(values.id, values.fields);
+}
+
 void Ygedit::setAddMode() {
   Command1->show();
   Command3->hide();
@@ -266,7 +274,8 @@ void Ygedit::Command1_Click() {
     ui::msgBox(QStringLiteral("您必须输入员工名称和员工编号！"), QStringLiteral("输入提示"));
     return;
   }
-  const employees::Result r = employees::add(conn(), values(true));
+  const employees::Values added = values(true);
+  const employees::Result r = employees::add(conn(), added);
   if (r.outcome == employees::Outcome::DuplicateCode) {
     ui::msgBox(QStringLiteral("员工编号重复！"), QStringLiteral("添加员工"));
     return;
@@ -275,8 +284,7 @@ void Ygedit::Command1_Click() {
     ui::msgBox(QStringLiteral("保存失败：") + r.error, QStringLiteral("添加员工"));
     return;
   }
-  if (auto* list = Forms::loaded<YgzlD>()) list->Loa();
-  Forms::show<YgzlD>();
+  list_.store(lists::EditMode::Add, {-1, added});
 }
 
 void Ygedit::Command3_Click() {
@@ -300,12 +308,11 @@ void Ygedit::Command3_Click() {
     ui::msgBox(QStringLiteral("您必须输入员工名称和员工编号！"), QStringLiteral("输入提示"));
     return;
   }
-  auto* list = Forms::loaded<YgzlD>();
-  if (!list) {
+  if (!list_) {
     ui::msgBox(QStringLiteral("保存失败：员工资料已关闭"), QStringLiteral("修改员工"));
     return;
   }
-  if (list->Gmodi()) close();
+  if (list_.store(lists::EditMode::Change, {editingId_, values(false)})) close();
 }
 
 void Ygedit::Command2_Click() { close(); }

@@ -13,7 +13,6 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "masterdata/YgzlD.h"
 #include "platform/Dialogs.h"
 #include "core/Session.h"
 #include "widgets/form/Forms.h"
@@ -130,7 +129,8 @@ Ygfind::Ygfind() {
   resize(300, 320);
 }
 
-void Ygfind::fillLists() {
+void Ygfind::openFor(lists::FindTarget<employees::Criteria>* caller) {
+  list_.set(caller);
   refill(Combo2, QStringLiteral("select 职员类别 from yglb order by ID"));
   refill(Combo1, QStringLiteral("select 部门名称 from ygbm order by ID"));
 }
@@ -177,7 +177,7 @@ void Ygfind::Command1_Click() {
       return;
     }
   }
-  if (auto* list = Forms::show<YgzlD>()) list->search(criteria());
+  list_.store(lists::FindMode::Search, criteria());
   close();
 }
 

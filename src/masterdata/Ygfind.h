@@ -2,6 +2,7 @@
 // The find dialog of the employee list: department, category, code, name and up to two
 // conditions on the date of joining.
 #include "masterdata/Employees.h"
+#include "masterdata/ListEdits.h"
 #include "widgets/form/Form.h"
 
 class QCheckBox;
@@ -15,8 +16,8 @@ class Ygfind : public Form {
   Q_OBJECT
 public:
   Ygfind();
-  employees::Criteria criteria() const;
-  void fillLists();   // departments and categories, read afresh
+  // Opened by the list, which gets the fields of 执行; departments and categories are read afresh.
+  void openFor(lists::FindTarget<employees::Criteria>* caller);
 
   void Check1_Click();
   void Option_Click();
@@ -24,6 +25,8 @@ public:
   void Command2_Click();   // 取消
 
 private:
+  employees::Criteria criteria() const;
+  lists::FindCaller<employees::Criteria> list_;
   QComboBox *Combo1, *Combo2, *Combo3, *Combo4;
   QLineEdit *Text1, *Text2;
   QCheckBox* Check1;

@@ -28,7 +28,11 @@ void YgzlD::Form_Load() {
   showListRows();
 }
 
-void YgzlD::Form_Unload(bool&) { Forms::unload<Ygedit>(); }
+// Its dialogs go with it.
+void YgzlD::Form_Unload(bool&) {
+  Forms::unload<Ygedit>();
+  Forms::unload<Ygfind>();
+}
 
 void YgzlD::open(const employees::Query& q) { openRows(q.sql, q.binds, QStringLiteral("员工资料")); }
 
@@ -37,10 +41,21 @@ void YgzlD::Loa() {
   showListRows();
 }
 
-bool YgzlD::Gmodi() {
-  auto* dialog = Forms::loaded<Ygedit>();
-  if (!dialog || dialog->editingId() < 0) return false;
-  const employees::Result r = employees::update(conn(), dialog->editingId(), dialog->values(false));
+bool YgzlD::store(lists::EditMode mode, const lists::EditValues<employees::Values>& values) {
+  if (mode == lists::EditMode::Change) return Gmodi(values);
+  Loa();
+  Forms::activate(this);   // the dialog stays open for the next employee, behind the list
+  return true;
+}
+
+bool YgzlD::store(lists::FindMode, const employees::Criteria& criteria) {
+  FindYg(criteria);
+  return true;
+}
+
+bool YgzlD::Gmodi(const lists::EditValues<employees::Values>& values) {
+  if (values.id < 0) return false;
+  const employees::Result r = employees::update(conn(), values.id, values.fields);
   switch (r.outcome) {
     case employees::Outcome::Done:
       Loa();
@@ -58,26 +73,23 @@ bool YgzlD::Gmodi() {
   return false;
 }
 
-void YgzlD::FindYg() {
-  if (auto* dialog = Forms::loaded<Ygfind>()) search(dialog->criteria());
-}
-
-void YgzlD::search(const employees::Criteria& criteria) {
+void YgzlD::FindYg(const employees::Criteria& criteria) {
+  Forms::activate(this);   // the list comes to the front with the result
   open(employees::searchQuery(criteria));
   showListRows();
 }
 
 void YgzlD::Command1_Click() {
-  auto* dialog = Forms::show<Ygedit>();
-  if (dialog) dialog->setAddMode();
+  if (lists::EditDialog<employees::Values>* dialog = Forms::show<Ygedit>())
+    dialog->openFor(this, lists::EditMode::Add, {});
 }
 
 void YgzlD::Command2_Click() {
   if (!hasCurrent()) return;
   employees::Values stored;
   for (const QString& f : list_->columns()) stored.insert(f, current(f));
-  auto* dialog = Forms::show<Ygedit>();
-  if (dialog) dialog->setEditMode(current(QStringLiteral("ID")).toLongLong(), stored);
+  if (lists::EditDialog<employees::Values>* dialog = Forms::show<Ygedit>())
+    dialog->openFor(this, lists::EditMode::Change, {current(QStringLiteral("ID")).toLongLong(), stored});
 }
 
 void YgzlD::Command3_Click() {
@@ -95,8 +107,7 @@ void YgzlD::Command4_Click() { Forms::unload<YgzlD>(); }
 void YgzlD::Command5_Click() { printRows(QStringLiteral("YgzlR")); }
 
 void YgzlD::Command6_Click() {
-  auto* dialog = Forms::show<Ygfind>();
-  if (dialog) dialog->fillLists();
+  if (auto* dialog = Forms::show<Ygfind>()) dialog->openFor(this);
 }
 
 void YgzlD::Command7_Click() { lists::exportList(QStringLiteral("员工资料"), grid1_); }

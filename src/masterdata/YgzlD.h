@@ -1,19 +1,27 @@
 #pragma once
 // The employee list: the staff register in a grid with add, change, delete, print, find, export.
 #include "masterdata/Employees.h"
+#include "masterdata/ListEdits.h"
 #include "masterdata/MasterList.h"
 
-class YgzlD : public lists::MasterList {
+class YgzlD : public lists::MasterList, public lists::EditTarget<employees::Values>,
+              public lists::FindTarget<employees::Criteria> {
   Q_OBJECT
 public:
   YgzlD();
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  void Loa();          // re-read with the current query (a search stays in force)
-  bool Gmodi();        // stores Ygedit's change into the row it was opened for
-  void FindYg();       // runs the search of Ygfind's fields
-  void search(const employees::Criteria& criteria);
+  // What Ygedit hands back: an added employee (the dialog stored it) or a change.
+  bool store(lists::EditMode mode, const lists::EditValues<employees::Values>& values) override;
+  // What Ygfind hands back.
+  bool store(lists::FindMode, const employees::Criteria& criteria) override;
+
+  // Re-reads with the current query (a search stays in force).
+  void Loa();
+  // Stores a change into the row the dialog was opened for; false when it was refused.
+  bool Gmodi(const lists::EditValues<employees::Values>& values);
+  void FindYg(const employees::Criteria& criteria);   // runs the search
   void Command1_Click() override;   // 新增
   void Command2_Click() override;   // 修改
   void Command3_Click() override;   // 删除

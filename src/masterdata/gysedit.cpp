@@ -4,5 +4,5 @@
 
 LORVAN_FORM(gysedit, Forms::Kind::Dialog)
 
-gysedit::gysedit() : partners::PartnerEdit(partners::supplier(), false) {}
+gysedit::gysedit() : partners::PartnerEditDialog(partners::supplier()) {}
 

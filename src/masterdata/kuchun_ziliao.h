@@ -22,7 +22,11 @@ public:
   void FindKC(const GoodsFindCriteria& criteria);
   void FindGoods(const GoodsFindCriteria& criteria) override { FindKC(criteria); }
   void AhG();
-  void goodsSaved(goods::EditMode mode) override { mode == goods::EditMode::Edit ? Ahp3() : AhG(); }
+  // The edit dialog stored the goods: the list shows it.
+  bool store(goods::EditMode mode, const goods::GoodsFields&) override {
+    mode == goods::EditMode::Edit ? Ahp3() : AhG();
+    return true;
+  }
 
   void Command1_Click();   // 新增
   void Command2_Click();   // 修改

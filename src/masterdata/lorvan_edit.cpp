@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "masterdata/Warehouses.h"
-#include "masterdata/lorvan_ziliao.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_FORM(lorvan_edit, Forms::Kind::Dialog)
@@ -51,22 +50,20 @@ lorvan_edit::lorvan_edit() {
   layout->addLayout(buttons);
 }
 
-void lorvan_edit::setUp(Mode mode, const QString& name, const QString& location, bool scrap) {
+void lorvan_edit::openFor(warehouses::EditTarget* caller, warehouses::EditMode mode, const warehouses::EditValues& values) {
+  list_.set(caller);
   mode_ = mode;
-  setWindowTitle(mode == Mode::Add ? QStringLiteral("　仓库编辑－添加") : QStringLiteral("　仓库编辑－修改"));
-  Text1->setText(name);
-  Text2->setText(location);
-  Check2->setChecked(scrap);
+  setWindowTitle(mode == warehouses::EditMode::Add ? QStringLiteral("　仓库编辑－添加") : QStringLiteral("　仓库编辑－修改"));
+  Text1->setText(values.name);
+  Text2->setText(values.location);
+  Check2->setChecked(values.scrap);
   Text1->setFocus();
 }
 
-QString lorvan_edit::name() const { return Text1->text(); }
-QString lorvan_edit::location() const { return Text2->text(); }
-bool lorvan_edit::scrap() const { return Check2->isChecked(); }
-
 void lorvan_edit::Command1_Click() {
   // Closes after a stored or a refused entry; a failed save keeps what was typed for another try.
-  if (auto* list = Forms::loaded<lorvan_ziliao>(); list && !(mode_ == Mode::Add ? list->AddC() : list->EditC())) return;
+  // Without its list there is nothing to store into.
+  if (list_ && !list_.store(mode_, {Text1->text(), Text2->text(), Check2->isChecked()})) return;
   Forms::unload<lorvan_edit>();
 }
 

@@ -63,27 +63,22 @@ QString lorvan_ziliao::currentName() {
   return row < 0 ? QString() : stockmaster::rowsOf(grid_)->cell(row, 0).toString();
 }
 
-bool lorvan_ziliao::AddC() {
-  auto* dialog = Forms::loaded<lorvan_edit>();
-  if (!dialog) return true;
-  const stockmaster::Outcome o = warehouses::add(app::mainConnection(), dialog->name(), dialog->location(), dialog->scrap());
+bool lorvan_ziliao::AddC(const warehouses::EditValues& values) {
+  const stockmaster::Outcome o = warehouses::add(app::mainConnection(), values.name, values.location, values.scrap);
   if (stockmaster::show(o)) Loa({});
   return !o.failed;
 }
 
-bool lorvan_ziliao::EditC() {
-  auto* dialog = Forms::loaded<lorvan_edit>();
+bool lorvan_ziliao::EditC(const warehouses::EditValues& values) {
   const QString old = currentName();
-  if (!dialog || stockmaster::currentRow(grid_) < 0) return true;
-  const stockmaster::Outcome o =
-      warehouses::change(app::mainConnection(), old, dialog->name(), dialog->location(), dialog->scrap());
-  if (stockmaster::show(o)) Loa(dialog->name().trimmed());
+  if (stockmaster::currentRow(grid_) < 0) return true;
+  const stockmaster::Outcome o = warehouses::change(app::mainConnection(), old, values.name, values.location, values.scrap);
+  if (stockmaster::show(o)) Loa(values.name.trimmed());
   return !o.failed;
 }
 
 void lorvan_ziliao::Command1_Click() {
-  auto* dialog = Forms::show<lorvan_edit>();
-  if (dialog) dialog->setUp(lorvan_edit::Mode::Add, {}, {}, false);
+  if (warehouses::EditDialog* dialog = Forms::show<lorvan_edit>()) dialog->openFor(this, warehouses::EditMode::Add, {});
 }
 
 void lorvan_ziliao::Command3_Click() {
@@ -101,9 +96,9 @@ void lorvan_ziliao::Command3_Click() {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("仓库资料"));
     return;
   }
-  auto* dialog = Forms::show<lorvan_edit>();
-  if (dialog)
-    dialog->setUp(lorvan_edit::Mode::Change, name, text("位置"), text("仓库类型").trimmed() == QStringLiteral("废品仓"));
+  if (warehouses::EditDialog* dialog = Forms::show<lorvan_edit>())
+    dialog->openFor(this, warehouses::EditMode::Change,
+                    {name, text("位置"), text("仓库类型").trimmed() == QStringLiteral("废品仓")});
 }
 
 void lorvan_ziliao::Command2_Click() {

@@ -28,7 +28,11 @@ public:
   void Form_Unload(bool& cancel) override;
 
   void UpZ();   // a goods was added through the edit dialog
-  void goodsSaved(goods::EditMode) override { UpZ(); }
+  // The edit dialog stored new goods: listed at once.
+  bool store(goods::EditMode, const goods::GoodsFields&) override {
+    UpZ();
+    return true;
+  }
 
   // The attributes ticked for `goods`; empty for Unticked.
   static QStringList attributesOf(PickerGoods goods);

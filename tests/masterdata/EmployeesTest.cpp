@@ -196,6 +196,22 @@ private slots:
     QVERIFY(!text.contains("李四"));
   }
 
+  // The list's dialogs close with it; a find dialog that has no list searches nothing and closes.
+  void dialogsGoWithTheirList() {
+    QWidget* list = Forms::show("YgzlD");
+    click(list, "Command6");
+    click(list, "Command1");
+    Forms::unload("YgzlD");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Forms::find("Ygfind"));
+    QVERIFY(!Forms::find("Ygedit"));
+    QWidget* find = Forms::show("Ygfind");
+    type(find, "Text2", "张三");
+    click(find, "Command1");
+    QVERIFY(!Forms::find("Ygfind"));
+    QVERIFY(driver->messages.isEmpty());
+  }
+
   void badOperatorIsRefused() {
     click(Forms::show("YgzlD"), "Command6");
     QWidget* find = Forms::find("Ygfind");

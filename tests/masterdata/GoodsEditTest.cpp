@@ -145,6 +145,22 @@ private slots:
     QCOMPARE(control<QTableView>(list, "MSHFlexGrid1")->model()->index(0, 1).data().toString(), QString("新名"));
   }
 
+  // The dialog outlives the goods list it was opened from: its OK still stores the change and closes.
+  void editAfterTheListClosedStillStores() {
+    addGoodsRow("G1", 0);
+    QWidget* list = findAll();
+    selectRow(list, 0);
+    click(list, "Command2");
+    Forms::unload("kuchun_ziliao");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* d = Forms::find("AddHP");
+    QVERIFY(d);
+    type(d, "Text2", "新名");
+    click(d, "Command3");
+    QVERIFY(!Forms::find("AddHP"));
+    QCOMPARE(dbs->business.scalar("select 品名规格 from kuchun").toString(), QString("新名"));
+  }
+
   void editOfGoodsWithoutWarehouseRowsSaysSo() {
     addGoodsRow("G1", 0);
     dbs->business.execute("delete from FCkuchun");

@@ -280,6 +280,23 @@ private slots:
     QVERIFY(Forms::find(k.findForm));
   }
 
+  // The list's dialogs close with it; a find dialog that has no list searches nothing and closes.
+  void dialogsGoWithTheirList_data() { bothKinds_data(); }
+  void dialogsGoWithTheirList() {
+    QFETCH(QString, kind);
+    const PartnerKind& k = kindNamed(kind);
+    click(Forms::show(k.listForm), "Command6");
+    QVERIFY(Forms::find(k.findForm));
+    Forms::unload(k.listForm);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Forms::find(k.findForm));
+    QWidget* find = Forms::show(k.findForm);
+    type(find, "Text2", "甲");
+    click(find, "Command1");
+    QVERIFY(!Forms::find(k.findForm));
+    QVERIFY(driver->messages.isEmpty());
+  }
+
   void addAfterSearchKeepsTheSearch() {
     insert(partners::supplier(), "甲", "10001");
     QWidget* list = Forms::show("Gysziliao");
