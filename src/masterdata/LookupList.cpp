@@ -1,10 +1,11 @@
 #include "masterdata/LookupList.h"
 
+#include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
@@ -18,6 +19,53 @@ namespace {
 db::Connection& conn() { return app::mainConnection(); }
 }  // namespace
 
+// The rows the list shows: each name with its ID. Only the name takes input; a changed name is
+// announced through dataChanged.
+class NameRows : public QAbstractTableModel {
+public:
+  struct Row {
+    qint64 id = 0;
+    QString name;
+  };
+  NameRows(const QString& heading, QObject* parent) : QAbstractTableModel(parent), heading_(heading) {}
+
+  void setRows(const QList<Row>& rows) {
+    beginResetModel();
+    rows_ = rows;
+    endResetModel();
+  }
+  const Row& row(int r) const { return rows_[r]; }
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    const Row& r = rows_[index.row()];
+    return index.column() == 0 ? r.name : QString::number(r.id);
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+      return QAbstractTableModel::headerData(section, orientation, role);
+    return section == 0 ? heading_ : QStringLiteral("ID");
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    const Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    return index.column() == 0 ? f | Qt::ItemIsEditable : f;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!index.isValid() || index.column() != 0 || role != Qt::EditRole) return false;
+    QString& name = rows_[index.row()].name;
+    if (name == value.toString()) return true;   // unchanged: nothing to store
+    name = value.toString();
+    emit dataChanged(index, index);
+    return true;
+  }
+
+private:
+  QString heading_;
+  QList<Row> rows_;
+};
+
 LookupList::LookupList(const QString& table, const QString& column, const QString& caption)
     : table_(table), column_(column) {
   setWindowTitle(caption);
@@ -25,10 +73,10 @@ LookupList::LookupList(const QString& table, const QString& column, const QStrin
   auto* adodc = new QWidget(this);
   adodc->setObjectName(QStringLiteral("Adodc1"));
   adodc->hide();
-  DataGrid1 = new QTableWidget(this);
+  rows_ = new NameRows(column, this);
+  DataGrid1 = new QTableView(this);
   DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-  DataGrid1->setColumnCount(2);
-  DataGrid1->setHorizontalHeaderLabels({column, QStringLiteral("ID")});
+  DataGrid1->setModel(rows_);
   DataGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   auto* add = new QPushButton(QStringLiteral("添加"), this);
@@ -40,7 +88,7 @@ LookupList::LookupList(const QString& table, const QString& column, const QStrin
   connect(add, &QPushButton::clicked, this, &LookupList::Command1_Click);
   connect(del, &QPushButton::clicked, this, &LookupList::Command3_Click);
   connect(close, &QPushButton::clicked, this, &LookupList::Command2_Click);
-  connect(DataGrid1, &QTableWidget::itemChanged, this, &LookupList::nameEdited);
+  connect(rows_, &NameRows::dataChanged, this, [this](const QModelIndex& at) { nameEdited(at.row()); });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(add);
   buttons->addWidget(del);
@@ -55,33 +103,22 @@ LookupList::LookupList(const QString& table, const QString& column, const QStrin
 void LookupList::Form_Load() { Refresh(); }
 
 void LookupList::Refresh() {
-  const QSignalBlocker block(DataGrid1);
-  DataGrid1->setRowCount(0);
-  ids_.clear();
+  QList<NameRows::Row> rows;
   try {
     // Table and column are this window's own, never input.
     QSqlQuery q = conn().select(QStringLiteral("select %1, ID from %2 order by ID").arg(column_, table_));
-    while (q.next()) {
-      const int row = DataGrid1->rowCount();
-      DataGrid1->insertRow(row);
-      ids_ << q.value(1).toLongLong();
-      auto* name = new QTableWidgetItem(q.value(0).toString());
-      auto* id = new QTableWidgetItem(q.value(1).toString());
-      id->setFlags(id->flags() & ~Qt::ItemIsEditable);
-      DataGrid1->setItem(row, 0, name);
-      DataGrid1->setItem(row, 1, id);
-    }
+    while (q.next()) rows << NameRows::Row{q.value(1).toLongLong(), q.value(0).toString()};
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
   }
+  rows_->setRows(rows);
 }
 
-void LookupList::nameEdited(QTableWidgetItem* item) {
-  if (item->column() != 0 || item->row() >= ids_.size()) return;
+void LookupList::nameEdited(int row) {
+  const NameRows::Row& r = rows_->row(row);
   try {
     db::Transaction tx(conn());
-    conn().execute(QStringLiteral("update %1 set %2 = ? where ID = ?").arg(table_, column_),
-                   {item->text(), ids_[item->row()]});
+    conn().execute(QStringLiteral("update %1 set %2 = ? where ID = ?").arg(table_, column_), {r.name, r.id});
     tx.commit();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, windowTitle());
@@ -99,22 +136,22 @@ void LookupList::Command1_Click() {
     return;
   }
   Refresh();
-  if (DataGrid1->rowCount() > 0) DataGrid1->setCurrentCell(DataGrid1->rowCount() - 1, 0);
+  if (const int n = rows_->rowCount(); n > 0) DataGrid1->setCurrentIndex(rows_->index(n - 1, 0));
 }
 
 void LookupList::Command3_Click() {
-  const int row = DataGrid1->currentRow();
-  if (row < 0 || row >= ids_.size()) return;
+  const int row = DataGrid1->currentIndex().row();
+  if (row < 0 || row >= rows_->rowCount()) return;
   try {
     db::Transaction tx(conn());
-    conn().execute(QStringLiteral("delete from %1 where ID = ?").arg(table_), {ids_[row]});
+    conn().execute(QStringLiteral("delete from %1 where ID = ?").arg(table_), {rows_->row(row).id});
     tx.commit();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("删除失败：") + e.text, windowTitle());
     return;
   }
   Refresh();
-  if (DataGrid1->rowCount() > 0) DataGrid1->setCurrentCell(qMin(row, DataGrid1->rowCount() - 1), 0);
+  if (const int n = rows_->rowCount(); n > 0) DataGrid1->setCurrentIndex(rows_->index(qMin(row, n - 1), 0));
 }
 
 void LookupList::Command2_Click() { close(); }

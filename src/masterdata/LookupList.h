@@ -1,14 +1,13 @@
 #pragma once
 // A one-column name list edited in place (departments, employee categories): add a blank row,
 // type over names in the grid, delete the current row. YgbmD and YglbD are this window.
-#include <QList>
-
 #include "widgets/form/Form.h"
 
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 
 namespace lookups {
+
+class NameRows;
 
 class LookupList : public Form {
   Q_OBJECT
@@ -22,10 +21,10 @@ public:
   void Command3_Click();   // 删除
 
 private:
-  void nameEdited(QTableWidgetItem* item);
+  void nameEdited(int row);
   QString table_, column_;
-  QTableWidget* DataGrid1;
-  QList<qint64> ids_;   // the ID of each row DataGrid1 shows
+  NameRows* rows_;   // what DataGrid1 shows
+  QTableView* DataGrid1;
 };
 
 }  // namespace lookups

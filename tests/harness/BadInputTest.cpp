@@ -38,6 +38,11 @@ QList<Target> targetsOf(QWidget* form) {
       for (int col = 0; col < g->columnCount(); ++col)
         if (g->rowCount() > 0 && g->item(0, col) && (g->item(0, col)->flags() & Qt::ItemIsEditable))
           out << Target{n, 0, col};
+    } else if (auto* v = qobject_cast<QTableView*>(w); v && v->model() && v->model()->rowCount() > 0) {
+      // A grid over a model of its own: the cells of the first row its model lets a person edit.
+      const QAbstractItemModel* m = v->model();
+      for (int col = 0; col < m->columnCount(); ++col)
+        if (m->index(0, col).flags() & Qt::ItemIsEditable) out << Target{n, 0, col};
     }
   }
   return out;

@@ -256,11 +256,13 @@ QWidget* named(QWidget* form, const QString& name) {
   return form->findChild<QWidget*>(name);
 }
 
-QLineEdit* openEditor(QTableWidget* grid, int row, int column) {
-  QTableWidgetItem* item = grid->item(row, column);
-  if (!item || !(item->flags() & Qt::ItemIsEditable)) return nullptr;
-  grid->setCurrentCell(row, column);
-  grid->editItem(item);
+QLineEdit* openEditor(QTableView* grid, int row, int column) {
+  // A table widget's cell without an item takes nothing.
+  if (auto* t = qobject_cast<QTableWidget*>(grid); t && !t->item(row, column)) return nullptr;
+  const QModelIndex i = grid->model() ? grid->model()->index(row, column) : QModelIndex();
+  if (!i.isValid() || !(i.flags() & Qt::ItemIsEditable)) return nullptr;
+  grid->setCurrentIndex(i);
+  grid->edit(i);
   QLineEdit* editor = nullptr;
   for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
     if (e->isVisible()) editor = e;
@@ -312,7 +314,7 @@ void selectRow(QWidget* form, const QString& grid, int row) {
 }
 
 void typeCell(QWidget* form, const QString& grid, int row, int column, const QString& text) {
-  auto* t = qobject_cast<QTableWidget*>(named(form, grid));
+  auto* t = qobject_cast<QTableView*>(named(form, grid));
   if (!t) return;
   QLineEdit* editor = openEditor(t, row, column);
   if (!editor) return;

@@ -247,11 +247,11 @@ private slots:
     click(w, "Command1");
     click(w, "Command1");
     QCOMPARE(dbs->business.scalar("select count(*) from " + table + " where " + column + " = ?", {" "}).toInt(), 2);
-    auto* grid = control<QTableWidget>(w, "DataGrid1");
-    grid->item(0, 0)->setText("外协加工部");
+    auto* grid = control<QTableView>(w, "DataGrid1");
+    grid->model()->setData(grid->model()->index(0, 0), "外协加工部");
     QCOMPARE(dbs->business.scalar("select " + column + " from " + table + " order by ID").toString(),
              QString("外协加工部"));
-    grid->setCurrentCell(1, 0);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
     click(w, "Command3");
     QVERIFY(driver->messages.isEmpty());
     QCOMPARE(dbs->business.scalar("select count(*) from " + table).toInt(), 1);

@@ -3,7 +3,7 @@
 // back: a grid column, a receipt's settled amounts, and the receipts' balance.
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
@@ -35,9 +35,11 @@ inline void seedReceipts(db::Connection& c) {
 
 inline FuKuan* openPayment() { return static_cast<FuKuan*>(Forms::show(QStringLiteral("FuKuan"))); }
 
-inline QStringList column(QTableWidget* grid, int c) {
+inline QString cell(const QTableView* grid, int r, int c) { return grid->model()->index(r, c).data().toString(); }
+
+inline QStringList column(const QTableView* grid, int c) {
   QStringList out;
-  for (int r = 0; r < grid->rowCount(); ++r) out << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+  for (int r = 0; r < grid->model()->rowCount(); ++r) out << cell(grid, r, c);
   return out;
 }
 

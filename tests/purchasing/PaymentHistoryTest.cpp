@@ -79,7 +79,7 @@ private slots:
     QCOMPARE(control<QDateEdit>(f, "DTPicker1")->date(), QDate(2024, 5, 6));
     QCOMPARE(control<QLineEdit>(f, "Text8")->text(), QStringLiteral("预付款"));
     QCOMPARE(control<QLineEdit>(f, "Text2")->text(), QString());   // an advance stores no discount
-    QCOMPARE(control<QTableWidget>(f, "MSHFlexGrid1")->rowCount(), 8);   // its one row and seven blank ones
+    QCOMPARE(control<QTableView>(f, "MSHFlexGrid1")->model()->rowCount(), 8);   // its one row and seven blank ones
     driver->clear();
     testing::click(f, "Label9");
     QCOMPARE(driver->lastText(), QStringLiteral("已到最前单！"));
@@ -237,7 +237,7 @@ private slots:
     QCOMPARE(fixture::dump(c, fixture::paymentTables()), before);
     QCOMPARE(shownNumber(f), QStringLiteral("FK-2024/05/07-0001"));
     QVERIFY(viewing(f));
-    QCOMPARE(control<QTableWidget>(f, "MSHFlexGrid1")->item(0, 0)->text(), QStringLiteral("SH-2024/05/01-0001"));
+    QCOMPARE(fixture::cell(control<QTableView>(f, "MSHFlexGrid1"), 0, 0), QStringLiteral("SH-2024/05/01-0001"));
   }
 
   // A payment deleted on one workstation while another pays the same receipt: one after the other.

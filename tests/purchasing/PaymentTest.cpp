@@ -47,7 +47,7 @@ private slots:
     QVERIFY(!Forms::find("Selkaidan"));
     testing::click(f, "Label14");
     testing::click(Forms::find("Selkaidan"), "Command2");   // the first listed
-    auto* grid = control<QTableWidget>(f, "MSHFlexGrid1");
+    auto* grid = control<QTableView>(f, "MSHFlexGrid1");
     QCOMPARE(fixture::column(grid, 0).mid(0, 3),
              QStringList({"SH-2024/05/02-0001", "SH-2024/05/01-0001", "    合　　　计"}));
     QCOMPARE(control<QLabel>(f, "C_j2")->text(), QStringLiteral("1,100.00"));
@@ -74,7 +74,7 @@ private slots:
     QCOMPARE(fixture::dump(c, {"Rzhi"}).join(';').count("采购付款|保存|FK-2024/05/07-0001"), 1);
     // The next payment: next serial, eight blank rows, empty totals; the header stays.
     QCOMPARE(control<QLineEdit>(f, "Text1")->text(), QStringLiteral("FK-2024/05/07-0002"));
-    QCOMPARE(grid->rowCount(), 8);
+    QCOMPARE(grid->model()->rowCount(), 8);
     QCOMPARE(fixture::column(grid, 0).join("").trimmed(), QString());
     QCOMPARE(control<QLabel>(f, "C_j3")->text(), QString());
     QCOMPARE(control<QLineEdit>(f, "Text4")->text(), QStringLiteral("700"));
@@ -118,7 +118,7 @@ private slots:
     testing::choose(f, "Combo1", "华丰五金");
     for (const auto& [n, open] : QList<QPair<QString, QString>>{{"SH-A", "300.00"}, {"SH-B", "500.00"}, {"SH-C", "200.00"}})
       f->Addg({n, open, "0", "0", open, "2024/05/01"});
-    auto* grid = control<QTableWidget>(f, "MSHFlexGrid1");
+    auto* grid = control<QTableView>(f, "MSHFlexGrid1");
     // The total row stands under the lines as they come.
     QCOMPARE(fixture::column(grid, 0).indexOf("    合　　　计"), 3);
     if (!byHand.isEmpty()) f->enterCell(0, byHand);
@@ -134,7 +134,7 @@ private slots:
     FuKuan* f = fixture::openPayment();
     f->Addg({"SH-A", "300.00", "0", "0", "300.00", "2024/05/01"});
     f->Addg({"SH-B", "500.00", "0", "0", "500.00", "2024/05/01"});
-    auto* grid = control<QTableWidget>(f, "MSHFlexGrid1");
+    auto* grid = control<QTableView>(f, "MSHFlexGrid1");
     f->enterCell(1, "12.5");
     QCOMPARE(fixture::column(grid, 6).mid(0, 3), QStringList({" ", "12.5", "12.50"}));
     QCOMPARE(control<QLabel>(f, "C_j3")->text(), QStringLiteral("12.50"));
@@ -146,10 +146,10 @@ private slots:
     // Any line takes an amount, the tenth as well; the total row and blank rows take none.
     for (int i = 0; i < 8; ++i) f->Addg({QStringLiteral("SH-X%1").arg(i), "1.00", "0", "0", "1.00", "2024/05/01"});
     f->enterCell(9, "1");
-    QCOMPARE(grid->item(9, 6)->text(), QStringLiteral("1"));
+    QCOMPARE(fixture::cell(grid, 9, 6), QStringLiteral("1"));
     f->enterCell(10, "5");
-    QCOMPARE(grid->item(10, 0)->text(), QStringLiteral("    合　　　计"));
-    QCOMPARE(grid->item(10, 6)->text(), QStringLiteral("13.50"));
+    QCOMPARE(fixture::cell(grid, 10, 0), QStringLiteral("    合　　　计"));
+    QCOMPARE(fixture::cell(grid, 10, 6), QStringLiteral("13.50"));
     // A receipt already on the payment is refused.
     f->Addg({"SH-A", "300.00", "0", "0", "300.00", "2024/05/01"});
     QCOMPARE(driver->lastText(), QStringLiteral("该单据已选择！"));
@@ -197,7 +197,7 @@ private slots:
       // The number test comes before the question.
       QCOMPARE(driver->texts().contains("你是否要保存"), button == "Command1" && title != "保存");
       QVERIFY(Forms::find("FuKuan"));   // the form stays open with its lines
-      QCOMPARE(control<QTableWidget>(f, "MSHFlexGrid1")->item(0, 0)->text(), QStringLiteral("SH-2024/05/01-0001"));
+      QCOMPARE(fixture::cell(control<QTableView>(f, "MSHFlexGrid1"), 0, 0), QStringLiteral("SH-2024/05/01-0001"));
       QCOMPARE(fixture::dump(c, fixture::paymentTables()), before);
       Forms::unload("FuKuan");
     }

@@ -123,7 +123,7 @@ void eraseSource(db::Connection& c, const QString& sideName, const QString& numb
   tx.commit();
 }
 
-QStringList column(QTableWidget* grid, int c) { return fixture::column(grid, c); }
+QStringList column(const QTableView* grid, int c) { return fixture::column(grid, c); }
 
 }  // namespace
 
@@ -180,9 +180,9 @@ private slots:
     testing::click(Forms::find(s.chooser), "Command2");
     testing::click(f, "Label14");
     testing::click(Forms::find(s.chooser), "Command2");   // OK without a click: the first listed
-    auto* grid = control<QTableWidget>(f, "MSHFlexGrid1");
+    auto* grid = control<QTableView>(f, "MSHFlexGrid1");
     QCOMPARE(column(grid, 0).mid(0, 3), QStringList({b, a, "    合　　　计"}));
-    QCOMPARE(grid->item(1, 1)->text(), dueA);
+    QCOMPARE(fixture::cell(grid, 1, 1), dueA);
 
     testing::type(f, "Text4", " 700 ");
     testing::type(f, "Text2", " 5 ");
@@ -274,11 +274,11 @@ private slots:
     f->Addg({"X1", "10000", "0", "1,200.00", "1234.50", "2024/06/01"});
     f->Addg({"X2", "2000", "0", "300.00", "1700.00", "2024/06/01"});
     f->Addg({"X3", "0", "0", "0", "0.00", "2024/06/01"});
-    auto* grid = control<QTableWidget>(f, "MSHFlexGrid1");
+    auto* grid = control<QTableView>(f, "MSHFlexGrid1");
     QCOMPARE(column(grid, 0).mid(0, 4), QStringList({"X1", "X2", "X3", "    合　　　计"}));
     QCOMPARE(control<QLabel>(f, "C_jine")->text(), QStringLiteral("12,000.00"));
     QCOMPARE(control<QLabel>(f, "C_j1")->text(), returned);
-    QCOMPARE(grid->item(3, 4)->text(), returned);
+    QCOMPARE(fixture::cell(grid, 3, 4), returned);
     const QString order = s.kind.bufferOrderColumn.isEmpty() ? QStringLiteral("ID") : s.kind.bufferOrderColumn;
     QStringList shown;
     QSqlQuery q = dbs->work.select(QStringLiteral("select ID from %1 order by %2").arg(s.kind.bufferTable, order));
@@ -358,7 +358,7 @@ private slots:
       QCOMPARE(driver->lastText(), message);
       QCOMPARE(driver->messages.last().title, title);
       QVERIFY(Forms::find(s.form));   // the form stays open with its line
-      QCOMPARE(control<QTableWidget>(f, "MSHFlexGrid1")->item(0, 0)->text(), a);
+      QCOMPARE(fixture::cell(control<QTableView>(f, "MSHFlexGrid1"), 0, 0), a);
       QCOMPARE(fixture::dump(c, tables(s)), before);
       Forms::unload(s.form);
     }
@@ -410,7 +410,7 @@ private slots:
     QVERIFY(row >= 0);
     emit list->cellClicked(row, 0);
     testing::click(Forms::find(s.chooser), "Command2");
-    QCOMPARE(control<QTableWidget>(f, "MSHFlexGrid1")->item(0, 0)->text(), source);
+    QCOMPARE(fixture::cell(control<QTableView>(f, "MSHFlexGrid1"), 0, 0), source);
     testing::click(f, "Command5");
     testing::click(f, "Command4");
     QCOMPARE(fixture::settled(c, source), QStringLiteral("15.00|0|0.00"));
@@ -469,7 +469,7 @@ private slots:
     db::Connection::disarmFaults();
     QVERIFY2(driver->lastText().startsWith("删除失败："), qPrintable(driver->lastText()));
     QCOMPARE(fixture::dump(c, tables(s)), before);
-    QCOMPARE(control<QTableWidget>(f, "MSHFlexGrid1")->item(0, 0)->text(), a);
+    QCOMPARE(fixture::cell(control<QTableView>(f, "MSHFlexGrid1"), 0, 0), a);
   }
 
   // Two workstations at once on one open document: two settlements both count; a settlement and the

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/Session.h"
@@ -21,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 #include "platform/Transaction.h"
+#include "widgets/document/SettlementLines.h"
 #include "widgets/form/ChoiceField.h"
 #include "widgets/form/ColumnWidths.h"
 #include "widgets/form/DataEnvironment.h"
@@ -33,7 +34,7 @@ namespace {
 const QString kTip = QStringLiteral("提示");
 const QString kTotalCaption = QStringLiteral("    合　　　计");
 constexpr int kBlankLines = docs::LineBuffer::kBlankLines;
-constexpr int kNowColumn = 6;   // the grid's paid-now column
+constexpr int kNowColumn = docs::SettlementLines::kNowColumn;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -53,7 +54,7 @@ class PaidNowDelegate : public docs::EnterCellDelegate {
 public:
   explicit PaidNowDelegate(SettlementForm* form) : EnterCellDelegate(form), form_(form) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    if (index.column() != kNowColumn || !form_->isLineRow(index.row()) || !form_->doc_.mayChange())
+    if (index.column() != kNowColumn || !form_->shown_->isLineRow(index.row()) || !form_->doc_.mayChange())
       return nullptr;
     auto* e = new QLineEdit(parent);
     installNumericFilter(e, QStringLiteral("0123456789."));
@@ -136,14 +137,12 @@ void SettlementForm::build() {
   header->addWidget(Text5, 3, 1, 1, 3);
   outer->addLayout(header);
 
-  MSHFlexGrid1 = new QTableWidget(this);
+  shown_ = new docs::SettlementLines(kind_, this);
+  MSHFlexGrid1 = new QTableView(this);
   MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
-  const QStringList headings{kind_.sourceColumn, kind_.dateColumn, kind_.totalColumn, kind_.paidColumn,
-                             kind_.returnedColumn, kind_.openColumn, kind_.nowColumn, QStringLiteral("备注")};
-  MSHFlexGrid1->setColumnCount(headings.size());
-  MSHFlexGrid1->setHorizontalHeaderLabels(headings);
+  MSHFlexGrid1->setModel(shown_);
   const int widths[] = {2200, 1200, 1050, 1050, 1050, 1050, 1200, 1500};
-  for (int c = 0; c < headings.size(); ++c) MSHFlexGrid1->setColumnWidth(c, px(widths[c]));
+  for (int c = 0; c < shown_->columnCount(); ++c) MSHFlexGrid1->setColumnWidth(c, px(widths[c]));
   MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
   MSHFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   MSHFlexGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -210,12 +209,11 @@ void SettlementForm::Form_Load() {
   blankEditorTable();
   showLines();
   showState();
-  if (kind_.editorShownAtStart && MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, kNowColumn);
+  if (kind_.editorShownAtStart && shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(0, kNowColumn));
 }
 
 bool SettlementForm::hasUnsavedLines() const {
-  return std::any_of(shown_.cbegin(), shown_.cend(),
-                     [this](const docs::Line& l) { return !l.get(kind_.dateColumn).trimmed().isEmpty(); });
+  return shown_->anyLine();
 }
 
 void SettlementForm::Form_Unload(bool& cancel) {
@@ -253,20 +251,9 @@ settle::Header SettlementForm::header() const {
           Text5->text(),     Text8->text(), app::operatorName()};
 }
 
-QList<settle::Line> SettlementForm::lines() const {
-  QList<settle::Line> out;
-  for (const docs::Line& l : shown_)
-    out << settle::Line{l.get(kind_.sourceColumn), l.get(kind_.dateColumn),     l.get(kind_.totalColumn),
-                        l.get(kind_.paidColumn),   l.get(kind_.returnedColumn), l.get(kind_.openColumn),
-                        l.get(kind_.nowColumn)};
-  return out;
-}
+QList<settle::Line> SettlementForm::lines() const { return shown_->lines(); }
 
 QString SettlementForm::chooserPartner() const { return Text3->text(); }
-
-bool SettlementForm::isLineRow(int row) const {
-  return row >= 0 && row < shown_.size() && !shown_[row].get(kind_.dateColumn).trimmed().isEmpty();
-}
 
 QString SettlementForm::amountText(qint64 cents, bool plain) const {
   return fmt::format(fmt::fromCents(cents), plain ? QStringLiteral("##0.00") : QStringLiteral("#,##0.00"));
@@ -274,25 +261,9 @@ QString SettlementForm::amountText(qint64 cents, bool plain) const {
 
 bool SettlementForm::showLines(QString* failure) {
   if (!buffer_) return false;
-  const bool read = docs::readLines(*buffer_, shown_, failure);
-  const QStringList columns{kind_.sourceColumn, kind_.dateColumn, kind_.totalColumn, kind_.paidColumn,
-                            kind_.returnedColumn, kind_.openColumn, kind_.nowColumn, QStringLiteral("备注")};
-  MSHFlexGrid1->setRowCount(shown_.size());
-  for (int r = 0; r < shown_.size(); ++r)
-    for (int c = 0; c < columns.size(); ++c) {
-      QTableWidgetItem* item = MSHFlexGrid1->item(r, c);
-      if (!item) {
-        item = new QTableWidgetItem;
-        MSHFlexGrid1->setItem(r, c, item);
-      }
-      const QString text = shown_[r].get(columns[c]);
-      item->setText(text);
-      // The export writes an amount as a number.
-      const std::optional<double> n = c >= 2 && c <= kNowColumn ? fmt::parse(text) : std::nullopt;
-      item->setData(exportgrid::ValueRole, n ? QVariant(*n) : QVariant());
-      item->setData(exportgrid::PatternRole, n ? QVariant(QStringLiteral("#,##0.00")) : QVariant());
-      item->setTextAlignment((c >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
+  QList<docs::Line> rows;
+  const bool read = docs::readLines(*buffer_, rows, failure);
+  shown_->setLines(rows);
   return read;
 }
 
@@ -313,8 +284,7 @@ bool SettlementForm::resetLines(QString* failure) {
 }
 
 void SettlementForm::dropLines() {
-  shown_.clear();
-  MSHFlexGrid1->setRowCount(0);
+  shown_->setLines({});
   clearTotals();
   showState();
 }
@@ -329,12 +299,9 @@ void SettlementForm::RefreshLines() {
   if (!buffer_) return;
   clearTotals();
   try {
-    const QList<docs::Line> rows = buffer_->lines();
-    shown_ = rows;
-    const QList<settle::Line> all = lines();
-    const bool any = std::any_of(all.cbegin(), all.cend(), [](const settle::Line& l) { return l.isLine(); });
-    if (any) {
-      const settle::Totals t = settle::totals(all);
+    shown_->setLines(buffer_->lines());
+    if (shown_->anyLine()) {
+      const settle::Totals t = settle::totals(lines());
       C_jine->setText(amountText(t.total));
       C_j->setText(amountText(t.paid));
       C_j1->setText(amountText(t.returned, kind_.returnedTotalPlain));
@@ -405,18 +372,18 @@ void SettlementForm::Addg(const SettledDocument& d) {
 }
 
 void SettlementForm::enterCell(int row, const QString& text) {
-  if (!isLineRow(row) || !doc_.mayChange()) return;
+  if (!shown_->isLineRow(row) || !doc_.mayChange()) return;
   if (!fmt::isAmount(text)) {
     ui::msgBox(QStringLiteral("请输入数字"), QString());
     return;
   }
   try {
-    buffer_->set(shown_[row].id, {{kind_.nowColumn, text}});
+    buffer_->set(shown_->idOf(row), {{kind_.nowColumn, text}});
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, kTip);
   }
   RefreshLines();
-  MSHFlexGrid1->setCurrentCell(row, kNowColumn);
+  MSHFlexGrid1->setCurrentIndex(shown_->index(row, kNowColumn));
 }
 
 void SettlementForm::Command5_Click() {
@@ -441,7 +408,7 @@ void SettlementForm::Command5_Click() {
   qint64 rest = amount;
   bool spent = false;
   try {
-    for (int r = 0; r < shown_.size(); ++r) {
+    for (int r = 0; r < all.size(); ++r) {
       const settle::Line& l = all[r];
       if (!l.isLine()) continue;
       const qint64 open = fmt::toCents(fmt::moneyValue(l.open));
@@ -455,7 +422,7 @@ void SettlementForm::Command5_Click() {
       } else {
         now = QStringLiteral(" ");
       }
-      buffer_->set(shown_[r].id, {{kind_.nowColumn, now}});
+      buffer_->set(shown_->idOf(r), {{kind_.nowColumn, now}});
     }
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("自动付款无效！") + e.text, QStringLiteral("自动付款"));
@@ -468,9 +435,9 @@ void SettlementForm::PayInFull() {
   qint64 total = 0;
   try {
     const QList<settle::Line> all = lines();
-    for (int r = 0; r < shown_.size(); ++r) {
+    for (int r = 0; r < all.size(); ++r) {
       if (!all[r].isLine()) continue;
-      buffer_->set(shown_[r].id, {{kind_.nowColumn, all[r].open}});
+      buffer_->set(shown_->idOf(r), {{kind_.nowColumn, all[r].open}});
       total += fmt::toCents(fmt::moneyValue(all[r].open));
     }
     Text4->setText(fmt::plainText(fmt::fromCents(total)));

@@ -23,7 +23,11 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+
+namespace docs {
+class SettlementLines;
+}
 
 // Registers the side's print command and layout with the report engine.
 void addSettlementReports(const SettlementKind& kind);
@@ -83,7 +87,7 @@ protected:
   QComboBox *Combo1 = nullptr, *Combo3 = nullptr;
   QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr, *Text8 = nullptr;
   QDateEdit* DTPicker1 = nullptr;
-  QTableWidget* MSHFlexGrid1 = nullptr;
+  QTableView* MSHFlexGrid1 = nullptr;
   QLabel *C_jine = nullptr, *C_j = nullptr, *C_j1 = nullptr, *C_j2 = nullptr, *C_j3 = nullptr;
   QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command4 = nullptr, *Command5 = nullptr;
   QPushButton* Label14 = nullptr;
@@ -109,12 +113,11 @@ private:
   void blankEditorTable();
   void clearTotals();
   QString amountText(qint64 cents, bool plain = false) const;
-  bool isLineRow(int row) const;
   qint64 firstFreeRow();   // the first row that is no line, appended when there is none
 
   const docs::DocumentType* type_ = nullptr;
   docs::NumberedDocument doc_;
   std::unique_ptr<docs::LineBuffer> buffer_;
-  QList<docs::Line> shown_;
+  docs::SettlementLines* shown_ = nullptr;   // the lines the grid shows
   ChoiceField* typeField_ = nullptr;
 };
