@@ -78,9 +78,8 @@ QString CYdanwei::readUnits() {
   }
 }
 
-bool CYdanwei::AddCYDW() {
-  auto* dialog = Forms::loaded<CydwE>();
-  if (!dialog || !stockmaster::show(units::add(app::mainConnection(), dialog->unitText()))) return false;
+bool CYdanwei::AddCYDW(const NameEntry& entry) {
+  if (!stockmaster::show(units::add(app::mainConnection(), entry.name))) return false;
   // The list is read again, so a unit just added can be deleted at once. The unit is stored
   // whatever the reading does.
   const QString fault = readUnits();
@@ -90,7 +89,7 @@ bool CYdanwei::AddCYDW() {
 }
 
 void CYdanwei::Command1_Click() {
-  if (auto* dialog = Forms::show<CydwE>()) dialog->showUnitFace();
+  if (UnitEditDialog* dialog = Forms::show<CydwE>()) dialog->openFor(this, UnitEditMode::Add, {});
 }
 
 void CYdanwei::Command3_Click() {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "masterdata/CYdanwei.h"
+#include "masterdata/RuleFace.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
 #include "widgets/form/FormUtils.h"
@@ -34,42 +34,61 @@ CydwE::CydwE() {
   unitLayout->addWidget(save);
   unitLayout->addWidget(cancel);
   Frame1->hide();
-  ruleFace_ = new QWidget(this);
-  ruleFace_->setObjectName(QStringLiteral("RuleFace"));
+  face_ = new unitrules::RuleFace(this);
+  face_->hide();
+  connect(face_->Command1, &QPushButton::clicked, this, &CydwE::saveRule);
+  connect(face_->Command2, &QPushButton::clicked, this, [] { Forms::unload<CydwE>(); });
+  connect(face_->Command4, &QPushButton::clicked, this, &CydwE::findRules);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(ruleFace_);
+  layout->addWidget(face_);
   layout->addWidget(Frame1);
   confirmOnEnter(this, {save});
 }
 
-void CydwE::showRuleFace(QWidget* face, const QString& caption) {
-  if (face->parentWidget() != ruleFace_) {
-    auto* layout = ruleFace_->layout() ? ruleFace_->layout() : new QVBoxLayout(ruleFace_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    face->setParent(ruleFace_);
-    layout->addWidget(face);
-    face->show();   // the dialog may be showing already
-  }
+void CydwE::openFor(unitrules::Target* caller, unitrules::EditMode mode, const unitrules::Entry& entry) {
+  using unitrules::EditMode;
+  rules_.set(caller);
+  ruleMode_ = mode;
+  ruleId_ = entry.id;
   Frame1->hide();
-  ruleFace_->show();
-  setWindowTitle(caption);
+  face_->show();
+  face_->open(mode, entry.rule);
+  setWindowTitle(mode == EditMode::Add      ? QStringLiteral("添加单位换算定义")
+                 : mode == EditMode::Change ? QStringLiteral("修改单位换算定义")
+                                            : QStringLiteral("查找单位换算定义"));
 }
 
-void CydwE::showUnitFace() {
+void CydwE::openFor(UnitEditTarget* caller, UnitEditMode, const NameEntry& entry) {
+  units_.set(caller);
   setWindowTitle(QStringLiteral("添加单位"));
-  ruleFace_->hide();
+  face_->hide();
   Frame1->show();
+  Text5->setText(entry.name);
   Text5->setFocus();
 }
 
-QString CydwE::unitText() const { return Text5->text(); }
+// A change closes once written and keeps what was typed when it failed; an add (also from a
+// search's face) stays open for the next rule.
+void CydwE::saveRule() {
+  if (!face_->entryAccepted()) return;
+  const bool changing = ruleMode_ == unitrules::EditMode::Change;
+  const bool stored = rules_.store(changing ? unitrules::EditMode::Change : unitrules::EditMode::Add, {face_->rule(), ruleId_});
+  if (changing && stored) Forms::unload<CydwE>();
+}
+
+void CydwE::findRules() {
+  rules_.store(unitrules::EditMode::Find, {face_->rule()});
+  Forms::unload<CydwE>();
+}
 
 void CydwE::Command5_Click() {
   if (Text5->text().trimmed().isEmpty()) {
     ui::msgBox(QStringLiteral("单位不能为空！"), QStringLiteral("添加单位"));
     return;
   }
-  if (auto* window = Forms::loaded<CYdanwei>(); window && window->AddCYDW()) Text5->clear();
+  // The list answers true only for a unit stored whose list could not be read again: emptied so
+  // that a second click cannot store it twice.
+  if (units_.store(UnitEditMode::Add, {Text5->text()})) Text5->clear();
 }
 
 void CydwE::Command6_Click() { Forms::unload<CydwE>(); }

@@ -1,26 +1,38 @@
 #pragma once
-// The entry dialog of the unit window. Its unit face (frame Frame1) adds units; its rule face
-// (the container RuleFace, filled by the conversion-rule code) enters conversion rules.
+// The entry dialog of the unit window. Its unit face (frame Frame1) adds units for the unit list;
+// its rule face enters, changes and searches conversion rules for the rule half. Each half opens it
+// with itself, a mode and the values to show; its saves hand the values back.
+#include "masterdata/NameEdits.h"
+#include "masterdata/UnitRules.h"
 #include "widgets/form/Form.h"
 
 class QGroupBox;
 class QLineEdit;
 
-class CydwE : public Form {
+namespace unitrules {
+class RuleFace;
+}
+
+class CydwE : public Form, public UnitEditDialog, public unitrules::Dialog {
   Q_OBJECT
 public:
   CydwE();
   // Shows only the unit face, captioned "添加单位".
-  void showUnitFace();
-  QString unitText() const;
-  // Shows only the rule face, holding `face` (the rule window's entry fields), captioned `caption`.
-  void showRuleFace(QWidget* face, const QString& caption);
+  void openFor(UnitEditTarget* caller, UnitEditMode mode, const NameEntry& entry) override;
+  // Shows only the rule face, captioned after the mode, holding the entry's rule.
+  void openFor(unitrules::Target* caller, unitrules::EditMode mode, const unitrules::Entry& entry) override;
 
-  void Command5_Click();   // 保存
-  void Command6_Click();   // 取消
+  void Command5_Click();   // 保存 (unit)
+  void Command6_Click();   // 取消 (unit)
 
 private:
+  void saveRule();   // 保存 (rule)
+  void findRules();  // 查找
+  edits::Caller<NameEntry, UnitEditMode> units_;
+  edits::Caller<unitrules::Entry, unitrules::EditMode> rules_;
+  unitrules::EditMode ruleMode_ = unitrules::EditMode::Add;
+  qlonglong ruleId_ = -1;
   QGroupBox* Frame1;
   QLineEdit* Text5;
-  QWidget* ruleFace_;
+  unitrules::RuleFace* face_;
 };

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "masterdata/DiQuzl.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 
@@ -50,50 +49,29 @@ DequEdit::DequEdit() {
   resize(320, 130);
 }
 
-void DequEdit::setMode(Mode mode, const QString& selectedName) {
-  Command3->setVisible(mode == Mode::Top);
-  Command1->setVisible(mode == Mode::Child);
-  Command4->setVisible(mode == Mode::Rename);
-  switch (mode) {
-    case Mode::Top:
-      setWindowTitle(QStringLiteral("增加顶地区"));
-      Frame1->setTitle(QString());
-      Text1->clear();
-      break;
-    case Mode::Child:
-      setWindowTitle(QStringLiteral("增加分地区"));
-      Frame1->setTitle(QStringLiteral("  ◢") + selectedName);
-      Text1->clear();
-      break;
-    case Mode::Rename:
-      setWindowTitle(QStringLiteral("修改地区"));
-      Frame1->setTitle(QStringLiteral("  ▼") + selectedName);
-      Text1->setText(selectedName);
-      break;
-  }
+void DequEdit::openFor(TreeEditTarget* caller, TreeEditMode mode, const TreeEntry& entry) {
+  caller_.set(caller);
+  chosen_ = entry.chosen;
+  Command3->setVisible(mode == TreeEditMode::Top);
+  Command1->setVisible(mode == TreeEditMode::Child);
+  Command4->setVisible(mode == TreeEditMode::Rename);
+  setWindowTitle(mode == TreeEditMode::Top     ? QStringLiteral("增加顶地区")
+                 : mode == TreeEditMode::Child ? QStringLiteral("增加分地区")
+                                               : QStringLiteral("修改地区"));
+  Frame1->setTitle(treeFrameTitle(mode, entry.chosen));
+  Text1->setText(entry.name);
   Text1->setFocus();
 }
 
-bool DequEdit::takeName() {
+void DequEdit::Command3_Click() { confirm(TreeEditMode::Top); }
+void DequEdit::Command1_Click() { confirm(TreeEditMode::Child); }
+void DequEdit::Command4_Click() { confirm(TreeEditMode::Rename); }
+
+// An empty name keeps the dialog open; anything else closes it, stored or refused.
+void DequEdit::confirm(TreeEditMode mode) {
   Text1->setText(Text1->text().trimmed());
-  return !Text1->text().isEmpty();
-}
-
-void DequEdit::Command3_Click() {
-  if (!takeName()) return;
-  if (auto* tree = Forms::loaded<DiQuzl>()) tree->add1();
-  close();
-}
-
-void DequEdit::Command1_Click() {
-  if (!takeName()) return;
-  if (auto* tree = Forms::loaded<DiQuzl>()) tree->add2();
-  close();
-}
-
-void DequEdit::Command4_Click() {
-  if (!takeName()) return;
-  if (auto* tree = Forms::loaded<DiQuzl>()) tree->Edit1();
+  if (Text1->text().isEmpty()) return;
+  caller_.store(mode, {Text1->text(), chosen_});
   close();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QHash>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -93,12 +92,6 @@ void DiQuzl::TreeView1_NodeClick(QTreeWidgetItem* item) {
   selectedCode_ = item ? item->data(0, CodeRole).toString() : QString();
 }
 
-QString DiQuzl::dialogName() const {
-  auto* dialog = Forms::loaded<DequEdit>();
-  if (!dialog) return {};
-  return dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->text().trimmed();
-}
-
 QTreeWidgetItem* DiQuzl::itemOfCode(const QString& code) const {
   for (QTreeWidgetItemIterator it(tree_); *it; ++it)
     if ((*it)->data(0, CodeRole).toString() == code) return *it;
@@ -124,26 +117,34 @@ void DiQuzl::showRefusal(int outcome, const QString& error, const QString& title
   }
 }
 
-void DiQuzl::add1() {
-  const QString name = dialogName();
-  if (name.isEmpty()) return;
+bool DiQuzl::add1(const TreeEntry& entry) {
+  const QString name = entry.name.trimmed();
+  if (name.isEmpty()) return false;
   const regions::Result r = regions::addTop(conn(), name);
-  if (r.outcome != regions::Outcome::Done) return showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
+  if (r.outcome != regions::Outcome::Done) {
+    showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
+    return false;
+  }
   auto* item = new QTreeWidgetItem(tree_);
   item->setText(0, name);
   item->setData(0, CodeRole, r.code);
+  return true;
 }
 
-void DiQuzl::add2() {
-  const QString name = dialogName();
-  if (name.isEmpty() || selectedCode_.isEmpty()) return;
+bool DiQuzl::add2(const TreeEntry& entry) {
+  const QString name = entry.name.trimmed();
+  if (name.isEmpty() || selectedCode_.isEmpty()) return false;
   const regions::Result r = regions::addChild(conn(), selectedCode_, name);
-  if (r.outcome != regions::Outcome::Done) return showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
+  if (r.outcome != regions::Outcome::Done) {
+    showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
+    return false;
+  }
   QTreeWidgetItem* parent = itemOfCode(selectedCode_);
   auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
   item->setText(0, name);
   item->setData(0, CodeRole, r.code);
   if (parent) parent->setExpanded(true);
+  return true;
 }
 
 void DiQuzl::del() {
@@ -158,28 +159,28 @@ void DiQuzl::del() {
   TreeView1_NodeClick(tree_->currentItem());
 }
 
-void DiQuzl::Edit1() {
-  const QString name = dialogName();
-  if (name.isEmpty() || selectedCode_.isEmpty()) return;
+bool DiQuzl::Edit1(const TreeEntry& entry) {
+  const QString name = entry.name.trimmed();
+  if (name.isEmpty() || selectedCode_.isEmpty()) return false;
   const regions::Result r = regions::rename(conn(), selectedCode_, name);
-  if (r.outcome != regions::Outcome::Done) return showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
+  if (r.outcome != regions::Outcome::Done) {
+    showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
+    return false;
+  }
   if (QTreeWidgetItem* item = itemOfCode(selectedCode_)) item->setText(0, name);
   selectedName_ = name;   // tree and table stay in step for the next rename
+  return true;
 }
 
-void DiQuzl::Command1_Click() {
-  auto* dialog = Forms::show<DequEdit>();
-  if (dialog) dialog->setMode(DequEdit::Mode::Top, selectedName_);
+void DiQuzl::openDialog(TreeEditMode mode) {
+  if (TreeEditDialog* dialog = Forms::show<DequEdit>())
+    dialog->openFor(this, mode, {mode == TreeEditMode::Rename ? selectedName_ : QString(), selectedName_});
 }
 
-void DiQuzl::Command2_Click() {
-  auto* dialog = Forms::show<DequEdit>();
-  if (dialog) dialog->setMode(DequEdit::Mode::Child, selectedName_);
-}
+void DiQuzl::Command1_Click() { openDialog(TreeEditMode::Top); }
+
+void DiQuzl::Command2_Click() { openDialog(TreeEditMode::Child); }
 
 void DiQuzl::Command3_Click() { del(); }
 
-void DiQuzl::Command4_Click() {
-  auto* dialog = Forms::show<DequEdit>();
-  if (dialog) dialog->setMode(DequEdit::Mode::Rename, selectedName_);
-}
+void DiQuzl::Command4_Click() { openDialog(TreeEditMode::Rename); }

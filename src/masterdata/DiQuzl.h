@@ -1,23 +1,25 @@
 #pragma once
 // The region tree window: add a top-level region or a sub-region, delete and rename regions.
-// DequEdit asks for the name and calls add1, add2 or Edit1.
+// DequEdit asks for the name and hands it to add1, add2 or Edit1.
+#include "masterdata/NameEdits.h"
 #include "widgets/form/Form.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
 class QPushButton;
 
-class DiQuzl : public Form {
+class DiQuzl : public Form, public TreeEditTarget {
   Q_OBJECT
 public:
   DiQuzl();
   void Form_Load() override;
 
-  // Each reads the name from DequEdit.Text1 (already trimmed by the dialog).
-  void add1();
-  void add2();
+  // The name DequEdit collected. The dialog closes whatever the answer: true when the name was stored.
+  bool store(TreeEditMode mode, const TreeEntry& entry) override { return storeInTree(*this, mode, entry); }
+  bool add1(const TreeEntry& entry);
+  bool add2(const TreeEntry& entry);
   void del();
-  void Edit1();
+  bool Edit1(const TreeEntry& entry);
 
   void Command1_Click();
   void Command2_Click();
@@ -26,7 +28,7 @@ public:
   void TreeView1_NodeClick(QTreeWidgetItem* item);
 
 private:
-  QString dialogName() const;
+  void openDialog(TreeEditMode mode);
   QTreeWidgetItem* itemOfCode(const QString& code) const;
   void showRefusal(int outcome, const QString& error, const QString& title);
   QTreeWidget* tree_;

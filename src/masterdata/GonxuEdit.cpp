@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "masterdata/Gonxudy.h"
 #include "masterdata/Processes.h"
 #include "platform/Dialogs.h"
 #include "widgets/form/Forms.h"
@@ -37,15 +36,16 @@ GonxuEdit::GonxuEdit() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addLayout(buttons);
-  setMode(false, {});
+  openFor(nullptr, ProcessEditMode::Add, {});
 }
 
-void GonxuEdit::setMode(bool rename, const QString& name) {
-  rename_ = rename;
-  setWindowTitle(rename ? QStringLiteral("修改工序名称") : QStringLiteral("添加工序"));
-  Command1->setVisible(!rename);
-  Command3->setVisible(rename);
-  Text2->setText(name);
+void GonxuEdit::openFor(ProcessEditTarget* caller, ProcessEditMode mode, const NameEntry& entry) {
+  caller_.set(caller);
+  rename_ = mode == ProcessEditMode::Rename;
+  setWindowTitle(rename_ ? QStringLiteral("修改工序名称") : QStringLiteral("添加工序"));
+  Command1->setVisible(!rename_);
+  Command3->setVisible(rename_);
+  Text2->setText(entry.name);
   Text2->setFocus();
 }
 
@@ -59,14 +59,13 @@ bool GonxuEdit::entryAccepted() {
 void GonxuEdit::Command1_Click() {
   if (!entryAccepted()) return;
   // Emptied also after a refused name: the dialog waits for the next one. A failed save keeps it.
-  auto* list = Forms::loaded<Gonxudy>();
-  if (!list || list->AddGX()) Text2->clear();
+  if (!caller_ || caller_.store(ProcessEditMode::Add, {Text2->text()})) Text2->clear();
   Text2->setFocus();
 }
 
 void GonxuEdit::Command3_Click() {
   if (!entryAccepted()) return;
-  if (auto* list = Forms::loaded<Gonxudy>(); list && !list->EditGX()) return;   // failed: stays open as typed
+  if (caller_ && !caller_.store(ProcessEditMode::Rename, {Text2->text()})) return;   // failed: stays open as typed
   Forms::unload<GonxuEdit>();
 }
 

@@ -1,7 +1,6 @@
 #include "masterdata/Gonxudy.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -58,35 +57,30 @@ void Gonxudy::Loa() {
   }
 }
 
-QString Gonxudy::enteredName() const {
-  auto* dialog = Forms::loaded<GonxuEdit>();
-  return dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("Text2"))->text().trimmed() : QString();
-}
-
-bool Gonxudy::AddGX() {
-  const stockmaster::Outcome o = processes::add(app::mainConnection(), enteredName());
+bool Gonxudy::AddGX(const NameEntry& entry) {
+  const stockmaster::Outcome o = processes::add(app::mainConnection(), entry.name.trimmed());
   if (stockmaster::show(o)) Loa();
   return !o.failed;
 }
 
-bool Gonxudy::EditGX() {
+bool Gonxudy::EditGX(const NameEntry& entry) {
   const int row = stockmaster::currentRow(grid_);
   if (row < 0) return true;
-  const stockmaster::Outcome o = processes::rename(app::mainConnection(), slotAt(row), enteredName());
+  const stockmaster::Outcome o = processes::rename(app::mainConnection(), slotAt(row), entry.name.trimmed());
   if (stockmaster::show(o)) Loa();
   return !o.failed;
 }
 
 void Gonxudy::Command1_Click() {
-  auto* dialog = Forms::show<GonxuEdit>();
-  if (dialog) dialog->setMode(false, {});
+  if (ProcessEditDialog* dialog = Forms::show<GonxuEdit>())
+    dialog->openFor(this, ProcessEditMode::Add, {});
 }
 
 void Gonxudy::Command4_Click() {
   const int row = stockmaster::currentRow(grid_);
   if (row < 0) return;
-  auto* dialog = Forms::show<GonxuEdit>();
-  if (dialog) dialog->setMode(true, nameAt(row));
+  if (ProcessEditDialog* dialog = Forms::show<GonxuEdit>())
+    dialog->openFor(this, ProcessEditMode::Rename, {nameAt(row)});
 }
 
 void Gonxudy::Command3_Click() {

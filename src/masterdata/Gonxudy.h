@@ -1,20 +1,24 @@
 #pragma once
 // The process list "工序定义": add, rename and delete production processes.
+#include "masterdata/NameEdits.h"
 #include "widgets/form/Form.h"
 
 class QTableView;
 
-class Gonxudy : public Form {
+class Gonxudy : public Form, public ProcessEditTarget {
   Q_OBJECT
 public:
   Gonxudy();
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  // Called by the name dialog GonxuEdit; both read its Text2 themselves. False when the database
-  // failed: nothing was stored and the dialog keeps the name as typed.
-  bool AddGX();
-  bool EditGX();
+  // What the name dialog GonxuEdit collected. False when the database failed: nothing was stored
+  // and the dialog keeps the name as typed (a refused name is answered true and so emptied).
+  bool store(ProcessEditMode mode, const NameEntry& entry) override {
+    return mode == ProcessEditMode::Add ? AddGX(entry) : EditGX(entry);
+  }
+  bool AddGX(const NameEntry& entry);
+  bool EditGX(const NameEntry& entry);
 
   void Command1_Click();   // 添加
   void Command4_Click();   // 修改
@@ -25,6 +29,5 @@ private:
   int slotAt(int row) const;        // the process slot of a listed row
   QString nameAt(int row) const;
   void Loa();
-  QString enteredName() const;
   QTableView* grid_;
 };

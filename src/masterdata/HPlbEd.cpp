@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "masterdata/Categories.h"
-#include "masterdata/HPleibie.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 
@@ -42,17 +41,19 @@ HPlbEd::HPlbEd() {
   resize(320, 120);
 }
 
-void HPlbEd::setUp(Mode mode, const QString& caption, const QString& frameCaption, const QString& text) {
-  setWindowTitle(caption);
-  Frame1->setTitle(frameCaption);
-  Command1->setVisible(mode == Mode::AddChild);
-  Command3->setVisible(mode == Mode::AddTop);
-  Command4->setVisible(mode == Mode::Rename);
-  Text1->setText(text);
+void HPlbEd::openFor(TreeEditTarget* caller, TreeEditMode mode, const TreeEntry& entry) {
+  caller_.set(caller);
+  chosen_ = entry.chosen;
+  setWindowTitle(mode == TreeEditMode::Top     ? QStringLiteral("增加顶类别")
+                 : mode == TreeEditMode::Child ? QStringLiteral("增加分类别")
+                                               : QStringLiteral("修改类别"));
+  Frame1->setTitle(treeFrameTitle(mode, entry.chosen));
+  Command1->setVisible(mode == TreeEditMode::Child);
+  Command3->setVisible(mode == TreeEditMode::Top);
+  Command4->setVisible(mode == TreeEditMode::Rename);
+  Text1->setText(entry.name);
   Text1->setFocus();
 }
-
-QString HPlbEd::text() const { return Text1->text(); }
 
 // Trims the entry; an empty one keeps the dialog open and does nothing else.
 bool HPlbEd::takeText() {
@@ -60,14 +61,14 @@ bool HPlbEd::takeText() {
   return !Text1->text().isEmpty();
 }
 
-void HPlbEd::Command1_Click() { confirm(&HPleibie::add2); }
-void HPlbEd::Command3_Click() { confirm(&HPleibie::add1); }
-void HPlbEd::Command4_Click() { confirm(&HPleibie::Edit1); }
+void HPlbEd::Command1_Click() { confirm(TreeEditMode::Child); }
+void HPlbEd::Command3_Click() { confirm(TreeEditMode::Top); }
+void HPlbEd::Command4_Click() { confirm(TreeEditMode::Rename); }
 
 // Closes after a stored or a refused entry; a failed save keeps what was typed for another try.
-void HPlbEd::confirm(bool (HPleibie::*operation)()) {
+void HPlbEd::confirm(TreeEditMode mode) {
   if (!takeText()) return;
-  if (auto* tree = Forms::loaded<HPleibie>(); tree && !(tree->*operation)()) return;
+  if (caller_ && !caller_.store(mode, {Text1->text(), chosen_})) return;
   Forms::unload<HPlbEd>();
 }
 

@@ -1,19 +1,17 @@
 #pragma once
-// The one-field dialog of the category tree; the button that opened it decides which OK shows.
+// The one-field dialog of the category tree; the mode it is opened in decides which OK shows.
+#include "masterdata/NameEdits.h"
 #include "widgets/form/Form.h"
 
-class HPleibie;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-class HPlbEd : public Form {
+class HPlbEd : public Form, public TreeEditDialog {
   Q_OBJECT
 public:
-  enum class Mode { AddChild, AddTop, Rename };
   HPlbEd();
-  void setUp(Mode mode, const QString& caption, const QString& frameCaption, const QString& text);
-  QString text() const;
+  void openFor(TreeEditTarget* caller, TreeEditMode mode, const TreeEntry& entry) override;
 
   void Command1_Click();   // 确 定: add a subcategory
   void Command3_Click();   // 确 定: add a top category
@@ -22,7 +20,9 @@ public:
 
 private:
   bool takeText();
-  void confirm(bool (HPleibie::*operation)());
+  void confirm(TreeEditMode mode);
+  edits::Caller<TreeEntry, TreeEditMode> caller_;
+  QString chosen_;
   QGroupBox* Frame1;
   QLineEdit* Text1;
   QPushButton* Command1;

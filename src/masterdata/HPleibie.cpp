@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QHash>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -78,25 +77,20 @@ void HPleibie::TreeView1_Click() {
   if (QTreeWidgetItem* item = TreeView1->currentItem()) selected_ = item->text(0);
 }
 
-QString HPleibie::dialogText() const {
-  auto* dialog = Forms::loaded<HPlbEd>();
-  return dialog ? dialog->text() : QString();
-}
-
-bool HPleibie::add1() {
-  const stockmaster::Outcome o = categories::addTop(app::mainConnection(), dialogText());
+bool HPleibie::add1(const TreeEntry& entry) {
+  const stockmaster::Outcome o = categories::addTop(app::mainConnection(), entry.name);
   if (stockmaster::show(o)) loadTree();
   return !o.failed;
 }
 
-bool HPleibie::add2() {
-  const stockmaster::Outcome o = categories::addChild(app::mainConnection(), selected_, dialogText());
+bool HPleibie::add2(const TreeEntry& entry) {
+  const stockmaster::Outcome o = categories::addChild(app::mainConnection(), selected_, entry.name);
   if (stockmaster::show(o)) loadTree();
   return !o.failed;
 }
 
-bool HPleibie::Edit1() {
-  const QString name = dialogText().trimmed();
+bool HPleibie::Edit1(const TreeEntry& entry) {
+  const QString name = entry.name.trimmed();
   const stockmaster::Outcome o = categories::rename(app::mainConnection(), selected_, name);
   if (stockmaster::show(o)) {
     selected_ = name;
@@ -112,24 +106,22 @@ void HPleibie::del() {
   if (stockmaster::show(categories::remove(app::mainConnection(), selected_))) loadTree();
 }
 
-void HPleibie::Command1_Click() {
+void HPleibie::openDialog(TreeEditMode mode) {
   Forms::unload<HPlbEd>();   // a fresh dialog each time
-  if (auto* dialog = Forms::show<HPlbEd>())
-    dialog->setUp(HPlbEd::Mode::AddTop, QStringLiteral("增加顶类别"), {}, {});
+  if (TreeEditDialog* dialog = Forms::show<HPlbEd>())
+    dialog->openFor(this, mode, {mode == TreeEditMode::Rename ? selected_ : QString(), selected_});
 }
+
+void HPleibie::Command1_Click() { openDialog(TreeEditMode::Top); }
 
 void HPleibie::Command2_Click() {
   if (selected_.isEmpty()) return;
-  Forms::unload<HPlbEd>();
-  if (auto* dialog = Forms::show<HPlbEd>())
-    dialog->setUp(HPlbEd::Mode::AddChild, QStringLiteral("增加分类别"), QStringLiteral("  ◢") + selected_, {});
+  openDialog(TreeEditMode::Child);
 }
 
 void HPleibie::Command4_Click() {
   if (selected_.isEmpty()) return;
-  Forms::unload<HPlbEd>();
-  if (auto* dialog = Forms::show<HPlbEd>())
-    dialog->setUp(HPlbEd::Mode::Rename, QStringLiteral("修改类别"), QStringLiteral("  ▼") + selected_, selected_);
+  openDialog(TreeEditMode::Rename);
 }
 
 void HPleibie::Command3_Click() {

@@ -1,8 +1,10 @@
 #pragma once
-// The unit-conversion rules (table DwHS): writing them, and their half of the unit window and of
-// its entry dialog.
+// The unit-conversion rules (table DwHS): writing them, their half of the unit window, and what
+// that half and the rule face of its entry dialog `CydwE` hand each other.
 #include <QString>
 #include <QVariantList>
+
+#include "widgets/form/EditDialog.h"
 
 class QGroupBox;
 class QHBoxLayout;
@@ -17,6 +19,16 @@ namespace unitrules {
 struct Rule {
   QString baseQuantity, baseUnit, code, name, process, quantity, unit;
 };
+
+// How the rule half opens the entry dialog: a new rule (the dialog stays open for the next), a
+// change of one rule (closes once written), or a search by the filled fields (closes at once).
+enum class EditMode { Add, Change, Find };
+struct Entry {
+  Rule rule;
+  qlonglong id = -1;   // Change: the rule it writes into, whatever row is current meanwhile
+};
+using Target = edits::Target<Entry, EditMode>;
+using Dialog = edits::Dialog<Entry, EditMode>;
 
 // Adds a rule unless one with the same base unit, goods, name, process and unit exists;
 // returns "" or the message to show.
