@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   std::printf("goods picker (xianzehp)\n");
   auto closePicker = [&] { Forms::unload(picker); };
   auto pickerForm = [&] { return Forms::find(picker); };
-  report("open", pickerForm, closePicker, [&] { Forms::show<xianzehp>()->pickFor(nullptr, 3); });
+  report("open", pickerForm, closePicker, [&] { Forms::show<xianzehp>()->pickFor(nullptr, PickerGoods::AllButAuxiliary); });
   auto* code = Forms::find(picker)->findChild<QLineEdit*>(QStringLiteral("Text1"));
   report("code filter (typing B05)", pickerForm, [] {}, [&] {
     code->setText(QStringLiteral("B05"));   // the handler reads the box, as typing leaves it
