@@ -23,6 +23,7 @@
 #include "db/ClientPrograms.h"
 #include "shell/ModuleRights.h"
 #include "widgets/form/FormUtils.h"
+#include "widgets/form/FormFocus.h"
 #include "widgets/form/Forms.h"
 #include "shell/MenuTable.h"
 #include "shell/ModuleRights.h"
@@ -243,8 +244,7 @@ void DuvaDe::frameAction(const QString& name) {
 void DuvaDe::Teichu_Click() { close(); }
 
 void DuvaDe::SetChao_Click() {
-  if (QWidget* loginForm = Forms::show<ALogin>())
-    if (auto* box = loginForm->findChild<QLineEdit*>(QStringLiteral("txt"))) box->setFocus();
+  Forms::showOn(Forms::nameOf<ALogin>(), QStringLiteral("txt"));
   close();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Dialogs.h"
 #include "widgets/form/FormUtils.h"
+#include "widgets/form/FormFocus.h"
 #include "widgets/form/Forms.h"
 #include "shell/Help.h"
 #include "shell/MenuTable.h"
@@ -767,8 +768,7 @@ void daohan::refreshEnabled(const QString& control) {
 
 QWidget* daohan::openForm(const QString& form, const QString& focus) {
   QWidget* w = showForm(form, MenuOpen::Show);
-  if (w && !focus.isEmpty())
-    if (QWidget* c = w->findChild<QWidget*>(focus)) c->setFocus();
+  if (w) Forms::focusOn(form, focus);
   return w;
 }
 

@@ -1,4 +1,5 @@
 #include "widgets/form/Forms.h"
+#include "widgets/form/FormFocus.h"
 
 #include <QApplication>
 #include <QHash>
@@ -314,6 +315,18 @@ void setMainWindow(QWidget* mainWindow, QMdiArea* area) {
   mdi = area;
   // A maximized window stays maximized while another window (a list, a chooser) is used.
   if (area) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+}
+
+void focusOn(const QString& formName, const QString& control) {
+  if (control.isEmpty()) return;
+  if (QWidget* w = find(formName))
+    if (QWidget* c = w->findChild<QWidget*>(control)) c->setFocus();
+}
+
+QWidget* showOn(const QString& formName, const QString& control) {
+  QWidget* w = show(formName);
+  if (w) focusOn(formName, control);
+  return w;
 }
 
 QWidget* mainWindow() { return mainWin; }

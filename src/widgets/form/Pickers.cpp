@@ -3,12 +3,12 @@
 #include <QWidget>
 
 #include "core/Protocols.h"
+#include "widgets/form/FormFocus.h"
 #include "widgets/form/Forms.h"
 #include "widgets/form/FormNames.h"
 
 void openGoodsPicker(GoodsPickerProtocol* caller, PickerGoods goods) {
   QWidget* w = Forms::load(FormName::xianzehp);
   if (auto* picker = dynamic_cast<GoodsPicker*>(w)) picker->pickFor(caller, goods);
-  if (!Forms::show(FormName::xianzehp)) return;
-  if (auto* code = w->findChild<QWidget*>(QStringLiteral("Text1"))) code->setFocus();
+  Forms::showOn(FormName::xianzehp, QStringLiteral("Text1"));
 }
