@@ -5,6 +5,7 @@
 #include "core/DocumentLine.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 
 namespace docs {
@@ -127,6 +128,10 @@ QString nextStored(db::Connection& c, const DocumentType& type, const QDate& dat
   return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
+void lockNumber(db::Connection& c, const QString& number) {
+  db::dialect::lockUntilCommit(c, db::dialect::Lock::DocumentNumber, number.trimmed());
+}
+
 SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDate& date, const QString& number,
                          const std::function<bool(const QString&)>& confirmRenumber,
                          const std::function<void(const QString&)>& write) {
@@ -144,6 +149,7 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
         if (!next) return full();
         current = *next;
       }
+      lockNumber(c, current);
       taken = highestFrom(c, type, date, current);
       if (taken.isEmpty()) {
         write(current);

@@ -72,6 +72,12 @@ struct SaveOutcome {
   bool keepForm = false;   // Refused: by a stock or unit routine (see Refusal)
 };
 
+// Waits until no other workstation saves or deletes a document of this number, and keeps them
+// waiting until the caller's transaction ends (PostgreSQL; SQLite writes one at a time already).
+// Every save and delete takes it first, before any row: a save that met the number only at its
+// index insert, after taking its stock rows, could wait in a circle with the number's delete.
+void lockNumber(db::Connection& c, const QString& number);
+
 // Saves one numbered document: in one transaction re-checks `number` against the index, runs
 // `write(number)` (which throws db::DbError, Refusal or NumberTaken) and commits. A number taken
 // meanwhile, also one that only the unique index catches, is renewed and `confirmRenumber(newNumber)`

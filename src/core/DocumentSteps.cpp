@@ -52,6 +52,7 @@ IndexRow settledLaterIndexRow(const DocumentHeader& h, const QString& kind, cons
 }
 
 IndexState lockIndexRow(db::Connection& c, const QString& number, const QString& kind) {
+  lockNumber(c, number);
   QSqlQuery q = c.select(QStringLiteral("select 已付金额, 已退金额 from SearchDG where 单号 = ? and 业务类型 = ?") +
                              db::dialect::forUpdate(c),
                          {number, kind});

@@ -43,9 +43,14 @@ QString jsonArray(const QList<JsonColumn>& columns, const QList<QVariantList>& r
 enum class Lock : int {
   StockRows = 1,   // adding or removing goods or warehouses: one FCkuchun row per goods and warehouse
   PayrollNames = 2,   // adding or renaming job types and operations: no name twice in a kind
+  DocumentNumber = 3,   // saving or deleting a document: one at a time per number
 };
 inline void lockUntilCommit(Connection& c, Lock lock) {
   if (c.isPostgres()) c.scalar(QStringLiteral("select pg_advisory_xact_lock(cast(? as bigint))"), {int(lock)});
+}
+// The same for one key of a kind of work (a document number, say): work on other keys goes on.
+inline void lockUntilCommit(Connection& c, Lock lock, const QString& key) {
+  if (c.isPostgres()) c.scalar(QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), hashtext(?))"), {int(lock), key});
 }
 // The key the database gave the row this connection inserted last (a serial column).
 inline QString lastInsertedKey(const Connection& c) {

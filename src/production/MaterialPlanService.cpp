@@ -7,6 +7,7 @@
 #include "core/NumberFormat.h"
 #include "core/OpenNeed.h"
 #include "core/OperationLog.h"
+#include "db/RowWrite.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "production/PlanService.h"
@@ -57,17 +58,22 @@ void writeMaterialPlan(db::Connection& c, const MaterialPlanHeader& h, const QLi
   if (!plan.isEmpty()) lockPlan(c, plan);
   const QString date = Clock::dateText(h.date);
   double total = 0;
+  QList<QVariantList> rows;
+  QList<need::Need> needs;
   for (const docs::DocumentLine& l : counted) {
     const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
-    c.execute(QStringLiteral("insert into ScylJH (单号, 开单日期, 部门, 生产批次, 生产计划单编号, 原料类别, 原料编码, 原料名称, 单位, "
-                             "货品属性, 参考单价, 计划用料数量, 未领用数量, 参考金额, 备注) "
-                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {h.number, date, h.department, h.batch, h.plan, l.category.trimmed(), l.code.trimmed(), l.name.trimmed(),
-               l.unit.trimmed(), l.attribute.trimmed(), price, quantity, quantity, amount, l.remark.trimmed()});
-    need::addOrCreateOpenNeed(c, {l.code.trimmed(), l.name.trimmed(), l.unit.trimmed(), price}, quantity);
+    rows << QVariantList{h.number, date, h.department, h.batch, h.plan, l.category.trimmed(), l.code.trimmed(), l.name.trimmed(),
+                         l.unit.trimmed(), l.attribute.trimmed(), price, quantity, quantity, amount, l.remark.trimmed()};
+    needs << need::Need{{l.code.trimmed(), l.name.trimmed(), l.unit.trimmed(), price}, quantity};
   }
+  db::insertRows(c, QStringLiteral("ScylJH"),
+                 QStringLiteral("单号 开单日期 部门 生产批次 生产计划单编号 原料类别 原料编码 原料名称 单位 货品属性 参考单价 计划用料数量 "
+                                "未领用数量 参考金额 备注")
+                     .split(QLatin1Char(' ')),
+                 rows);
+  need::addOrCreateOpenNeeds(c, needs);
   if (!plan.isEmpty()) markPlan(c, plan, QStringLiteral("是"));
   docs::writeIndexRow(c, productionIndexRow(kKind, QStringLiteral("ScylJH"), h.date, h.number, h.department, h.batch, total));
   WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
@@ -107,7 +113,9 @@ void eraseMaterialPlan(db::Connection& c, const QString& shown, const QString& o
   if (!plan.isEmpty()) lockPlan(c, plan);
   // Every saved line goes back, whatever its amount; a material whose need row is gone is left
   // owing its quantity.
-  for (const Saved& s : saved) need::addOrCreateOpenNeed(c, s.material, -s.quantity);
+  QList<need::Need> given;
+  for (const Saved& s : saved) given << need::Need{s.material, -s.quantity};
+  need::addOrCreateOpenNeeds(c, given);
   if (!plan.isEmpty()) markPlan(c, plan, QStringLiteral("否"));
   WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
   c.execute(QStringLiteral("delete from ScylJH where 单号 = ?"), {number});

@@ -294,7 +294,7 @@ private slots:
   void failuresLeaveEveryTable_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("deleting");
-    QTest::newRow("need write mid-save") << "^insert into scquehuo" << false;
+    QTest::newRow("need write") << "^insert into scquehuo" << false;
     QTest::newRow("plan's mark") << "^update SearchDG set 执行完毕" << false;
     QTest::newRow("index row") << "^insert into SearchDG" << false;
     QTest::newRow("delete after the need was restored") << "^delete from ScylJH" << true;
@@ -308,7 +308,7 @@ private slots:
     if (deleting) QCOMPARE(save(c, lines).status, SaveOutcome::Saved);
     const QStringList before = fixture::dump(c, tables());
     if (!deleting)
-      QVERIFY(fixture::failAtNth(c, pattern.mid(1), pattern.contains("scquehuo") ? 2 : 1,
+      QVERIFY(fixture::failAtNth(c, pattern.mid(1), 1,
                                  [&] { production::writeMaterialPlan(c, header(), lines); }));
     else
       db::Connection::failMatching(QRegularExpression(pattern));

@@ -9,9 +9,14 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
 
 #include "app/RegisterForms.h"
 #include "platform/Clock.h"
+#include "platform/Transaction.h"
+#include "core/DocumentSteps.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/ReceiptService.h"
 #include "purchasing/shouhuo.h"
@@ -87,6 +92,91 @@ private slots:
     QVERIFY(log.next());
     QCOMPARE(QStringList({log.value(0).toString(), log.value(1).toString(), log.value(2).toString(), log.value(3).toString()}),
              QStringList({"张三", "采购收货", "保存", "SH-2024/05/07-0001"}));
+  }
+
+  void saveOfADeletedNumberWaitsBeforeTakingStock() {
+    if (!testing::onPostgres()) QSKIP("needs a server shared by two workstations");
+    auto& c = dbs->business;
+    const QString number = QStringLiteral("SH-2024/05/07-0001");
+    const purchasing::ReceiptHeader h{QDate(2024, 5, 7), "华丰五金", "成品仓", "李四", "箱", "张三"};
+    const QList<ReceiptLine> lines{fixture::receiptLine("G1", "螺丝 M6", 5, 1)};
+    const auto yes = [](const QString&) { return true; };
+    QCOMPARE(purchasing::saveReceipt(c, h, number, lines, yes).status, docs::SaveOutcome::Saved);
+    // One workstation deletes the receipt (its index row locked first, then the stock); another
+    // saves a receipt under the same number meanwhile. The second must wait before it takes any
+    // stock row, or each would wait on the other.
+    docs::SaveOutcome second;
+    std::atomic<bool> started{false};
+    db::Transaction tx(c);
+    QCOMPARE(docs::lockIndexRow(c, number, QStringLiteral("采购收货")).rows, 1);
+    QThread* t = QThread::create([&] {
+      db::Connection other;   // a connection lives in the thread that opened it
+      dbs->openAnother(other);
+      started = true;
+      second = purchasing::saveReceipt(other, h, number, lines, yes);
+    });
+    t->start();
+    QTRY_VERIFY(started.load());
+    QTest::qWait(300);
+    QVERIFY(!t->isFinished());
+    purchasing::eraseReceipt(c, number, QStringLiteral("张三"));
+    tx.commit();
+    QVERIFY(t->wait(20000));
+    delete t;
+    QCOMPARE(second.status, docs::SaveOutcome::Saved);
+    QCOMPARE(second.number, number);   // freed by the delete
+    QCOMPARE(fixture::stockOf(c, "G1", "成品仓"), 5.0);
+    QCOMPARE(fixture::stockOf(c, "G1"), 15.0);
+  }
+
+  void saveWaitingOnItsNumberHoldsNoStock() {
+    if (!testing::onPostgres()) QSKIP("needs a server shared by two workstations");
+    auto& c = dbs->business;
+    const QString number = QStringLiteral("SH-2024/05/07-0001");
+    const purchasing::ReceiptHeader h{QDate(2024, 5, 7), "华丰五金", "成品仓", "李四", "箱", "张三"};
+    const auto yes = [](const QString&) { return true; };
+    // One workstation is saving the number, its writes done but not committed; another saves the
+    // same number meanwhile, with other goods. That one must wait before it takes its stock rows: a
+    // delete of the number, once the first commits, would lock the number and then want them.
+    std::atomic<bool> inside{false}, release{false};
+    docs::SaveOutcome first, second;
+    QThread* w = QThread::create([&] {
+      db::Connection other;
+      dbs->openAnother(other);
+      first = docs::saveNumbered(other, *docs::typeByPrefix(QStringLiteral("SH")), h.date, number, yes, [&](const QString& n) {
+        purchasing::ReceiptHeader numbered = h;
+        numbered.number = n;
+        purchasing::writeReceipt(other, numbered, {fixture::receiptLine("G2", "垫片", 3, 1)});
+        inside = true;
+        while (!release) QThread::msleep(10);
+      });
+    });
+    w->start();
+    QTRY_VERIFY(inside.load());
+    QThread* z = QThread::create([&] {
+      db::Connection other;
+      dbs->openAnother(other);
+      second = purchasing::saveReceipt(other, h, number, {fixture::receiptLine("G1", "螺丝 M6", 5, 1)}, yes);
+    });
+    z->start();
+    QTest::qWait(300);
+    QVERIFY(!z->isFinished());
+    bool free = true;
+    try {
+      db::Transaction tx(c);
+      c.select(QStringLiteral("select 库存数量 from FCkuchun where 货品编码 = 'G1' and 分仓库名 = '成品仓' for update nowait"));
+    } catch (const db::DbError&) {
+      free = false;
+    }
+    release = true;
+    QVERIFY(w->wait(20000));
+    QVERIFY(z->wait(20000));
+    delete w;
+    delete z;
+    QVERIFY(free);
+    QCOMPARE(first.number, number);
+    QCOMPARE(second.status, docs::SaveOutcome::Saved);
+    QCOMPARE(second.number, QStringLiteral("SH-2024/05/07-0002"));
   }
 
   void failedSaveLeavesEveryTableAsItWas_data() {
