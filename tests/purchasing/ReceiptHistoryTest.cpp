@@ -69,6 +69,36 @@ private slots:
     QCOMPARE(testing::control<QLineEdit>(f, "Text3")->text(), QString());
   }
 
+  // A shown receipt's grid holds its buffer's lines as they read back, row for row, blank lines too.
+  void shownReceiptIsItsBuffer_data() {
+    QTest::addColumn<int>("lines");
+    QTest::newRow("fewer than the blank lines") << 3;
+    QTest::newRow("more") << 11;
+  }
+  void shownReceiptIsItsBuffer() {
+    QFETCH(int, lines);
+    QList<purchasing::ReceiptLine> stored;
+    for (int i = 0; i < lines; ++i)
+      stored << fixture::receiptLine(QStringLiteral("G%1").arg(1 + i % 3), QStringLiteral("货品%1").arg(i), 1.5 + i, 2.25);
+    const purchasing::ReceiptHeader h{QDate(2024, 5, 7), "华丰五金", "成品仓", "李四", "个", "张三"};
+    QCOMPARE(purchasing::saveReceipt(dbs->business, h, "SH-2024/05/07-0001", stored, [](const QString&) { return true; }).status,
+             docs::SaveOutcome::Saved);
+    auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
+    testing::click(f, "Label9");
+    const QList<docs::Line> read = f->buffer().lines();
+    auto* grid = testing::control<QTableWidget>(f, "MSHFlexGrid1");
+    QCOMPARE(grid->rowCount(), std::max(lines, 8));
+    QCOMPARE(read.size(), grid->rowCount());
+    for (int r = 0; r < read.size(); ++r) {
+      QCOMPARE(grid->item(r, 0)->data(Qt::UserRole).toLongLong(), read[r].id);
+      for (int c = 0; c < f->settings().grid.size(); ++c) {
+        const docs::GridColumn& g = f->settings().grid[c];
+        QCOMPARE(grid->item(r, c)->text(), read[r].get(g.column.isEmpty() ? f->settings().buffer.column(g.role) : g.column));
+      }
+    }
+    QCOMPARE(cellText(f, lines - 1, 0), QStringLiteral("G%1").arg(1 + (lines - 1) % 3));
+  }
+
   // Open by number: the date and the number with its serial raised by one, then the previous step.
   void openByNumberLandsOnThatReceipt() {
     save("2024/05/07", "SH-2024/05/07-0002", "G2");

@@ -50,15 +50,6 @@ QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
   l->setObjectName(name);
   return l;
 }
-// A stored value as the buffer shows it.
-QString storedText(const BufferLayout& b, const QString& column, const QVariant& v) {
-  if (v.isNull()) return {};
-  const bool numeric = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
-                       v.typeId() == QMetaType::LongLong;
-  const QString pattern = numberPattern(b, column);
-  if (numeric && !pattern.isEmpty()) return fmt::format(v.toDouble(), pattern);
-  return v.toString().trimmed();
-}
 }  // namespace
 
 QString printedUnit() {
@@ -601,14 +592,35 @@ void DocumentForm::showBefore(const QDate& date, const QString& number) { doc_.s
 void DocumentForm::QianDan() { doc_.previous(); }
 void DocumentForm::BrowseNext() { doc_.next(); }
 
-void DocumentForm::loadStored(const QString& number, QString* failure) {
+namespace {
+// Where a stored line's value goes in the buffer: matched to the record's fields once per load, so
+// a long document is read without comparing names on every line.
+struct StoredValue {
+  int field;          // in the stored record
+  QString column;     // of the buffer
+  QString pattern;    // the number pattern of a trimmed column; empty: text
+  bool kept = false;  // copied as stored, not trimmed
+  bool zeroEmpty = false;   // a count of 0 is an empty cell
+};
+
+// A stored value as the buffer shows it.
+QString storedText(const StoredValue& s, const QVariant& v) {
+  if (v.isNull()) return {};
+  const bool numeric = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
+                       v.typeId() == QMetaType::LongLong;
+  if (numeric && !s.pattern.isEmpty()) return fmt::format(v.toDouble(), s.pattern);
+  return v.toString().trimmed();
+}
+}  // namespace
+
+void DocumentForm::loadStored(const QString& number) {
   // Every line column the buffer holds is copied from the stored line, trimmed, except the source
   // document number, which is kept as stored: a print or export of a shown document reads the
   // buffer, so a column left out here would print empty.
+  const BufferLayout& b = settings_.buffer;
   QStringList trimmed;
   QStringList kept;
-  for (auto it = settings_.buffer.roles.cbegin(); it != settings_.buffer.roles.cend(); ++it)
-    (it.key() == LineRole::Source ? kept : trimmed) << it.value();
+  for (auto it = b.roles.cbegin(); it != b.roles.cend(); ++it) (it.key() == LineRole::Source ? kept : trimmed) << it.value();
   for (const QString& c : buffer_->layout().columns)
     if (!trimmed.contains(c, Qt::CaseInsensitive) && !kept.contains(c, Qt::CaseInsensitive) &&
         c.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
@@ -616,20 +628,26 @@ void DocumentForm::loadStored(const QString& number, QString* failure) {
   // The line table comes from the fixed list of document types, never from input.
   QSqlQuery q = app::mainConnection().select(QStringLiteral("select * from %1 where 单号 = ? order by ID").arg(type_->lineTable),
                                   {number});
-  QList<QHash<QString, QString>> lines;
   const QSqlRecord rec = q.record();
+  QList<StoredValue> taken;
+  for (int i = 0; i < rec.count(); ++i) {
+    const QString name = rec.fieldName(i);
+    for (const QString& c : std::as_const(trimmed))
+      if (c.compare(name, Qt::CaseInsensitive) == 0)
+        taken << StoredValue{i, c, numberPattern(b, c), false, settings_.zeroCountShownEmpty && c == b.column(LineRole::Count)};
+    for (const QString& c : std::as_const(kept))
+      if (c.compare(name, Qt::CaseInsensitive) == 0) taken << StoredValue{i, c, {}, true};
+  }
+  QList<QHash<QString, QString>> lines;
   while (q.next()) {
     QHash<QString, QString> values;
-    for (int i = 0; i < rec.count(); ++i) {
-      const QString name = rec.fieldName(i);
-      for (const QString& c : trimmed)
-        if (c.compare(name, Qt::CaseInsensitive) == 0) {
-          const bool empty = settings_.zeroCountShownEmpty && c == settings_.buffer.column(LineRole::Count) &&
-                             !q.isNull(i) && q.value(i).toDouble() == 0;
-          values.insert(c, empty ? QString() : storedText(settings_.buffer, c, q.value(i)));
-        }
-      for (const QString& c : kept)
-        if (c.compare(name, Qt::CaseInsensitive) == 0) values.insert(c, q.value(i).toString());
+    values.reserve(taken.size() + settings_.loadedValues.size());
+    for (const StoredValue& s : std::as_const(taken)) {
+      const QVariant v = q.value(s.field);
+      if (s.kept)
+        values.insert(s.column, v.toString());
+      else
+        values.insert(s.column, s.zeroEmpty && !q.isNull(s.field) && v.toDouble() == 0 ? QString() : storedText(s, v));
     }
     for (auto it = settings_.loadedValues.cbegin(); it != settings_.loadedValues.cend(); ++it) values.insert(it.key(), it.value());
     if (lines.isEmpty()) {
@@ -647,8 +665,8 @@ void DocumentForm::loadStored(const QString& number, QString* failure) {
     }
     lines << values;
   }
-  buffer_->replace(lines, std::max<int>(0, settings_.blankLines - lines.size()));
-  refreshGrid(failure);
+  // The grid shows the lines as written: reading back what was just written would double the cost.
+  grid_->show(buffer_->replace(lines, std::max<int>(0, settings_.blankLines - lines.size())));
   showDocumentTotal();
 }
 

@@ -247,7 +247,8 @@ private:
   int columnOf(LineRole role) const;     // grid column of a role, -1 when not shown
   qint64 idOfRow(int row) const;
   // NumberedDocument::Page
-  void showStored(const QString& number, QString* failure) override { loadStored(number, failure); }
+  // A failed read or write throws; nothing is left in `failure`.
+  void showStored(const QString& number, QString*) override { loadStored(number); }
   void showState() override;
   bool resetLines(QString* failure) override;
   void dropLines() override;
@@ -259,7 +260,7 @@ private:
   NumberedDocument::SaveEnd saveDocument();
   // The message shown when the header lacks a required field for a save, or an empty text.
   QString headerIncomplete(bool fromSaveButton) const;
-  void loadStored(const QString& number, QString* failure);
+  void loadStored(const QString& number);
   void blankEditorTable();
   void refillList(const std::function<void()>& fill);   // a failed read is told, the list kept
 

@@ -106,12 +106,15 @@ void LineBuffer::topUp(int count) {
   tx.commit();
 }
 
-void LineBuffer::replace(const QList<QHash<QString, QString>>& lines, int blanks) {
+QList<Line> LineBuffer::replace(const QList<QHash<QString, QString>>& lines, int blanks) {
   db::Transaction tx(work_);
   clear();
-  for (const auto& values : lines) addLine(values);
-  for (int i = 0; i < blanks; ++i) addBlank();
+  QList<Line> written;
+  written.reserve(lines.size() + blanks);
+  for (const auto& values : lines) written << insert(values);
+  for (int i = 0; i < blanks; ++i) written << insert({});
   tx.commit();
+  return written;
 }
 
 void LineBuffer::keepOrPrefill(int blanks) {
@@ -127,19 +130,27 @@ qint64 LineBuffer::lastId() {
   return nextLineId_;
 }
 
-qint64 LineBuffer::addLine(const QHash<QString, QString>& values) {
-  const qint64 id = lastId() + 1;
-  QVariantList binds{id};
+qint64 LineBuffer::addLine(const QHash<QString, QString>& values) { return insert(values).id; }
+
+Line LineBuffer::insert(const QHash<QString, QString>& values) {
+  Line l;
+  l.id = lastId() + 1;
+  l.values.reserve(layout_.columns.size());
+  QVariantList binds{l.id};
   // A new line's place is its first ID.
-  if (!layout_.orderColumn.isEmpty()) binds << id;
+  if (!layout_.orderColumn.isEmpty()) binds << l.id;
   binds.reserve(layout_.columns.size() + 2);
   for (const QString& c : layout_.columns) {
     const auto v = values.constFind(c);
-    binds << (v != values.cend() ? *v : layout_.blanks.value(c, QStringLiteral("")));
+    QString text = v != values.cend() ? *v : layout_.blanks.value(c, QStringLiteral(""));
+    // Text is stored as text, an absent one as empty: the line reads back as written here.
+    if (text.isNull()) text = QStringLiteral("");
+    binds << text;
+    l.values.insert(c, text);
   }
   work_.execute(insertSql(), binds);
-  nextLineId_ = id;
-  return id;
+  nextLineId_ = l.id;
+  return l;
 }
 
 QList<Line> LineBuffer::lines() const {

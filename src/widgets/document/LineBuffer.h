@@ -71,8 +71,9 @@ public:
   // A buffer kept between openings: an empty one gets `blanks` blank lines, one holding lines
   // stays as it is.
   void keepOrPrefill(int blanks);
-  // Empties the buffer and fills it with these lines, then tops it up with blank ones.
-  void replace(const QList<QHash<QString, QString>>& lines, int blanks);
+  // Empties the buffer and fills it with these lines, then tops it up with blank ones; returns
+  // every line as the buffer now holds it, in order (as `lines()` would read them).
+  QList<Line> replace(const QList<QHash<QString, QString>>& lines, int blanks);
   qint64 addBlank();                   // one blank line with the next ID
   qint64 addLine(const QHash<QString, QString>& values);   // a filled line with the next ID
   QList<Line> lines() const;           // in ID order, or in the order they were added
@@ -90,7 +91,8 @@ private:
   db::Connection& work_;
   BufferLayout layout_;
   qint64 lastId();          // the last ID given, read from the table once
-  qint64 nextLineId_ = -1;  // the last ID given; only grows while the form lives (-1: not read yet)
+  qint64 nextLineId_ = -1;
+  Line insert(const QHash<QString, QString>& values);   // a line with the next ID, as stored  // the last ID given; only grows while the form lives (-1: not read yet)
   QString insertSql_;
   const QString& insertSql();
 };

@@ -149,28 +149,55 @@ void LineGrid::formatHeaders() {
 bool LineGrid::refresh(QString* failure) {
   if (!buffer_) return false;
   const bool read = docs::readLines(*buffer_, shown_, failure);
+  fill();
+  return read;
+}
+
+void LineGrid::show(QList<Line> lines) {
+  shown_ = std::move(lines);
+  fill();
+}
+
+void LineGrid::fill() {
+  // What each grid column shows, worked out once rather than per cell.
+  struct Shown {
+    QString column;
+    QString pattern;
+    Qt::Alignment align;
+  };
+  QList<Shown> columns;
+  for (const GridColumn& g : s_.grid) {
+    const QString column = g.column.isEmpty() ? s_.buffer.column(g.role) : g.column;
+    columns << Shown{column, numberPattern(s_.buffer, column), g.align | Qt::AlignVCenter};
+  }
   table_->setRowCount(shown_.size());
-  for (int r = 0; r < shown_.size(); ++r) {
-    for (int c = 0; c < s_.grid.size(); ++c) {
-      QTableWidgetItem* item = table_->item(r, c);
-      if (!item) {
-        item = new QTableWidgetItem;
-        table_->setItem(r, c, item);
+  QAbstractItemModel* model = table_->model();
+  {
+    // The cells are filled quietly and the view told once: a signal per cell would cost more than
+    // the lines' read.
+    const QSignalBlocker quiet(model);
+    for (int r = 0; r < shown_.size(); ++r) {
+      const Line& l = shown_[r];
+      for (int c = 0; c < columns.size(); ++c) {
+        QTableWidgetItem* item = table_->item(r, c);
+        const bool made = !item;
+        if (made) item = new QTableWidgetItem;
+        const Shown& s = columns[c];
+        const QString text = l.get(s.column);
+        item->setText(text);
+        // The export writes a number as a number, in the pattern it is shown in.
+        const std::optional<double> number = s.pattern.isEmpty() ? std::nullopt : fmt::parse(text);
+        item->setData(exportgrid::ValueRole, number ? QVariant(*number) : QVariant());
+        item->setData(exportgrid::PatternRole, number ? QVariant(s.pattern) : QVariant());
+        item->setTextAlignment(s.align);
+        if (c == 0) item->setData(Qt::UserRole, l.id);
+        if (made) table_->setItem(r, c, item);
       }
-      const QString column = s_.grid[c].column.isEmpty() ? s_.buffer.column(s_.grid[c].role) : s_.grid[c].column;
-      const QString text = shown_[r].get(column);
-      item->setText(text);
-      // The export writes a number as a number, in the pattern it is shown in.
-      const QString pattern = numberPattern(s_.buffer, column);
-      const std::optional<double> number = pattern.isEmpty() ? std::nullopt : fmt::parse(text);
-      item->setData(exportgrid::ValueRole, number ? QVariant(*number) : QVariant());
-      item->setData(exportgrid::PatternRole, number ? QVariant(pattern) : QVariant());
-      item->setTextAlignment(s_.grid[c].align | Qt::AlignVCenter);
-      if (c == 0) item->setData(Qt::UserRole, shown_[r].id);
     }
   }
+  if (!shown_.isEmpty() && !columns.isEmpty())
+    emit model->dataChanged(model->index(0, 0), model->index(shown_.size() - 1, columns.size() - 1));
   formatHeaders();
-  return read;
 }
 
 QString LineGrid::totalText() const {

@@ -64,6 +64,8 @@ public:
   // Shows the buffer's lines again; a failed read shows no lines, tells the user (or, with
   // `failure`, leaves the reason there) and returns false.
   bool refresh(QString* failure = nullptr);
+  // Shows these lines, which the buffer holds as they stand, without reading them again.
+  void show(QList<Line> lines);
   void formatHeaders();
   QString totalText() const;   // "#,##0.00" of the shown lines; empty when there are none
   const QList<Line>& shown() const { return shown_; }
@@ -90,6 +92,7 @@ private:
   QString unit() const { return countingUnit ? countingUnit() : QString(); }
   LineRole roleOfColumn(int column) const;
   bool mayEditRow(int row) const;
+  void fill();   // the grid shows `shown_`
   void moveToCell(int row, int column);
   // The first count, quantity or price column right of `column`, -1 when none.
   int nextFigureColumn(int column) const;
