@@ -148,8 +148,9 @@ inline Floor stockFloor(const QString& kind, int sign) {
 
 // The floor through Qt SQL: each statement prepared once per connection, values bound by position.
 inline void qtFloor(db::Connection& c, const Floor& floor, const QString& number, const QString& wh) {
-  static QHash<const db::Connection*, QList<QSqlQuery>> prepared;
-  QList<QSqlQuery>& qs = prepared[&c];
+  // Keyed by the database, not the connection object: the next run's may live at the same address.
+  static QHash<QString, QList<QSqlQuery>> prepared;
+  QList<QSqlQuery>& qs = prepared[c.database().connectionName() + QLatin1Char('|') + c.database().databaseName()];
   if (qs.isEmpty())
     for (const FloorStatement& f : floor) {
       QSqlQuery q(c.database());

@@ -81,6 +81,9 @@ void createTable(Connection& c, const TableDef& t) {
         c.execute(QStringLiteral("alter table %1 add column %2").arg(t.name, columnSql(c, col)));
     }
   }
+  // Set on an older table too: its pages written from now on keep the room.
+  if (t.fillFactor && c.isPostgres())
+    c.execute(QStringLiteral("alter table %1 set (fillfactor = %2)").arg(t.name).arg(t.fillFactor));
   for (const QStringList& key : t.uniqueKeys)
     c.execute(QStringLiteral("create unique index if not exists %1 on %2 (%3)")
                   .arg(indexName(t, key, true), t.name, key.join(',')));

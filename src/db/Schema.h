@@ -33,6 +33,10 @@ struct TableDef {
   QList<QStringList> pagingKeys = {};
   // Writes the rows a new table must carry; run once, when the table is empty.
   void (*firstRows)(Connection&) = nullptr;
+  // PostgreSQL: the share of each page a new row may fill (0: the server's default, all of it). A
+  // table whose rows are updated in place all day (stock) keeps room, so an update that changes no
+  // indexed column stays on its page and writes no index entry.
+  int fillFactor = 0;
 };
 
 const QList<TableDef>& allTables();

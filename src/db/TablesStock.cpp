@@ -22,6 +22,7 @@ void addStockTables(QList<TableDef>& out) {
     t.pagingKeys = {{QStringLiteral("货品编码")},
                     {QStringLiteral("品名规格"), QStringLiteral("货品编码")},
                     {QStringLiteral("货品类别"), QStringLiteral("货品编码")}};
+    t.fillFactor = 80;
     out << t;
   }
   {
@@ -34,6 +35,7 @@ void addStockTables(QList<TableDef>& out) {
     addProcessColumns(t);
     t.trimmedIndexes = {{QStringLiteral("货品编码"), QStringLiteral("分仓库名")}};
     t.pagingKeys = {{QStringLiteral("品名规格"), QStringLiteral("货品编码"), QStringLiteral("分仓库名")}};
+    t.fillFactor = 80;
     out << t;
   }
   out << TableDef{QStringLiteral("gxset"), Store::Business,
