@@ -91,8 +91,8 @@ private:
   db::Connection& work_;
   BufferLayout layout_;
   qint64 lastId();          // the last ID given, read from the table once
-  qint64 nextLineId_ = -1;
-  Line insert(const QHash<QString, QString>& values);   // a line with the next ID, as stored  // the last ID given; only grows while the form lives (-1: not read yet)
+  qint64 nextLineId_ = -1;  // the last ID given; only grows while the form lives (-1: not read yet)
+  Line insert(const QHash<QString, QString>& values);   // a line with the next ID, as stored
   QString insertSql_;
   const QString& insertSql();
 };
