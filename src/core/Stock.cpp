@@ -293,24 +293,26 @@ QList<int> lockOrder(const QList<Move>& moves) {
   return order;
 }
 
-Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals totals) {
-  if (moves.isEmpty()) return {};
-  const QList<int> slotsOf = moveSlots(c, moves);
-  const QList<RowState> state = readRows(c, moves, slotsOf, totals == Totals::Change);
-  // In the lines' order: a quantity that is no number, or a process not known once, refuses first.
-  for (int i = 0; i < moves.size(); ++i) {
-    if (!std::isfinite(fmt::roundQuantity(sign * moves[i].quantity)))
-      return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
-    if (hasProcess(moves[i].process) && !slotsOf[i]) {
-      const Verdict v = rowsRefused(state[i]);
-      return v.status == Ok ? Verdict{Error, {}} : v;
-    }
-  }
-  for (const RowState& s : state) {
-    const Verdict v = rowsRefused(s);
-    if (v.status != Ok) return v;
-  }
-  // Per column, the sums per warehouse row and per goods row, each posting rounded as stored.
+namespace {
+
+// checkStock's verdict on a move from the rows read for it, a shortage left aside.
+Verdict presence(const Move& m, int slot, const RowState& s) {
+  Verdict v = rowsRefused(s);
+  if (v.status == Ok && hasProcess(m.process) && !slot)
+    v = refused(QStringLiteral("工序[") + m.process + QStringLiteral("]]没找到或多个!"), TitleSave);
+  return v;
+}
+
+// The first move, in the lines' order, whose quantity is no number.
+Verdict quantitiesRefused(const QList<Move>& moves, int sign) {
+  for (const Move& m : moves)
+    if (!std::isfinite(fmt::roundQuantity(sign * m.quantity))) return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
+  return {};
+}
+
+// The posting itself, once every move has passed: per column, the sums per warehouse row and per
+// goods row, each posting rounded as stored.
+Verdict addMoves(db::Connection& c, const QList<Move>& moves, const QList<int>& slotsOf, int sign, Totals totals) {
   QMap<int, QMap<QPair<QString, QString>, double>> rowSums;
   QMap<int, QMap<QString, double>> goodsSums;
   for (int i = 0; i < moves.size(); ++i) {
@@ -338,6 +340,40 @@ Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals 
   return {};
 }
 
+}  // namespace
+
+Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals totals) {
+  if (moves.isEmpty()) return {};
+  const QList<int> slotsOf = moveSlots(c, moves);
+  const QList<RowState> state = readRows(c, moves, slotsOf, totals == Totals::Change);
+  // In the lines' order: a quantity that is no number, or a process not known once, refuses first.
+  for (int i = 0; i < moves.size(); ++i) {
+    if (!std::isfinite(fmt::roundQuantity(sign * moves[i].quantity)))
+      return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
+    if (hasProcess(moves[i].process) && !slotsOf[i]) {
+      const Verdict v = rowsRefused(state[i]);
+      return v.status == Ok ? Verdict{Error, {}} : v;
+    }
+  }
+  for (const RowState& s : state) {
+    const Verdict v = rowsRefused(s);
+    if (v.status != Ok) return v;
+  }
+  return addMoves(c, moves, slotsOf, sign, totals);
+}
+
+Verdict postPresent(db::Connection& c, const QList<Move>& moves, int sign) {
+  if (moves.isEmpty()) return {};
+  const QList<int> slotsOf = moveSlots(c, moves);
+  const QList<RowState> state = readRows(c, moves, slotsOf, true);
+  for (int i = 0; i < moves.size(); ++i) {
+    const Verdict v = presence(moves[i], slotsOf[i], state[i]);
+    if (v.status != Ok) return v;
+  }
+  const Verdict v = quantitiesRefused(moves, sign);
+  return v.status == Ok ? addMoves(c, moves, slotsOf, sign, Totals::Change) : v;
+}
+
 QList<Holding> readHoldings(db::Connection& c, const QList<Move>& moves, const QList<int>& slotOf) {
   return readRows(c, moves, slotOf, false);
 }
@@ -347,9 +383,7 @@ QList<Verdict> checkMoves(db::Connection& c, const QList<Move>& moves) {
   const QList<RowState> state = readRows(c, moves, slotsOf, false);
   QList<Verdict> out;
   for (int i = 0; i < moves.size(); ++i) {
-    Verdict v = rowsRefused(state[i]);
-    if (v.status == Ok && hasProcess(moves[i].process) && !slotsOf[i])
-      v = refused(QStringLiteral("工序[") + moves[i].process + QStringLiteral("]]没找到或多个!"), TitleSave);
+    Verdict v = presence(moves[i], slotsOf[i], state[i]);
     // Compared as the quantities are stored, so sums of fractions do not fall a hair short.
     if (v.status == Ok && fmt::roundQuantity(state[i].held) < fmt::roundQuantity(moves[i].quantity)) v.status = Short;
     out << v;

@@ -59,6 +59,10 @@ struct Move {
 // only the warehouse rows change (a transfer between two of them), the goods totals stay.
 enum class Totals { Change, Keep };
 Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals totals = Totals::Change);
+// A presence check (checkMoves' verdicts, a shortage left aside) and postMoves in one pass, by one
+// read of the rows: the first move refused in the lines' order by its goods, warehouse row or
+// process refuses the pass, then one whose quantity is no number; nothing changed either way.
+Verdict postPresent(db::Connection& c, const QList<Move>& moves, int sign);
 // checkStock for every move, by one read whatever their number, the warehouse rows locked until
 // the caller's transaction ends in the order postMoves takes them; the verdicts in the moves' order.
 QList<Verdict> checkMoves(db::Connection& c, const QList<Move>& moves);

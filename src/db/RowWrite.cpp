@@ -9,7 +9,7 @@ void insertRows(Connection& c, const QString& table, const QStringList& columns,
   if (rows.isEmpty()) return;
   const TableDef* def = findTable(table);
   if (!def) throw DbError(QStringLiteral("未知的表：") + table);
-  // The JSON keys are positional, so a column name never needs quoting inside the statement.
+  // The keys are positional, so a column name never needs quoting inside the statement.
   QList<dialect::JsonColumn> json{{QStringLiteral("n"), dialect::JsonType::Integer}};
   QStringList picked;
   for (int i = 0; i < columns.size(); ++i) {
@@ -26,8 +26,8 @@ void insertRows(Connection& c, const QString& table, const QStringList& columns,
   numbered.reserve(rows.size());
   for (int r = 0; r < rows.size(); ++r) numbered << (QVariantList{r} + rows[r]);
   c.execute(QStringLiteral("insert into %1 (%2) select %3 from %4 order by d.n")
-                .arg(def->name, columns.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")), dialect::jsonRows(c, json)),
-            {dialect::jsonArray(json, numbered)});
+                .arg(def->name, columns.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")), dialect::arrayRows(c, json)),
+            dialect::arrayValues(c, json, numbered));
 }
 
 }  // namespace db

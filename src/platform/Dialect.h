@@ -37,6 +37,11 @@ QString jsonRows(const Connection& c, const QList<JsonColumn>& columns, const QS
 // The array for jsonRows: one object per row, its values under the columns' names in order. A
 // null QVariant is JSON null; text stays text, numbers stay numbers.
 QString jsonArray(const QList<JsonColumn>& columns, const QList<QVariantList>& rows);
+// The same rows bound column by column: on PostgreSQL one typed array per column, read back by
+// unnest (far cheaper for wide rows than taking each row apart from a JSON object); on SQLite
+// jsonRows over one JSON array. arrayRows has one placeholder per value of arrayValues, in order.
+QString arrayRows(const Connection& c, const QList<JsonColumn>& columns, const QString& alias = QStringLiteral("d"));
+QVariantList arrayValues(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows);
 // Work that must not interleave across workstations takes one of these locks, held until its
 // transaction ends. SQLite runs one write transaction at a time already; PostgreSQL takes an
 // advisory lock.

@@ -28,10 +28,9 @@ void writeStocktake(db::Connection& c, const docs::DocumentHeader& h, const QLis
       counted << l;
       moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, l.process.trimmed()};
     }
-  // The goods, its row in the warehouse and its process must exist; the stock held does not matter.
-  stock::checkPresent(c, moves);
   if (counted.isEmpty()) throw docs::Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
-  stock::postLines(c, moves, +1);
+  // The goods, its row in the warehouse and its process must exist; the stock held does not matter.
+  stock::require(stock::postPresent(c, moves, +1));
 
   const QString date = Clock::dateText(h.date);
   double total = 0;
@@ -84,9 +83,8 @@ void eraseStocktake(db::Connection& c, const QString& number, const QString& ope
     for (const stock::Notice& n : v.notices) r.before << qMakePair(n.text, n.title);
     throw r;
   }
-  stock::checkPresent(c, moves);
+  stock::require(stock::postPresent(c, moves, -1));
   WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
-  stock::postLines(c, moves, -1);
   c.execute(QStringLiteral("delete from Kcpd where 单号 = ?"), {number});
   docs::eraseIndexRow(c, number, kKind);
 }
