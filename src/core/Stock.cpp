@@ -215,6 +215,51 @@ bool addSums(db::Connection& c, int slot, const QList<QVariantList>& rows, bool 
                    {db::dialect::jsonArray(columns, rows)}) == rows.size();
 }
 
+// checkStock's verdict on a move from the rows read for it, a shortage left aside.
+Verdict presence(const Move& m, int slot, const RowState& s) {
+  Verdict v = rowsRefused(s);
+  if (v.status == Ok && hasProcess(m.process) && !slot)
+    v = refused(QStringLiteral("工序[") + m.process + QStringLiteral("]]没找到或多个!"), TitleSave);
+  return v;
+}
+
+// The first move, in the lines' order, whose quantity is no number.
+Verdict quantitiesRefused(const QList<Move>& moves, int sign) {
+  for (const Move& m : moves)
+    if (!std::isfinite(fmt::roundQuantity(sign * m.quantity))) return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
+  return {};
+}
+
+// The posting itself, once every move has passed: per column, the sums per warehouse row and per
+// goods row, each posting rounded as stored.
+Verdict addMoves(db::Connection& c, const QList<Move>& moves, const QList<int>& slotsOf, int sign, Totals totals) {
+  QMap<int, QMap<QPair<QString, QString>, double>> rowSums;
+  QMap<int, QMap<QString, double>> goodsSums;
+  for (int i = 0; i < moves.size(); ++i) {
+    const double amount = fmt::roundQuantity(sign * moves[i].quantity);
+    const QString code = rtrimmed(moves[i].code);
+    rowSums[slotsOf[i]][{code, rtrimmed(moves[i].warehouse)}] += amount;
+    goodsSums[slotsOf[i]][code] += amount;
+  }
+  // Every warehouse row first, then the goods rows. A warehouse row that did not change (a trigger,
+  // or a row removed meanwhile) refuses the pass; the caller's rollback undoes what changed before.
+  for (auto col = rowSums.cbegin(); col != rowSums.cend(); ++col) {
+    QList<QVariantList> rows;
+    for (auto it = col->cbegin(); it != col->cend(); ++it)
+      rows << QVariantList{it.key().first, it.key().second, fmt::roundQuantity(it.value())};
+    if (!addSums(c, col.key(), rows, false)) return refused(WarehouseRowMissing, TitleHint);
+  }
+  if (totals == Totals::Keep) return {};
+  for (auto col = goodsSums.cbegin(); col != goodsSums.cend(); ++col) {
+    QList<QVariantList> rows;
+    for (auto it = col->cbegin(); it != col->cend(); ++it) rows << QVariantList{it.key(), fmt::roundQuantity(it.value())};
+    // Only a goods row removed meanwhile gets here: the warehouse rows have changed already, so the
+    // caller's work must be undone as after any failed statement.
+    if (!addSums(c, col.key(), rows, true)) throw db::DbError(GoodsMissing);
+  }
+  return {};
+}
+
 }  // namespace
 
 QString processColumn(int slot) {
@@ -292,55 +337,6 @@ QList<int> lockOrder(const QList<Move>& moves) {
   });
   return order;
 }
-
-namespace {
-
-// checkStock's verdict on a move from the rows read for it, a shortage left aside.
-Verdict presence(const Move& m, int slot, const RowState& s) {
-  Verdict v = rowsRefused(s);
-  if (v.status == Ok && hasProcess(m.process) && !slot)
-    v = refused(QStringLiteral("工序[") + m.process + QStringLiteral("]]没找到或多个!"), TitleSave);
-  return v;
-}
-
-// The first move, in the lines' order, whose quantity is no number.
-Verdict quantitiesRefused(const QList<Move>& moves, int sign) {
-  for (const Move& m : moves)
-    if (!std::isfinite(fmt::roundQuantity(sign * m.quantity))) return refused(QStringLiteral("数量不是有效的数字！"), TitleSave);
-  return {};
-}
-
-// The posting itself, once every move has passed: per column, the sums per warehouse row and per
-// goods row, each posting rounded as stored.
-Verdict addMoves(db::Connection& c, const QList<Move>& moves, const QList<int>& slotsOf, int sign, Totals totals) {
-  QMap<int, QMap<QPair<QString, QString>, double>> rowSums;
-  QMap<int, QMap<QString, double>> goodsSums;
-  for (int i = 0; i < moves.size(); ++i) {
-    const double amount = fmt::roundQuantity(sign * moves[i].quantity);
-    const QString code = rtrimmed(moves[i].code);
-    rowSums[slotsOf[i]][{code, rtrimmed(moves[i].warehouse)}] += amount;
-    goodsSums[slotsOf[i]][code] += amount;
-  }
-  // Every warehouse row first, then the goods rows. A warehouse row that did not change (a trigger,
-  // or a row removed meanwhile) refuses the pass; the caller's rollback undoes what changed before.
-  for (auto col = rowSums.cbegin(); col != rowSums.cend(); ++col) {
-    QList<QVariantList> rows;
-    for (auto it = col->cbegin(); it != col->cend(); ++it)
-      rows << QVariantList{it.key().first, it.key().second, fmt::roundQuantity(it.value())};
-    if (!addSums(c, col.key(), rows, false)) return refused(WarehouseRowMissing, TitleHint);
-  }
-  if (totals == Totals::Keep) return {};
-  for (auto col = goodsSums.cbegin(); col != goodsSums.cend(); ++col) {
-    QList<QVariantList> rows;
-    for (auto it = col->cbegin(); it != col->cend(); ++it) rows << QVariantList{it.key(), fmt::roundQuantity(it.value())};
-    // Only a goods row removed meanwhile gets here: the warehouse rows have changed already, so the
-    // caller's work must be undone as after any failed statement.
-    if (!addSums(c, col.key(), rows, true)) throw db::DbError(GoodsMissing);
-  }
-  return {};
-}
-
-}  // namespace
 
 Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals totals) {
   if (moves.isEmpty()) return {};
