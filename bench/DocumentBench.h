@@ -183,8 +183,9 @@ inline void cFloor(db::Connection& c, const Floor& floor, const QString& number,
     if (!floor[i].perLine) runs << (QVariantList{i} + floor[i].values(0, number, wh));
   if (c.isSqlite()) {
     sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
-    static QHash<sqlite3*, QList<sqlite3_stmt*>> prepared;
-    QList<sqlite3_stmt*>& st = prepared[h];
+    // Keyed by the database too: the next run's handle may live at the same address.
+    static QHash<QString, QList<sqlite3_stmt*>> prepared;
+    QList<sqlite3_stmt*>& st = prepared[QString::number(quintptr(h)) + QLatin1Char('|') + c.database().databaseName()];
     if (st.isEmpty())
       for (const FloorStatement& f : floor) {
         sqlite3_stmt* s = nullptr;
@@ -212,14 +213,15 @@ inline void cFloor(db::Connection& c, const Floor& floor, const QString& number,
     return;
   }
   PGconn* h = *static_cast<PGconn* const*>(handle.constData());
-  static QHash<PGconn*, bool> prepared;
-  if (!prepared.value(h)) {
+  static QHash<QString, bool> prepared;
+  const QString key = QString::number(quintptr(h)) + QLatin1Char('|') + c.database().databaseName();
+  if (!prepared.value(key)) {
     for (int i = 0; i < floor.size(); ++i) {
       QString sql = floor[i].sql;
       for (int n = 1; sql.contains(QLatin1Char('?')); ++n) sql.replace(sql.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(n));
       PQclear(PQprepare(h, QStringLiteral("floor%1").arg(i).toUtf8().constData(), sql.toUtf8().constData(), 0, nullptr));
     }
-    prepared[h] = true;
+    prepared[key] = true;
   }
   PQclear(PQexec(h, "begin"));
   for (const QVariantList& r : runs) {

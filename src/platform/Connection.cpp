@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <optional>
 
 #include "platform/PrivateFiles.h"
+#include "platform/SqliteRows.h"
 
 namespace db {
 
@@ -137,6 +139,13 @@ bool Connection::open(const Target& target, bool create) {
     db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db_.open()) {
       lastError_ = errorText(db_.lastError());
+      close();
+      return false;
+    }
+    // Lines bound as one value are read by our own table function (platform/SqliteRows.h).
+    const QVariant handle = db_.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !registerSqliteRows(*static_cast<sqlite3* const*>(handle.constData()))) {
+      lastError_ = QStringLiteral("SQLite: lorvan_rows");
       close();
       return false;
     }

@@ -4,7 +4,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <cmath>
 
+#include "platform/Dialect.h"
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
 #include "widgets/form/QueryModel.h"
@@ -121,6 +123,48 @@ private slots:
     while (grid.canFetchMore()) grid.fetchMore();
     QCOMPARE(grid.rowCount(), 300);
     QCOMPARE(grid.value(299, QStringLiteral("ID")).toInt(), 300);
+  }
+
+  // Rows bound as one value read back as they were written, on both engines: texts with the
+  // characters JSON escapes or spells in two halves, empty and missing values, whole numbers beyond
+  // 32 bits and fractions at the edges of a double.
+  void rowsBoundAsOneValue_data() {
+    QTest::addColumn<QVariant>("text");
+    QTest::addColumn<QVariant>("number");
+    QTest::newRow("plain") << QVariant(QStringLiteral("货品")) << QVariant(2.5);
+    QTest::newRow("quotes, slashes") << QVariant(QStringLiteral("a\"b\\c/'d")) << QVariant(-3.0);
+    QTest::newRow("control characters") << QVariant(QStringLiteral("行1\n行2\t\r\b\f\x01\x1f")) << QVariant(1e-7);
+    QTest::newRow("outside the basic plane") << QVariant(QStringLiteral("😀𠀀")) << QVariant(123456789012.0);
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << QVariant(0.1 + 0.2);
+    QTest::newRow("no values") << QVariant() << QVariant();
+    QTest::newRow("large and small") << QVariant(QStringLiteral("x")) << QVariant(-1.7976931348623157e308);
+    QTest::newRow("beyond exact integers") << QVariant(QStringLiteral("y")) << QVariant(9007199254740994.0 * 4);
+    QTest::newRow("not a number") << QVariant(QStringLiteral("z")) << QVariant(std::nan(""));
+  }
+  void rowsBoundAsOneValue() {
+    QFETCH(QVariant, text);
+    QFETCH(QVariant, number);
+    using dialect::JsonColumn;
+    using dialect::JsonType;
+    const QList<JsonColumn> columns{{QStringLiteral("k"), JsonType::Integer},
+                                    {QStringLiteral("t"), JsonType::Text},
+                                    {QStringLiteral("q"), JsonType::Number}};
+    // The row of interest between two plain ones, so that a fault that shifts values shows.
+    const QList<QVariantList> rows{{1, QStringLiteral("前"), 1.0}, {4294967298LL, text, number}, {3, QStringLiteral("后"), 3.0}};
+    QSqlQuery q = c().select(QStringLiteral("select d.k, d.t, d.q from %1 order by d.k").arg(dialect::jsonRows(c(), columns)),
+                             {dialect::jsonArray(columns, rows)});
+    QList<QVariantList> read;
+    while (q.next()) read << QVariantList{q.value(0), q.value(1), q.value(2)};
+    QCOMPARE(read.size(), 3);
+    QCOMPARE(read[0][1].toString(), QStringLiteral("前"));
+    QCOMPARE(read[1][1].toString(), QStringLiteral("后"));
+    QCOMPARE(read[2][0].toLongLong(), 4294967298LL);
+    QCOMPARE(read[2][1].isNull(), text.isNull());
+    QCOMPARE(read[2][1].toString(), text.toString());
+    // A number JSON cannot hold reads as none.
+    const bool none = number.isNull() || std::isnan(number.toDouble());
+    QCOMPARE(read[2][2].isNull(), none);
+    if (!none) QCOMPARE(read[2][2].toDouble(), number.toDouble());
   }
 
   // Every order a goods or stock list pages in is read from an index on both engines, NULLs first

@@ -1,0 +1,389 @@
+#include "platform/SqliteRows.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+constexpr int kJsonColumn = kSqliteRowsColumns;   // the hidden arguments follow the value columns
+constexpr int kKeysColumn = kSqliteRowsColumns + 1;
+
+struct Cell {
+  enum Type : unsigned char { Null, Integer, Real, Text } type = Null;
+  sqlite3_int64 integer = 0;
+  double real = 0;
+  size_t offset = 0, length = 0;   // Text: its bytes in the cursor's text buffer
+};
+
+// A parse of one bound array: the rows' cells, keys.size() per row.
+class Parser {
+public:
+  Parser(std::string_view json, const std::vector<std::string>& keys, std::vector<Cell>& cells, std::string& texts)
+      : s_(json), keys_(keys), cells_(cells), texts_(texts) {}
+
+  // Empty when the text was read whole; else why not.
+  std::string run() {
+    skipBlanks();
+    if (!take('[')) return "lorvan_rows: not a JSON array";
+    skipBlanks();
+    if (take(']')) return finished();
+    for (;;) {
+      if (!object()) return error_.empty() ? "lorvan_rows: malformed JSON" : error_;
+      skipBlanks();
+      if (take(']')) return finished();
+      if (!take(',')) return "lorvan_rows: malformed JSON";
+      skipBlanks();
+    }
+  }
+
+private:
+  std::string finished() {
+    skipBlanks();
+    return at_ == s_.size() ? std::string() : "lorvan_rows: malformed JSON";
+  }
+  bool take(char c) {
+    if (at_ < s_.size() && s_[at_] == c) {
+      ++at_;
+      return true;
+    }
+    return false;
+  }
+  void skipBlanks() {
+    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r')) ++at_;
+  }
+
+  bool object() {
+    if (!take('{')) return false;
+    const size_t row = cells_.size();
+    cells_.resize(row + keys_.size());
+    skipBlanks();
+    if (take('}')) return true;
+    std::string key;
+    for (;;) {
+      key.clear();
+      if (!string(key)) return false;
+      skipBlanks();
+      if (!take(':')) return false;
+      skipBlanks();
+      // The first column of that key takes the value; a key named by no column is read and dropped.
+      Cell* cell = nullptr;
+      for (size_t k = 0; k < keys_.size(); ++k)
+        if (keys_[k] == key) {
+          cell = &cells_[row + k];
+          break;
+        }
+      Cell dropped;
+      if (!value(cell ? *cell : dropped)) return false;
+      skipBlanks();
+      if (take('}')) return true;
+      if (!take(',')) return false;
+      skipBlanks();
+    }
+  }
+
+  bool value(Cell& cell) {
+    if (at_ >= s_.size()) return false;
+    const char c = s_[at_];
+    if (c == '"') {
+      const size_t start = texts_.size();
+      if (!string(texts_)) return false;
+      cell = Cell{Cell::Text, 0, 0, start, texts_.size() - start};
+      return true;
+    }
+    if (word("null")) {
+      cell = Cell{};
+      return true;
+    }
+    if (word("true") || word("false")) {
+      cell = Cell{Cell::Integer, c == 't' ? 1 : 0};
+      return true;
+    }
+    if (c == '{' || c == '[') {
+      // Nested values are not ours to send: say so rather than guess.
+      error_ = "lorvan_rows: nested JSON values are not read";
+      return false;
+    }
+    return number(cell);
+  }
+
+  bool word(std::string_view w) {
+    if (s_.substr(at_, w.size()) != w) return false;
+    at_ += w.size();
+    return true;
+  }
+
+  // A JSON number as json_extract reads it: an integer while it has no fraction or exponent and
+  // fits 64 bits, else a real.
+  bool number(Cell& cell) {
+    const size_t start = at_;
+    bool integral = true;
+    take('-');
+    while (at_ < s_.size()) {
+      const char c = s_[at_];
+      if (c >= '0' && c <= '9') {
+        ++at_;
+      } else if (c == '.' || c == 'e' || c == 'E' || ((c == '+' || c == '-') && at_ > start)) {
+        integral = false;
+        ++at_;
+      } else {
+        break;
+      }
+    }
+    if (at_ == start || (at_ == start + 1 && s_[start] == '-')) return false;
+    const std::string text(s_.substr(start, at_ - start));
+    char* end = nullptr;
+    if (integral) {
+      errno = 0;
+      const long long v = std::strtoll(text.c_str(), &end, 10);
+      if (errno == 0 && end == text.c_str() + text.size()) {
+        cell = Cell{Cell::Integer, v};
+        return true;
+      }
+    }
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return false;
+    cell = Cell{Cell::Real, 0, v};
+    return true;
+  }
+
+  static void appendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+      out += char(code);
+    } else if (code < 0x800) {
+      out += char(0xC0 | (code >> 6));
+      out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += char(0xE0 | (code >> 12));
+      out += char(0x80 | ((code >> 6) & 0x3F));
+      out += char(0x80 | (code & 0x3F));
+    } else {
+      out += char(0xF0 | (code >> 18));
+      out += char(0x80 | ((code >> 12) & 0x3F));
+      out += char(0x80 | ((code >> 6) & 0x3F));
+      out += char(0x80 | (code & 0x3F));
+    }
+  }
+
+  bool hex4(unsigned& code) {
+    if (at_ + 4 > s_.size()) return false;
+    code = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = s_[at_++];
+      code <<= 4;
+      if (c >= '0' && c <= '9') code |= unsigned(c - '0');
+      else if (c >= 'a' && c <= 'f') code |= unsigned(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') code |= unsigned(c - 'A' + 10);
+      else return false;
+    }
+    return true;
+  }
+
+  // A JSON string, unescaped, appended to `out`.
+  bool string(std::string& out) {
+    if (!take('"')) return false;
+    for (;;) {
+      const size_t plain = at_;
+      while (at_ < s_.size() && s_[at_] != '"' && s_[at_] != '\\') ++at_;
+      out.append(s_.substr(plain, at_ - plain));
+      if (at_ >= s_.size()) return false;
+      if (s_[at_++] == '"') return true;
+      if (at_ >= s_.size()) return false;
+      const char e = s_[at_++];
+      switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          unsigned code = 0;
+          if (!hex4(code)) return false;
+          if (code >= 0xD800 && code < 0xDC00 && s_.substr(at_, 2) == "\\u") {
+            const size_t back = at_;
+            at_ += 2;
+            unsigned low = 0;
+            if (hex4(low) && low >= 0xDC00 && low < 0xE000) code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            else at_ = back;
+          }
+          appendUtf8(out, code);
+          break;
+        }
+        default: return false;
+      }
+    }
+  }
+
+  std::string_view s_;
+  size_t at_ = 0;
+  const std::vector<std::string>& keys_;
+  std::vector<Cell>& cells_;
+  std::string& texts_;
+  std::string error_;
+};
+
+struct Cursor : sqlite3_vtab_cursor {
+  std::vector<Cell> cells;
+  std::string texts;
+  size_t width = 0;   // cells per row
+  size_t rows = 0;
+  size_t row = 0;
+};
+
+int connect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** out, char**) {
+  std::string schema = "create table x(";
+  for (int i = 0; i < kSqliteRowsColumns; ++i) {
+    schema += 'c';
+    schema += std::to_string(i);
+    schema += ", ";
+  }
+  schema += "json hidden, keys hidden)";
+  const int rc = sqlite3_declare_vtab(db, schema.c_str());
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_vtab_config(db, SQLITE_VTAB_INNOCUOUS);
+  *out = static_cast<sqlite3_vtab*>(sqlite3_malloc(sizeof(sqlite3_vtab)));
+  if (!*out) return SQLITE_NOMEM;
+  std::memset(*out, 0, sizeof(sqlite3_vtab));
+  return SQLITE_OK;
+}
+
+int disconnect(sqlite3_vtab* vtab) {
+  sqlite3_free(vtab);
+  return SQLITE_OK;
+}
+
+// Both arguments must be given: the rows cannot be read without them.
+int bestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+  int json = -1, keys = -1;
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto& c = info->aConstraint[i];
+    if (c.iColumn != kJsonColumn && c.iColumn != kKeysColumn) continue;
+    if (c.op != SQLITE_INDEX_CONSTRAINT_EQ || !c.usable) return SQLITE_CONSTRAINT;
+    (c.iColumn == kJsonColumn ? json : keys) = i;
+  }
+  if (json < 0 || keys < 0) return SQLITE_CONSTRAINT;
+  info->aConstraintUsage[json].argvIndex = 1;
+  info->aConstraintUsage[json].omit = 1;
+  info->aConstraintUsage[keys].argvIndex = 2;
+  info->aConstraintUsage[keys].omit = 1;
+  // As json_each rates itself: the planner reads the rows first and seeks the tables they join.
+  info->estimatedCost = 1.0;
+  return SQLITE_OK;
+}
+
+int open(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+  *out = new (std::nothrow) Cursor();
+  return *out ? SQLITE_OK : SQLITE_NOMEM;
+}
+
+int close(sqlite3_vtab_cursor* cursor) {
+  delete static_cast<Cursor*>(cursor);
+  return SQLITE_OK;
+}
+
+int filter(sqlite3_vtab_cursor* base, int, const char*, int argc, sqlite3_value** argv) {
+  Cursor* cur = static_cast<Cursor*>(base);
+  cur->cells.clear();
+  cur->texts.clear();
+  cur->rows = cur->row = 0;
+  if (argc != 2) return SQLITE_ERROR;
+  std::vector<std::string> keys;
+  if (const char* k = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))) {
+    std::string_view names(k);
+    for (;;) {
+      const size_t comma = names.find(',');
+      keys.emplace_back(names.substr(0, comma));
+      if (comma == std::string_view::npos) break;
+      names.remove_prefix(comma + 1);
+    }
+  }
+  if (keys.size() > size_t(kSqliteRowsColumns)) {
+    base->pVtab->zErrMsg = sqlite3_mprintf("lorvan_rows: more than %d keys", kSqliteRowsColumns);
+    return SQLITE_ERROR;
+  }
+  // NULL reads as no rows, as with json_each.
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return SQLITE_OK;
+  const char* json = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  if (!json) return SQLITE_NOMEM;
+  const std::string error =
+      Parser(std::string_view(json, size_t(sqlite3_value_bytes(argv[0]))), keys, cur->cells, cur->texts).run();
+  if (!error.empty()) {
+    sqlite3_free(base->pVtab->zErrMsg);
+    base->pVtab->zErrMsg = sqlite3_mprintf("%s", error.c_str());
+    cur->cells.clear();
+    return SQLITE_ERROR;
+  }
+  cur->width = keys.size();
+  cur->rows = cur->width ? cur->cells.size() / cur->width : 0;
+  return SQLITE_OK;
+}
+
+int next(sqlite3_vtab_cursor* base) {
+  ++static_cast<Cursor*>(base)->row;
+  return SQLITE_OK;
+}
+
+int eof(sqlite3_vtab_cursor* base) {
+  const Cursor* cur = static_cast<Cursor*>(base);
+  return cur->row >= cur->rows;
+}
+
+int column(sqlite3_vtab_cursor* base, sqlite3_context* ctx, int i) {
+  const Cursor* cur = static_cast<Cursor*>(base);
+  if (i < 0 || size_t(i) >= cur->width) {
+    sqlite3_result_null(ctx);
+    return SQLITE_OK;
+  }
+  const Cell& cell = cur->cells[cur->row * cur->width + size_t(i)];
+  switch (cell.type) {
+    case Cell::Null: sqlite3_result_null(ctx); break;
+    case Cell::Integer: sqlite3_result_int64(ctx, cell.integer); break;
+    case Cell::Real: sqlite3_result_double(ctx, cell.real); break;
+    case Cell::Text:
+      sqlite3_result_text(ctx, cur->texts.data() + cell.offset, int(cell.length), SQLITE_TRANSIENT);
+      break;
+  }
+  return SQLITE_OK;
+}
+
+int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* out) {
+  *out = sqlite3_int64(static_cast<Cursor*>(base)->row);
+  return SQLITE_OK;
+}
+
+const sqlite3_module kModule = [] {
+  sqlite3_module m{};
+  m.iVersion = 0;
+  m.xCreate = nullptr;   // eponymous only: no table of this module is ever created
+  m.xConnect = connect;
+  m.xBestIndex = bestIndex;
+  m.xDisconnect = disconnect;
+  m.xDestroy = disconnect;
+  m.xOpen = open;
+  m.xClose = close;
+  m.xFilter = filter;
+  m.xNext = next;
+  m.xEof = eof;
+  m.xColumn = column;
+  m.xRowid = rowid;
+  return m;
+}();
+
+}  // namespace
+
+bool registerSqliteRows(sqlite3* handle) {
+  return handle && sqlite3_create_module_v2(handle, "lorvan_rows", &kModule, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace db
