@@ -5,11 +5,12 @@
 // Then the detail and the running account as their window shows them: the first screen (the
 // refresh until the grid has its first rows) and the whole list (scrolled on to its last row),
 // against that one query.
-//   ledger_bench [host:port] [documents]
+//   ledger_bench [host:port] [documents] [vacuum]
 // The business database is SQLite in a temporary folder, or a new database on that PostgreSQL
 // server (role from PGUSER); the working database is always a local SQLite file. A year holds
 // `documents` documents (default 100000: receipts of 11 lines, returns of 5, payments), ten lines
-// for every document in all.
+// for every document in all. With "vacuum" the generated year is vacuumed before it is read (on
+// PostgreSQL, as autovacuum leaves a table at rest, so reads may come from an index alone).
 #include <QApplication>
 #include <QComboBox>
 #include <QTableView>
@@ -190,8 +191,13 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   int documents = 100000;
+  bool vacuum = false;
+  QList<char*> args;
+  for (int i = 0; i < argc; ++i)
+    if (qstrcmp(argv[i], "vacuum") == 0) vacuum = true;
+    else args << argv[i];
   reportbench::Databases dbs;
-  if (!dbs.open(argc, argv, QStringLiteral("lorvan_ledger_bench"), documents)) return 1;
+  if (!dbs.open(int(args.size()), args.data(), QStringLiteral("lorvan_ledger_bench"), documents)) return 1;
   db::Connection &business = dbs.business, &work = dbs.work;
   const char* engine = dbs.engine();
   QElapsedTimer t;
@@ -201,6 +207,11 @@ int main(int argc, char** argv) {
               t.elapsed());
 
   copyToReceivables(business);
+  if (vacuum) {
+    t.restart();
+    business.execute(business.isPostgres() ? QStringLiteral("vacuum analyze") : QStringLiteral("vacuum"));
+    std::printf("%s: vacuumed in %lld ms\n", engine, t.elapsed());
+  }
   struct Period {
     const char* name;
     QDate from, to;

@@ -103,6 +103,9 @@ void createTable(Connection& c, const TableDef& t) {
                   .arg(indexName(t, QStringList{QStringLiteral("page")} + key, false), t.name,
                        key.join(nullsFirst + QLatin1Char(',')) + nullsFirst));
   }
+  for (const OrderIndex& ix : t.orderIndexes)
+    c.execute(QStringLiteral("create index if not exists %1 on %2 (%3)")
+                  .arg(indexName(t, {ix.name}, false), t.name, ix.terms.join(QLatin1Char(','))));
   if (t.firstRows && c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt() == 0) t.firstRows(c);
   if (t.singleRow) {
     const int n = c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt();
@@ -141,6 +144,9 @@ QString createAll(Connection& c, const QList<const TableDef*>& tables) {
 }  // namespace
 
 QString createDatabase(Connection& c, Store store) {
+  // Work tables are emptied and refilled all day and hold nothing to hide: freed pages are not
+  // overwritten with zeros (this connection only; Debian's SQLite does so by default).
+  if (store == Store::Work && c.isSqlite()) c.tryExecute(QStringLiteral("pragma secure_delete=fast"));
   QList<const TableDef*> tables;
   for (const TableDef& t : allTables())
     if (t.store == store) tables << &t;

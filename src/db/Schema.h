@@ -18,6 +18,13 @@ struct ColumnDef {
   QString defaultSql;   // SQL literal for "default ...", empty for none
 };
 
+// An index on the very terms a report orders its reads by (expressions allowed, each with its
+// direction), its other columns after them so the reads never touch the table.
+struct OrderIndex {
+  QString name;          // the index is ix_<table>_<name>
+  QStringList terms;     // "rtrim(coalesce(供应商, '')) desc", "ID", ...
+};
+
 struct TableDef {
   QString name;
   Store store = Store::Business;
@@ -31,6 +38,7 @@ struct TableDef {
   // The orders a paged list reads the table in (ListQuery::orderBy): each an index on its columns
   // with NULLs first, as both engines sort them, so a page is read from the index, not sorted.
   QList<QStringList> pagingKeys = {};
+  QList<OrderIndex> orderIndexes = {};
   // Writes the rows a new table must carry; run once, when the table is empty.
   void (*firstRows)(Connection&) = nullptr;
   // PostgreSQL: the share of each page a new row may fill (0: the server's default, all of it). A
@@ -74,6 +82,14 @@ inline TableDef editorRowTable(const QString& name,
                                const QString& columns = QStringLiteral("货品编码 品名规格 单位 件数 数量 成本价格 金额 备注")) {
   return TableDef{name, Store::Work, texts(columns), {}, {}, true};
 }
+
+// A name as reports group and order by it: trailing blanks ignored, and no name (NULL) the same
+// as an empty one, so both engines put it at the same end.
+inline QString trimmedName(const QString& column) { return QStringLiteral("rtrim(coalesce(%1, ''))").arg(column); }
+
+// The running account's reading order of a partner ledger (trimmedName of the partner,
+// descending, then ID), covering the partner, date, type, number and the three `amounts`.
+OrderIndex partnerLedgerOrder(const QString& partner, const QString& amounts);
 
 // Every area's list, in the order of their files (generated from the Tables*.cpp files).
 void addAllTables(QList<TableDef>& out);

@@ -29,6 +29,13 @@ void addSide(QList<TableDef>& out, const QString& bookTable, const QString& part
 
 }  // namespace
 
+OrderIndex partnerLedgerOrder(const QString& partner, const QString& amounts) {
+  OrderIndex ix{QStringLiteral("account"), {trimmedName(partner) + QStringLiteral(" desc"), QStringLiteral("ID"), partner,
+                                              QStringLiteral("记账日期"), QStringLiteral("业务类别"), QStringLiteral("单号")}};
+  ix.terms << amounts.split(QLatin1Char(' '));
+  return ix;
+}
+
 void addLedgersTables(QList<TableDef>& out) {
   addSide(out, QStringLiteral("YfzbT"), QStringLiteral("供应商"), QStringLiteral("本期增加应付款 本期承付应付款 期末应付款"),
           QStringLiteral("yfkmx_temp"), QStringLiteral("预付金额 应付金额 已付金额"));

@@ -27,6 +27,7 @@ void addPurchasingTables(QList<TableDef>& out) {
               << text(QStringLiteral("单号")) << text(QStringLiteral("业务类别")) << number(QStringLiteral("应付金额"))
               << number(QStringLiteral("预付金额")) << number(QStringLiteral("已付金额"))
               << number(QStringLiteral("期末结存金额"));
+    t.orderIndexes << partnerLedgerOrder(QStringLiteral("供应商"), QStringLiteral("预付金额 应付金额 已付金额"));
     out << t;
   }
   {

@@ -10,6 +10,7 @@ void addSalesTables(QList<TableDef>& out) {
     t.columns << serial() << text(QStringLiteral("客户")) << text(QStringLiteral("记账日期")) << text(QStringLiteral("单号"))
               << text(QStringLiteral("业务类别")) << number(QStringLiteral("应收金额")) << number(QStringLiteral("预收金额"))
               << number(QStringLiteral("已收金额")) << number(QStringLiteral("期末结存金额"));
+    t.orderIndexes << partnerLedgerOrder(QStringLiteral("客户"), QStringLiteral("预收金额 应收金额 已收金额"));
     out << t;
   }
   {

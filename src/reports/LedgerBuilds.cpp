@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <QVariantList>
 #include <map>
+#include <optional>
 
 #include "core/Ledger.h"
 #include "core/NumberFormat.h"
+#include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
@@ -163,51 +165,125 @@ void buildDetail(db::Connection& business, db::Connection& work, const LedgerKin
   workTx.commit();
 }
 
-void buildRunningAccount(db::Connection& business, db::Connection& work, const LedgerKind& k,
-                         const QString& partnerFilter, const QDate& from, const QDate& to) {
-  const QString f = dateText(from), t = dateText(to);
-  // Names that differ only in trailing blanks are one partner; each partner's balance runs from 0.
-  QString sql = QStringLiteral("select rtrim(%1), 记账日期, 业务类别, 单号, %2, %3, %4, %5 from %6 where 记账日期 >= ? and 记账日期 <= ?")
-                    .arg(k.partner, k.advance, k.increase, k.settled, runningSum(k, QStringLiteral("rtrim(%1)").arg(k.partner)),
-                         k.ledgerTable);
-  QVariantList binds{f, t};
-  if (!partnerFilter.isEmpty()) {
-    sql += QStringLiteral(" and rtrim(%1) = rtrim(?)").arg(k.partner);
-    binds << partnerFilter;
+namespace {
+
+class RunningAccount : public RowFeed {
+public:
+  RunningAccount(db::Connection& business, db::Connection& work, const LedgerKind& k, const QString& partnerFilter,
+                 const QDate& from, const QDate& to)
+      : business_(business), work_(work), k_(k), filter_(partnerFilter), f_(dateText(from)), t_(dateText(to)) {
+    table_ = detailColumns(k, &columns_);
+    // Names that differ only in trailing blanks are one partner; the order is the one the ledger's
+    // account index keeps, so a page is read from the index and never sorted.
+    const QString name = db::trimmedName(k.partner);
+    const QString head = QStringLiteral("select %1, 记账日期, 业务类别, 单号, %2, %3, %4, ID from %5 where 记账日期 >= ? and 记账日期 <= ?")
+                             .arg(name, k.advance, k.increase, k.settled, k.ledgerTable);
+    samePartner_ = head + QStringLiteral(" and %1 = rtrim(?) and ID > ? order by ID limit ?").arg(name);
+    firstPartners_ = head + QStringLiteral(" order by %1 desc, ID limit ?").arg(name);
+    nextPartners_ = head + QStringLiteral(" and %1 < ? order by %1 desc, ID limit ?").arg(name);
   }
-  sql += QStringLiteral(" order by rtrim(%1) desc, ID").arg(k.partner);
 
-  QStringList columns;
-  const QString table = detailColumns(k, &columns);
-  worktable::refill(work, table, columns, [&](worktable::Writer& out) {
-    int id = 0;
-    auto row = [&](const QVariant& partner, const QVariant& kind, const QVariant& number, const QVariant& balance) {
-      out.add({partner, QVariant(), kind, number, QVariant(), QVariant(), QVariant(), balance, ++id, f, t});
-    };
+  QStringList columns() const override { return columns_; }
+  bool atEnd() const override { return done_; }
+
+  QList<QVariantList> next(int count) override {
+    QList<QVariantList> out;
+    if (done_) return out;
+    const bool first = !out_;
+    try {
+      db::Transaction tx(work_);
+      if (first) {
+        out_.emplace(work_, table_, columns_);
+        work_.execute(QStringLiteral("delete from %1").arg(table_));
+      }
+      int read = 0;
+      // The rest of the partner the last page stopped in (or the one partner asked for), then the
+      // partners after it.
+      if (!filter_.isEmpty() || !first)
+        read += take(business_.select(samePartner_, {f_, t_, filter_.isEmpty() ? previous_ : filter_, lastId_, count}), out);
+      if (filter_.isEmpty() && read < count) {
+        if (first)
+          read += take(business_.select(firstPartners_, {f_, t_, count}), out);
+        else
+          read += take(business_.select(nextPartners_, {f_, t_, previous_, count - read}), out);
+      }
+      if (read < count) {
+        row(out, previous_, QVariant(), QVariant(), QVariant());
+        row(out, previous_, QVariant(), k_.runningTotal, plainNumber(total_));
+        done_ = true;
+      }
+      for (const QVariantList& r : out) out_->add(r);
+      out_->flush();
+      tx.commit();
+    } catch (const db::DbError&) {
+      done_ = true;
+      // Nothing half-written stays: a later page empties what the earlier ones wrote (the first
+      // is undone with its caller's transaction).
+      if (!first) work_.tryExecute(QStringLiteral("delete from %1").arg(table_));
+      throw;
+    }
+    return out;
+  }
+
+private:
+  void row(QList<QVariantList>& out, const QVariant& partner, const QVariant& kind, const QVariant& number,
+           const QVariant& balance) {
+    out << QVariantList{partner, QVariant(), kind, number, QVariant(), QVariant(), QVariant(), balance, ++id_, f_, t_};
+  }
+
+  // Turns the postings a read gives into rows; returns how many it read.
+  int take(QSqlQuery q, QList<QVariantList>& out) {
     auto amount = [](double v) { return v == 0 ? QVariant() : QVariant(plainNumber(v)); };
-
-    QSqlQuery q = business.select(sql, binds);
-    QString previous;
-    bool first = true;
-    double total = 0;
+    int n = 0;
     while (q.next()) {
+      ++n;
       const QString name = q.value(0).toString();
       const double advance = q.value(4).toDouble(), increase = q.value(5).toDouble(), settled = q.value(6).toDouble();
-      if (first || name != previous) {
-        if (!first) row(name, QVariant(), QVariant(), QVariant());
-        row(name, name, QVariant(), QVariant());
-        first = false;
+      if (!any_ || name != previous_) {
+        if (any_) row(out, name, QVariant(), QVariant(), QVariant());
+        row(out, name, name, QVariant(), QVariant());
+        any_ = true;
+        balance_ = 0;
       }
-      total += increase - advance - settled;
+      balance_ += increase - advance - settled;
+      total_ += increase - advance - settled;
       const QString number = q.value(3).toString();
-      out.add({name, q.value(1), q.value(2), number.isEmpty() ? QVariant() : QVariant(number), amount(advance),
-               amount(increase), amount(settled), plainNumber(q.value(7).toDouble()), ++id, f, t});
-      previous = name;
+      out << QVariantList{name, q.value(1), q.value(2), number.isEmpty() ? QVariant() : QVariant(number), amount(advance),
+                          amount(increase), amount(settled), plainNumber(balance_), ++id_, f_, t_};
+      previous_ = name;
+      lastId_ = q.value(7).toLongLong();
     }
     q.finish();
-    row(previous, QVariant(), QVariant(), QVariant());
-    row(previous, QVariant(), k.runningTotal, plainNumber(total));
-  });
+    return n;
+  }
+
+  db::Connection &business_, &work_;
+  const LedgerKind& k_;
+  QString filter_, f_, t_;
+  QString table_;
+  QStringList columns_;
+  QString samePartner_, firstPartners_, nextPartners_;
+  std::optional<worktable::Writer> out_;   // made by the first page
+  bool done_ = false, any_ = false;
+  QString previous_;        // the partner of the last posting read
+  qlonglong lastId_ = -1;   // and its ID
+  double balance_ = 0, total_ = 0;
+  int id_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<RowFeed> runningAccountFeed(db::Connection& business, db::Connection& work, const LedgerKind& k,
+                                            const QString& partnerFilter, const QDate& from, const QDate& to) {
+  return std::make_shared<RunningAccount>(business, work, k, partnerFilter, from, to);
+}
+
+void buildRunningAccount(db::Connection& business, db::Connection& work, const LedgerKind& k,
+                         const QString& partnerFilter, const QDate& from, const QDate& to) {
+  db::Transaction tx(work);
+  RunningAccount account(business, work, k, partnerFilter, from, to);
+  while (!account.atEnd()) account.next(4096);
+  tx.commit();
 }
 
 }  // namespace ledger

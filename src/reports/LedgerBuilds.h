@@ -5,8 +5,10 @@
 // cannot, leaving the work table (and the ledger) as they were.
 #include <QDate>
 #include <QString>
+#include <memory>
 
 #include "core/Ledger.h"
+#include "widgets/form/RowFeed.h"
 
 namespace ledger {
 
@@ -26,5 +28,13 @@ void buildDetail(db::Connection& business, db::Connection& work, const LedgerKin
 // a blank row between partners and after the last, then the grand total.
 void buildRunningAccount(db::Connection& business, db::Connection& work, const LedgerKind& kind,
                          const QString& partnerFilter, const QDate& from, const QDate& to);
+
+// The same running account made a page at a time: each page of postings is one read continuing
+// after the last posting read (in the account's order, from the ledger's index of that order),
+// its headings and balances worked out as it is read and its rows written to the work table in a
+// transaction of their own; the first page empties the table first. A page that fails leaves the
+// work table empty (the first, inside its caller's transaction, as the caller's rollback leaves it).
+std::shared_ptr<RowFeed> runningAccountFeed(db::Connection& business, db::Connection& work, const LedgerKind& kind,
+                                            const QString& partnerFilter, const QDate& from, const QDate& to);
 
 }  // namespace ledger

@@ -158,6 +158,10 @@ ReportSpec runningAccount(const LedgerKind& k) {
   s.build = [&k](const ReportInput& in) {
     ledger::buildRunningAccount(in.business, in.work, k, in.text(k.partner), in.from, in.to);
   };
+  // The window shows the first screen as soon as it is written, the rest as the grid scrolls on.
+  s.feed = [&k](const ReportInput& in) {
+    return ledger::runningAccountFeed(in.business, in.work, k, in.text(k.partner), in.from, in.to);
+  };
   s.widthBase = 9100;
   s.print.layout = k.runningLayout;
   s.print.caption = k.runningReportCaption;

@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QTableView>
 
+#include "core/Ledger.h"
 #include "platform/Clock.h"
+#include "platform/Connection.h"
 #include "purchasing/LedgerFixture.h"
 #include "support/FormTest.h"
 #include "support/Reports.h"
@@ -128,6 +130,69 @@ private slots:
     QCOMPARE(m->rowCount(), 603);
     QCOMPARE(f->cell(601, "单号").toString(), QString());
     QCOMPARE(f->cell(602, "单号").toString(), "合计应付");
+  }
+
+  // Pages end inside a partner and between partners: every posting of the period comes once, in
+  // the account's order, with the balance the database's own running sum gives, and names that
+  // differ only in trailing blanks (or no name at all) stay one partner.
+  void pagesReadLikeOneQuery() {
+    const char* names[] = {"甲", "甲 ", "乙", "丙  ", nullptr};
+    for (int i = 0; i < 1500; ++i)
+      dbs->business.execute("insert into YFKminxi (供应商, 记账日期, 业务类别, 单号, 预付金额, 应付金额, 已付金额) "
+                            "values (?, ?, '采购收货', ?, ?, ?, 0)",
+                            {names[i % 5] ? QVariant(QString::fromUtf8(names[i % 5])) : QVariant(QMetaType(QMetaType::QString)),
+                             QString("2024/05/%1").arg(1 + i % 30, 2, 10, QChar('0')), QString("P%1").arg(i), i % 7 == 0 ? 2.5 : 0.0,
+                             i % 3 == 0 ? 0.0 : 1.25 * (i % 11)});
+    QStringList expected;
+    double total = 0;
+    QSqlQuery q = dbs->business.select(
+        "select rtrim(coalesce(供应商, '')), 单号, sum(应付金额 - 预付金额 - 已付金额) over (partition by rtrim(coalesce(供应商, '')) "
+        "order by ID), 应付金额 - 预付金额 - 已付金额 from YFKminxi where 记账日期 >= '2024/05/01' and 记账日期 <= '2024/05/31' "
+        "order by rtrim(coalesce(供应商, '')) desc, ID");
+    while (q.next()) {
+      expected << q.value(0).toString() + "|" + q.value(1).toString() + "|" + ledger::plainNumber(q.value(2).toDouble());
+      total += q.value(3).toDouble();
+    }
+    auto* f = testing::report("YFliusui1");
+    testing::type(f, "Combo1", QString());
+    testing::click(f, "Command4");
+    QAbstractItemModel* m = f->grid()->model();
+    QVERIFY(m->rowCount() < expected.size());
+    while (m->canFetchMore({})) m->fetchMore({});
+    QStringList postings;
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (!f->cell(r, "记帐日期").toString().isEmpty())
+        postings << f->cell(r, "供应商").toString() + "|" + f->cell(r, "单号").toString() + "|" + f->cell(r, "期末结存金额").toString();
+    QCOMPARE(postings, expected);
+    QCOMPARE(f->cell(m->rowCount() - 1, "期末结存金额").toString(), ledger::plainNumber(total));
+    // Eight partners (four of the fixture's): a heading each, a blank row between them and after
+    // the last, and the total.
+    QCOMPARE(m->rowCount(), expected.size() + 8 + 8 + 1);
+    QCOMPARE(account().size(), m->rowCount());
+    QCOMPARE(account().last(), QString("%1||||合计应付||||%2").arg(m->rowCount()).arg(ledger::plainNumber(total)));
+  }
+
+  // A later page that fails leaves nothing half-written: the work table and the grid are emptied,
+  // and the failure is told once.
+  void failedPageLeavesNothingHalfWritten() {
+    for (int i = 1; i <= 600; ++i)
+      dbs->business.execute("insert into YFKminxi (供应商, 记账日期, 业务类别, 单号, 预付金额, 应付金额, 已付金额) "
+                            "values ('长单', '2024/05/20', '采购收货', ?, 0, 1, 0)",
+                            {QString("SH-2024/05/20-%1").arg(i, 4, 10, QChar('0'))});
+    auto* f = testing::report("YFliusui1");
+    testing::type(f, "Combo1", QString());
+    testing::click(f, "Command4");
+    QAbstractItemModel* m = f->grid()->model();
+    QVERIFY(m->canFetchMore({}));
+    driver->clear();
+    db::Connection::failMatching(QRegularExpression("ID > \\? order by ID limit"));
+    m->fetchMore({});
+    db::Connection::disarmFaults();
+    QVERIFY(db::Connection::faultFired());
+    QTRY_COMPARE(int(driver->messages.size()), 1);
+    QVERIFY(driver->lastText().startsWith("汇总失败：模拟故障"));
+    QCOMPARE(account(), QStringList());
+    QCOMPARE(m->rowCount(), 0);
   }
 };
 

@@ -23,20 +23,22 @@ QString ListQuery::sql() const {
 
 QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void QueryModel::reset(db::Connection& connection) {
+void QueryModel::reset(db::Connection* connection) {
   query_ = QSqlQuery();
+  feed_.reset();
+  failed_ = {};
   rows_.clear();
   columns_.clear();
   lastKey_.clear();
   shownColumns_ = 0;
   more_ = false;
-  conn_ = &connection;
+  conn_ = connection;
   pageSize_ = FirstPage;
 }
 
 void QueryModel::setQuery(db::Connection& connection, const QString& sql, const QVariantList& binds) {
   beginResetModel();
-  reset(connection);
+  reset(&connection);
   paged_ = false;
   sql_ = sql;
   binds_ = binds;
@@ -45,9 +47,18 @@ void QueryModel::setQuery(db::Connection& connection, const QString& sql, const 
 
 void QueryModel::setList(db::Connection& connection, const ListQuery& list) {
   beginResetModel();
-  reset(connection);
+  reset(&connection);
   paged_ = true;
   list_ = list;
+  start();
+}
+
+void QueryModel::setFeed(std::shared_ptr<RowFeed> feed, std::function<void(const QString&)> failed) {
+  beginResetModel();
+  reset(nullptr);
+  paged_ = false;
+  feed_ = std::move(feed);
+  failed_ = std::move(failed);
   start();
 }
 
@@ -55,7 +66,12 @@ void QueryModel::setList(db::Connection& connection, const ListQuery& list) {
 void QueryModel::start() {
   QString error;
   try {
-    if (paged_) {
+    if (feed_) {
+      columns_ = feed_->columns();
+      shownColumns_ = columns_.size();
+      more_ = true;
+      error = fetch(pageSize_);
+    } else if (paged_) {
       error = fetchPage(pageSize_);
     } else {
       query_ = conn_->select(sql_, binds_);
@@ -73,13 +89,14 @@ void QueryModel::start() {
     columns_.clear();
     shownColumns_ = 0;
     more_ = false;
+    feed_.reset();
   }
   endResetModel();
   if (!error.isEmpty()) throw db::DbError(error);
 }
 
 void QueryModel::requery() {
-  if (!conn_) return;
+  if (!conn_ || feed_) return;
   if (paged_)
     setList(*conn_, list_);
   else
@@ -90,6 +107,7 @@ void QueryModel::clear() {
   beginResetModel();
   query_ = QSqlQuery();
   conn_ = nullptr;
+  feed_.reset();
   paged_ = false;
   more_ = false;
   rows_.clear();
@@ -119,6 +137,12 @@ QString QueryModel::readRows(QSqlQuery& query, int count) {
 
 QString QueryModel::fetch(int count) {
   if (!more_) return {};
+  if (feed_) {
+    pageSize_ = count;
+    rows_ << feed_->next(count);
+    more_ = !feed_->atEnd();
+    return {};
+  }
   return paged_ ? fetchPage(count) : readRows(query_, count);
 }
 
@@ -218,14 +242,19 @@ void QueryModel::fetchMore(const QModelIndex& parent) {
   const int before = rows_.size();
   QString error;
   try {
-    error = fetch(paged_ ? std::min(pageSize_ * 2, LargestPage) : FirstPage);
+    error = fetch(paged_ || feed_ ? std::min(pageSize_ * 2, LargestPage) : FirstPage);
   } catch (const db::DbError& e) {
     more_ = false;
     error = e.text;
   }
   // The view asks for rows while it paints: the user is told once the painting is over.
-  if (!error.isEmpty())
-    QTimer::singleShot(0, [error] { ui::msgBox(QStringLiteral("读取失败：") + error, QStringLiteral("提示")); });
+  if (!error.isEmpty()) {
+    more_ = false;
+    if (failed_)
+      failed_(error);
+    else
+      QTimer::singleShot(0, [error] { ui::msgBox(QStringLiteral("读取失败：") + error, QStringLiteral("提示")); });
+  }
   if (rows_.size() == before) return;
   // The views are told of the rows fetched just now.
   beginInsertRows({}, before, rows_.size() - 1);

@@ -12,10 +12,14 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
+
+#include "widgets/form/RowFeed.h"
 
 namespace db {
 class Connection;
 }
+
 
 // A list read page by page, in the order of `orderBy`. The last column of the order must be unique
 // (a code or ID), so the order is the same on every read and on both engines; rows whose key is
@@ -43,7 +47,11 @@ public:
   void setQuery(db::Connection& connection, const QString& sql, const QVariantList& binds = {});
   // A list read a page at a time; throws db::DbError (the model is then empty).
   void setList(db::Connection& connection, const ListQuery& list);
-  void requery();          // the same query again
+  // Rows a feed makes, its first page at once; throws db::DbError (the model is then empty). A
+  // later page that fails ends the rows and goes to `failed` (by default the user is told).
+  void setFeed(std::shared_ptr<RowFeed> feed, std::function<void(const QString&)> failed = {});
+  bool fed() const { return feed_ != nullptr; }
+  void requery();          // the same query again (a feed is not made again)
   void clear();            // no rows, no columns, no query
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -76,7 +84,7 @@ public:
   void setDisplay(int column, std::function<QString(const QVariant&)> shown) { displays_[column] = std::move(shown); }
 
 private:
-  void reset(db::Connection& connection);
+  void reset(db::Connection* connection);
   void start();
   QString fetch(int count);       // empty, or why the rows stopped short
   QString fetchPage(int count);
@@ -87,6 +95,8 @@ private:
   QString sql_;
   QVariantList binds_;
   bool paged_ = false;
+  std::shared_ptr<RowFeed> feed_;
+  std::function<void(const QString&)> failed_;
   ListQuery list_;
   QVariantList lastKey_;          // the sort key of the last row read
   int pageSize_ = 0;

@@ -19,10 +19,12 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "core/Session.h"
 #include "core/NumberFormat.h"
@@ -99,11 +101,14 @@ QMultiHash<QString, QPointer<QueryModel>>& pagedReads() {
   static QMultiHash<QString, QPointer<QueryModel>> reads;
   return reads;
 }
-void readRestOf(const QString& table) {
+// A window rebuilding its own rows skips them (`except`): they are replaced, or, when the
+// rebuild fails, go on as they were.
+void readRestOf(const QString& table, QueryModel* except = nullptr) {
   if (table.isEmpty()) return;
   for (const QPointer<QueryModel>& rows : pagedReads().values(table))
-    if (rows) rows->fetchAll();
+    if (rows && rows != except) rows->fetchAll();
   pagedReads().remove(table);
+  if (except && except->canFetchMore()) pagedReads().insert(table, except);
 }
 
 // The grid's own colours of a report, as a style sheet; empty when it keeps the style's.
@@ -499,13 +504,17 @@ void ReportWindow::Command4_Click() {
   }
   // The builds and the reading of their rows stand or fall together: a failure anywhere leaves the
   // work tables and every grid as they were, and the progress text unfinished.
-  readRestOf(def_.workTable);
+  // Rows a feed has not made yet are not read on: the new build replaces them.
+  readRestOf(def_.workTable, rows_->fed() ? rows_ : nullptr);
   if (source) readRestOf(source->def_.workTable);
   std::optional<db::Transaction> tx;
   try {
-    if (def_.build && (!def_.workTable.isEmpty() || source)) tx.emplace(s.working());
+    if ((def_.build || def_.feed) && (!def_.workTable.isEmpty() || source)) tx.emplace(s.working());
     if (source && source->def_.build) source->def_.build(source->input());
-    if (def_.build) def_.build(input());
+    if (def_.feed)
+      feed_ = def_.feed(input());
+    else if (def_.build)
+      def_.build(input());
   } catch (const db::DbError& e) {
     if (Frame1) Frame1->hide();
     ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
@@ -517,7 +526,10 @@ void ReportWindow::Command4_Click() {
     return;
   }
   if (Frame1) Frame1->hide();
-  if (source && !source->showRows(nullptr)) return;   // read inside the open transaction
+  if (source && !source->showRows(nullptr)) {   // read inside the open transaction
+    feed_.reset();
+    return;
+  }
   if (!showRows(tx ? &*tx : nullptr)) return;
   if (!def_.progress.isEmpty()) status::done();
   if (source) {
@@ -565,7 +577,10 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
     QVariantList binds = ownFrom_ ? fromBinds_ : def_.binds ? def_.binds() : QVariantList{};
     if (def_.periodBinds) binds = QVariantList{from().toString(QStringLiteral("yyyy/MM/dd")), to().toString(QStringLiteral("yyyy/MM/dd"))} + binds;
     const QString none = headingsOnly ? QStringLiteral(" limit 0") : QString();
-    fresh->setQuery(c, rowsSql() + none, binds);
+    if (feed_ && !headingsOnly)
+      fresh->setFeed(std::exchange(feed_, nullptr), [this](const QString& reason) { feedFailed(reason); });
+    else
+      fresh->setQuery(c, rowsSql() + none, binds);
     if (!def_.pagedRows) fresh->fetchAll();
     for (const ReportView& v : def_.views) {
       freshViews << new QueryModel(this);
@@ -597,6 +612,15 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
   const int n = rows_->rowCount();
   if (n > 0) grid_->setCurrentIndex(shown_->index(def_.firstRowCurrent || rows_->canFetchMore() ? 0 : n - 1, def_.currentColumn));
   return true;
+}
+
+// A later page of a feed failed while the grid asked for it: told once the asking is over, and the
+// grid emptied as the feed emptied the work table (which another build may have filled since).
+void ReportWindow::feedFailed(const QString& reason) {
+  QTimer::singleShot(0, this, [this, reason] {
+    ui::msgBox(def_.failure + reason, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+    showRows(nullptr, true);
+  });
 }
 
 void ReportWindow::present(QueryModel* rows, const QList<ReportColumn>& columns) const {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 #include "platform/Report.h"
 #include "widgets/form/Form.h"
@@ -29,6 +30,7 @@ class ReportClosingsView;
 class ReportWindow;
 class QueryModel;
 class ReportGridModel;
+class RowFeed;
 namespace db {
 class Connection;
 class Transaction;
@@ -224,7 +226,11 @@ struct ReportSpec {
   ReportMarks marks = {};
   // Year-long lists: the rows are read as the grid scrolls to them, so the first screen waits for no
   // later row; print and export read the rest first, and so does a build into the same work table.
-  bool pagedRows = false;
+  bool pagedRows = false;  // A year-long list built as it is read, in place of build when the window shows it (build stays
+  // the whole build at once): the feed empties the work table, then writes each page of rows there
+  // as it hands them to the grid. The first page is written and shown in one transaction; a later
+  // page that fails empties the work table and the grid, and is told as the report's failure.
+  std::function<std::shared_ptr<RowFeed>(const ReportInput&)> feed;
 };
 
 class ReportWindow : public Form {
@@ -300,6 +306,7 @@ private:
   QString rowsSql() const;
   // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
   bool showRows(db::Transaction* tx, bool headingsOnly = false, const ReportNotice* failure = nullptr);
+  void feedFailed(const QString& reason);
   void clickMark(const QModelIndex& cell);
   void storeMarks(const QList<int>& rows, const QString& mark);
   void present(QueryModel* rows, const QList<ReportColumn>& columns) const;
@@ -327,6 +334,7 @@ private:
   QDate builtFrom_, builtTo_;
   QTableView* grid_;
   QueryModel* rows_;
+  std::shared_ptr<RowFeed> feed_;    // made by the build, taken by the next read of the rows
   ReportGridModel* shown_;
   QVariantMap keys_;                 // handed over by a drill-down
   QVariantMap chosen_;               // the keys of the row last clicked
