@@ -31,7 +31,7 @@ struct JsonColumn {
   QString name;   // the key in each object and the column of the table
   JsonType type;
 };
-// "(…) as alias" on SQLite (json_each), "jsonb_to_recordset(…) as alias(…)" on PostgreSQL; one
+// "(…) as alias" on SQLite (lorvan_rows, platform/SqliteRows.h), "jsonb_to_recordset(…) as alias(…)" on PostgreSQL; one
 // placeholder for the array.
 QString jsonRows(const Connection& c, const QList<JsonColumn>& columns, const QString& alias = QStringLiteral("d"));
 // The array for jsonRows: one object per row, its values under the columns' names in order. A
