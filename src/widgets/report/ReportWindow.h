@@ -226,7 +226,8 @@ struct ReportSpec {
   ReportMarks marks = {};
   // Year-long lists: the rows are read as the grid scrolls to them, so the first screen waits for no
   // later row; print and export read the rest first, and so does a build into the same work table.
-  bool pagedRows = false;  // A year-long list built as it is read, in place of build when the window shows it (build stays
+  bool pagedRows = false;
+  // A year-long list built as it is read, in place of build when the window shows it (build stays
   // the whole build at once): the feed empties the work table, then writes each page of rows there
   // as it hands them to the grid. The first page is written and shown in one transaction; a later
   // page that fails empties the work table and the grid, and is told as the report's failure.
