@@ -135,7 +135,7 @@ void addToSourceLines(db::Connection& c, const SourceColumn& s, QList<SourceAdd>
   const QString firstLines = QStringLiteral("(select d.k, d.q, (select min(s.ID) from %1 s where rtrim(s.单号) = d.n and "
                                             "rtrim(s.%3) = d.c) as id from %2) as x")
                                  .arg(s.table, db::dialect::jsonRows(c, columns), s.code);
-  const QString json = db::dialect::jsonArray(columns, rows);
+  const QVariant json = db::dialect::jsonArray(c, columns, rows);
   // The lines are locked in the order of their keys first: an update locks them in whatever order
   // its plan reads them.
   if (c.isPostgres())
@@ -195,7 +195,7 @@ QSqlQuery lockedIndexRows(db::Connection& c, const QStringList& numbers) {
   return c.select(QStringLiteral("select 单号, 已退金额, 未付款 from SearchDG where 单号 in (select d.n from %1) order by 单号")
                           .arg(db::dialect::jsonRows(c, numberColumns())) +
                       db::dialect::forUpdate(c),
-                  {db::dialect::jsonArray(numberColumns(), numberRows(numbers))});
+                  {db::dialect::jsonArray(c, numberColumns(), numberRows(numbers))});
 }
 
 // The distinct source numbers of the lines, trimmed, in byte order as every workstation sorts them.
@@ -226,7 +226,7 @@ QSet<std::pair<QString, QString>> presentSourceLines(db::Connection& c, const QS
   QSqlQuery q = c.select(QStringLiteral("select d.n, d.c from %1 where exists (select 1 from %2 s where rtrim(s.单号) = d.n and "
                                         "rtrim(s.货品编码) = d.c)")
                              .arg(db::dialect::jsonRows(c, columns), table),
-                         {db::dialect::jsonArray(columns, rows)});
+                         {db::dialect::jsonArray(c, columns, rows)});
   while (q.next()) present.insert({q.value(0).toString(), q.value(1).toString()});
   return present;
 }
@@ -300,7 +300,7 @@ void changeReturnedAmounts(db::Connection& c, int sign, const QList<ReturnedAmou
   if (rows.isEmpty()) return;
   c.execute(QStringLiteral("update SearchDG set 已退金额 = x.r, 未付款 = coalesce(x.u, SearchDG.未付款) from %1 where SearchDG.单号 = x.n")
                 .arg(db::dialect::jsonRows(c, columns, QStringLiteral("x"))),
-            {db::dialect::jsonArray(columns, rows)});
+            {db::dialect::jsonArray(c, columns, rows)});
 }
 
 }  // namespace docs

@@ -40,7 +40,7 @@ void addOrCreateOpenNeeds(db::Connection& c, const QList<Need>& needs) {
                            "select d.c, d.n, d.u, d.p, d.q, '' from %1 where true order by d.k "
                            "on conflict (原料编码) do update set 计划用料数量 = scquehuo.计划用料数量 + excluded.计划用料数量")
                 .arg(db::dialect::jsonRows(c, columns)),
-            {db::dialect::jsonArray(columns, rows)});
+            {db::dialect::jsonArray(c, columns, rows)});
 }
 
 double openNeed(db::Connection& c, const QString& code) {

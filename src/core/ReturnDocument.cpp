@@ -55,7 +55,7 @@ void refuseReturnsBeyondSource(db::Connection& c, const ReturnDocument& d, const
     QSqlQuery q = c.select(QStringLiteral("select d.n, d.c, sum(coalesce(s.数量, 0)), sum(coalesce(s.退货数量, 0)) from %1 join %2 s "
                                           "on rtrim(s.单号) = d.n and rtrim(s.货品编码) = d.c group by d.n, d.c")
                                .arg(db::dialect::jsonRows(c, columns), table),
-                           {db::dialect::jsonArray(columns, keys)});
+                           {db::dialect::jsonArray(c, columns, keys)});
     while (q.next()) held.insert({q.value(0).toString(), q.value(1).toString()}, {q.value(2).toDouble(), q.value(3).toDouble()});
   }
   QMap<QPair<QString, QString>, double> taken;   // per source number and goods code
@@ -144,7 +144,7 @@ void eraseReturn(db::Connection& c, const ReturnDocument& d, const QString& numb
     for (const QString& s : sources) rows << QVariantList{s};
     QSqlQuery q = c.select(QStringLiteral("select d.n from %1 where exists (select 1 from %2 r where r.%3 = d.n and r.单号 <> ?)")
                                .arg(db::dialect::jsonRows(c, columns), type.lineTable, d.sourceColumn),
-                           {db::dialect::jsonArray(columns, rows), number});
+                           {db::dialect::jsonArray(c, columns, rows), number});
     QSet<QString> standing;
     while (q.next()) standing.insert(q.value(0).toString());
     return standing;

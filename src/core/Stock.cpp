@@ -123,8 +123,10 @@ using RowState = Holding;
 
 // The state of every move by two reads whatever their number: the warehouse rows (locked on
 // PostgreSQL in lock order until the caller's transaction ends), then, with `lockGoods`, the goods
-// rows locked by code; without it the goods rows are only counted.
-QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QList<int>& slotsOf, bool lockGoods) {
+// rows locked by code; without it the goods rows are only counted. Without `withHeld` the stock
+// figure is left at 0.
+QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QList<int>& slotsOf, bool lockGoods,
+                         bool withHeld = true) {
   using db::dialect::JsonColumn;
   using db::dialect::JsonType;
   // One entry per goods, warehouse and column; one per goods code.
@@ -153,7 +155,28 @@ QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QLis
   };
   QList<Read> byKey(keys.size());
   QList<int> goodsOf(codes.size(), 0);
-  if (!keys.isEmpty()) {
+  if (!keys.isEmpty() && !withHeld && c.isSqlite()) {
+    // SQLite holds the whole database for the transaction, so there is no lock order to keep: both
+    // counts come from one read of the trimmed indexes, without touching the rows themselves.
+    const QList<JsonColumn> keyColumns{{QStringLiteral("k"), JsonType::Integer},
+                                       {QStringLiteral("c"), JsonType::Text},
+                                       {QStringLiteral("w"), JsonType::Text}};
+    QList<QVariantList> bound;
+    bound.reserve(keys.size());
+    for (const QVariantList& k : keys) bound << QVariantList{k[0], k[1], k[2]};
+    const QList<QVariantList> read =
+        c.rows(QStringLiteral("select d.k, (select count(*) from FCkuchun f where rtrim(f.货品编码) = d.c and rtrim(f.分仓库名) = d.w), "
+                              "(select count(*) from kuchun g where rtrim(g.货品编码) = d.c) from %1")
+                   .arg(db::dialect::jsonRows(c, keyColumns)),
+               {db::dialect::jsonArray(c, keyColumns, bound)});
+    QList<int> goodsOfKey(keys.size(), 0);
+    for (const QVariantList& r : read) {
+      const int k = r[0].toInt();
+      byKey[k].rows = r[1].toInt();
+      goodsOfKey[k] = r[2].toInt();
+    }
+    for (int i = 0; i < moves.size(); ++i) goodsOf[moveCode[i]] = goodsOfKey[moveKey[i]];
+  } else if (!keys.isEmpty()) {
     static const QString held = [] {
       QString cases;
       for (int slot = 0; slot <= 40; ++slot) cases += QStringLiteral(" when %1 then f.%2").arg(slot).arg(stockColumn(slot));
@@ -163,21 +186,22 @@ QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QLis
                                        {QStringLiteral("c"), JsonType::Text},
                                        {QStringLiteral("w"), JsonType::Text},
                                        {QStringLiteral("s"), JsonType::Integer}};
-    QSqlQuery q = c.select(QStringLiteral("select d.k, %1 from %2 join FCkuchun f on rtrim(f.货品编码) = d.c and "
-                                          "rtrim(f.分仓库名) = d.w order by rtrim(f.货品编码), rtrim(f.分仓库名), f.货品编码, f.分仓库名%3")
-                               .arg(held, db::dialect::jsonRows(c, keyColumns), db::dialect::forUpdateOf(c, QStringLiteral("f"))),
-                           {db::dialect::jsonArray(keyColumns, keys)});
-    while (q.next()) {
-      Read& r = byKey[q.value(0).toInt()];
-      if (r.rows++ == 0) r.held = q.value(1).toDouble();
+    for (const QVariantList& row :
+         c.rows(QStringLiteral("select d.k, %1 from %2 join FCkuchun f on rtrim(f.货品编码) = d.c and "
+                               "rtrim(f.分仓库名) = d.w order by rtrim(f.货品编码), rtrim(f.分仓库名), f.货品编码, f.分仓库名%3")
+                    .arg(held, db::dialect::jsonRows(c, keyColumns), db::dialect::forUpdateOf(c, QStringLiteral("f"))),
+                {db::dialect::jsonArray(c, keyColumns, keys)})) {
+      Read& r = byKey[row[0].toInt()];
+      if (r.rows++ == 0) r.held = row[1].toDouble();
     }
     const QList<JsonColumn> codeColumns{{QStringLiteral("c"), JsonType::Text}};
-    QSqlQuery g = c.select(QStringLiteral("select d.c from %1 join kuchun g on rtrim(g.货品编码) = d.c order by rtrim(g.货品编码), g.货品编码%2")
-                               .arg(db::dialect::jsonRows(c, codeColumns),
-                                    lockGoods ? db::dialect::forUpdateOf(c, QStringLiteral("g")) : QString()),
-                           {db::dialect::jsonArray(codeColumns, codes)});
     QHash<QString, int> counted;
-    while (g.next()) ++counted[g.value(0).toString()];
+    for (const QVariantList& row :
+         c.rows(QStringLiteral("select d.c from %1 join kuchun g on rtrim(g.货品编码) = d.c order by rtrim(g.货品编码), g.货品编码%2")
+                    .arg(db::dialect::jsonRows(c, codeColumns),
+                         lockGoods ? db::dialect::forUpdateOf(c, QStringLiteral("g")) : QString()),
+                {db::dialect::jsonArray(c, codeColumns, codes)}))
+      ++counted[row[0].toString()];
     for (auto it = codeOf.cbegin(); it != codeOf.cend(); ++it) goodsOf[it.value()] = counted.value(it.key());
   }
   QList<RowState> out;
@@ -204,7 +228,7 @@ bool addSums(db::Connection& c, int slot, const QList<QVariantList>& rows, bool 
     const QList<JsonColumn> columns{{QStringLiteral("c"), JsonType::Text}, {QStringLiteral("q"), JsonType::Number}};
     return c.execute(QStringLiteral("update kuchun set %1 = coalesce(%1, 0) + d.q from %2 where rtrim(kuchun.货品编码) = d.c")
                          .arg(column, db::dialect::jsonRows(c, columns)),
-                     {db::dialect::jsonArray(columns, rows)}) == rows.size();
+                     {db::dialect::jsonArray(c, columns, rows)}) == rows.size();
   }
   const QList<JsonColumn> columns{{QStringLiteral("c"), JsonType::Text},
                                   {QStringLiteral("w"), JsonType::Text},
@@ -212,7 +236,7 @@ bool addSums(db::Connection& c, int slot, const QList<QVariantList>& rows, bool 
   return c.execute(QStringLiteral("update FCkuchun set %1 = coalesce(%1, 0) + d.q from %2 where rtrim(FCkuchun.货品编码) = d.c "
                                   "and rtrim(FCkuchun.分仓库名) = d.w")
                        .arg(column, db::dialect::jsonRows(c, columns)),
-                   {db::dialect::jsonArray(columns, rows)}) == rows.size();
+                   {db::dialect::jsonArray(c, columns, rows)}) == rows.size();
 }
 
 // checkStock's verdict on a move from the rows read for it, a shortage left aside.
@@ -341,7 +365,7 @@ QList<int> lockOrder(const QList<Move>& moves) {
 Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals totals) {
   if (moves.isEmpty()) return {};
   const QList<int> slotsOf = moveSlots(c, moves);
-  const QList<RowState> state = readRows(c, moves, slotsOf, totals == Totals::Change);
+  const QList<RowState> state = readRows(c, moves, slotsOf, totals == Totals::Change, false);
   // In the lines' order: a quantity that is no number, or a process not known once, refuses first.
   for (int i = 0; i < moves.size(); ++i) {
     if (!std::isfinite(fmt::roundQuantity(sign * moves[i].quantity)))
@@ -361,7 +385,7 @@ Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals 
 Verdict postPresent(db::Connection& c, const QList<Move>& moves, int sign) {
   if (moves.isEmpty()) return {};
   const QList<int> slotsOf = moveSlots(c, moves);
-  const QList<RowState> state = readRows(c, moves, slotsOf, true);
+  const QList<RowState> state = readRows(c, moves, slotsOf, true, false);
   for (int i = 0; i < moves.size(); ++i) {
     const Verdict v = presence(moves[i], slotsOf[i], state[i]);
     if (v.status != Ok) return v;

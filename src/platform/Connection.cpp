@@ -152,6 +152,9 @@ bool Connection::open(const Target& target, bool create) {
     QSqlQuery q(db_);
     q.exec(QStringLiteral("pragma journal_mode=wal"));
     q.exec(QStringLiteral("pragma foreign_keys=off"));
+    // A save reads its stock rows and then changes them, so they should still be in memory: the
+    // default cache (2 MB) holds fewer pages than a document of a few hundred lines touches.
+    q.exec(QStringLiteral("pragma cache_size=-65536"));
     return true;
   }
 
@@ -311,13 +314,7 @@ QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
   QList<QVariantList> rows;
   while (rows.size() < readAhead) {
     if (!q.next()) {
-      const QSqlError error = q.lastError();
-      q.finish();
-      if (error.isValid()) {
-        retire(std::move(q));
-        statements_.remove(sql);
-        fail(lastError_, error);
-      }
+      endRead(sql, q);
       return QSqlQuery(new ReadResult(db_.driver(), record, std::move(rows)));
     }
     QVariantList row(record.count());
@@ -327,6 +324,30 @@ QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
   QSqlQuery rest = std::move(q);
   statements_.remove(sql);
   return QSqlQuery(new ReadResult(db_.driver(), record, std::move(rows), std::move(rest)));
+}
+
+QList<QVariantList> Connection::rows(const QString& sql, const QVariantList& binds) {
+  injectFault(sql);
+  QSqlQuery& q = run(sql, binds);
+  const int columns = q.record().count();
+  QList<QVariantList> out;
+  while (q.next()) {
+    QVariantList row(columns);
+    for (int i = 0; i < columns; ++i) row[i] = q.value(i);
+    out << std::move(row);
+  }
+  endRead(sql, q);
+  return out;
+}
+
+void Connection::endRead(const QString& sql, QSqlQuery& q) {
+  const QSqlError error = q.lastError();
+  q.finish();
+  if (error.isValid()) {
+    retire(std::move(q));
+    statements_.remove(sql);
+    fail(lastError_, error);
+  }
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& binds) {

@@ -56,6 +56,9 @@ public:
   // Runs a query with bound values; throws DbError on failure. The query is positioned before the
   // first row and reads forward only. With values, the statement is kept for the next call.
   QSqlQuery select(const QString& sql, const QVariantList& binds = {});
+  // Every row of a query with bound values, read at once; throws DbError on failure. The statement
+  // is kept for the next call however many rows it returned.
+  QList<QVariantList> rows(const QString& sql, const QVariantList& binds);
   // The first column of the first row, or an invalid QVariant when there is no row.
   QVariant scalar(const QString& sql, const QVariantList& binds = {});
   // Non-throwing form of execute(): false on failure, the reason in lastError().
@@ -93,6 +96,9 @@ private:
   QSqlQuery prepare(const QString& sql, const QVariantList& binds);
   // Runs a statement with values through its kept prepared form; the caller reads it, then finishes it.
   QSqlQuery& run(const QString& sql, const QVariantList& binds);
+  // Ends the reading of a kept statement that has given its last row; a read that failed drops the
+  // statement and throws DbError.
+  void endRead(const QString& sql, QSqlQuery& q);
   QSqlDatabase db_;
   // Prepared statements kept for the statements with values, by their text: a save runs the same
   // few statements for every line, and on PostgreSQL each preparation is a round trip of its own.

@@ -1,12 +1,12 @@
 #include "platform/Dialect.h"
 #include "platform/SqliteRows.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 #include <QStringList>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace db::dialect {
 
@@ -61,70 +61,111 @@ QString jsonRows(const Connection& c, const QList<JsonColumn>& columns, const QS
 }
 
 namespace {
-// JSON text as QJsonDocument writes it: quotes, backslashes and control characters escaped, the
-// rest as it is (UTF-8 once the text is sent).
-void appendText(QString& out, const QString& text) {
-  out += QLatin1Char('"');
-  qsizetype plain = 0;   // start of the run not yet copied
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t ch = text[i].unicode();
-    if (ch >= 0x20 && ch != u'"' && ch != u'\\') continue;
-    out += QStringView(text).mid(plain, i - plain);
-    plain = i + 1;
-    switch (ch) {
-      case u'"': out += QLatin1String("\\\""); break;
-      case u'\\': out += QLatin1String("\\\\"); break;
-      case u'\b': out += QLatin1String("\\b"); break;
-      case u'\f': out += QLatin1String("\\f"); break;
-      case u'\n': out += QLatin1String("\\n"); break;
-      case u'\r': out += QLatin1String("\\r"); break;
-      case u'\t': out += QLatin1String("\\t"); break;
-      default: out += QStringLiteral("\\u%1").arg(int(ch), 4, 16, QLatin1Char('0'));
+// A text as JSON, in UTF-8, as QJsonDocument writes it: quotes, backslashes and control characters
+// escaped, the rest as it is; a lone surrogate becomes U+FFFD, as QString::toUtf8 makes it.
+void appendText(std::string& out, QStringView text) {
+  static const char hex[] = "0123456789abcdef";
+  // Written through a pointer into room made for the longest form (six bytes per unit).
+  const size_t start = out.size();
+  out.resize(start + 2 + size_t(text.size()) * 6);
+  char* p = out.data() + start;
+  *p++ = '"';
+  const char16_t* u = text.utf16();
+  for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+    char32_t ch = u[i];
+    if (ch < 0x80) {
+      if (ch >= 0x20 && ch != u'"' && ch != u'\\') {
+        *p++ = char(ch);
+        continue;
+      }
+      *p++ = '\\';
+      switch (ch) {
+        case u'"': *p++ = '"'; break;
+        case u'\\': *p++ = '\\'; break;
+        case u'\b': *p++ = 'b'; break;
+        case u'\f': *p++ = 'f'; break;
+        case u'\n': *p++ = 'n'; break;
+        case u'\r': *p++ = 'r'; break;
+        case u'\t': *p++ = 't'; break;
+        default:
+          *p++ = 'u';
+          *p++ = '0';
+          *p++ = '0';
+          *p++ = hex[ch >> 4];
+          *p++ = hex[ch & 15];
+      }
+      continue;
     }
+    if (QChar::isHighSurrogate(ch) && i + 1 < n && QChar::isLowSurrogate(u[i + 1]))
+      ch = QChar::surrogateToUcs4(char16_t(ch), u[++i]);
+    else if (QChar::isSurrogate(ch))
+      ch = 0xFFFD;
+    if (ch < 0x800) {
+      *p++ = char(0xC0 | (ch >> 6));
+    } else if (ch < 0x10000) {
+      *p++ = char(0xE0 | (ch >> 12));
+      *p++ = char(0x80 | ((ch >> 6) & 0x3F));
+    } else {
+      *p++ = char(0xF0 | (ch >> 18));
+      *p++ = char(0x80 | ((ch >> 12) & 0x3F));
+      *p++ = char(0x80 | ((ch >> 6) & 0x3F));
+    }
+    *p++ = char(0x80 | (ch & 0x3F));
   }
-  out += QStringView(text).mid(plain);
-  out += QLatin1Char('"');
+  *p++ = '"';
+  out.resize(size_t(p - out.data()));
+}
+
+// Whole numbers as integers, others in their shortest exact form; a number JSON cannot hold
+// (infinite, NaN) as null, as QJsonDocument writes them.
+void appendNumber(std::string& out, double d) {
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  const std::to_chars_result r = d == std::trunc(d) && std::fabs(d) <= 9007199254740992.0
+                                     ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(d))
+                                     : std::to_chars(buf, buf + sizeof buf, d);
+  out.append(buf, size_t(r.ptr - buf));
+}
+
+// The rows as one JSON array of objects, in UTF-8. Written directly: a save's lines make thousands
+// of values, and a JSON object per row would cost more than the statement that reads them.
+std::string jsonText(const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < columns.size(); ++i) keys.push_back((i ? ",\"" : "{\"") + columns[i].name.toStdString() + "\":");
+  std::string out;
+  out.reserve(16 + size_t(rows.size() * columns.size()) * 16);
+  out += '[';
+  for (qsizetype r = 0; r < rows.size(); ++r) {
+    if (r) out += ',';
+    const QVariantList& row = rows[r];
+    for (int i = 0; i < columns.size(); ++i) {
+      out += keys[size_t(i)];
+      const QVariant& v = row.at(i);
+      if (v.isNull())
+        out += "null";
+      else if (columns[i].type != JsonType::Text)
+        appendNumber(out, v.toDouble());
+      else if (v.typeId() == QMetaType::QString)
+        appendText(out, *static_cast<const QString*>(v.constData()));
+      else
+        appendText(out, v.toString());
+    }
+    out += columns.isEmpty() ? "{}" : "}";
+  }
+  out += ']';
+  return out;
 }
 }  // namespace
 
-QString jsonArray(const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
-  // Written directly: a save's lines make thousands of values, and a JSON object per row would
-  // cost more than the statement that reads them.
-  QList<QString> keys;
-  for (int i = 0; i < columns.size(); ++i)
-    keys << (i ? QStringLiteral(",\"") : QStringLiteral("{\"")) + columns[i].name + QStringLiteral("\":");
-  QString out;
-  out.reserve(16 + rows.size() * columns.size() * 16);
-  out += QLatin1Char('[');
-  for (qsizetype r = 0; r < rows.size(); ++r) {
-    if (r) out += QLatin1Char(',');
-    const QVariantList& row = rows[r];
-    for (int i = 0; i < columns.size(); ++i) {
-      out += keys[i];
-      const QVariant& v = row.at(i);
-      if (v.isNull()) {
-        out += QLatin1String("null");
-      } else if (columns[i].type == JsonType::Text) {
-        appendText(out, v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString());
-      } else {
-        // Whole numbers as integers, others in their shortest exact form; a number JSON cannot hold
-        // (infinite, NaN) as null, as QJsonDocument writes them.
-        const double d = v.toDouble();
-        if (!std::isfinite(d))
-          out += QLatin1String("null");
-        else if (d == std::trunc(d) && std::fabs(d) <= 9007199254740992.0)
-          out += QString::number(qint64(d));
-        else
-          out += QString::number(d, 'g', QLocale::FloatingPointShortest);
-      }
-    }
-    if (!columns.isEmpty()) out += QLatin1Char('}');
-    else out += QLatin1String("{}");
-  }
-  out += QLatin1Char(']');
-  return out;
+QVariant jsonArray(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
+  const std::string json = jsonText(columns, rows);
+  // Our table function reads the bytes as they are bound; json_each and PostgreSQL take text.
+  if (c.isSqlite() && columns.size() <= kSqliteRowsColumns) return QByteArray(json.data(), qsizetype(json.size()));
+  return QString::fromUtf8(json.data(), qsizetype(json.size()));
 }
-
 
 QString arrayRows(const Connection& c, const QList<JsonColumn>& columns, const QString& alias) {
   if (c.isSqlite()) return jsonRows(c, columns, alias);
@@ -137,7 +178,7 @@ QString arrayRows(const Connection& c, const QList<JsonColumn>& columns, const Q
 }
 
 QVariantList arrayValues(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
-  if (c.isSqlite()) return {jsonArray(columns, rows)};
+  if (c.isSqlite()) return {jsonArray(c, columns, rows)};
   QVariantList out;
   for (int i = 0; i < columns.size(); ++i) {
     QString literal = QStringLiteral("{");

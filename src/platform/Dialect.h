@@ -34,9 +34,10 @@ struct JsonColumn {
 // "(…) as alias" on SQLite (lorvan_rows, platform/SqliteRows.h), "jsonb_to_recordset(…) as alias(…)" on PostgreSQL; one
 // placeholder for the array.
 QString jsonRows(const Connection& c, const QList<JsonColumn>& columns, const QString& alias = QStringLiteral("d"));
-// The array for jsonRows: one object per row, its values under the columns' names in order. A
-// null QVariant is JSON null; text stays text, numbers stay numbers.
-QString jsonArray(const QList<JsonColumn>& columns, const QList<QVariantList>& rows);
+// The value for jsonRows: a JSON array, one object per row, its values under the columns' names in
+// order. A null QVariant is JSON null; text stays text, numbers stay numbers. Bound as UTF-8 bytes
+// where our table function reads it, as text elsewhere.
+QVariant jsonArray(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows);
 // The same rows bound column by column: on PostgreSQL one typed array per column, read back by
 // unnest (far cheaper for wide rows than taking each row apart from a JSON object); on SQLite
 // jsonRows over one JSON array. arrayRows has one placeholder per value of arrayValues, in order.

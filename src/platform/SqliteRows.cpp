@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -28,7 +28,18 @@ struct Cell {
 class Parser {
 public:
   Parser(std::string_view json, const std::vector<std::string>& keys, std::vector<Cell>& cells, std::string& texts)
-      : s_(json), keys_(keys), cells_(cells), texts_(texts) {}
+      : s_(json), keys_(keys), cells_(cells), texts_(texts) {
+    // A key named by two columns fills the first of them.
+    for (size_t k = 0; k < keys.size(); ++k) {
+      size_t first = k;
+      for (size_t j = 0; j < k; ++j)
+        if (keys[j] == keys[k]) {
+          first = j;
+          break;
+        }
+      firstOf_.push_back(first);
+    }
+  }
 
   // Empty when the text was read whole; else why not.
   std::string run() {
@@ -68,19 +79,23 @@ private:
     skipBlanks();
     if (take('}')) return true;
     std::string key;
-    for (;;) {
-      key.clear();
-      if (!string(key)) return false;
+    for (size_t expected = 0;; ++expected) {
+      if (!keyText(key)) return false;
       skipBlanks();
       if (!take(':')) return false;
       skipBlanks();
       // The first column of that key takes the value; a key named by no column is read and dropped.
+      // Our own arrays name the keys in the columns' order, so that one is tried first.
       Cell* cell = nullptr;
-      for (size_t k = 0; k < keys_.size(); ++k)
-        if (keys_[k] == key) {
-          cell = &cells_[row + k];
-          break;
-        }
+      if (expected < keys_.size() && keys_[expected] == keyView_) {
+        cell = &cells_[row + firstOf_[expected]];
+      } else {
+        for (size_t k = 0; k < keys_.size(); ++k)
+          if (keys_[k] == keyView_) {
+            cell = &cells_[row + k];
+            break;
+          }
+      }
       Cell dropped;
       if (!value(cell ? *cell : dropped)) return false;
       skipBlanks();
@@ -88,6 +103,23 @@ private:
       if (!take(',')) return false;
       skipBlanks();
     }
+  }
+
+  // A key name, viewed in place when it has no escapes (in `key` otherwise): keyView_.
+  bool keyText(std::string& key) {
+    if (at_ >= s_.size() || s_[at_] != '"') return false;
+    const size_t start = at_ + 1;
+    size_t end = start;
+    while (end < s_.size() && s_[end] != '"' && s_[end] != '\\') ++end;
+    if (end < s_.size() && s_[end] == '"') {
+      keyView_ = s_.substr(start, end - start);
+      at_ = end + 1;
+      return true;
+    }
+    key.clear();
+    if (!string(key)) return false;
+    keyView_ = key;
+    return true;
   }
 
   bool value(Cell& cell) {
@@ -139,18 +171,22 @@ private:
       }
     }
     if (at_ == start || (at_ == start + 1 && s_[start] == '-')) return false;
-    const std::string text(s_.substr(start, at_ - start));
-    char* end = nullptr;
+    const char* first = s_.data() + start;
+    const char* last = s_.data() + at_;
     if (integral) {
-      errno = 0;
-      const long long v = std::strtoll(text.c_str(), &end, 10);
-      if (errno == 0 && end == text.c_str() + text.size()) {
+      sqlite3_int64 v = 0;
+      const std::from_chars_result r = std::from_chars(first, last, v);
+      if (r.ec == std::errc() && r.ptr == last) {
         cell = Cell{Cell::Integer, v};
         return true;
       }
     }
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return false;
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(first, last, v);
+    if (r.ptr != last) return false;
+    // Beyond a double's range it reads as infinity or zero, as json_extract reads it.
+    if (r.ec == std::errc::result_out_of_range) v = std::strtod(std::string(first, last).c_str(), nullptr);
+    else if (r.ec != std::errc()) return false;
     cell = Cell{Cell::Real, 0, v};
     return true;
   }
@@ -226,6 +262,8 @@ private:
   }
 
   std::string_view s_;
+  std::string_view keyView_;
+  std::vector<size_t> firstOf_;
   size_t at_ = 0;
   const std::vector<std::string>& keys_;
   std::vector<Cell>& cells_;
@@ -240,6 +278,15 @@ struct Cursor : sqlite3_vtab_cursor {
   size_t rows = 0;
   size_t row = 0;
 };
+
+// The buffers of the last cursor closed on this thread, taken up by the next one: a save runs a few
+// of these statements over the same lines, and fresh buffers of that size cost page faults each time.
+struct Spare {
+  std::vector<Cell> cells;
+  std::string texts;
+};
+thread_local Spare spare;
+constexpr size_t kSpareBytes = size_t(16) << 20;   // larger buffers are given back
 
 int connect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** out, char**) {
   std::string schema = "create table x(";
@@ -283,12 +330,24 @@ int bestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
 }
 
 int open(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
-  *out = new (std::nothrow) Cursor();
-  return *out ? SQLITE_OK : SQLITE_NOMEM;
+  Cursor* cur = new (std::nothrow) Cursor();
+  if (!cur) return SQLITE_NOMEM;
+  cur->cells.swap(spare.cells);
+  cur->texts.swap(spare.texts);
+  *out = cur;
+  return SQLITE_OK;
 }
 
 int close(sqlite3_vtab_cursor* cursor) {
-  delete static_cast<Cursor*>(cursor);
+  Cursor* cur = static_cast<Cursor*>(cursor);
+  if (cur->cells.capacity() * sizeof(Cell) + cur->texts.capacity() <= kSpareBytes &&
+      cur->cells.capacity() >= spare.cells.capacity()) {
+    cur->cells.clear();
+    cur->texts.clear();
+    spare.cells.swap(cur->cells);
+    spare.texts.swap(cur->texts);
+  }
+  delete cur;
   return SQLITE_OK;
 }
 
@@ -314,8 +373,13 @@ int filter(sqlite3_vtab_cursor* base, int, const char*, int argc, sqlite3_value*
   }
   // NULL reads as no rows, as with json_each.
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return SQLITE_OK;
-  const char* json = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  if (!json) return SQLITE_NOMEM;
+  // UTF-8 bytes are read as they are; a text bound in another encoding is converted first.
+  const bool bytes = sqlite3_value_type(argv[0]) == SQLITE_BLOB;
+  const char* json = static_cast<const char*>(bytes ? sqlite3_value_blob(argv[0]) : sqlite3_value_text(argv[0]));
+  if (!json && (!bytes || sqlite3_value_bytes(argv[0]) != 0)) return SQLITE_NOMEM;
+  if (!json) json = "";
+  // No text is longer than the array it came from.
+  cur->texts.reserve(size_t(sqlite3_value_bytes(argv[0])));
   const std::string error =
       Parser(std::string_view(json, size_t(sqlite3_value_bytes(argv[0]))), keys, cur->cells, cur->texts).run();
   if (!error.empty()) {

@@ -2,7 +2,7 @@
 // Rows bound as one JSON value, read on SQLite by a table function of our own instead of json_each:
 // json_each hands each row over as object text that json_extract parses again for every column,
 // which costs more than the statement's own work on a document's lines.
-//   lorvan_rows(?, 'k,c,w')  one row per object of the bound array; c0, c1, c2 hold the values under
+//   lorvan_rows(?, 'k,c,w')  one row per object of the bound array (UTF-8 bytes, or text); c0, c1, c2 hold the values under
 //                            the keys named, as json_extract gives them (NULL for a missing key).
 struct sqlite3;
 

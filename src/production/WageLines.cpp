@@ -36,7 +36,7 @@ int writeWageLines(db::Connection& c, const WageSource& source, const QList<docs
   QSqlQuery q = c.select(QStringLiteral("select x.k, g.工价 from (select d.k, (select min(ID) from Gjjgx where rtrim(所属工种) = d.c and "
                                         "rtrim(工序名称) = d.p) as id from %1) as x join Gjjgx g on g.ID = x.id")
                              .arg(db::dialect::jsonRows(c, columns)),
-                         {db::dialect::jsonArray(columns, keys)});
+                         {db::dialect::jsonArray(c, columns, keys)});
   QHash<int, double> rateOf;
   while (q.next()) rateOf.insert(q.value(0).toInt(), q.value(1).toDouble());
   QList<wages::WageLine> rows;

@@ -154,7 +154,7 @@ void buildDetail(db::Connection& business, db::Connection& work, const LedgerKin
                                               {QStringLiteral("b"), db::dialect::JsonType::Number}};
     business.execute(QStringLiteral("update %1 set 期末结存金额 = d.b from %2 where %1.ID = d.i")
                          .arg(k.ledgerTable, db::dialect::jsonRows(business, json)),
-                     {db::dialect::jsonArray(json, changes)});
+                     {db::dialect::jsonArray(business, json, changes)});
   }
 
   work.execute(QStringLiteral("delete from %1").arg(table));

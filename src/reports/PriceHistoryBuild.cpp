@@ -134,7 +134,7 @@ void build(db::Connection& business, db::Connection& work, const Setting& s, con
   if (!copied.isEmpty())
     business.execute(QStringLiteral("insert into %1 (日期, %2, 货品编码, 品名规格, 单价, ID) select dt, who, code, name, price, n from %3")
                          .arg(s.lines, s.partner, db::dialect::jsonRows(business, copiedColumns())),
-                     {db::dialect::jsonArray(copiedColumns(), copied)});
+                     {db::dialect::jsonArray(business, copiedColumns(), copied)});
   // Goods missing from kuchun drop out here. Of two lines of one day the one written later is newer.
   QSqlQuery joined = business.select(QStringLiteral("select t.日期, t.%2, t.货品编码, t.品名规格, k.单位, t.单价, k.单价 from %1 t "
                                                     "inner join kuchun k on t.货品编码 = k.货品编码 "

@@ -35,11 +35,11 @@ using db::dialect::JsonType;
 
 // Reads `sql` with a JSON set of rows as its one value, `%1` standing for the set as table d.
 QSqlQuery readOver(db::Connection& c, const QString& sql, const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
-  return c.select(sql.arg(db::dialect::jsonRows(c, columns)), {db::dialect::jsonArray(columns, rows)});
+  return c.select(sql.arg(db::dialect::jsonRows(c, columns)), {db::dialect::jsonArray(c, columns, rows)});
 }
 int executeOver(db::Connection& c, const QString& sql, const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
   if (rows.isEmpty()) return 0;
-  return c.execute(sql.arg(db::dialect::jsonRows(c, columns)), {db::dialect::jsonArray(columns, rows)});
+  return c.execute(sql.arg(db::dialect::jsonRows(c, columns)), {db::dialect::jsonArray(c, columns, rows)});
 }
 
 // The slot of each process named: the first of that name by ID chooses the column, as the
@@ -144,7 +144,7 @@ void markPlans(db::Connection& c, const QSet<QString>& plans, bool reopen) {
   if (rows.isEmpty()) return;
   c.execute(QStringLiteral("update SearchDG set 执行完毕 = ? where rtrim(单号) in (select d.n from %1) and 业务类型 = ?")
                 .arg(db::dialect::jsonRows(c, {{QStringLiteral("n"), JsonType::Text}})),
-            {reopen ? QStringLiteral("否") : QStringLiteral("是"), db::dialect::jsonArray({{QStringLiteral("n"), JsonType::Text}}, rows),
+            {reopen ? QStringLiteral("否") : QStringLiteral("是"), db::dialect::jsonArray(c, {{QStringLiteral("n"), JsonType::Text}}, rows),
              QStringLiteral("用料计划")});
 }
 

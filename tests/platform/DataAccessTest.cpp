@@ -151,10 +151,17 @@ private slots:
                                     {QStringLiteral("q"), JsonType::Number}};
     // The row of interest between two plain ones, so that a fault that shifts values shows.
     const QList<QVariantList> rows{{1, QStringLiteral("前"), 1.0}, {4294967298LL, text, number}, {3, QStringLiteral("后"), 3.0}};
-    QSqlQuery q = c().select(QStringLiteral("select d.k, d.t, d.q from %1 order by d.k").arg(dialect::jsonRows(c(), columns)),
-                             {dialect::jsonArray(columns, rows)});
-    QList<QVariantList> read;
-    while (q.next()) read << QVariantList{q.value(0), q.value(1), q.value(2)};
+    const auto readBack = [&](const QVariant& bound) {
+      QSqlQuery q = c().select(QStringLiteral("select d.k, d.t, d.q from %1 order by d.k").arg(dialect::jsonRows(c(), columns)),
+                               {bound});
+      QList<QVariantList> out;
+      while (q.next()) out << QVariantList{q.value(0), q.value(1), q.value(2)};
+      return out;
+    };
+    const QVariant array = dialect::jsonArray(c(), columns, rows);
+    const QList<QVariantList> read = readBack(array);
+    // SQLite is sent the array's UTF-8 bytes; bound as text instead, it reads alike.
+    if (array.typeId() == QMetaType::QByteArray) QCOMPARE(readBack(QString::fromUtf8(array.toByteArray())), read);
     QCOMPARE(read.size(), 3);
     QCOMPARE(read[0][1].toString(), QStringLiteral("前"));
     QCOMPARE(read[1][1].toString(), QStringLiteral("后"));

@@ -745,7 +745,7 @@ void ReportWindow::storeMarks(const QList<int>& rows, const QString& mark) {
   QList<QVariantList> keys;
   for (int r : rows) keys << QVariantList{rows_->cell(r, keyAt)};
   const QString keySet = QStringLiteral("(select d.k from %1)").arg(db::dialect::jsonRows(c, key));
-  const QString keyArray = db::dialect::jsonArray(key, keys);
+  const QVariant keyArray = db::dialect::jsonArray(c, key, keys);
   try {
     db::Transaction tx(c);
     c.execute(QStringLiteral("update %1 set %2 = ? where %3 in %4").arg(m.table, m.column, m.keyColumn, keySet), {mark, keyArray});
