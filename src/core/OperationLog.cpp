@@ -14,9 +14,12 @@ constexpr int kKeptBelowNewest = 9000;
 void WriteLog(db::Connection& c, const QString& operatorName, const QString& object, const QString& action,
               const QString& docNo) {
   db::Transaction tx(c);
-  QSqlQuery size = c.select(QStringLiteral("select count(*), max(ID) from Rzhi"));
-  if (size.next() && size.value(0).toLongLong() > kMaxRows) {
-    const qint64 newest = size.value(1).toLongLong();
+  // The IDs' span is read from the key alone; only a span wider than the rule's limit can hide more
+  // rows than it allows, so the log is counted only then (counting it at every entry reads it whole).
+  QSqlQuery span = c.select(QStringLiteral("select min(ID), max(ID) from Rzhi"));
+  if (span.next() && span.value(1).toLongLong() - span.value(0).toLongLong() >= kMaxRows &&
+      c.scalar(QStringLiteral("select count(*) from Rzhi")).toLongLong() > kMaxRows) {
+    const qint64 newest = span.value(1).toLongLong();
     c.execute(QStringLiteral("delete from Rzhi where ID < ?"), {newest - kKeptBelowNewest});
   }
   c.execute(QStringLiteral("insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"),

@@ -42,6 +42,7 @@ private slots:
     QTest::newRow("10000 rows are not cut") << 10000 << 0 << 10001 << 1;
     QTest::newRow("10001 rows keep the newest 9001") << 10001 << 0 << 9002 << 1001;
     QTest::newRow("gaps keep fewer") << 10101 << 2001 << 8902 << 1101;
+    QTest::newRow("a wide span of 10000 rows is not cut") << 10100 << 2001 << 10001 << 1;
   }
   void sizeRule() {
     QFETCH(int, rows);
