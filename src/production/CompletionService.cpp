@@ -46,8 +46,7 @@ void writeCompletion(db::Connection& c, const CompletionHeader& h, const QList<d
   QList<stock::Move> moves;
   for (const docs::DocumentLine& l : counted) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, {}};
   // Goods and warehouse rows must be there; a shortage does not matter (stock may go below zero).
-  stock::checkPresent(c, moves);
-  stock::postLines(c, moves, +1);
+  stock::require(stock::postPresent(c, moves, +1));
 
   const QString date = Clock::dateText(h.base.date);
   const QVariant wagesMark = h.wages ? QVariant(1) : QVariant();
@@ -136,9 +135,8 @@ void eraseCompletion(db::Connection& c, const QString& shown, const QString& ope
   QList<stock::Move> moves;
   for (const Stored& s : stored)
     if (!s.code.isEmpty()) moves << stock::Move{s.code, s.quantity, s.warehouse, {}};
-  stock::checkPresent(c, moves);
+  stock::require(stock::postPresent(c, moves, -1));
   WriteLog(c, operatorName, kLogObject, QStringLiteral("删除"), number);
-  stock::postLines(c, moves, -1);
   QList<docs::SourceAdd> given;
   for (const Stored& s : stored)
     if (!s.name.isEmpty() && !s.plan.isEmpty()) given << docs::SourceAdd{s.plan, s.code, s.quantity};

@@ -27,8 +27,7 @@ void writeGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::D
   // Every line's goods, warehouse row and process are checked before anything is posted.
   QList<stock::Move> moves;
   for (const docs::DocumentLine& l : counted) moves << stock::Move{l.code.trimmed(), l.quantity, warehouse, l.process.trimmed()};
-  stock::checkPresent(c, moves);
-  stock::postLines(c, moves, +1);
+  stock::require(stock::postPresent(c, moves, +1));
 
   const QString date = Clock::dateText(h.base.date);
   const QVariant wageMark = h.wages ? QVariant(1) : QVariant();

@@ -332,9 +332,8 @@ void eraseMaterial(db::Connection& c, const MaterialKind& kind, const QString& n
   QList<stock::Move> moves;
   for (const Stored& s : stored)
     if (!s.code.isEmpty()) moves << stock::Move{s.code, s.quantity, s.warehouse, s.process};
-  stock::checkPresent(c, moves);
+  stock::require(stock::postPresent(c, moves, -kind.stockSign));
   WriteLog(c, operatorName, kind.logObject, QStringLiteral("删除"), number);
-  stock::postLines(c, moves, -kind.stockSign);
 
   if (kind.planLink) {
     // Each line gives its quantity back to the first line of its material on its plan, and its
