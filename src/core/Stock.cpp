@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <optional>
 
@@ -121,62 +122,91 @@ QList<int> moveSlots(db::Connection& c, const QList<Move>& moves) {
 
 using RowState = Holding;
 
-// The state of every move by two reads whatever their number: the warehouse rows (locked on
-// PostgreSQL in lock order until the caller's transaction ends), then, with `lockGoods`, the goods
-// rows locked by code; without it the goods rows are only counted. Without `withHeld` the stock
-// figure is left at 0.
-QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QList<int>& slotsOf, bool lockGoods,
-                         bool withHeld = true) {
-  using db::dialect::JsonColumn;
-  using db::dialect::JsonType;
-  // One entry per goods, warehouse and column; one per goods code.
+// The rows a set of moves touches: one key per goods, warehouse and column, one per goods code, and
+// where the index-only read (SQLite) found exactly one row, its row id (else 0).
+struct Keys {
+  QList<int> moveKey, moveCode;   // per move
+  QStringList code, warehouse;    // per key
+  QList<int> slot;                // per key
+  QStringList codes;              // per goods code
+  QList<qint64> keyRow, codeRow;  // per key, per goods code
+};
+
+Keys keysOf(const QList<Move>& moves, const QList<int>& slotsOf) {
+  Keys k;
   QHash<QString, int> keyOf, codeOf;
-  QList<QVariantList> keys, codes;
-  QList<int> moveKey, moveCode;
+  k.moveKey.reserve(moves.size());
+  k.moveCode.reserve(moves.size());
   for (int i = 0; i < moves.size(); ++i) {
     const QString code = rtrimmed(moves[i].code), warehouse = rtrimmed(moves[i].warehouse);
     const QString key = code + QChar(0) + warehouse + QChar(0) + QString::number(slotsOf[i]);
-    auto k = keyOf.constFind(key);
-    if (k == keyOf.cend()) {
-      k = keyOf.insert(key, int(keys.size()));
-      keys << QVariantList{int(keys.size()), code, warehouse, slotsOf[i]};
+    auto e = keyOf.constFind(key);
+    if (e == keyOf.cend()) {
+      e = keyOf.insert(key, int(k.code.size()));
+      k.code << code;
+      k.warehouse << warehouse;
+      k.slot << slotsOf[i];
     }
-    moveKey << *k;
+    k.moveKey << *e;
     auto g = codeOf.constFind(code);
     if (g == codeOf.cend()) {
-      g = codeOf.insert(code, int(codes.size()));
-      codes << QVariantList{code};
+      g = codeOf.insert(code, int(k.codes.size()));
+      k.codes << code;
     }
-    moveCode << *g;
+    k.moveCode << *g;
   }
+  k.keyRow.fill(0, k.code.size());
+  k.codeRow.fill(0, k.codes.size());
+  return k;
+}
+
+// The state of every move, whatever their number, by two reads: the warehouse rows (locked on
+// PostgreSQL in lock order until the caller's transaction ends), then, with `lockGoods`, the goods
+// rows locked by code; without it the goods rows are only counted. Without `withHeld` the stock
+// figure is left at 0, and on SQLite one read of the indexes serves, which also fills the row ids.
+QList<RowState> readRows(db::Connection& c, Keys& keys, bool lockGoods, bool withHeld = true) {
+  using db::dialect::JsonColumn;
+  using db::dialect::JsonType;
   struct Read {
     int rows = 0;
     double held = 0;
   };
-  QList<Read> byKey(keys.size());
-  QList<int> goodsOf(codes.size(), 0);
-  if (!keys.isEmpty() && !withHeld && c.isSqlite()) {
+  const int keyCount = int(keys.code.size());
+  QList<Read> byKey(keyCount);
+  QList<int> goodsOf(keys.codes.size(), 0);
+  if (keyCount && !withHeld && c.isSqlite()) {
     // SQLite holds the whole database for the transaction, so there is no lock order to keep: both
-    // counts come from one read of the trimmed indexes, without touching the rows themselves.
+    // counts come from one read of the trimmed indexes, without touching the rows themselves. Each
+    // gives the row id where exactly one row matches, else minus the count; the posting then
+    // writes to those row ids without looking the rows up again.
     const QList<JsonColumn> keyColumns{{QStringLiteral("k"), JsonType::Integer},
                                        {QStringLiteral("c"), JsonType::Text},
                                        {QStringLiteral("w"), JsonType::Text}};
     QList<QVariantList> bound;
-    bound.reserve(keys.size());
-    for (const QVariantList& k : keys) bound << QVariantList{k[0], k[1], k[2]};
+    bound.reserve(keyCount);
+    for (int k = 0; k < keyCount; ++k) bound << QVariantList{k, keys.code[k], keys.warehouse[k]};
     const QList<QVariantList> read =
-        c.rows(QStringLiteral("select d.k, (select count(*) from FCkuchun f where rtrim(f.货品编码) = d.c and rtrim(f.分仓库名) = d.w), "
-                              "(select count(*) from kuchun g where rtrim(g.货品编码) = d.c) from %1")
+        c.rows(QStringLiteral("select d.k, (select case count(*) when 1 then max(f.rowid) else -count(*) end from FCkuchun f "
+                              "where rtrim(f.货品编码) = d.c and rtrim(f.分仓库名) = d.w), (select case count(*) when 1 then "
+                              "max(g.rowid) else -count(*) end from kuchun g where rtrim(g.货品编码) = d.c) from %1")
                    .arg(db::dialect::jsonRows(c, keyColumns)),
                {db::dialect::jsonArray(c, keyColumns, bound)});
-    QList<int> goodsOfKey(keys.size(), 0);
+    // A row id is positive: our tables take the ids SQLite gives.
+    const auto found = [](qint64 v) { return v > 0 ? 1 : int(-v); };
+    QList<qint64> goodsOfKey(keyCount, 0);
     for (const QVariantList& r : read) {
       const int k = r[0].toInt();
-      byKey[k].rows = r[1].toInt();
-      goodsOfKey[k] = r[2].toInt();
+      keys.keyRow[k] = r[1].toLongLong();
+      goodsOfKey[k] = r[2].toLongLong();
+      byKey[k].rows = found(keys.keyRow[k]);
     }
-    for (int i = 0; i < moves.size(); ++i) goodsOf[moveCode[i]] = goodsOfKey[moveKey[i]];
-  } else if (!keys.isEmpty()) {
+    for (int i = 0; i < keys.moveKey.size(); ++i) {
+      const qint64 goods = goodsOfKey[keys.moveKey[i]];
+      goodsOf[keys.moveCode[i]] = found(goods);
+      keys.codeRow[keys.moveCode[i]] = std::max<qint64>(goods, 0);
+    }
+    for (qint64& row : keys.keyRow) row = std::max<qint64>(row, 0);
+  } else if (keyCount) {
     static const QString held = [] {
       QString cases;
       for (int slot = 0; slot <= 40; ++slot) cases += QStringLiteral(" when %1 then f.%2").arg(slot).arg(stockColumn(slot));
@@ -186,15 +216,21 @@ QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QLis
                                        {QStringLiteral("c"), JsonType::Text},
                                        {QStringLiteral("w"), JsonType::Text},
                                        {QStringLiteral("s"), JsonType::Integer}};
+    QList<QVariantList> bound;
+    bound.reserve(keyCount);
+    for (int k = 0; k < keyCount; ++k) bound << QVariantList{k, keys.code[k], keys.warehouse[k], keys.slot[k]};
     for (const QVariantList& row :
          c.rows(QStringLiteral("select d.k, %1 from %2 join FCkuchun f on rtrim(f.货品编码) = d.c and "
                                "rtrim(f.分仓库名) = d.w order by rtrim(f.货品编码), rtrim(f.分仓库名), f.货品编码, f.分仓库名%3")
                     .arg(held, db::dialect::jsonRows(c, keyColumns), db::dialect::forUpdateOf(c, QStringLiteral("f"))),
-                {db::dialect::jsonArray(c, keyColumns, keys)})) {
+                {db::dialect::jsonArray(c, keyColumns, bound)})) {
       Read& r = byKey[row[0].toInt()];
       if (r.rows++ == 0) r.held = row[1].toDouble();
     }
     const QList<JsonColumn> codeColumns{{QStringLiteral("c"), JsonType::Text}};
+    QList<QVariantList> codes;
+    codes.reserve(keys.codes.size());
+    for (const QString& code : keys.codes) codes << QVariantList{code};
     QHash<QString, int> counted;
     for (const QVariantList& row :
          c.rows(QStringLiteral("select d.c from %1 join kuchun g on rtrim(g.货品编码) = d.c order by rtrim(g.货品编码), g.货品编码%2")
@@ -202,13 +238,18 @@ QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QLis
                          lockGoods ? db::dialect::forUpdateOf(c, QStringLiteral("g")) : QString()),
                 {db::dialect::jsonArray(c, codeColumns, codes)}))
       ++counted[row[0].toString()];
-    for (auto it = codeOf.cbegin(); it != codeOf.cend(); ++it) goodsOf[it.value()] = counted.value(it.key());
+    for (int g = 0; g < keys.codes.size(); ++g) goodsOf[g] = counted.value(keys.codes[g]);
   }
   QList<RowState> out;
-  out.reserve(moves.size());
-  for (int i = 0; i < moves.size(); ++i)
-    out << RowState{goodsOf[moveCode[i]], byKey[moveKey[i]].rows, byKey[moveKey[i]].held};
+  out.reserve(keys.moveKey.size());
+  for (int i = 0; i < keys.moveKey.size(); ++i)
+    out << RowState{goodsOf[keys.moveCode[i]], byKey[keys.moveKey[i]].rows, byKey[keys.moveKey[i]].held};
   return out;
+}
+
+QList<RowState> readRows(db::Connection& c, const QList<Move>& moves, const QList<int>& slotsOf, bool lockGoods) {
+  Keys keys = keysOf(moves, slotsOf);
+  return readRows(c, keys, lockGoods);
 }
 
 // Why a move's rows refuse a posting: the goods row, then the warehouse row; Ok when both are there once.
@@ -218,25 +259,50 @@ Verdict rowsRefused(const RowState& s) {
   return {};
 }
 
-// Adds the moves' sums to one stock column: of the warehouse rows (`rows`: code, warehouse, sum), or
-// of the goods rows (`rows`: code, sum). Returns whether each row changed once.
-bool addSums(db::Connection& c, int slot, const QList<QVariantList>& rows, bool goods) {
+// Adds sums to one stock column: of the warehouse rows (`rows`: code, warehouse, sum), or of the
+// goods rows (`rows`: code, sum); or, where the read located them, of the rows by id (`rows`: row
+// id, sum). Returns whether each row changed once.
+bool addSums(db::Connection& c, int slot, const QList<QVariantList>& rows, bool goods, bool byId) {
   using db::dialect::JsonColumn;
   using db::dialect::JsonType;
   const QString column = stockColumn(slot);
-  if (goods) {
-    const QList<JsonColumn> columns{{QStringLiteral("c"), JsonType::Text}, {QStringLiteral("q"), JsonType::Number}};
-    return c.execute(QStringLiteral("update kuchun set %1 = coalesce(%1, 0) + d.q from %2 where rtrim(kuchun.货品编码) = d.c")
-                         .arg(column, db::dialect::jsonRows(c, columns)),
-                     {db::dialect::jsonArray(c, columns, rows)}) == rows.size();
+  const QString table = goods ? QStringLiteral("kuchun") : QStringLiteral("FCkuchun");
+  QList<JsonColumn> columns;
+  QString match;
+  if (byId) {
+    columns = {{QStringLiteral("r"), JsonType::Integer}, {QStringLiteral("q"), JsonType::Number}};
+    match = table + QStringLiteral(".rowid = d.r");
+  } else if (goods) {
+    columns = {{QStringLiteral("c"), JsonType::Text}, {QStringLiteral("q"), JsonType::Number}};
+    match = QStringLiteral("rtrim(kuchun.货品编码) = d.c");
+  } else {
+    columns = {{QStringLiteral("c"), JsonType::Text}, {QStringLiteral("w"), JsonType::Text}, {QStringLiteral("q"), JsonType::Number}};
+    match = QStringLiteral("rtrim(FCkuchun.货品编码) = d.c and rtrim(FCkuchun.分仓库名) = d.w");
   }
-  const QList<JsonColumn> columns{{QStringLiteral("c"), JsonType::Text},
-                                  {QStringLiteral("w"), JsonType::Text},
-                                  {QStringLiteral("q"), JsonType::Number}};
-  return c.execute(QStringLiteral("update FCkuchun set %1 = coalesce(%1, 0) + d.q from %2 where rtrim(FCkuchun.货品编码) = d.c "
-                                  "and rtrim(FCkuchun.分仓库名) = d.w")
-                       .arg(column, db::dialect::jsonRows(c, columns)),
+  return c.execute(QStringLiteral("update %1 set %2 = coalesce(%2, 0) + d.q from %3 where %4")
+                       .arg(table, column, db::dialect::jsonRows(c, columns), match),
                    {db::dialect::jsonArray(c, columns, rows)}) == rows.size();
+}
+
+// The rows of one addSums: the entries' sums, by row id where every entry has one (in id order,
+// which is the order of the table's pages), else by code (and warehouse) in their order.
+QList<QVariantList> sumRows(const QList<int>& entries, const QList<double>& sums, const QList<qint64>& ids,
+                            const std::function<QVariantList(int)>& named, const std::function<bool(int, int)>& before,
+                            bool& byId) {
+  QList<int> order = entries;
+  byId = std::all_of(order.cbegin(), order.cend(), [&](int e) { return ids[e] > 0; });
+  if (byId)
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return ids[a] < ids[b]; });
+  else
+    std::sort(order.begin(), order.end(), before);
+  QList<QVariantList> rows;
+  rows.reserve(order.size());
+  for (int e : order) {
+    QVariantList r = byId ? QVariantList{ids[e]} : named(e);
+    r << fmt::roundQuantity(sums[e]);
+    rows << r;
+  }
+  return rows;
 }
 
 // checkStock's verdict on a move from the rows read for it, a shortage left aside.
@@ -256,30 +322,52 @@ Verdict quantitiesRefused(const QList<Move>& moves, int sign) {
 
 // The posting itself, once every move has passed: per column, the sums per warehouse row and per
 // goods row, each posting rounded as stored.
-Verdict addMoves(db::Connection& c, const QList<Move>& moves, const QList<int>& slotsOf, int sign, Totals totals) {
-  QMap<int, QMap<QPair<QString, QString>, double>> rowSums;
-  QMap<int, QMap<QString, double>> goodsSums;
+Verdict addMoves(db::Connection& c, const QList<Move>& moves, const Keys& keys, int sign, Totals totals) {
+  const int codeCount = int(keys.codes.size());
+  QList<double> keySums(keys.code.size(), 0.0);
+  QList<bool> keySeen(keys.code.size(), false);
+  // Goods sums per column and goods code: entry slot * codes + code.
+  QHash<int, double> goodsSums;
+  QMap<int, QList<int>> keysIn, goodsIn;   // per column, in column order
   for (int i = 0; i < moves.size(); ++i) {
     const double amount = fmt::roundQuantity(sign * moves[i].quantity);
-    const QString code = rtrimmed(moves[i].code);
-    rowSums[slotsOf[i]][{code, rtrimmed(moves[i].warehouse)}] += amount;
-    goodsSums[slotsOf[i]][code] += amount;
+    const int k = keys.moveKey[i], slot = keys.slot[k], g = slot * codeCount + keys.moveCode[i];
+    if (!keySeen[k]) {
+      keySeen[k] = true;
+      keysIn[slot] << k;
+    }
+    keySums[k] += amount;
+    auto e = goodsSums.find(g);
+    if (e == goodsSums.end()) {
+      goodsSums.insert(g, amount);
+      goodsIn[slot] << keys.moveCode[i];
+    } else {
+      *e += amount;
+    }
   }
   // Every warehouse row first, then the goods rows. A warehouse row that did not change (a trigger,
   // or a row removed meanwhile) refuses the pass; the caller's rollback undoes what changed before.
-  for (auto col = rowSums.cbegin(); col != rowSums.cend(); ++col) {
-    QList<QVariantList> rows;
-    for (auto it = col->cbegin(); it != col->cend(); ++it)
-      rows << QVariantList{it.key().first, it.key().second, fmt::roundQuantity(it.value())};
-    if (!addSums(c, col.key(), rows, false)) return refused(WarehouseRowMissing, TitleHint);
+  for (auto col = keysIn.cbegin(); col != keysIn.cend(); ++col) {
+    bool byId = false;
+    const QList<QVariantList> rows = sumRows(
+        *col, keySums, keys.keyRow, [&](int k) { return QVariantList{keys.code[k], keys.warehouse[k]}; },
+        [&](int a, int b) {
+          return keys.code[a] != keys.code[b] ? keys.code[a] < keys.code[b] : keys.warehouse[a] < keys.warehouse[b];
+        },
+        byId);
+    if (!addSums(c, col.key(), rows, false, byId)) return refused(WarehouseRowMissing, TitleHint);
   }
   if (totals == Totals::Keep) return {};
-  for (auto col = goodsSums.cbegin(); col != goodsSums.cend(); ++col) {
-    QList<QVariantList> rows;
-    for (auto it = col->cbegin(); it != col->cend(); ++it) rows << QVariantList{it.key(), fmt::roundQuantity(it.value())};
+  for (auto col = goodsIn.cbegin(); col != goodsIn.cend(); ++col) {
+    QList<double> sums(codeCount, 0.0);
+    for (int g : *col) sums[g] = goodsSums.value(col.key() * codeCount + g);
+    bool byId = false;
+    const QList<QVariantList> rows = sumRows(
+        *col, sums, keys.codeRow, [&](int g) { return QVariantList{keys.codes[g]}; },
+        [&](int a, int b) { return keys.codes[a] < keys.codes[b]; }, byId);
     // Only a goods row removed meanwhile gets here: the warehouse rows have changed already, so the
     // caller's work must be undone as after any failed statement.
-    if (!addSums(c, col.key(), rows, true)) throw db::DbError(GoodsMissing);
+    if (!addSums(c, col.key(), rows, true, byId)) throw db::DbError(GoodsMissing);
   }
   return {};
 }
@@ -365,7 +453,8 @@ QList<int> lockOrder(const QList<Move>& moves) {
 Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals totals) {
   if (moves.isEmpty()) return {};
   const QList<int> slotsOf = moveSlots(c, moves);
-  const QList<RowState> state = readRows(c, moves, slotsOf, totals == Totals::Change, false);
+  Keys keys = keysOf(moves, slotsOf);
+  const QList<RowState> state = readRows(c, keys, totals == Totals::Change, false);
   // In the lines' order: a quantity that is no number, or a process not known once, refuses first.
   for (int i = 0; i < moves.size(); ++i) {
     if (!std::isfinite(fmt::roundQuantity(sign * moves[i].quantity)))
@@ -379,19 +468,20 @@ Verdict postMoves(db::Connection& c, const QList<Move>& moves, int sign, Totals 
     const Verdict v = rowsRefused(s);
     if (v.status != Ok) return v;
   }
-  return addMoves(c, moves, slotsOf, sign, totals);
+  return addMoves(c, moves, keys, sign, totals);
 }
 
 Verdict postPresent(db::Connection& c, const QList<Move>& moves, int sign) {
   if (moves.isEmpty()) return {};
   const QList<int> slotsOf = moveSlots(c, moves);
-  const QList<RowState> state = readRows(c, moves, slotsOf, true, false);
+  Keys keys = keysOf(moves, slotsOf);
+  const QList<RowState> state = readRows(c, keys, true, false);
   for (int i = 0; i < moves.size(); ++i) {
     const Verdict v = presence(moves[i], slotsOf[i], state[i]);
     if (v.status != Ok) return v;
   }
   const Verdict v = quantitiesRefused(moves, sign);
-  return v.status == Ok ? addMoves(c, moves, slotsOf, sign, Totals::Change) : v;
+  return v.status == Ok ? addMoves(c, moves, keys, sign, Totals::Change) : v;
 }
 
 QList<Holding> readHoldings(db::Connection& c, const QList<Move>& moves, const QList<int>& slotOf) {
