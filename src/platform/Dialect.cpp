@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db::dialect {
@@ -130,6 +131,60 @@ void appendNumber(std::string& out, double d) {
   out.append(buf, size_t(r.ptr - buf));
 }
 
+// A value of an Any column as the SQLite driver binds it: a null text as '' (as Connection binds
+// it), an int, bool or 64-bit integer as an integer, a double as a real (NaN as null, as SQLite
+// stores it; an infinity by a number beyond a double's range, which reads back as one).
+void appendAny(std::string& out, const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Bool:
+    case QMetaType::UInt:
+    case QMetaType::LongLong: {
+      char buf[24];
+      const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v.toLongLong());
+      out.append(buf, size_t(r.ptr - buf));
+      return;
+    }
+    case QMetaType::Double: {
+      const double d = v.toDouble();
+      if (std::isnan(d)) {
+        out += "null";
+      } else if (std::isinf(d)) {
+        out += d > 0 ? "1e999" : "-1e999";
+      } else {
+        char buf[32];
+        const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, d);
+        const std::string_view text(buf, size_t(r.ptr - buf));
+        out += text;
+        if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+      }
+      return;
+    }
+    case QMetaType::QString:
+      appendText(out, *static_cast<const QString*>(v.constData()));
+      return;
+    default:
+      appendText(out, v.toString());
+  }
+}
+}  // namespace
+
+bool jsonCarries(const QVariant& v) {
+  if (v.isNull()) return true;
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Bool:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+      return true;
+    default:
+      return false;   // dates, bytes and the rest the driver binds in forms of its own
+  }
+}
+
+namespace {
 // The rows as one JSON array of objects, in UTF-8. Written directly: a save's lines make thousands
 // of values, and a JSON object per row would cost more than the statement that reads them.
 std::string jsonText(const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
@@ -146,6 +201,8 @@ std::string jsonText(const QList<JsonColumn>& columns, const QList<QVariantList>
       const QVariant& v = row.at(i);
       if (v.isNull())
         out += "null";
+      else if (columns[i].type == JsonType::Any)
+        appendAny(out, v);
       else if (columns[i].type != JsonType::Text)
         appendNumber(out, v.toDouble());
       else if (v.typeId() == QMetaType::QString)

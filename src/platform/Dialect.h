@@ -26,7 +26,9 @@ inline QString forUpdateOf(const Connection& c, const QString& alias) {
 
 // Many rows bound as one value: a JSON array of objects, read as a table in a from clause. A
 // document's lines travel so, whatever their number, and the statement's text stays the same.
-enum class JsonType { Integer, Number, Text };
+// Any (SQLite only) carries each value as a statement binding it would store it: text, a whole
+// number, or a real that stays real; `jsonCarries` says which values it can carry so.
+enum class JsonType { Integer, Number, Text, Any };
 struct JsonColumn {
   QString name;   // the key in each object and the column of the table
   JsonType type;
@@ -38,6 +40,7 @@ QString jsonRows(const Connection& c, const QList<JsonColumn>& columns, const QS
 // order. A null QVariant is JSON null; text stays text, numbers stay numbers. Bound as UTF-8 bytes
 // where our table function reads it, as text elsewhere.
 QVariant jsonArray(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows);
+bool jsonCarries(const QVariant& v);
 // The same rows bound column by column: on PostgreSQL one typed array per column, read back by
 // unnest (far cheaper for wide rows than taking each row apart from a JSON object); on SQLite
 // jsonRows over one JSON array. arrayRows has one placeholder per value of arrayValues, in order.

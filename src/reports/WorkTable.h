@@ -13,7 +13,9 @@ class Connection;
 namespace worktable {
 
 // Inserts rows of one work table several at a time: the statement for a full batch is prepared
-// once, so a long build costs a fraction of the round trips of one insert per row. The caller
+// once, so a long build costs a fraction of the round trips of one insert per row. On SQLite the
+// rows travel as one value (a JSON array read by our table function), each value stored as a
+// binding would store it, so a batch costs no per-value binding. The caller
 // holds the transaction; the table must be one of the working database's own.
 class Writer {
 public:
@@ -21,13 +23,13 @@ public:
   void add(const QVariantList& row);
   void flush();
   int count() const { return count_; }
-  int batch() const { return batch_; }
+  int batch() const { return batch_; }   // rows per statement when the values are bound one by one
 
 private:
   db::Connection& conn_;
-  QString head_, tuple_;
-  int width_, batch_;
-  QVariantList pending_;
+  QString head_, tuple_, fromJson_;
+  int width_, batch_, held_;
+  QList<QVariantList> pending_;
   int count_ = 0;
 };
 

@@ -1,9 +1,12 @@
 // LORVAN_DB_TEST
 // Many rows written by one statement come back exactly as given, whatever characters their texts
-// hold, and in the order given.
+// hold, and in the order given; a work table's writer stores every value as binding it would.
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 #include "db/RowWrite.h"
+#include "reports/WorkTable.h"
 #include "support/TestDatabases.h"
 
 class RowWriteTest : public QObject {
@@ -38,6 +41,35 @@ private slots:
       QCOMPARE(q.value(1).toDouble(), row[1].toDouble());
     }
     QVERIFY(!q.next());
+  }
+
+  // Each value into a text, a number and an integer column: by the writer, then by a plain bound
+  // insert; SQLite must hold the same type and value for both.
+  void writerStoresAsBinding() {
+    const double inf = std::numeric_limits<double>::infinity();
+    const QVariantList values{QVariant(), QVariant(QString()), QStringLiteral(""), QStringLiteral("货品 \"A\"\\"),
+                              QStringLiteral("12.50"), QStringLiteral("007"), 3, -7, true, qlonglong(1) << 53,
+                              (qlonglong(1) << 62) + 1, 3.0, -0.0, 2.5, 0.1, 1e300, 5e-324, 1.0 / 3, inf, -inf,
+                              std::nan(""), QDate(2024, 5, 7), 2.5f};
+    db::Connection& work = dbs->work;
+    const QStringList columns{QStringLiteral("客户"), QStringLiteral("数量"), QStringLiteral("ID")};
+    worktable::Writer out(work, QStringLiteral("xs_tempa"), columns);
+    // Dates and floats the driver binds in forms of its own: their batch is bound as it is.
+    for (const QVariant& v : values) {
+      if (v.typeId() == QMetaType::QDate) out.flush();
+      out.add({v, v, v});
+    }
+    out.flush();
+    for (const QVariant& v : values) work.execute(QStringLiteral("insert into xs_tempa (客户, 数量, ID) values (?, ?, ?)"), {v, v, v});
+    for (const QString& col : columns) {
+      QStringList stored;
+      QSqlQuery q = work.select(QStringLiteral("select typeof(%1) || ' ' || quote(%1) from xs_tempa order by rowid").arg(col));
+      while (q.next()) stored << q.value(0).toString();
+      QCOMPARE(stored.size(), 2 * values.size());
+      for (int i = 0; i < values.size(); ++i)
+        QVERIFY2(stored[i] == stored[i + values.size()],
+                 qPrintable(QStringLiteral("%1 into %2: %3, bound %4").arg(values[i].toString(), col, stored[i], stored[i + values.size()])));
+    }
   }
 
 private:
