@@ -1,6 +1,7 @@
 #include "core/OperationLog.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Connection.h"
@@ -13,7 +14,10 @@ constexpr int kKeptBelowNewest = 9000;
 
 void WriteLog(db::Connection& c, const QString& operatorName, const QString& object, const QString& action,
               const QString& docNo) {
-  db::Transaction tx(c);
+  // Within a caller's transaction the entry stands or falls with the caller's work, so it needs no
+  // savepoint of its own; alone, its trim and its row are written together.
+  std::optional<db::Transaction> tx;
+  if (c.transactionDepth() == 0) tx.emplace(c);
   // The IDs' span is read from the key alone; only a span wider than the rule's limit can hide more
   // rows than it allows, so the log is counted only then (counting it at every entry reads it whole).
   QSqlQuery span = c.select(QStringLiteral("select min(ID), max(ID) from Rzhi"));
@@ -24,5 +28,5 @@ void WriteLog(db::Connection& c, const QString& operatorName, const QString& obj
   }
   c.execute(QStringLiteral("insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"),
             {operatorName, object, action, docNo, Clock::stamp(Clock::now())});
-  tx.commit();
+  if (tx) tx->commit();
 }

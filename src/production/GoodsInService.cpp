@@ -80,9 +80,10 @@ void eraseGoodsIn(db::Connection& c, const QString& number, const QString& opera
   QList<stock::Move> moves;
   for (const docs::StoredLine& s : stored)
     if (!s.code.isEmpty()) moves << stock::Move{s.code, s.quantity, s.warehouse, s.process};
-  stock::checkPresent(c, moves);
+  // Checked and taken back in one pass: the first line whose goods, warehouse row or process is
+  // missing refuses before anything stands.
+  stock::require(stock::postPresent(c, moves, -1));
   WriteLog(c, operatorName, kLogObject, QStringLiteral("删除"), trimmed);
-  docs::undoStoredLines(c, stored, -1, nullptr);
   c.execute(QStringLiteral("delete from CPjc where rtrim(单号) = ?"), {trimmed});
   docs::eraseIndexRow(c, trimmed, type().kind);
 }
