@@ -128,6 +128,7 @@ struct Keys {
   QList<int> moveKey, moveCode;   // per move
   QStringList code, warehouse;    // per key
   QList<int> slot;                // per key
+  QList<int> keyCode;             // per key, its goods code
   QStringList codes;              // per goods code
   QList<qint64> keyRow, codeRow;  // per key, per goods code
 };
@@ -140,19 +141,20 @@ Keys keysOf(const QList<Move>& moves, const QList<int>& slotsOf) {
   for (int i = 0; i < moves.size(); ++i) {
     const QString code = rtrimmed(moves[i].code), warehouse = rtrimmed(moves[i].warehouse);
     const QString key = code + QChar(0) + warehouse + QChar(0) + QString::number(slotsOf[i]);
+    auto g = codeOf.constFind(code);
+    if (g == codeOf.cend()) {
+      g = codeOf.insert(code, int(k.codes.size()));
+      k.codes << code;
+    }
     auto e = keyOf.constFind(key);
     if (e == keyOf.cend()) {
       e = keyOf.insert(key, int(k.code.size()));
       k.code << code;
       k.warehouse << warehouse;
       k.slot << slotsOf[i];
+      k.keyCode << *g;
     }
     k.moveKey << *e;
-    auto g = codeOf.constFind(code);
-    if (g == codeOf.cend()) {
-      g = codeOf.insert(code, int(k.codes.size()));
-      k.codes << code;
-    }
     k.moveCode << *g;
   }
   k.keyRow.fill(0, k.code.size());
@@ -193,19 +195,15 @@ QList<RowState> readRows(db::Connection& c, Keys& keys, bool lockGoods, bool wit
                {db::dialect::jsonArray(c, keyColumns, bound)});
     // A row id is positive: our tables take the ids SQLite gives.
     const auto found = [](qint64 v) { return v > 0 ? 1 : int(-v); };
-    QList<qint64> goodsOfKey(keyCount, 0);
     for (const QVariantList& r : read) {
       const int k = r[0].toInt();
-      keys.keyRow[k] = r[1].toLongLong();
-      goodsOfKey[k] = r[2].toLongLong();
-      byKey[k].rows = found(keys.keyRow[k]);
+      const qint64 row = r[1].toLongLong(), goods = r[2].toLongLong();
+      byKey[k].rows = found(row);
+      keys.keyRow[k] = std::max<qint64>(row, 0);
+      // Every key of a code reads the same goods rows.
+      goodsOf[keys.keyCode[k]] = found(goods);
+      keys.codeRow[keys.keyCode[k]] = std::max<qint64>(goods, 0);
     }
-    for (int i = 0; i < keys.moveKey.size(); ++i) {
-      const qint64 goods = goodsOfKey[keys.moveKey[i]];
-      goodsOf[keys.moveCode[i]] = found(goods);
-      keys.codeRow[keys.moveCode[i]] = std::max<qint64>(goods, 0);
-    }
-    for (qint64& row : keys.keyRow) row = std::max<qint64>(row, 0);
   } else if (keyCount) {
     static const QString held = [] {
       QString cases;

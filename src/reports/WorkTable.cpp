@@ -29,8 +29,7 @@ void checkTable(const QString& table) {
 }  // namespace
 
 Writer::Writer(db::Connection& c, const QString& table, const QStringList& columns)
-    : conn_(c), width_(int(columns.size())), batch_(std::max(1, MaxValues / std::max(1, int(columns.size())))),
-      held_(batch_) {
+    : conn_(c), width_(int(columns.size())), batch_(std::max(1, MaxValues / std::max(1, int(columns.size())))) {
   checkTable(table);
   head_ = QStringLiteral("insert into %1 (%2) values ").arg(table, columns.join(QLatin1Char(',')));
   QStringList marks;
@@ -42,15 +41,16 @@ Writer::Writer(db::Connection& c, const QString& table, const QStringList& colum
     fromJson_ = QStringLiteral("insert into %1 (%2) select %3 from %4")
                     .arg(table, columns.join(QLatin1Char(',')), picked.join(QLatin1Char(',')),
                          db::dialect::jsonRows(conn_, jsonColumns(width_)));
-    held_ = JsonRows;
   }
-  pending_.reserve(held_);
+  pending_.reserve(held());
 }
+
+int Writer::held() const { return fromJson_.isEmpty() ? batch_ : JsonRows; }
 
 void Writer::add(const QVariantList& row) {
   pending_ << row;
   ++count_;
-  if (pending_.size() >= held_) flush();
+  if (pending_.size() >= held()) flush();
 }
 
 void Writer::flush() {

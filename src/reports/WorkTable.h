@@ -15,8 +15,8 @@ namespace worktable {
 // Inserts rows of one work table several at a time: the statement for a full batch is prepared
 // once, so a long build costs a fraction of the round trips of one insert per row. On SQLite the
 // rows travel as one value (a JSON array read by our table function), each value stored as a
-// binding would store it, so a batch costs no per-value binding. The caller
-// holds the transaction; the table must be one of the working database's own.
+// binding would store it, so a batch costs no per-value binding. The caller holds the
+// transaction; the table must be one of the working database's own.
 class Writer {
 public:
   Writer(db::Connection& work, const QString& table, const QStringList& columns);
@@ -28,7 +28,8 @@ public:
 private:
   db::Connection& conn_;
   QString head_, tuple_, fromJson_;
-  int width_, batch_, held_;
+  int width_, batch_;
+  int held() const;   // rows kept before a flush
   QList<QVariantList> pending_;
   int count_ = 0;
 };
