@@ -20,9 +20,14 @@
 namespace docs {
 
 QList<DocumentLine> countedLines(const QList<DocumentLine>& lines) {
+  // Mostly every line counts: then the list is the caller's own, shared rather than copied.
   QList<DocumentLine> counted;
-  for (const DocumentLine& l : lines)
-    if (l.counts()) counted << l;
+  if (std::all_of(lines.cbegin(), lines.cend(), [](const DocumentLine& l) { return l.counts(); })) {
+    counted = lines;
+  } else {
+    for (const DocumentLine& l : lines)
+      if (l.counts()) counted << l;
+  }
   if (counted.isEmpty()) throw Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
   return counted;
 }

@@ -22,12 +22,9 @@ void insertRows(Connection& c, const QString& table, const QStringList& columns,
     json << dialect::JsonColumn{QStringLiteral("c%1").arg(i), type};
     picked << QStringLiteral("d.c%1").arg(i);
   }
-  QList<QVariantList> numbered;
-  numbered.reserve(rows.size());
-  for (int r = 0; r < rows.size(); ++r) numbered << (QVariantList{r} + rows[r]);
   c.execute(QStringLiteral("insert into %1 (%2) select %3 from %4 order by d.n")
                 .arg(def->name, columns.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")), dialect::arrayRows(c, json)),
-            dialect::arrayValues(c, json, numbered));
+            dialect::arrayValues(c, json, rows, true));
 }
 
 }  // namespace db

@@ -4,7 +4,6 @@
 #include <QMutex>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -241,18 +240,28 @@ void Connection::close() {
 
 bool Connection::isOpen() const { return db_.isValid() && db_.isOpen(); }
 
+namespace {
+bool changesSchema(const QString& sql) {
+  const QStringView word = QStringView(sql).trimmed().left(6);
+  return word.startsWith(QLatin1String("create"), Qt::CaseInsensitive) ||
+         word.startsWith(QLatin1String("alter"), Qt::CaseInsensitive) ||
+         word.startsWith(QLatin1String("drop"), Qt::CaseInsensitive);
+}
+}  // namespace
+
+bool Connection::runsDirect(const QString& sql, const QVariantList& binds) const {
+  return binds.isEmpty() && (isPostgres() || changesSchema(sql));
+}
+
 QSqlQuery Connection::prepare(const QString& sql, const QVariantList& binds) {
   if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
   QSqlQuery q(db_);
   // On PostgreSQL a forward-only result arrives row by row and is cut off by the next statement on
   // the connection, so a grid reading as it scrolls would lose rows: there the result is read whole.
   q.setForwardOnly(!isPostgres());
-  // Statements without values run directly: PostgreSQL cannot prepare DDL or transaction control.
   if (binds.isEmpty()) {
     // A changed table may change what a kept statement reads or writes.
-    static const QRegularExpression schemaChange(QStringLiteral("^\\s*(create|alter|drop)\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    if (schemaChange.match(sql).hasMatch()) retireAll();
+    if (changesSchema(sql)) retireAll();
     if (!q.exec(sql)) {
       fail(lastError_, q.lastError());
     }
@@ -296,7 +305,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& binds) {
 
 int Connection::execute(const QString& sql, const QVariantList& binds) {
   injectFault(sql);
-  if (binds.isEmpty()) return prepare(sql, binds).numRowsAffected();
+  if (runsDirect(sql, binds)) return prepare(sql, binds).numRowsAffected();
   QSqlQuery& q = run(sql, binds);
   const int n = q.numRowsAffected();
   q.finish();
@@ -305,7 +314,7 @@ int Connection::execute(const QString& sql, const QVariantList& binds) {
 
 QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
   injectFault(sql);
-  if (binds.isEmpty()) return prepare(sql, binds);
+  if (runsDirect(sql, binds)) return prepare(sql, binds);
   // The rows are read ahead, so the kept statement is free for the next call before the caller
   // reads them; look-ups return a row or a few. A longer result keeps its statement to itself.
   constexpr int readAhead = 64;
@@ -352,7 +361,7 @@ void Connection::endRead(const QString& sql, QSqlQuery& q) {
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& binds) {
   injectFault(sql);
-  if (binds.isEmpty()) {
+  if (runsDirect(sql, binds)) {
     QSqlQuery q = prepare(sql, binds);
     return q.next() ? q.value(0) : QVariant();
   }

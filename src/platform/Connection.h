@@ -94,14 +94,17 @@ public:
 private:
   void injectFault(const QString& sql) const;   // throws DbError when the armed fault is due
   QSqlQuery prepare(const QString& sql, const QVariantList& binds);
+  // Whether a statement runs unkept: without values on PostgreSQL, which cannot prepare DDL or
+  // transaction control, and a change of tables anywhere.
+  bool runsDirect(const QString& sql, const QVariantList& binds) const;
   // Runs a statement with values through its kept prepared form; the caller reads it, then finishes it.
   QSqlQuery& run(const QString& sql, const QVariantList& binds);
   // Ends the reading of a kept statement that has given its last row; a read that failed drops the
   // statement and throws DbError.
   void endRead(const QString& sql, QSqlQuery& q);
   QSqlDatabase db_;
-  // Prepared statements kept for the statements with values, by their text: a save runs the same
-  // few statements for every line, and on PostgreSQL each preparation is a round trip of its own.
+  // Prepared statements kept by their text: a save runs the same few statements every time, and
+  // on PostgreSQL each preparation is a round trip of its own.
   QHash<QString, QSqlQuery> statements_;
   // Drops a kept statement. Inside a PostgreSQL transaction, which may be aborted, the server
   // refuses to free it: it is freed once the transaction has ended (setTransactionDepth).

@@ -5,9 +5,7 @@
 #include <QStringList>
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace db::dialect {
 
@@ -64,11 +62,11 @@ QString jsonRows(const Connection& c, const QList<JsonColumn>& columns, const QS
 namespace {
 // A text as JSON, in UTF-8, as QJsonDocument writes it: quotes, backslashes and control characters
 // escaped, the rest as it is; a lone surrogate becomes U+FFFD, as QString::toUtf8 makes it.
-void appendText(std::string& out, QStringView text) {
+void appendText(QByteArray& out, QStringView text) {
   static const char hex[] = "0123456789abcdef";
   // Written through a pointer into room made for the longest form (six bytes per unit).
-  const size_t start = out.size();
-  out.resize(start + 2 + size_t(text.size()) * 6);
+  const qsizetype start = out.size();
+  out.resize(start + 2 + text.size() * 6);
   char* p = out.data() + start;
   *p++ = '"';
   const char16_t* u = text.utf16();
@@ -114,12 +112,12 @@ void appendText(std::string& out, QStringView text) {
     *p++ = char(0x80 | (ch & 0x3F));
   }
   *p++ = '"';
-  out.resize(size_t(p - out.data()));
+  out.resize(p - out.data());
 }
 
 // Whole numbers as integers, others in their shortest exact form; a number JSON cannot hold
 // (infinite, NaN) as null, as QJsonDocument writes them.
-void appendNumber(std::string& out, double d) {
+void appendNumber(QByteArray& out, double d) {
   if (!std::isfinite(d)) {
     out += "null";
     return;
@@ -128,13 +126,13 @@ void appendNumber(std::string& out, double d) {
   const std::to_chars_result r = d == std::trunc(d) && std::fabs(d) <= 9007199254740992.0
                                      ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(d))
                                      : std::to_chars(buf, buf + sizeof buf, d);
-  out.append(buf, size_t(r.ptr - buf));
+  out.append(buf, r.ptr - buf);
 }
 
 // A value of an Any column as the SQLite driver binds it: a null text as '' (as Connection binds
 // it), an int, bool or 64-bit integer as an integer, a double as a real (NaN as null, as SQLite
 // stores it; an infinity by a number beyond a double's range, which reads back as one).
-void appendAny(std::string& out, const QVariant& v) {
+void appendAny(QByteArray& out, const QVariant& v) {
   switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::Bool:
@@ -142,7 +140,7 @@ void appendAny(std::string& out, const QVariant& v) {
     case QMetaType::LongLong: {
       char buf[24];
       const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v.toLongLong());
-      out.append(buf, size_t(r.ptr - buf));
+      out.append(buf, r.ptr - buf);
       return;
     }
     case QMetaType::Double: {
@@ -155,7 +153,7 @@ void appendAny(std::string& out, const QVariant& v) {
         char buf[32];
         const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, d);
         const std::string_view text(buf, size_t(r.ptr - buf));
-        out += text;
+        out.append(buf, r.ptr - buf);
         if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
       }
       return;
@@ -186,19 +184,25 @@ bool jsonCarries(const QVariant& v) {
 
 namespace {
 // The rows as one JSON array of objects, in UTF-8. Written directly: a save's lines make thousands
-// of values, and a JSON object per row would cost more than the statement that reads them.
-std::string jsonText(const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
-  std::vector<std::string> keys;
-  for (int i = 0; i < columns.size(); ++i) keys.push_back((i ? ",\"" : "{\"") + columns[i].name.toStdString() + "\":");
-  std::string out;
-  out.reserve(16 + size_t(rows.size() * columns.size()) * 16);
+// of values, and a JSON object per row would cost more than the statement that reads them. With
+// `numbered` the first column takes each row's index and the rows hold the other columns.
+QByteArray jsonText(const QList<JsonColumn>& columns, const QList<QVariantList>& rows, bool numbered) {
+  QList<QByteArray> keys;
+  for (int i = 0; i < columns.size(); ++i) keys << (i ? ",\"" : "{\"") + columns[i].name.toUtf8() + "\":";
+  QByteArray out;
+  out.reserve(16 + rows.size() * columns.size() * 16);
   out += '[';
+  const int first = numbered ? 1 : 0;
   for (qsizetype r = 0; r < rows.size(); ++r) {
     if (r) out += ',';
     const QVariantList& row = rows[r];
-    for (int i = 0; i < columns.size(); ++i) {
-      out += keys[size_t(i)];
-      const QVariant& v = row.at(i);
+    if (numbered && !columns.isEmpty()) {
+      out += keys[0];
+      appendNumber(out, double(r));
+    }
+    for (int i = first; i < columns.size(); ++i) {
+      out += keys[i];
+      const QVariant& v = row.at(i - first);
       if (v.isNull())
         out += "null";
       else if (columns[i].type == JsonType::Any)
@@ -217,11 +221,11 @@ std::string jsonText(const QList<JsonColumn>& columns, const QList<QVariantList>
 }
 }  // namespace
 
-QVariant jsonArray(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
-  const std::string json = jsonText(columns, rows);
+QVariant jsonArray(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows, bool numbered) {
+  QByteArray json = jsonText(columns, rows, numbered);
   // Our table function reads the bytes as they are bound; json_each and PostgreSQL take text.
-  if (c.isSqlite() && columns.size() <= kSqliteRowsColumns) return QByteArray(json.data(), qsizetype(json.size()));
-  return QString::fromUtf8(json.data(), qsizetype(json.size()));
+  if (c.isSqlite() && columns.size() <= kSqliteRowsColumns) return json;
+  return QString::fromUtf8(json);
 }
 
 QString arrayRows(const Connection& c, const QList<JsonColumn>& columns, const QString& alias) {
@@ -234,15 +238,19 @@ QString arrayRows(const Connection& c, const QList<JsonColumn>& columns, const Q
   return QStringLiteral("unnest(%1) as %2(%3)").arg(arrays.join(QStringLiteral(", ")), alias, names.join(QStringLiteral(", ")));
 }
 
-QVariantList arrayValues(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows) {
-  if (c.isSqlite()) return {jsonArray(c, columns, rows)};
+QVariantList arrayValues(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows, bool numbered) {
+  if (c.isSqlite()) return {jsonArray(c, columns, rows, numbered)};
+  const int first = numbered ? 1 : 0;
   QVariantList out;
   for (int i = 0; i < columns.size(); ++i) {
     QString literal = QStringLiteral("{");
     literal.reserve(rows.size() * 12);
     for (int r = 0; r < rows.size(); ++r) {
       if (r) literal += QLatin1Char(',');
-      appendElement(literal, rows[r].at(i), columns[i].type);
+      if (i < first)
+        literal += QString::number(r);
+      else
+        appendElement(literal, rows[r].at(i - first), columns[i].type);
     }
     literal += QLatin1Char('}');
     out << literal;

@@ -38,14 +38,16 @@ struct JsonColumn {
 QString jsonRows(const Connection& c, const QList<JsonColumn>& columns, const QString& alias = QStringLiteral("d"));
 // The value for jsonRows: a JSON array, one object per row, its values under the columns' names in
 // order. A null QVariant is JSON null; text stays text, numbers stay numbers. Bound as UTF-8 bytes
-// where our table function reads it, as text elsewhere.
-QVariant jsonArray(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows);
+// where our table function reads it, as text elsewhere. With `numbered` the first column takes
+// each row's index (from 0) and each row holds the values of the other columns.
+QVariant jsonArray(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows, bool numbered = false);
 bool jsonCarries(const QVariant& v);
 // The same rows bound column by column: on PostgreSQL one typed array per column, read back by
 // unnest (far cheaper for wide rows than taking each row apart from a JSON object); on SQLite
 // jsonRows over one JSON array. arrayRows has one placeholder per value of arrayValues, in order.
 QString arrayRows(const Connection& c, const QList<JsonColumn>& columns, const QString& alias = QStringLiteral("d"));
-QVariantList arrayValues(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows);
+QVariantList arrayValues(const Connection& c, const QList<JsonColumn>& columns, const QList<QVariantList>& rows,
+                         bool numbered = false);
 // Work that must not interleave across workstations takes one of these locks, held until its
 // transaction ends. SQLite runs one write transaction at a time already; PostgreSQL takes an
 // advisory lock.

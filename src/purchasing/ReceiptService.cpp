@@ -37,6 +37,7 @@ void writeReceipt(db::Connection& c, const ReceiptHeader& h, const QList<Receipt
   double total = 0;
   QList<docs::SourceAdd> received;
   QList<QVariantList> rows;
+  rows.reserve(counted.size());
   for (const ReceiptLine& l : counted) {
     const double amount = fmt::roundMoney(l.amount);
     total += amount;
