@@ -94,10 +94,10 @@ public:
 private:
   void injectFault(const QString& sql) const;   // throws DbError when the armed fault is due
   QSqlQuery prepare(const QString& sql, const QVariantList& binds);
-  // Whether a statement runs unkept: without values on PostgreSQL, which cannot prepare DDL or
-  // transaction control, and a change of tables anywhere.
+  // Whether a statement without values runs unkept: on PostgreSQL, which cannot prepare DDL or
+  // transaction control, and on either engine when it changes tables.
   bool runsDirect(const QString& sql, const QVariantList& binds) const;
-  // Runs a statement with values through its kept prepared form; the caller reads it, then finishes it.
+  // Runs a statement through its kept prepared form; the caller reads it, then finishes it.
   QSqlQuery& run(const QString& sql, const QVariantList& binds);
   // Ends the reading of a kept statement that has given its last row; a read that failed drops the
   // statement and throws DbError.
