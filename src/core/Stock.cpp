@@ -178,9 +178,11 @@ QList<RowState> readRows(db::Connection& c, Keys& keys, bool lockGoods, bool wit
   QList<int> goodsOf(keys.codes.size(), 0);
   if (keyCount && !withHeld && c.isSqlite()) {
     // SQLite holds the whole database for the transaction, so there is no lock order to keep: both
-    // counts come from one read of the trimmed indexes, without touching the rows themselves. Each
-    // gives the row id where exactly one row matches, else minus the count; the posting then
-    // writes to those row ids without looking the rows up again.
+    // counts come from one read of the trimmed indexes, without touching the rows themselves, as a
+    // join rather than counting subqueries (an aggregate per key costs more than its look-up). A
+    // key gives a result row per pair of its warehouse and goods rows (one, with nulls, when there
+    // are none); where exactly one row of a kind matches, the posting writes to its row id without
+    // looking the row up again.
     const QList<JsonColumn> keyColumns{{QStringLiteral("k"), JsonType::Integer},
                                        {QStringLiteral("c"), JsonType::Text},
                                        {QStringLiteral("w"), JsonType::Text}};
@@ -188,21 +190,35 @@ QList<RowState> readRows(db::Connection& c, Keys& keys, bool lockGoods, bool wit
     bound.reserve(keyCount);
     for (int k = 0; k < keyCount; ++k) bound << QVariantList{k, keys.code[k], keys.warehouse[k]};
     const QList<QVariantList> read =
-        c.rows(QStringLiteral("select d.k, (select case count(*) when 1 then max(f.rowid) else -count(*) end from FCkuchun f "
-                              "where rtrim(f.货品编码) = d.c and rtrim(f.分仓库名) = d.w), (select case count(*) when 1 then "
-                              "max(g.rowid) else -count(*) end from kuchun g where rtrim(g.货品编码) = d.c) from %1")
+        c.rows(QStringLiteral("select d.k, f.rowid, g.rowid from %1 left join FCkuchun f on rtrim(f.货品编码) = d.c and "
+                              "rtrim(f.分仓库名) = d.w left join kuchun g on rtrim(g.货品编码) = d.c")
                    .arg(db::dialect::jsonRows(c, keyColumns)),
                {db::dialect::jsonArray(c, keyColumns, bound)});
-    // A row id is positive: our tables take the ids SQLite gives.
-    const auto found = [](qint64 v) { return v > 0 ? 1 : int(-v); };
+    // The distinct row ids seen per key; a row id is positive (our tables take the ids SQLite gives),
+    // a null one (0) is no row.
+    struct Seen {
+      qint64 first = 0;
+      QList<qint64> more;
+      void note(qint64 id) {
+        if (id <= 0 || id == first || more.contains(id)) return;
+        if (first) more << id;
+        else first = id;
+      }
+      int count() const { return first ? 1 + int(more.size()) : 0; }
+      qint64 only() const { return more.isEmpty() ? first : 0; }
+    };
+    QList<Seen> rowsOf(keyCount), goodsRowsOf(keyCount);
     for (const QVariantList& r : read) {
       const int k = r[0].toInt();
-      const qint64 row = r[1].toLongLong(), goods = r[2].toLongLong();
-      byKey[k].rows = found(row);
-      keys.keyRow[k] = std::max<qint64>(row, 0);
+      rowsOf[k].note(r[1].toLongLong());
+      goodsRowsOf[k].note(r[2].toLongLong());
+    }
+    for (int k = 0; k < keyCount; ++k) {
+      byKey[k].rows = rowsOf[k].count();
+      keys.keyRow[k] = rowsOf[k].only();
       // Every key of a code reads the same goods rows.
-      goodsOf[keys.keyCode[k]] = found(goods);
-      keys.codeRow[keys.keyCode[k]] = std::max<qint64>(goods, 0);
+      goodsOf[keys.keyCode[k]] = goodsRowsOf[k].count();
+      keys.codeRow[keys.keyCode[k]] = goodsRowsOf[k].only();
     }
   } else if (keyCount) {
     static const QString held = [] {

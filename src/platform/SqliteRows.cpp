@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kJsonColumn = kSqliteRowsColumns;   // the hidden arguments follow the value columns
 constexpr int kKeysColumn = kSqliteRowsColumns + 1;
+constexpr int kByFirstColumn = 1;   // the plan's number for rows handed over in their first column's order
 
 struct Cell {
   enum Type : unsigned char { Null, Integer, Real, Text } type = Null;
@@ -326,7 +328,51 @@ int bestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
   info->aConstraintUsage[keys].omit = 1;
   // As json_each rates itself: the planner reads the rows first and seeks the tables they join.
   info->estimatedCost = 1.0;
+  // An order by the first column alone (how numbered rows are written in their order) is kept by
+  // the cursor, which sorts only an array not already in that order, so SQLite sorts nothing.
+  if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == 0 && !info->aOrderBy[0].desc) {
+    info->orderByConsumed = 1;
+    info->idxNum = kByFirstColumn;
+  }
   return SQLITE_OK;
+}
+
+// Two cells in SQLite's order of values: null, then numbers by value, then texts by their bytes.
+int compareCells(const Cell& a, const Cell& b, const std::string& texts) {
+  const auto rank = [](const Cell& c) { return c.type == Cell::Null ? 0 : c.type == Cell::Text ? 2 : 1; };
+  if (rank(a) != rank(b)) return rank(a) < rank(b) ? -1 : 1;
+  switch (rank(a)) {
+    case 0: return 0;
+    case 1: {
+      if (a.type == Cell::Integer && b.type == Cell::Integer) return a.integer < b.integer ? -1 : a.integer > b.integer;
+      // Wide enough to hold any 64-bit integer exactly beside a double, as SQLite compares them.
+      const long double x = a.type == Cell::Integer ? static_cast<long double>(a.integer) : a.real;
+      const long double y = b.type == Cell::Integer ? static_cast<long double>(b.integer) : b.real;
+      return x < y ? -1 : x > y;
+    }
+    default: {
+      const int c = std::memcmp(texts.data() + a.offset, texts.data() + b.offset, std::min(a.length, b.length));
+      return c ? c : a.length < b.length ? -1 : a.length > b.length;
+    }
+  }
+}
+
+// Puts the cursor's rows in the order of their first cell, keeping rows of equal cells in the
+// array's order; rows already in that order (the usual case) are left as they are.
+void orderByFirstCell(Cursor& cur) {
+  const size_t w = cur.width;
+  const auto first = [&](size_t row) -> const Cell& { return cur.cells[row * w]; };
+  bool ordered = true;
+  for (size_t r = 1; r < cur.rows && ordered; ++r) ordered = compareCells(first(r - 1), first(r), cur.texts) <= 0;
+  if (ordered) return;
+  std::vector<size_t> order(cur.rows);
+  for (size_t r = 0; r < cur.rows; ++r) order[r] = r;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return compareCells(first(a), first(b), cur.texts) < 0; });
+  std::vector<Cell> sorted;
+  sorted.reserve(cur.cells.size());
+  for (size_t r : order) sorted.insert(sorted.end(), cur.cells.begin() + std::ptrdiff_t(r * w), cur.cells.begin() + std::ptrdiff_t((r + 1) * w));
+  cur.cells.swap(sorted);
 }
 
 int open(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
@@ -351,7 +397,7 @@ int close(sqlite3_vtab_cursor* cursor) {
   return SQLITE_OK;
 }
 
-int filter(sqlite3_vtab_cursor* base, int, const char*, int argc, sqlite3_value** argv) {
+int filter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3_value** argv) {
   Cursor* cur = static_cast<Cursor*>(base);
   cur->cells.clear();
   cur->texts.clear();
@@ -390,6 +436,7 @@ int filter(sqlite3_vtab_cursor* base, int, const char*, int argc, sqlite3_value*
   }
   cur->width = keys.size();
   cur->rows = cur->width ? cur->cells.size() / cur->width : 0;
+  if (idxNum == kByFirstColumn && cur->width) orderByFirstCell(*cur);
   return SQLITE_OK;
 }
 

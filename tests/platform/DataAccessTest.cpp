@@ -174,6 +174,38 @@ private slots:
     if (!none) QCOMPARE(read[2][2].toDouble(), number.toDouble());
   }
 
+  // On SQLite the rows' own function hands them over in the order of their first column instead of
+  // SQLite sorting them: whatever the array's order, the rows come out as SQLite's sort gives them.
+  void rowsKeepTheOrderOfTheirFirstColumn() {
+    if (!c().isSqlite()) QSKIP("the table function is SQLite's");
+    using dialect::JsonColumn;
+    using dialect::JsonType;
+    const QList<JsonColumn> columns{{QStringLiteral("k"), JsonType::Any}, {QStringLiteral("p"), JsonType::Integer}};
+    const auto order = [&](const QList<QVariant>& keys, const QString& by) {
+      QList<QVariantList> rows;
+      for (int i = 0; i < keys.size(); ++i) rows << QVariantList{keys[i], i};
+      QSqlQuery q = c().select(QStringLiteral("select d.p from %1 order by %2").arg(dialect::jsonRows(c(), columns), by),
+                               {dialect::jsonArray(c(), columns, rows)});
+      QList<int> out;
+      while (q.next()) out << q.value(0).toInt();
+      return out;
+    };
+    const QList<QList<QVariant>> cases{
+        {0, 1, 2, 3},
+        {3, 1, 2, 1},
+        {2, QVariant(), QStringLiteral("b"), 1.5, QStringLiteral("a"), 2, QStringLiteral("ab"), -7},
+    };
+    for (const QList<QVariant>& keys : cases) {
+      // Two terms are left to SQLite's own sort; its position breaks ties as the array had them.
+      const QList<int> sorted = order(keys, QStringLiteral("d.k, d.p"));
+      QCOMPARE(order(keys, QStringLiteral("d.k")), sorted);
+    }
+    // The plan sorts nothing.
+    QSqlQuery plan = c().select(QStringLiteral("explain query plan select d.p from %1 order by d.k").arg(dialect::jsonRows(c(), columns)),
+                                {dialect::jsonArray(c(), columns, {{1, 0}})});
+    while (plan.next()) QVERIFY2(!plan.value(3).toString().contains(QLatin1String("TEMP B-TREE")), qPrintable(plan.value(3).toString()));
+  }
+
   // Every order a goods or stock list pages in is read from an index on both engines, NULLs first
   // included: a page never sorts the table.
   void pagedListsReadFromAnIndex_data() {
