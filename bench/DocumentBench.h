@@ -272,10 +272,21 @@ inline bool run(const db::Target& target, int warehouses, const Pair& pair) {
   const auto floor = [&] { qtFloor(c, pair.floor, numberOf(pair.floorHead, ++qtSerial), wh); };
   const auto cfloor = [&] { cFloor(c, pair.floor, numberOf(QStringLiteral("C") + pair.floorHead, ++cSerial), wh); };
   QList<double> saveMs, floorMs, cMs;
+  // Each timed run starts alike: its statements prepared by an untimed first run, and on SQLite the
+  // write-ahead log copied back into the database beforehand. Otherwise the copy (as long as the
+  // runs themselves) falls into every third run, and with three turns about into more runs of one
+  // than of another, which moves the medians.
+  const auto timed = [&](const std::function<void()>& action) {
+    if (c.isSqlite()) c.tryExecute(QStringLiteral("pragma wal_checkpoint"));
+    return elapsedMs(action);
+  };
+  save();
+  floor();
+  cfloor();
   // Turn about, so that none always runs on another's warm caches.
   for (int i = 0; i < kRuns && saved; ++i) {
-    const QList<std::function<void()>> turn{[&] { saveMs << elapsedMs(save); }, [&] { floorMs << elapsedMs(floor); },
-                                            [&] { cMs << elapsedMs(cfloor); }};
+    const QList<std::function<void()>> turn{[&] { saveMs << timed(save); }, [&] { floorMs << timed(floor); },
+                                            [&] { cMs << timed(cfloor); }};
     for (int k = 0; k < 3; ++k) turn[(i + k) % 3]();
   }
   db::Connection::countStatements();

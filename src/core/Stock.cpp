@@ -133,14 +133,25 @@ struct Keys {
   QList<qint64> keyRow, codeRow;  // per key, per goods code
 };
 
+// A warehouse row and stock column, as the moves name them (trimmed).
+struct RowKey {
+  QString code, warehouse;
+  int slot = 0;
+  bool operator==(const RowKey&) const = default;
+};
+size_t qHash(const RowKey& k, size_t seed = 0) { return qHashMulti(seed, k.code, k.warehouse, k.slot); }
+
 Keys keysOf(const QList<Move>& moves, const QList<int>& slotsOf) {
   Keys k;
-  QHash<QString, int> keyOf, codeOf;
-  k.moveKey.reserve(moves.size());
-  k.moveCode.reserve(moves.size());
+  QHash<RowKey, int> keyOf;
+  QHash<QString, int> codeOf;
+  keyOf.reserve(moves.size());
+  codeOf.reserve(moves.size());
+  for (auto* list : {&k.moveKey, &k.moveCode, &k.slot, &k.keyCode}) list->reserve(moves.size());
+  for (auto* list : {&k.code, &k.warehouse, &k.codes}) list->reserve(moves.size());
   for (int i = 0; i < moves.size(); ++i) {
     const QString code = rtrimmed(moves[i].code), warehouse = rtrimmed(moves[i].warehouse);
-    const QString key = code + QChar(0) + warehouse + QChar(0) + QString::number(slotsOf[i]);
+    const RowKey key{code, warehouse, slotsOf[i]};
     auto g = codeOf.constFind(code);
     if (g == codeOf.cend()) {
       g = codeOf.insert(code, int(k.codes.size()));
