@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
@@ -371,7 +371,10 @@ void orderByFirstCell(Cursor& cur) {
                    [&](size_t a, size_t b) { return compareCells(first(a), first(b), cur.texts) < 0; });
   std::vector<Cell> sorted;
   sorted.reserve(cur.cells.size());
-  for (size_t r : order) sorted.insert(sorted.end(), cur.cells.begin() + std::ptrdiff_t(r * w), cur.cells.begin() + std::ptrdiff_t((r + 1) * w));
+  for (size_t r : order) {
+    const auto row = cur.cells.cbegin() + std::ptrdiff_t(r * w);
+    sorted.insert(sorted.end(), row, row + std::ptrdiff_t(w));
+  }
   cur.cells.swap(sorted);
 }
 
