@@ -200,11 +200,11 @@ QList<RowState> readRows(db::Connection& c, Keys& keys, bool lockGoods, bool wit
     QList<QVariantList> bound;
     bound.reserve(keyCount);
     for (int k = 0; k < keyCount; ++k) bound << QVariantList{k, keys.code[k], keys.warehouse[k]};
-    const QList<QVariantList> read =
-        c.rows(QStringLiteral("select d.k, f.rowid, g.rowid from %1 left join FCkuchun f on rtrim(f.货品编码) = d.c and "
-                              "rtrim(f.分仓库名) = d.w left join kuchun g on rtrim(g.货品编码) = d.c")
-                   .arg(db::dialect::jsonRows(c, keyColumns)),
-               {db::dialect::jsonArray(c, keyColumns, bound)});
+    const QList<qint64> read =
+        c.integers(QStringLiteral("select d.k, f.rowid, g.rowid from %1 left join FCkuchun f on rtrim(f.货品编码) = d.c and "
+                                  "rtrim(f.分仓库名) = d.w left join kuchun g on rtrim(g.货品编码) = d.c")
+                       .arg(db::dialect::jsonRows(c, keyColumns)),
+                   {db::dialect::jsonArray(c, keyColumns, bound)});
     // The distinct row ids seen per key; a row id is positive (our tables take the ids SQLite gives),
     // a null one (0) is no row.
     struct Seen {
@@ -219,10 +219,10 @@ QList<RowState> readRows(db::Connection& c, Keys& keys, bool lockGoods, bool wit
       qint64 only() const { return more.isEmpty() ? first : 0; }
     };
     QList<Seen> rowsOf(keyCount), goodsRowsOf(keyCount);
-    for (const QVariantList& r : read) {
-      const int k = r[0].toInt();
-      rowsOf[k].note(r[1].toLongLong());
-      goodsRowsOf[k].note(r[2].toLongLong());
+    for (qsizetype r = 0; r + 2 < read.size(); r += 3) {
+      const int k = int(read[r]);
+      rowsOf[k].note(read[r + 1]);
+      goodsRowsOf[k].note(read[r + 2]);
     }
     for (int k = 0; k < keyCount; ++k) {
       byKey[k].rows = rowsOf[k].count();

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <optional>
+#include <sqlite3.h>
 
 #include "platform/PrivateFiles.h"
 #include "platform/SqliteRows.h"
@@ -230,6 +231,7 @@ void Connection::setTransactionDepth(int depth) {
 void Connection::close() {
   setTransactionDepth(0);
   statements_.clear();
+  finalizeDirect();
   if (db_.isValid()) {
     db_.close();
     db_ = QSqlDatabase();
@@ -347,6 +349,93 @@ QList<QVariantList> Connection::rows(const QString& sql, const QVariantList& bin
   }
   endRead(sql, q);
   return out;
+}
+
+namespace {
+// A value bound as the SQLite driver binds it; bytes and text are bound in place, so the statement's
+// values are cleared before the caller's list goes.
+int bindDirect(sqlite3_stmt* stmt, int i, const QVariant& v) {
+  if (v.isNull()) return sqlite3_bind_null(stmt, i);
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+      return sqlite3_bind_int64(stmt, i, v.toLongLong());
+    case QMetaType::Double:
+      return sqlite3_bind_double(stmt, i, v.toDouble());
+    case QMetaType::QByteArray: {
+      const QByteArray* bytes = static_cast<const QByteArray*>(v.constData());
+      return sqlite3_bind_blob(stmt, i, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::QString: {
+      const QString* text = static_cast<const QString*>(v.constData());
+      return sqlite3_bind_text16(stmt, i, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
+    }
+    default: {
+      const QString text = v.toString();
+      return sqlite3_bind_text16(stmt, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+  }
+}
+}  // namespace
+
+QList<qint64> Connection::integers(const QString& sql, const QVariantList& binds) {
+  injectFault(sql);
+  QList<qint64> out;
+  if (isPostgres()) {
+    QSqlQuery& q = run(sql, binds);
+    const int columns = q.record().count();
+    while (q.next())
+      for (int i = 0; i < columns; ++i) out << q.value(i).toLongLong();
+    endRead(sql, q);
+    return out;
+  }
+  if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
+  sqlite3* handle = *static_cast<sqlite3* const*>(db_.driver()->handle().constData());
+  // A failed statement is dropped, and its reason thrown with the engine's code.
+  const auto failed = [&](sqlite3_stmt* stmt) {
+    lastError_ = QString::fromUtf8(sqlite3_errmsg(handle));
+    const QString code = QString::number(sqlite3_extended_errcode(handle));
+    if (stmt) {
+      direct_.remove(sql);
+      sqlite3_finalize(stmt);
+    }
+    throw DbError(lastError_, code);
+  };
+  sqlite3_stmt* stmt = direct_.value(sql);
+  if (!stmt) {
+    if (direct_.size() >= kKeptStatements) finalizeDirect();
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v3(handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      failed(nullptr);
+    }
+    direct_.insert(sql, stmt);
+  }
+  QVariantList values;
+  values.reserve(binds.size());
+  for (int i = 0; i < binds.size(); ++i) {
+    values << bindable(binds[i]);
+    if (bindDirect(stmt, i + 1, values.last()) != SQLITE_OK) {
+      sqlite3_clear_bindings(stmt);
+      failed(stmt);
+    }
+  }
+  const int columns = sqlite3_column_count(stmt);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    for (int i = 0; i < columns; ++i) out << sqlite3_column_int64(stmt, i);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc != SQLITE_DONE) failed(stmt);
+  return out;
+}
+
+void Connection::finalizeDirect() {
+  for (sqlite3_stmt* stmt : std::as_const(direct_)) sqlite3_finalize(stmt);
+  direct_.clear();
 }
 
 void Connection::endRead(const QString& sql, QSqlQuery& q) {

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <stdexcept>
 
+struct sqlite3_stmt;
+
 namespace db {
 
 enum class Engine { Sqlite, Postgres };
@@ -59,6 +61,10 @@ public:
   // Every row of a query with bound values, read at once; throws DbError on failure. The statement
   // is kept for the next call however many rows it returned.
   QList<QVariantList> rows(const QString& sql, const QVariantList& binds);
+  // Every column of every row of a query as a 64-bit integer (a null as 0), row after row; throws
+  // DbError on failure. For reads of row ids and counts over a document's lines: on SQLite the rows
+  // are read straight through the library, without a value object per cell. The statement is kept.
+  QList<qint64> integers(const QString& sql, const QVariantList& binds);
   // The first column of the first row, or an invalid QVariant when there is no row.
   QVariant scalar(const QString& sql, const QVariantList& binds = {});
   // Non-throwing form of execute(): false on failure, the reason in lastError().
@@ -103,6 +109,9 @@ private:
   // statement and throws DbError.
   void endRead(const QString& sql, QSqlQuery& q);
   QSqlDatabase db_;
+  // The statements integers() keeps on SQLite, by their text; finalized before the database closes.
+  QHash<QString, sqlite3_stmt*> direct_;
+  void finalizeDirect();
   // Prepared statements kept by their text: a save runs the same few statements every time, and
   // on PostgreSQL each preparation is a round trip of its own.
   QHash<QString, QSqlQuery> statements_;

@@ -45,6 +45,39 @@ private slots:
     QVERIFY(!c().lastError().isEmpty());
   }
 
+  // Reads of whole numbers give every cell row after row, a null as 0, with values of every kind
+  // bound (rows bound as one value too); a failed read throws and leaves the next one working; a
+  // changed table is seen; the statements kept for them let the database close cleanly.
+  void integersReadEveryCell() {
+    using dialect::JsonColumn;
+    using dialect::JsonType;
+    for (const QVariantList& r : QList<QVariantList>{{1, QStringLiteral("甲"), 2.0}, {2, QStringLiteral("乙"), QVariant()},
+                                                     {3, QStringLiteral("甲"), 7.0}})
+      c().execute(QStringLiteral("insert into t (ID, 名称, 数量) values (?, ?, ?)"), r);
+    const QString byName = QStringLiteral("select ID, cast(数量 as integer) from t where 名称 = ? and ID > ? order by ID");
+    QCOMPARE(c().integers(byName, {QStringLiteral("甲"), 0}), (QList<qint64>{1, 2, 3, 7}));
+    QCOMPARE(c().integers(byName, {QStringLiteral("甲"), 1.5}), (QList<qint64>{3, 7}));
+    QCOMPARE(c().integers(byName, {QStringLiteral("丙"), 0}), QList<qint64>{});
+    const QList<JsonColumn> keys{{QStringLiteral("k"), JsonType::Integer}};
+    QCOMPARE(c().integers(QStringLiteral("select t.ID, cast(t.数量 as integer) from %1 join t on t.ID = d.k order by t.ID")
+                              .arg(dialect::jsonRows(c(), keys)),
+                          {dialect::jsonArray(c(), keys, {{2}, {3}, {4}})}),
+             (QList<qint64>{2, 0, 3, 7}));
+    QVERIFY_THROWS_EXCEPTION(DbError, c().integers(QStringLiteral("select ID from nosuch where ID = ?"), {1}));
+    // A read that fails while it runs, then runs again.
+    const QString length = c().isSqlite() ? QStringLiteral("select json_array_length(?)")
+                                          : QStringLiteral("select json_array_length(cast(? as json))");
+    QVERIFY_THROWS_EXCEPTION(DbError, c().integers(length, {QStringLiteral("[1,")}));
+    QCOMPARE(c().integers(length, {QStringLiteral("[1,2]")}), QList<qint64>{2});
+    c().execute(QStringLiteral("alter table t add column 备注 text"));
+    QCOMPARE(c().integers(byName, {QStringLiteral("乙"), 0}), (QList<qint64>{2, 0}));
+    c().close();
+    // Closed cleanly, SQLite's last connection folds its log back into the file and removes it.
+    if (dbs->businessTarget.engine == Engine::Sqlite) QVERIFY(!QFile::exists(dbs->businessTarget.location + QStringLiteral("-wal")));
+    QVERIFY(c().open(dbs->businessTarget, false));
+    QCOMPARE(c().integers(QStringLiteral("select count(*) from t where ID > ?"), {0}), QList<qint64>{3});
+  }
+
   // Statements are kept prepared between runs: a failed run, a rolled-back transaction and a
   // changed table must not leave a kept statement broken or stale.
   void keptStatementsStayUsable() {
