@@ -17,7 +17,7 @@ run: build
 test: build
 	@bash scripts/run-tests $(BUILD)
 
-# The reliability harness in full: 1,000 actions on each of eight workstations, 50 kills.
+# The reliability harness in full: 1,000 actions on each of eight workstations, 100 kills.
 stress: build
 	@LORVAN_STRESS=1 bash scripts/run-tests $(BUILD) '^harness_'
 

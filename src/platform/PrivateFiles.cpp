@@ -70,25 +70,39 @@ QString makePrivateFolder(const QString& path) {
   return {};
 }
 
+// Never opens a file that already exists: on Linux closing any descriptor of a file drops every
+// lock the process holds on it, so a database this process has open elsewhere would lose its
+// SQLite locks silently. Existing files are tightened by path instead.
 QString prepareDatabaseFile(const QString& path, bool create) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     const QString file = path + QLatin1String(suffix);
     const QByteArray local = QFile::encodeName(file);
-    const mode_t kind = kindAt(local);
+    mode_t kind = kindAt(local);
     if (S_ISLNK(kind)) return linkRefused(file);
     const bool main = *suffix == '\0';
-    if (kind == 0 && !(main && create)) continue;
-    // SQLite gives the journals it creates the mode of the database file.
-    const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (kind == 0 ? O_CREAT | O_EXCL : 0);
-    const int fd = ::open(local.constData(), flags, 0600);
-    if (fd < 0) {
+    if (kind == 0 && main && create) {
+      // A new file: nobody can hold it yet. SQLite gives the journals it creates this file's mode.
+      const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        const bool ok = ::fchmod(fd, 0600) == 0;
+        ::close(fd);
+        if (!ok) return QStringLiteral("无法设置文件 %1 的权限：%2").arg(native(file), systemError());
+        continue;
+      }
       if (errno == ELOOP) return linkRefused(file);
-      if (kind == 0 && errno == EEXIST) continue;   // another program made it meanwhile: tightened next time
-      return QStringLiteral("无法打开数据库文件 %1：%2").arg(native(file), systemError());
+      if (errno != EEXIST) return QStringLiteral("无法建立数据库文件 %1：%2").arg(native(file), systemError());
+      kind = kindAt(local);   // another program made it meanwhile: tightened below like any other
+      if (S_ISLNK(kind)) return linkRefused(file);
     }
-    const bool ok = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    if (!ok) return QStringLiteral("无法设置文件 %1 的权限：%2").arg(native(file), systemError());
+    if (kind == 0) continue;
+    if (!S_ISREG(kind)) return QStringLiteral("%1 不是普通文件，不能作为数据库打开。").arg(native(file));
+    if ((kind & 07777) == 0600) continue;
+    if (::fchmodat(AT_FDCWD, local.constData(), 0600, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    // Where the C library cannot refuse links itself, the check above stands and the mode is set by path.
+    if ((errno == EOPNOTSUPP || errno == ENOTSUP) && !S_ISLNK(kindAt(local)) && ::chmod(local.constData(), 0600) == 0)
+      continue;
+    if (S_ISLNK(kindAt(local))) return linkRefused(file);
+    return QStringLiteral("无法设置文件 %1 的权限：%2").arg(native(file), systemError());
   }
   return {};
 }

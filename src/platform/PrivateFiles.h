@@ -11,7 +11,8 @@ namespace files {
 QString makePrivateFolder(const QString& path);
 
 // Before a database file is opened: a missing one is created empty with mode 0600 (when
-// `create`), an existing one and its journals (-wal, -shm, -journal) are set to 0600. A link in
+// `create`), an existing one and its journals (-wal, -shm, -journal) are set to 0600 by path,
+// never opened, so the locks of connections this process already holds stay in place. A link in
 // place of any of them is refused. Returns an empty string or the reason.
 QString prepareDatabaseFile(const QString& path, bool create);
 
