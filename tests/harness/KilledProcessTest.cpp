@@ -58,6 +58,7 @@ int saveLoop(const QString& path, quint32 seed) {
 class KilledProcessTest : public QObject {
   Q_OBJECT
 private slots:
+  void initTestCase() { testing::keepOnDisk(); }   // a killed process on a real file system
   void killedWhileSaving() {
     if (testing::onPostgres()) QSKIP("the killed process runs on SQLite");
     const int kills = qEnvironmentVariableIntValue("LORVAN_STRESS") ? 50 : 8;
