@@ -1,6 +1,9 @@
 #include "db/Schema.h"
 #include "db/TableCreation.h"
 
+#include <QHash>
+#include <QSet>
+
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -66,46 +69,109 @@ QString indexName(const TableDef& t, const QStringList& cols, bool unique) {
   return n;
 }
 
-void createTable(Connection& c, const TableDef& t) {
-  const QStringList have = existingColumns(c, t.name);
+// What a database holds already, read in two catalog queries, so that a database that lacks
+// nothing is left alone: no statement that would change it, and no notice of one skipped.
+struct Existing {
+  QHash<QString, QStringList> columns;   // by lower-case table name, in their physical order
+  QHash<QString, QString> options;       // PostgreSQL: a table's storage options, "fillfactor=80,..."
+  QSet<QString> indexes;                 // lower-case names
+};
+
+// A name as the database keeps it: PostgreSQL cuts identifiers to 63 bytes, at a character's end.
+QString storedName(const Connection& c, const QString& name) {
+  QString n = name.toLower();
+  if (c.isSqlite()) return n;
+  while (n.toUtf8().size() > 63) n.chop(n.back().isLowSurrogate() ? 2 : 1);
+  return n;
+}
+
+Existing readExisting(Connection& c) {
+  Existing e;
+  QSqlQuery q = c.isSqlite()
+                    ? c.select(QStringLiteral("select m.name, p.name, '' from sqlite_master m join pragma_table_info(m.name) p "
+                                              "where m.type = 'table' order by m.name, p.cid"))
+                    : c.select(QStringLiteral("select t.relname, a.attname, coalesce(array_to_string(t.reloptions, ','), '') "
+                                              "from pg_catalog.pg_class t "
+                                              "join pg_catalog.pg_namespace n on n.oid = t.relnamespace "
+                                              "join pg_catalog.pg_attribute a on a.attrelid = t.oid "
+                                              "where n.nspname = current_schema() and t.relkind in ('r', 'p') "
+                                              "and a.attnum > 0 and not a.attisdropped order by t.relname, a.attnum"));
+  while (q.next()) {
+    const QString table = q.value(0).toString().toLower();
+    e.columns[table] << q.value(1).toString();
+    e.options[table] = q.value(2).toString();
+  }
+  QSqlQuery ix = c.isSqlite()
+                     ? c.select(QStringLiteral("select name from sqlite_master where type = 'index'"))
+                     : c.select(QStringLiteral("select i.relname from pg_catalog.pg_class i "
+                                               "join pg_catalog.pg_namespace n on n.oid = i.relnamespace "
+                                               "where n.nspname = current_schema() and i.relkind in ('i', 'I')"));
+  while (ix.next()) e.indexes.insert(ix.value(0).toString().toLower());
+  return e;
+}
+
+// Creates an index unless the database has one of that name.
+void createIndex(Connection& c, Existing& e, const QString& name, const QString& sql) {
+  const QString stored = storedName(c, name);
+  if (e.indexes.contains(stored)) return;
+  c.execute(sql);
+  e.indexes.insert(stored);
+}
+
+void createTable(Connection& c, Existing& e, const TableDef& t) {
+  const QString key = storedName(c, t.name);
+  QStringList& have = e.columns[key];
   if (have.isEmpty()) {
     QStringList cols;
     for (const ColumnDef& col : t.columns) cols << columnSql(c, col);
     c.execute(QStringLiteral("create table if not exists %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
+    for (const ColumnDef& col : t.columns) have << col.name;
   } else {
     // A table from an older file gets the columns added since.
     for (const ColumnDef& col : t.columns) {
       bool found = false;
       for (const QString& h : have) found = found || h.compare(col.name, Qt::CaseInsensitive) == 0;
-      if (!found && col.type != Type::Serial)
+      if (!found && col.type != Type::Serial) {
         c.execute(QStringLiteral("alter table %1 add column %2").arg(t.name, columnSql(c, col)));
+        have << col.name;
+      }
     }
   }
   // Set on an older table too: its pages written from now on keep the room.
-  if (t.fillFactor && c.isPostgres())
-    c.execute(QStringLiteral("alter table %1 set (fillfactor = %2)").arg(t.name).arg(t.fillFactor));
-  for (const QStringList& key : t.uniqueKeys)
-    c.execute(QStringLiteral("create unique index if not exists %1 on %2 (%3)")
-                  .arg(indexName(t, key, true), t.name, key.join(',')));
-  for (const QStringList& key : t.indexes)
-    c.execute(QStringLiteral("create index if not exists %1 on %2 (%3)")
-                  .arg(indexName(t, key, false), t.name, key.join(',')));
-  for (const QStringList& key : t.trimmedIndexes) {
-    QStringList exprs;
-    for (const QString& col : key) exprs << QStringLiteral("rtrim(%1)").arg(col);
-    c.execute(QStringLiteral("create index if not exists %1 on %2 (%3)")
-                  .arg(indexName(t, QStringList{QStringLiteral("rtrim")} + key, false), t.name, exprs.join(',')));
+  if (t.fillFactor && c.isPostgres()) {
+    const QString option = QStringLiteral("fillfactor=%1").arg(t.fillFactor);
+    if (!e.options.value(key).split(QLatin1Char(',')).contains(option)) {
+      c.execute(QStringLiteral("alter table %1 set (fillfactor = %2)").arg(t.name).arg(t.fillFactor));
+      e.options[key] = option;
+    }
   }
-  for (const QStringList& key : t.pagingKeys) {
+  for (const QStringList& cols : t.uniqueKeys) {
+    const QString name = indexName(t, cols, true);
+    createIndex(c, e, name, QStringLiteral("create unique index if not exists %1 on %2 (%3)").arg(name, t.name, cols.join(',')));
+  }
+  for (const QStringList& cols : t.indexes) {
+    const QString name = indexName(t, cols, false);
+    createIndex(c, e, name, QStringLiteral("create index if not exists %1 on %2 (%3)").arg(name, t.name, cols.join(',')));
+  }
+  for (const QStringList& cols : t.trimmedIndexes) {
+    QStringList exprs;
+    for (const QString& col : cols) exprs << QStringLiteral("rtrim(%1)").arg(col);
+    const QString name = indexName(t, QStringList{QStringLiteral("rtrim")} + cols, false);
+    createIndex(c, e, name, QStringLiteral("create index if not exists %1 on %2 (%3)").arg(name, t.name, exprs.join(',')));
+  }
+  for (const QStringList& cols : t.pagingKeys) {
     // SQLite's indexes keep NULLs first already; PostgreSQL's must be told.
     const QString nullsFirst = c.isPostgres() ? QStringLiteral(" nulls first") : QString();
-    c.execute(QStringLiteral("create index if not exists %1 on %2 (%3)")
-                  .arg(indexName(t, QStringList{QStringLiteral("page")} + key, false), t.name,
-                       key.join(nullsFirst + QLatin1Char(',')) + nullsFirst));
+    const QString name = indexName(t, QStringList{QStringLiteral("page")} + cols, false);
+    createIndex(c, e, name,
+                QStringLiteral("create index if not exists %1 on %2 (%3)")
+                    .arg(name, t.name, cols.join(nullsFirst + QLatin1Char(',')) + nullsFirst));
   }
-  for (const OrderIndex& ix : t.orderIndexes)
-    c.execute(QStringLiteral("create index if not exists %1 on %2 (%3)")
-                  .arg(indexName(t, {ix.name}, false), t.name, ix.terms.join(QLatin1Char(','))));
+  for (const OrderIndex& ix : t.orderIndexes) {
+    const QString name = indexName(t, {ix.name}, false);
+    createIndex(c, e, name,
+                QStringLiteral("create index if not exists %1 on %2 (%3)").arg(name, t.name, ix.terms.join(QLatin1Char(','))));
+  }
   if (t.firstRows && c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt() == 0) t.firstRows(c);
   if (t.singleRow) {
     const int n = c.scalar(QStringLiteral("select count(*) from %1").arg(t.name)).toInt();
@@ -134,7 +200,8 @@ namespace {
 QString createAll(Connection& c, const QList<const TableDef*>& tables) {
   try {
     Transaction tx(c);
-    for (const TableDef* t : tables) createTable(c, *t);
+    Existing existing = readExisting(c);
+    for (const TableDef* t : tables) createTable(c, existing, *t);
     tx.commit();
     return {};
   } catch (const DbError& e) {

@@ -80,7 +80,10 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
 class BackupTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
+  void initTestCase() {
+    testing::keepOnDisk();   // backups and file modes on a real file system
+    registerAllForms();
+  }
   void cleanup() { db::setFreeSpaceProbe({}); }
 
   // Into a fresh database, and back over a changed one.

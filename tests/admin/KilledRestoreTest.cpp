@@ -40,6 +40,7 @@ void addLog(db::Connection& c, int rows, const QString& who) {
 class KilledRestoreTest : public QObject {
   Q_OBJECT
 private slots:
+  void initTestCase() { testing::keepOnDisk(); }   // a killed process on a real file system
   void killedWhileRestoring() {
     if (testing::onPostgres()) QSKIP("the killed restore runs on SQLite");
     const int kills = qEnvironmentVariableIntValue("LORVAN_STRESS") ? 50 : 8;

@@ -88,7 +88,10 @@ QString bar(QWidget* f) { return f->findChild<QLabel*>(QStringLiteral("Label2"))
 class MasterCopyTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
+  void initTestCase() {
+    testing::keepOnDisk();   // copies and file modes on a real file system
+    registerAllForms();
+  }
   void init() { app::session().modules.insert(48); }
   void cleanup() {
     db::setFreeSpaceProbe({});

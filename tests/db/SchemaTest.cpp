@@ -129,6 +129,32 @@ private slots:
     QCOMPARE(dbs->work.scalar(QStringLiteral("select count(*) from prin")).toInt(), 1);
   }
 
+  // A login onto a database that lacks nothing changes nothing: no statement that would create or
+  // alter (each would leave a "skipping" notice on PostgreSQL), on either store.
+  void completeDatabaseIsLeftAlone() {
+    for (Connection* c : {&dbs->business, &dbs->work}) {
+      Connection::countStatements();
+      QCOMPARE(createDatabase(*c, c == &dbs->business ? Store::Business : Store::Work), QString());
+      Connection::disarmFaults();
+      const QStringList changes =
+          Connection::statementTexts().filter(QRegularExpression(QStringLiteral("^\\s*(create|alter|insert|drop)"),
+                                                                 QRegularExpression::CaseInsensitiveOption));
+      QVERIFY2(changes.isEmpty(), qPrintable(changes.join(QLatin1Char('\n'))));
+    }
+  }
+
+  // An older database gets what was added since: a table, an index, a table's first rows.
+  void missingTablesAndIndexesAreAdded() {
+    dbs->business.execute(QStringLiteral("drop table Gdinyi"));
+    dbs->business.execute(QStringLiteral("drop index ix_xskd_单号"));
+    QCOMPARE(createDatabase(dbs->business, Store::Business), QString());
+    QCOMPARE(dbs->business.scalar(QStringLiteral("select count(*) from Gdinyi")).toInt(), 19);
+    const QString indexes = dbs->business.isSqlite()
+                                ? QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?")
+                                : QStringLiteral("select count(*) from pg_indexes where indexname = ?");
+    QCOMPARE(dbs->business.scalar(indexes, {QStringLiteral("ix_xskd_单号")}).toInt(), 1);
+  }
+
   void missingColumnsAreAddedToOlderTables() {
     dbs->work.execute(QStringLiteral("drop table XSPrint"));
     dbs->work.execute(QStringLiteral("create table XSPrint (客户 text)"));

@@ -151,6 +151,8 @@ int commitSteps(const QString& path) {
 class KilledProcessTest : public QObject {
   Q_OBJECT
 private slots:
+  void initTestCase() { testing::keepOnDisk(); }   // a killed process on a real file system
+
   // A second connection in one process must not cost the first its locks: else another process
   // that closes the file thinks it the last user and deletes the log the first still commits into.
   void secondConnectionKeepsLocks() {
