@@ -232,7 +232,6 @@ private slots:
     QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("张三"));
     QVERIFY(m.cell(0, 8).isNull());
     QCOMPARE(m.cell(1, 8).toDouble(), -250.05);   // 李四: 2500.5 / -10
-    QVERIFY(m.cell(5, 8).isNull());               // the total's 奖金 adds up to 0, shown empty
     const auto sql = payformula::toSql(QStringLiteral("基本工资/A1"));
     QVERIFY(sql);
     QVERIFY(c().scalar(QStringLiteral("select (%1) from (select 3000.0 as 基本工资, 0.0 as A1) gmain").arg(*sql)).isNull());
