@@ -174,7 +174,8 @@ private slots:
       const QWidget* frame = frameOf(form);
       const QSize least = form->minimumSizeHint();
       QVERIFY2(form->width() >= least.width() && form->height() >= least.height(),
-               qPrintable(name + QStringLiteral(" is smaller than its contents need")));
+               qPrintable(name + QStringLiteral(" is smaller than its contents need: %1×%2 < %3×%4")
+                                         .arg(form->width()).arg(form->height()).arg(least.width()).arg(least.height())));
       if (Forms::kindOf(name) == Forms::Kind::Child) {
         QVERIFY2(work.contains(frame->geometry()), qPrintable(name + " " + describe(frame->geometry())));
       } else {

@@ -152,7 +152,7 @@ void masters(db::Connection& c) {
             {QStringLiteral("员工名称"), QString::fromUtf8(s.name)},
             {QStringLiteral("性别"), QStringLiteral("男")},
             {QStringLiteral("部门"), QString::fromUtf8(s.department)},
-            {QStringLiteral("职员类别"), QStringLiteral("正式工")},
+            {QStringLiteral("员工类别"), QStringLiteral("正式工")},
             {QStringLiteral("出生日期"), QStringLiteral("1990/01/01")},
             {QStringLiteral("入职日期"), QStringLiteral("2020/03/01")},
             {QStringLiteral("基本工资"), 3000.0},
