@@ -59,9 +59,11 @@ std::optional<QList<Token>> tokens(const QString& s) {
 class Parser {
 public:
   explicit Parser(const QList<Token>& t) : t_(t) {}
-  std::optional<QString> run() {
+  std::optional<Sql> run() {
     if (!expression() || pos_ != t_.size()) return std::nullopt;
-    return out_.trimmed();
+    QStringList zero;
+    for (const QString& d : divisors_) zero << QStringLiteral("(%1) = 0").arg(d);
+    return Sql{out_.trimmed(), zero.join(QStringLiteral(" or "))};
   }
 
 private:
@@ -80,8 +82,20 @@ private:
   bool term() {
     if (!factor()) return false;
     while (at("*") || at("/")) {
+      const bool dividing = at("/");
       take();
+      if (!dividing) {
+        if (!factor()) return false;
+        continue;
+      }
+      // A zero divisor gives null on every engine (SQLite's own answer; PostgreSQL would fail the
+      // whole statement), and is noted so the sheet can tell which formula met one.
+      const QString before = out_;
+      out_.clear();
       if (!factor()) return false;
+      const QString divisor = out_.trimmed();
+      divisors_ << divisor;
+      out_ = before + QStringLiteral("nullif(%1, 0) ").arg(divisor);
     }
     return true;
   }
@@ -143,6 +157,7 @@ private:
   int pos_ = 0;
   int depth_ = 0;
   QString out_;
+  QStringList divisors_;
 };
 
 }  // namespace
@@ -163,10 +178,16 @@ QString sheetCode(const QString& text) {
   return {};
 }
 
-std::optional<QString> toSql(const QString& formula) {
+std::optional<Sql> compile(const QString& formula) {
   const auto t = tokens(formula);
   if (!t || t->isEmpty()) return std::nullopt;
   return Parser(*t).run();
+}
+
+std::optional<QString> toSql(const QString& formula) {
+  const std::optional<Sql> sql = compile(formula);
+  if (!sql) return std::nullopt;
+  return sql->expression;
 }
 
 }  // namespace payformula

@@ -26,4 +26,16 @@ QVBoxLayout* lineButtons(QPushButton* add, QPushButton* confirmAdd, QPushButton*
   return buttons;
 }
 
+void followDepartment(QComboBox* department, QComboBox* employees, QString& listedFor,
+                      const std::function<std::optional<QStringList>(const QString&)>& read) {
+  const QString chosen = department->currentText();
+  if (chosen == listedFor) return;
+  const std::optional<QStringList> names = read(chosen);
+  if (!names) return;
+  listedFor = chosen;
+  employees->clear();
+  employees->addItems(*names);
+  employees->setCurrentIndex(-1);
+}
+
 }  // namespace payroll

@@ -94,6 +94,7 @@ void JQtedit::openFor(OtherWageEntry* list, WageWrite mode, const OtherWageValue
   Combo1->clear();
   Combo1->addItems(values.departments);
   Combo1->setCurrentIndex(-1);
+  employeesOf_.clear();
   ShowItemBoxes(values.items);
   if (!adding) showRow(values.row);
   Combo1->setFocus();
@@ -110,6 +111,7 @@ void JQtedit::ShowItemBoxes(const QList<payroll::PayItem>& items) {
 
 void JQtedit::showRow(const payroll::OtherWage& row) {
   Combo1->setEditText(row.department);
+  Combo1_Click();   // the department's employees, so the stored one can be changed
   Combo2->setEditText(row.employee);
   DTPicker1->setDate(row.date);
   for (auto it = row.amounts.begin(); it != row.amounts.end(); ++it)
@@ -119,11 +121,7 @@ void JQtedit::showRow(const payroll::OtherWage& row) {
 void JQtedit::Combo1_Click() {
   OtherWageEntry* l = list();
   if (!l) return;
-  const std::optional<QStringList> employees = l->Gxinmin1(Combo1->currentText());
-  if (!employees) return;
-  Combo2->clear();
-  Combo2->addItems(*employees);
-  Combo2->setCurrentIndex(-1);
+  payroll::followDepartment(Combo1, Combo2, employeesOf_, [l](const QString& d) { return l->Gxinmin1(d); });
 }
 
 void JQtedit::A_Change(int index) {

@@ -38,6 +38,7 @@ private:
   bool save(WageWrite mode);
   OtherWageEntry* list() const;
   QPointer<QWidget> list_;
+  QString employeesOf_;   // the department whose employees Combo2 lists
   QComboBox *Combo1, *Combo2;
   QDateEdit* DTPicker1;
   QList<QLineEdit*> A;        // index = box number; 0 unused

@@ -66,17 +66,20 @@ bool isEmpty(const QVariant& v) { return !v.isValid() || v.isNull(); }
 double money(const QVariant& v) { return fmt::roundMoney(v.toDouble()); }
 
 // One sheet column per item in use: its code when that is a sheet column, its formula when the
-// grammar rebuilds it, else an empty column.
-QString sheetList(const QList<PayItem>& items, QStringList& refused) {
+// grammar rebuilds it, else an empty column. `divisions`: per dividing formula, its item's name
+// and the condition of a zero divisor.
+QString sheetList(const QList<PayItem>& items, QStringList& refused, QList<std::pair<QString, QString>>& divisions) {
   QString out;
   int n = 0;
   for (const PayItem& i : items) {
     QString expr = QStringLiteral("null");
     if (!i.formula.trimmed().isEmpty()) {
-      if (const auto sql = payformula::toSql(i.formula))
-        expr = QStringLiteral("(") + *sql + QLatin1Char(')');
-      else
+      if (const auto sql = payformula::compile(i.formula)) {
+        expr = QStringLiteral("(") + sql->expression + QLatin1Char(')');
+        if (!sql->zeroDivisor.isEmpty()) divisions.append({i.name, sql->zeroDivisor});
+      } else {
         refused << i.name;
+      }
     } else if (const QString code = payformula::sheetCode(i.code); !code.isEmpty()) {
       expr = code;
     }
@@ -193,10 +196,14 @@ SheetRun runSheet(db::Connection& business, db::Connection& work, const SheetReq
       rows << total;
     }
 
-    out.sheet = {QStringLiteral("select 部门,姓名%1,ID from Gmain order by ID").arg(sheetList(items, out.refused)), {}};
+    QList<std::pair<QString, QString>> divisions;
+    out.sheet = {QStringLiteral("select 部门,姓名%1,ID from Gmain order by ID").arg(sheetList(items, out.refused, divisions)), {}};
     db::Transaction tx(work);
     work.execute(QStringLiteral("delete from Gmain"));
     db::insertRows(work, QStringLiteral("Gmain"), columns, rows);
+    // A formula that divides by zero on a row leaves that cell empty and is told like a refused one.
+    for (const auto& [name, zero] : divisions)
+      if (work.scalar(QStringLiteral("select count(*) from Gmain where ") + zero).toInt() > 0) out.refused << name;
     // The sheet statement is prepared before the commit: one the database refuses undoes the run.
     work.select(out.sheet.sql + QStringLiteral(" limit 0"));
     tx.commit();

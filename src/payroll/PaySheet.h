@@ -37,6 +37,7 @@ struct SheetRun {
   QString error;          // empty when the sheet was written
   QString format;         // the sheet grid's format string
   QStringList refused;    // items whose stored formula the grammar refuses (their column stays empty)
+                          // or divides by zero on a row of the sheet (that row's cell stays empty)
   ListSql sheet;          // reads the sheet from the working database, in row order
 };
 

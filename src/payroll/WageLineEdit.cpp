@@ -157,17 +157,9 @@ void WageLineEdit::openFor(WageEntryInterface* list, WageWrite mode, const WageL
 WageEntryInterface* WageLineEdit::list() const { return dynamic_cast<WageEntryInterface*>(list_.data()); }
 
 void WageLineEdit::Combo1_Click() {
-  // Leaving the box also confirms a department that matches the list: the chosen employee stays
-  // unless the department really changed.
-  if (Combo1->currentText() == employeesOf_) return;
   WageEntryInterface* l = list();
   if (!l) return;
-  const std::optional<QStringList> employees = l->Sxinmin(Combo1->currentText());
-  if (!employees) return;
-  employeesOf_ = Combo1->currentText();
-  Combo2->clear();
-  Combo2->addItems(*employees);
-  Combo2->setCurrentIndex(-1);
+  payroll::followDepartment(Combo1, Combo2, employeesOf_, [l](const QString& d) { return l->Sxinmin(d); });
 }
 
 void WageLineEdit::Combo3_Click() {

@@ -173,7 +173,7 @@ const Key& customerSummary() {
 }
 const Key& salespersonSummary() {
   static const Key k{QStringLiteral("仓库"), QStringLiteral("往来单位"), QStringLiteral("业务员"), QStringLiteral("业务员:"),
-                     QStringLiteral("  合　　　计")};
+                     QStringLiteral("  合　　　计"), true};
   return k;
 }
 const Key& customerDetail() {
@@ -237,7 +237,7 @@ void buildKeyDetail(db::Connection& work, const Key& key, const QString& value, 
     w.add({-11, key.prefix + lines.first().key});
     qint64 total = 0;
     for (const Line& l : lines) {
-      w.add({l.id, {}, QStringLiteral(""), &l});
+      w.add({l.id, {}, QStringLiteral(""), &l, key.linesKeyed ? l.key : QStringLiteral("")});
       total += l.cents;
     }
     w.add({lines.last().id + 1, QStringLiteral("  合  计 "), money(total)});

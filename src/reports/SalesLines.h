@@ -28,9 +28,10 @@ struct Key {
   QString warehouse;   // what xs_temp's 仓库 receives
   QString prefix;      // the heading of a key's group in a detail: "客户:" or "业务员:"
   QString emptyLabel;  // the single row of a detail of an empty period
+  bool linesKeyed = false;   // a one-key detail's line rows carry the key in its column
 };
 const Key& customerSummary();      // 客户; 仓库 the warehouse
-const Key& salespersonSummary();   // 仓库 the salesperson; 客户 the customer
+const Key& salespersonSummary();   // 仓库 the salesperson; 客户 the customer; keyed lines
 const Key& customerDetail();       // 客户; 仓库 empty
 const Key& salespersonDetail();    // 仓库 the salesperson; 客户 empty
 

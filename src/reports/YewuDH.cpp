@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -232,10 +233,13 @@ YewuDH::YewuDH() {
   connect(MSHFlexGrid1->verticalHeader(), &QHeaderView::sectionClicked, this,
           [this](int row) { MSHFlexGrid1_Click(rows_->index(row, 0)); });
   connect(MSHFlexGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { current_ = -1; });
+  clearConditions();   // every item has its display line from the start
 }
 
 void YewuDH::Form_Load() {
   move(px(1000), px(1500));
+  // Filling the lists is no choice of a person's: their change handlers would write conditions.
+  const QSignalBlocker b3(Combo3), b4(Combo4), b5(Combo5), b6(Combo6);
   try {
     fillFirstColumn(Combo6, QStringLiteral("select 部门名称 from ygbm order by ID"));
     fillFirstColumn(Combo3, QStringLiteral("select 客户 from kehu order by ID"));

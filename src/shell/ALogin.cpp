@@ -210,9 +210,12 @@ void ALogin::LoadUsers() {
 
 void ALogin::cmdO_Click() {
   if (!usersLoaded_) {
-    // No user list of this host is at hand: nothing to check against.
-    serverFailed();
-    return;
+    // The failed list was told when it failed: OK tries the host again instead of telling that
+    // failure a second time, and a new failure is told by the try.
+    const QString typed = Combo1->currentText();
+    LoadUsers();
+    if (!usersLoaded_) return;
+    if (!typed.isEmpty()) Combo1->setEditText(typed);
   }
   ++LoginTries;
   auto& s = app::session();

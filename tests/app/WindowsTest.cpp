@@ -1,10 +1,12 @@
 // LORVAN_DB_TEST
-// Every registered form opened in a logged-in main window on a 1366×768 screen: child windows at
-// a usable size inside the work area, cascading; dialogs owned by the window they came from,
-// modal to it and inside it. A window keeps its state and stays reachable across the dialogs and
-// lists it opens; every dialog answers Escape and Enter alike; no grid cuts a cell. Set
-// LORVAN_SCREENSHOTS to a folder to get pictures of a few forms.
+// Every registered form and report opened in a logged-in main window on a 1366×768 screen, over a
+// business database with data in every master table and documents of every type: child windows
+// at a usable size inside the work area, cascading; dialogs owned by the window they came from,
+// modal to it and inside it; every report builds. A window keeps its state and stays reachable
+// across the dialogs and lists it opens; every dialog answers Escape and Enter alike; no grid cuts
+// a cell. Set LORVAN_SCREENSHOTS to a folder to get pictures of a few forms.
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,11 +22,12 @@
 #include "app/RegisterForms.h"
 #include "platform/Clock.h"
 #include "platform/Question.h"
-#include "purchasing/PurchaseFixture.h"
 #include "shell/DuvaDe.h"
 #include "shell/LoginFixture.h"
+#include "support/Populated.h"
+#include "support/Reports.h"
+#include "core/DocumentIndex.h"
 #include "core/Protocols.h"
-#include "production/PlanService.h"
 #include "widgets/form/DialogKeys.h"
 #include "widgets/document/DocumentForm.h"
 
@@ -36,7 +39,7 @@ namespace {
 struct LoggedIn : LoginFixture {
   LoggedIn() {
     Clock::setFixed(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
-    fixture::seedPurchasing(business);
+    populated::seed(business);
     start();
     logIn(QStringLiteral("高级管理员"), QString());
     if (!main()) qFatal("the login did not open the main window");
@@ -141,21 +144,6 @@ struct DefaultsNoted : ui::Driver, ui::QuestionDriver {
   void openExternal(const QUrl& u) override { inner.openExternal(u); }
 };
 
-// A production plan with open lines, for the plan chooser.
-void seedPlan(db::Connection& c) {
-  c.execute(QStringLiteral("insert into ygbm (部门名称) values (?)"), {QStringLiteral("一车间")});
-  docs::DocumentLine line;
-  line.code = QStringLiteral("G1");
-  line.name = QStringLiteral("螺丝 M6");
-  line.unit = QStringLiteral("个");
-  line.quantity = 10;
-  line.price = 1.5;
-  line.amount = 15;
-  const production::PlanHeader h{QDate(2024, 5, 6), QStringLiteral("SJ-2024/05/06-0001"), QStringLiteral("一车间"),
-                                 QStringLiteral("B-01"), QDate(2024, 5, 6), QDate(2024, 5, 9), QStringLiteral("张三")};
-  production::savePlan(c, h, {line}, [](const QString&) { return true; });
-}
-
 void shoot(QWidget* form, const QString& file) {
   const QString folder = qEnvironmentVariable("LORVAN_SCREENSHOTS");
   if (folder.isEmpty()) return;
@@ -186,7 +174,8 @@ private slots:
       const QWidget* frame = frameOf(form);
       const QSize least = form->minimumSizeHint();
       QVERIFY2(form->width() >= least.width() && form->height() >= least.height(),
-               qPrintable(name + QStringLiteral(" is smaller than its contents need")));
+               qPrintable(name + QStringLiteral(" is smaller than its contents need: %1×%2 < %3×%4")
+                                         .arg(form->width()).arg(form->height()).arg(least.width()).arg(least.height())));
       if (Forms::kindOf(name) == Forms::Kind::Child) {
         QVERIFY2(work.contains(frame->geometry()), qPrintable(name + " " + describe(frame->geometry())));
       } else {
@@ -199,6 +188,41 @@ private slots:
     }
     qInfo("%d forms checked", checked);
     QVERIFY(checked > 30);
+  }
+
+  // Every report builds over the data without a failure; the journal lists the salespersons and
+  // finds the documents.
+  void everyReportBuilds() {
+    LoggedIn fx;
+    QCOMPARE(fx.business.scalar(QStringLiteral("select count(distinct 业务类型) from SearchDG")).toInt(),
+             int(docs::documentTypes().size()));
+    QStringList faults;
+    int built = 0;
+    for (const QString& name : ReportWindow::registered()) {
+      const bool wasOpen = Forms::find(name) != nullptr;
+      fx.driver.clear();
+      QPointer<ReportWindow> report = qobject_cast<ReportWindow*>(Forms::show(name));
+      settle();
+      if (!report || !report->isVisible()) continue;   // a drill-down that opens only from its summary
+      report->Command4_Click();
+      settle();
+      ++built;
+      for (const QString& text : fx.driver.texts())
+        if (text.contains(QStringLiteral("失败"))) faults << name + QStringLiteral(": ") + text;
+      if (!wasOpen) Forms::unload(name);
+      settle();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY(built > 40);
+
+    QWidget* journal = Forms::show(QStringLiteral("YewuDH"));
+    settle();
+    QVERIFY(journal);
+    auto* salespersons = journal->findChild<QComboBox*>(QStringLiteral("Combo5"));
+    QCOMPARE(salespersons->count(), 2);   // 李四 and 王芳, in service
+    testing::choose(journal, QStringLiteral("Combo5"), QStringLiteral("李四"));
+    testing::click(journal, QStringLiteral("Command1"));
+    QCOMPARE(journal->findChild<QTableView*>(QStringLiteral("MSHFlexGrid1"))->model()->rowCount(), 3);   // order, invoice, return
   }
 
   // Document windows open at a size that shows their whole grid and buttons, and a second one
@@ -216,9 +240,9 @@ private slots:
       QVERIFY(frameOf(doc)->height() > 300);
     }
     auto* receiptForm = static_cast<docs::DocumentForm*>(receipt);
-    receiptForm->enterCell(0, 0, QStringLiteral("G1"));
+    receiptForm->enterCell(0, 0, QStringLiteral("M2"));
     receiptForm->enterCell(0, 4, QStringLiteral("480"));
-    receiptForm->enterCell(1, 0, QStringLiteral("G3"));
+    receiptForm->enterCell(1, 0, QStringLiteral("M1"));
     receiptForm->enterCell(1, 4, QStringLiteral("34.4"));
     settle();
     shoot(receipt, QStringLiteral("receipt.png"));
@@ -296,7 +320,6 @@ private slots:
   // A chooser hands its choice back to the window that opened it: the window keeps its state.
   void aPlanChosenKeepsTheCompletionMaximized() {
     LoggedIn fx;
-    seedPlan(fx.business);
     QWidget* completion = Forms::show(QStringLiteral("SCcpwgD"));
     settle();
     frameOf(completion)->showMaximized();
@@ -307,7 +330,7 @@ private slots:
     QVERIFY(chooser);
     testing::click(chooser, QStringLiteral("Command4"));
     settle();
-    QCOMPARE(completion->findChild<QLineEdit*>(QStringLiteral("Text3"))->text(), QStringLiteral("SJ-2024/05/06-0001"));
+    QCOMPARE(completion->findChild<QLineEdit*>(QStringLiteral("Text3"))->text(), QStringLiteral("SJ-2024/05/02-0001"));
     QVERIFY(frameOf(completion)->isMaximized());
     QCOMPARE(reachableFault(completion), QString());
   }
@@ -417,7 +440,7 @@ private slots:
     DefaultsNoted noted(fx.driver);
     auto* receipt = static_cast<docs::DocumentForm*>(Forms::show(QStringLiteral("shouhuo")));
     settle();
-    receipt->enterCell(0, 0, QStringLiteral("G1"));
+    receipt->enterCell(0, 0, QStringLiteral("M1"));
     // Closing a document with lines entered.
     fx.driver.answers << ui::Answer::No;
     Forms::unload(QStringLiteral("shouhuo"));

@@ -15,7 +15,7 @@ private slots:
     QTest::newRow("delivered gross") << "coalesce(基本工资,0)+coalesce(计件工资,0)+coalesce(计时工资,0)"
                                      << "coalesce(基本工资, 0) + coalesce(计件工资, 0) + coalesce(计时工资, 0)";
     QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("codes any case, blanks and lines") << " a1 *\n(A13 - .5)/2. " << "A1 * ( A13 - .5 ) / 2.";
+    QTest::newRow("codes any case, blanks and lines") << " a1 *\n(A13 - .5)/2. " << "A1 * ( A13 - .5 ) / nullif(2., 0)";
     QTest::newRow("signs") << "-A1--2" << "- A1 - - 2";
     QTest::newRow("functions") << "ROUND(abs(A2), 2)+round(A3)" << "round(cast(abs(A2) as numeric), 2) + round(A3)";
     QTest::newRow("nested calls") << "coalesce(A1, coalesce(A2, 0), 1)" << "coalesce(A1, coalesce(A2, 0), 1)";
@@ -50,6 +50,29 @@ private slots:
     QFETCH(QString, sql);
     const auto built = payformula::toSql(formula);
     QCOMPARE(built.value_or(QString()), sql);
+  }
+
+  // A divisor, however nested, is guarded and named in the zero test.
+  void divisors_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("zero");
+    QTest::newRow("none") << "A1*2" << "A1 * 2" << "";
+    QTest::newRow("a code") << "A1/A2" << "A1 / nullif(A2, 0)" << "(A2) = 0";
+    QTest::newRow("a group, signed") << "A1/-(A2-A3)" << "A1 / nullif(- ( A2 - A3 ), 0)" << "(- ( A2 - A3 )) = 0";
+    QTest::newRow("a chain") << "A1/A2/2" << "A1 / nullif(A2, 0) / nullif(2, 0)" << "(A2) = 0 or (2) = 0";
+    QTest::newRow("inside a call") << "round(A1/A2, 2)" << "round(cast(A1 / nullif(A2, 0) as numeric), 2)" << "(A2) = 0";
+    QTest::newRow("a divided divisor") << "A1/(A2/A3)" << "A1 / nullif(( A2 / nullif(A3, 0) ), 0)"
+                                       << "(A3) = 0 or (( A2 / nullif(A3, 0) )) = 0";
+  }
+  void divisors() {
+    QFETCH(QString, formula);
+    QFETCH(QString, sql);
+    QFETCH(QString, zero);
+    const auto built = payformula::compile(formula);
+    QVERIFY(built);
+    QCOMPARE(built->expression, sql);
+    QCOMPARE(built->zeroDivisor, zero);
   }
 
   void evaluatesOverTheSheet() {

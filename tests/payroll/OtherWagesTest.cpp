@@ -130,7 +130,13 @@ private slots:
     click(l, QStringLiteral("Command5"));
     d = dialog();
     QCOMPARE(control<QLineEdit>(d, QStringLiteral("A(2)"))->text(), QStringLiteral("12.35"));
-    QCOMPARE(control<QComboBox>(d, QStringLiteral("Combo2"))->currentText(), QStringLiteral("张三"));
+    auto* employee = control<QComboBox>(d, QStringLiteral("Combo2"));
+    QCOMPARE(employee->currentText(), QStringLiteral("张三"));
+    // Leaving the department box confirms the same department: the employee stays, and the
+    // department's employees are there to change to.
+    emit control<QComboBox>(d, QStringLiteral("Combo1"))->lineEdit()->editingFinished();
+    QCOMPARE(employee->currentText(), QStringLiteral("张三"));
+    QCOMPARE(employee->count(), 2);   // 张三 and 赵六, in service
     type(d, QStringLiteral("A(2)"), QString());
     type(d, QStringLiteral("A(3)"), QStringLiteral("0"));
     click(d, QStringLiteral("Command4"));

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include "app/RegisterForms.h"
+#include "core/PayFormula.h"
 #include "payroll/JGzGL.h"
 #include "payroll/PaySheet.h"
 #include "payroll/PayrollFixture.h"
@@ -215,6 +216,25 @@ private slots:
     QStringList shown;
     for (const auto& s : f->staff()) shown << s.name;
     QCOMPARE(shown, names);
+  }
+
+  // A formula dividing by zero on a row: that cell stays empty, the others are computed, and the
+  // formula is told once. The rebuilt expression gives null on the business engine too.
+  void aDivisionByZeroLeavesItsCellEmpty() {
+    seedSheet();
+    other(QStringLiteral("生产部"), QStringLiteral("张三"), QStringLiteral("2024/05/05"), -10);   // 张三's 奖金 now 0
+    c().execute(QStringLiteral("update Gdinyi set 公式 = '基本工资/A1' where ID = 17"));
+    JGzGL* f = open();
+    click(f, QStringLiteral("Command4"));
+    QCOMPARE(driver->texts(), QStringList{QStringLiteral("工资项目[应扣工资]公式无效！")});
+    const QueryModel& m = f->rows();
+    QCOMPARE(m.rowCount(), 6);
+    QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("张三"));
+    QVERIFY(m.cell(0, 8).isNull());
+    QCOMPARE(m.cell(1, 8).toDouble(), -250.05);   // 李四: 2500.5 / -10
+    const auto sql = payformula::toSql(QStringLiteral("基本工资/A1"));
+    QVERIFY(sql);
+    QVERIFY(c().scalar(QStringLiteral("select (%1) from (select 3000.0 as 基本工资, 0.0 as A1) gmain").arg(*sql)).isNull());
   }
 
   void windowLoadRefreshAndRefusedFormula() {

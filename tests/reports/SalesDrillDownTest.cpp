@@ -96,8 +96,8 @@ private slots:
     ReportWindow* d = drill("CKxshzbb", "张三 ");
     QVERIFY(d);
     QCOMPARE(d->definition().columns.at(4).heading, "类型 ");
-    // By salesperson descending: 李四, "张三 ", 张三, "".
-    QCOMPARE(detail(), QStringList({"-11|||业务员:张三 ||||", "5|||XT-2024/05/08-0001|销售退货|0.00|-3|-300.00",
+    // By salesperson descending: 李四, "张三 ", 张三, "". The line rows carry the salesperson, as typed.
+    QCOMPARE(detail(), QStringList({"-11|||业务员:张三 ||||", "5||张三 |XT-2024/05/08-0001|销售退货|0.00|-3|-300.00",
                                     "6|||  合  计 ||||-300.00"}));
     Forms::unload("Ckxsmxbb");
     // The summary's total row names no one: the single row "无记录".

@@ -93,7 +93,8 @@ private slots:
     QCOMPARE(fx.driver.texts(), QStringList{failed});
     QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo1"))->count(), 0);
 
-    // OK has no user list to check against: it reports the host again and counts no failure.
+    // OK has no user list to check against: it tries the host again, tells that failure and counts
+    // no failed login.
     fx.driver.clear();
     for (int i = 0; i < 3; ++i) testing::click(f, QStringLiteral("cmdO"));
     QCOMPARE(fx.driver.texts(), (QStringList{failed, failed, failed}));
@@ -320,6 +321,24 @@ private slots:
     QCOMPARE(LoginFixture::count(remote, "Zxyh"), 0);
     QCOMPARE(LoginFixture::log(remote).size(), 2);
     QCOMPARE(LoginFixture::count(fx.business, "Rzhi"), 0);   // nothing went to this computer's database
+  }
+
+  // One failure, one message: the rights table unreadable while the login lists its users is told
+  // once; OK then tries again, and the login goes through as typed.
+  void aFailedUserListIsToldOnce() {
+    LoginFixture fx;
+    LoginFixture::addUser(fx.business, QStringLiteral("张三"), QString(""), 2);
+    db::Connection::failMatching(QRegularExpression(QStringLiteral("ksjc")));
+    ALogin* f = fx.start();
+    QVERIFY(db::Connection::faultFired());
+    db::Connection::disarmFaults();
+    const QString failed = QStringLiteral("访问") + db::computerName() + QStringLiteral("服务器失败！");
+    QCOMPARE(fx.driver.texts(), QStringList{failed});
+    QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo1"))->count(), 0);
+    fx.logIn(QStringLiteral("张三"), QString());
+    QCOMPARE(fx.driver.texts(), QStringList{failed});
+    QVERIFY(!fx.login());
+    QCOMPARE(app::session().user, QStringLiteral("张三"));
   }
 };
 
