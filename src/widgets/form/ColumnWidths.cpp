@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
@@ -13,6 +15,19 @@ namespace {
 
 // A section a layout hides: hidden, or drawn at (almost) no width.
 bool hiddenByLayout(const QHeaderView* header, int c) { return header->isSectionHidden(c) || header->sectionSize(c) <= 1; }
+
+// A window whose grid grew to show its widened columns grows with it, so it is never left
+// narrower than what it holds.
+void widenFrameToMinimum(QWidget* view) {
+  for (QWidget* w = view->parentWidget(); w; w = w->parentWidget()) {
+    if (QLayout* l = w->layout()) l->activate();
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) {
+      const int least = w->minimumSizeHint().width();
+      if (w->isVisible() && w->width() < least) w->resize(least, w->height());
+      return;
+    }
+  }
+}
 
 // Refits its view once the event loop is free after any change of the model's rows or texts.
 class ColumnFitter : public QObject {
@@ -56,7 +71,10 @@ private:
       const bool showsAll = view_->minimumWidth() >= before;
       fitColumnsToContents(view_);
       const int grown = view_->horizontalHeader()->length() - before;
-      if (showsAll && grown > 0) view_->setMinimumWidth(view_->minimumWidth() + grown);
+      if (showsAll && grown > 0) {
+        view_->setMinimumWidth(view_->minimumWidth() + grown);
+        widenFrameToMinimum(view_);
+      }
     });
   }
 
