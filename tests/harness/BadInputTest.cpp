@@ -183,6 +183,7 @@ private slots:
       if (a.takesInput && shard().takes(place++)) QTest::newRow(qPrintable(a.name)) << a.name;
   }
   void everyBoxEveryValue() {
+    if (shard().figures) QSKIP("the figures step runs no action");
     QFETCH(QString, action);
     const Action& a = *Registry::instance().find(action);
     Watchdog watchdog;

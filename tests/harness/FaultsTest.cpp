@@ -60,6 +60,7 @@ private slots:
 
   void everyStatementFailsOnce_data() { actions_data(); }
   void everyStatementFailsOnce() {
+    if (shard().figures) QSKIP("the figures step runs no action");
     QFETCH(QString, action);
     const FaultReport rep = failEveryStatement(*Registry::instance().find(action), cleanRun(action));
     ++actions;
@@ -73,6 +74,7 @@ private slots:
 
   void failureAfterTheCommit_data() { actions_data(); }
   void failureAfterTheCommit() {
+    if (shard().figures) QSKIP("the figures step runs no action");
     QFETCH(QString, action);
     const AfterCommitReport rep = failAfterCommit(*Registry::instance().find(action), cleanRun(action));
     if (!rep.applicable) QSKIP("no statement runs after the commit");
