@@ -1,4 +1,5 @@
 // LORVAN_DB_TEST
+// LORVAN_SHARDS 8
 // Every registered action with each of its statements failing once, and with the first statement
 // after its commit failing: nothing half-stored, the window keeps what was entered, one message.
 #include <QtTest>
@@ -30,13 +31,22 @@ void expectIfKnown(const QString& key, bool failing) {
 
 void actions_data() {
   QTest::addColumn<QString>("action");
-  for (const Action& a : Registry::instance().actions()) QTest::newRow(qPrintable(a.name)) << a.name;
+  const QList<Action>& all = Registry::instance().actions();
+  for (int i = 0; i < all.size(); ++i)
+    if (shard().takes(i)) QTest::newRow(qPrintable(all[i].name)) << all[i].name;
 }
 }  // namespace
 
 class FaultsTest : public QObject {
   Q_OBJECT
   int actions = 0, failed = 0, afterCommit = 0;
+  QHash<QString, CleanRun> clean;   // each action's clean run, shared by both checks
+
+  const CleanRun& cleanRun(const QString& action) {
+    auto it = clean.find(action);
+    if (it == clean.end()) it = clean.insert(action, runClean(*Registry::instance().find(action)));
+    return *it;
+  }
 
 private slots:
   void initTestCase() { registerAllForms(); }
@@ -45,12 +55,14 @@ private slots:
     printFigure(engine + QStringLiteral(" actions"), actions);
     printFigure(engine + QStringLiteral(" statements failed"), failed);
     printFigure(engine + QStringLiteral(" failures after the commit"), afterCommit);
+    QVERIFY2(shardsWithoutFigures().isEmpty(), qPrintable(QStringLiteral("no figures of shard ") + shardsWithoutFigures().join(", ")));
   }
 
   void everyStatementFailsOnce_data() { actions_data(); }
   void everyStatementFailsOnce() {
+    if (shard().figures) QSKIP("the figures step runs no action");
     QFETCH(QString, action);
-    const FaultReport rep = failEveryStatement(*Registry::instance().find(action));
+    const FaultReport rep = failEveryStatement(*Registry::instance().find(action), cleanRun(action));
     ++actions;
     qInfo("%s: %d statements up to the commit", qPrintable(action), rep.statements);
     failed += rep.failed;
@@ -62,8 +74,9 @@ private slots:
 
   void failureAfterTheCommit_data() { actions_data(); }
   void failureAfterTheCommit() {
+    if (shard().figures) QSKIP("the figures step runs no action");
     QFETCH(QString, action);
-    const AfterCommitReport rep = failAfterCommit(*Registry::instance().find(action));
+    const AfterCommitReport rep = failAfterCommit(*Registry::instance().find(action), cleanRun(action));
     if (!rep.applicable) QSKIP("no statement runs after the commit");
     ++afterCommit;
     expectIfKnown(QStringLiteral("after ") + action, !rep.faults.isEmpty());

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -340,14 +342,7 @@ bool isWrite(const QString& sql) {
   return s.startsWith(QLatin1String("insert")) || s.startsWith(QLatin1String("update")) ||
          s.startsWith(QLatin1String("delete"));
 }
-
-struct CleanRun {
-  QList<Connection::TracedStatement> trace;
-  int commit = -1;           // index of the last statement that made business work (or else a work table) durable
-  QStringList businessAfter;
-  bool changed = false;
-  QStringList messages;
-};
+}  // namespace
 
 CleanRun runClean(const Action& a) {
   CleanRun out;
@@ -378,6 +373,8 @@ CleanRun runClean(const Action& a) {
   return out;
 }
 
+namespace {
+
 // What a person had entered (every box or cell that was not blank) and the window shows no longer.
 // A blank box the form fills with its default on saving lost nothing.
 QStringList lostEntries(const QStringList& before, const QStringList& after) {
@@ -398,24 +395,36 @@ QStringList texts(const QList<Connection::TracedStatement>& trace, int n) {
 }
 }  // namespace
 
-FaultReport failEveryStatement(const Action& a) {
+FaultReport failEveryStatement(const Action& a) { return failEveryStatement(a, runClean(a)); }
+
+FaultReport failEveryStatement(const Action& a, const CleanRun& clean) {
   FaultReport rep;
-  const CleanRun clean = runClean(a);
   rep.trace = texts(clean.trace, int(clean.trace.size()));
   rep.cleanChanged = clean.changed;
   rep.cleanMessages = clean.messages;
   rep.statements = clean.commit >= 0 ? clean.commit + 1 : int(clean.trace.size());
 
   std::unique_ptr<Session> s;
+  // A failure that changed nothing leaves the window as a person meets it after a failed click, the
+  // tables as they were: the next statement fails on that window again, as a person clicks again,
+  // while the action takes the clean run's road up to it.
+  bool reuseWindow = true, kept = false;
+  QStringList afterB, afterW;   // the tables after the last case, when its window is kept
   for (int k = 1; k <= rep.statements; ++k) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (!s) {
         s = std::make_unique<Session>();
         if (a.seed) a.seed(*s);
       }
-      a.prepare(*s);
+      const bool reused = kept && s->form;
+      kept = false;
+      if (!reused) {
+        s->closeForms();
+        a.prepare(*s);
+      }
       s->driver().reset();
-      const QStringList beforeB = dumpAll(s->business(), true), beforeW = dumpAll(s->work(), false);
+      const QStringList beforeB = reused ? afterB : dumpAll(s->business(), true);
+      const QStringList beforeW = reused ? afterW : dumpAll(s->work(), false);
       const QStringList shown = snapshot(s->form);
       Connection::failStatement(k);
       a.act(*s);
@@ -425,15 +434,16 @@ FaultReport failEveryStatement(const Action& a) {
       // A reused fixture must take the clean run's road up to the failing statement.
       if (texts(trace, k) != texts(clean.trace, k)) {
         s.reset();
+        if (reused) reuseWindow = false;
         if (attempt == 0) continue;
         rep.faults << QStringLiteral("statement %1: the action ran other statements than its clean run").arg(k);
         break;
       }
       ++rep.failed;
       QStringList problems;
-      const QStringList afterB = dumpAll(s->business(), true), afterW = dumpAll(s->work(), false);
-      if (afterB != beforeB) problems << QStringLiteral("business tables changed:\n      ") + difference(beforeB, afterB);
-      if (afterW != beforeW) problems << QStringLiteral("working tables changed:\n      ") + difference(beforeW, afterW);
+      const QStringList nowB = dumpAll(s->business(), true), nowW = dumpAll(s->work(), false);
+      if (nowB != beforeB) problems << QStringLiteral("business tables changed:\n      ") + difference(beforeB, nowB);
+      if (nowW != beforeW) problems << QStringLiteral("working tables changed:\n      ") + difference(beforeW, nowW);
       const QStringList lost = lostEntries(shown, snapshot(s->form));
       if (!lost.isEmpty())
         problems << QStringLiteral("the window lost what was entered:\n      ") + lost.join(QStringLiteral("\n      "));
@@ -446,18 +456,23 @@ FaultReport failEveryStatement(const Action& a) {
                           .arg(k)
                           .arg(clean.trace[k - 1].sql.left(100), problems.join(QStringLiteral("\n    ")));
       }
-      const bool changed = afterB != beforeB || afterW != beforeW;
-      s->closeForms();
-      if (changed) s.reset();   // start again from the fixture
+      if (nowB != beforeB || nowW != beforeW) {
+        s.reset();   // start again from the fixture
+      } else if (reuseWindow && problems.isEmpty()) {
+        kept = true;
+        afterB = nowB;
+        afterW = nowW;
+      }
       break;
     }
   }
   return rep;
 }
 
-AfterCommitReport failAfterCommit(const Action& a) {
+AfterCommitReport failAfterCommit(const Action& a) { return failAfterCommit(a, runClean(a)); }
+
+AfterCommitReport failAfterCommit(const Action& a, const CleanRun& clean) {
   AfterCommitReport rep;
-  const CleanRun clean = runClean(a);
   if (clean.commit < 0 || clean.commit + 1 >= clean.trace.size()) return rep;
   rep.applicable = true;
   rep.statement = clean.trace[clean.commit + 1].sql;
@@ -491,17 +506,84 @@ AfterCommitReport failAfterCommit(const Action& a) {
   return rep;
 }
 
-void printFigure(const QString& what, qint64 count) {
-  const QByteArray line = QStringLiteral("HARNESS %1: %2\n").arg(what).arg(count).toUtf8();
-  std::fputs(line.constData(), stdout);
-  std::fflush(stdout);
-  // The test runner shows the figures of the whole run at its end.
-  const QString file = qEnvironmentVariable("LORVAN_FIGURES");
-  if (file.isEmpty()) return;
+namespace {
+// Where shard i (from 0) of N of this program keeps its figures: beside the run's figures file, or in
+// the working folder when there is none. The engine is part of the name, so a SQLite and a PostgreSQL
+// run of one program may overlap.
+QString shardFile(int index, int count) {
+  const QString figures = qEnvironmentVariable("LORVAN_FIGURES");
+  const QString dir = (figures.isEmpty() ? QStringLiteral("harness-figures.txt") : figures) + QStringLiteral(".d");
+  QDir().mkpath(dir);
+  return QStringLiteral("%1/%2-%3-%4of%5")
+      .arg(dir, QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+           testing::onPostgres() ? QStringLiteral("postgres") : QStringLiteral("sqlite"))
+      .arg(index + 1)
+      .arg(count);
+}
+
+Shard parseShard() {
+  Shard out;
+  const QString spec = qEnvironmentVariable("LORVAN_SHARD");
+  if (spec.isEmpty()) return out;
+  const QStringList parts = spec.split(QLatin1Char('/'));
+  bool indexOk = false, countOk = false;
+  out.count = parts.value(1).toInt(&countOk);
+  out.figures = parts.value(0) == QLatin1String("figures");
+  out.index = out.figures ? 0 : parts.value(0).toInt(&indexOk) - 1;
+  out.part = !out.figures;
+  if (parts.size() != 2 || !countOk || out.count < 1 || (out.part && (!indexOk || out.index < 0 || out.index >= out.count)))
+    qFatal("LORVAN_SHARD is \"%s\", not \"i/N\" or \"figures/N\"", qPrintable(spec));
+  // A shard's figures start empty: a file left by an earlier run that ended early is not counted again.
+  if (out.part) QFile::remove(shardFile(out.index, out.count));
+  return out;
+}
+
+void appendLine(const QString& file, const QByteArray& line) {
   if (FILE* f = std::fopen(QFile::encodeName(file).constData(), "a")) {
     std::fputs(line.constData(), f);
     std::fclose(f);
   }
+}
+
+QStringList missingShards;
+
+qint64 shardsCounted(const QString& what) {
+  qint64 sum = 0;
+  for (int i = 0; i < shard().count; ++i) {
+    QFile f(shardFile(i, shard().count));
+    if (!f.open(QIODevice::ReadOnly)) {
+      const QString name = QStringLiteral("%1/%2").arg(i + 1).arg(shard().count);
+      if (!missingShards.contains(name)) missingShards << name;
+      continue;
+    }
+    const QString prefix = what + QStringLiteral(": ");
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+      if (line.startsWith(prefix)) sum += line.mid(prefix.size()).toLongLong();
+  }
+  return sum;
+}
+}  // namespace
+
+const Shard& shard() {
+  static const Shard s = parseShard();
+  return s;
+}
+
+QStringList shardsWithoutFigures() { return missingShards; }
+
+void printFigure(const QString& what, qint64 count, bool counted) {
+  const bool inShard = shard().part;
+  if (inShard && counted) appendLine(shardFile(shard().index, shard().count), QStringLiteral("%1: %2\n").arg(what).arg(count).toUtf8());
+  if (shard().figures && counted) count += shardsCounted(what);
+  const QByteArray line = QStringLiteral("HARNESS %1: %2\n").arg(what).arg(count).toUtf8();
+  const QByteArray shown = inShard ? QStringLiteral("HARNESS %1 (shard %2/%3): %4\n")
+                                         .arg(what).arg(shard().index + 1).arg(shard().count).arg(count).toUtf8()
+                                   : line;
+  std::fputs(shown.constData(), stdout);
+  std::fflush(stdout);
+  // The test runner shows the figures of the whole run at its end; a shard's go into its figures step's.
+  const QString file = qEnvironmentVariable("LORVAN_FIGURES");
+  if (!file.isEmpty() && !inShard) appendLine(file, line);
 }
 
 QStringList corpus() {

@@ -192,8 +192,20 @@ struct FaultReport {
   bool cleanChanged = false;   // the clean run stored something (the script reached its window)
   QStringList cleanMessages;
 };
-// Runs the action clean to count its statements, then once per statement with that one failing.
+// The action run once without a fault, in a fresh session.
+struct CleanRun {
+  QList<db::Connection::TracedStatement> trace;
+  int commit = -1;             // index of the last statement that made business work (or else a work table) durable
+  QStringList businessAfter;   // what the business tables held afterwards
+  bool changed = false;        // it stored something
+  QStringList messages;
+};
+CleanRun runClean(const Action& action);
+
+// Runs the action clean to count its statements (or takes that run), then once per statement with
+// that one failing.
 FaultReport failEveryStatement(const Action& action);
+FaultReport failEveryStatement(const Action& action, const CleanRun& clean);
 
 struct AfterCommitReport {
   bool applicable = false;   // the action runs a statement after its commit
@@ -203,9 +215,28 @@ struct AfterCommitReport {
 // Fails the first statement after the commit: the work is stored once, the user told once, and
 // the same click again stores nothing more.
 AfterCommitReport failAfterCommit(const Action& action);
+AfterCommitReport failAfterCommit(const Action& action, const CleanRun& clean);
 
-// Figures of the run, printed at the end of a harness test.
-void printFigure(const QString& what, qint64 count);
+// ---- a run in shards
+
+// LORVAN_SHARD="i/N" (1 <= i <= N) makes a harness test run only its i-th share of the registered
+// actions (those whose place modulo N is i - 1), so CTest runs the N shares side by side;
+// "figures/N" runs none and prints what the N shares counted, added up. Unset: one program runs all.
+struct Shard {
+  int index = 0;          // from 0
+  int count = 1;
+  bool part = false;      // one of the shares
+  bool figures = false;   // the figures step of a run in shards
+  bool takes(int place) const { return !figures && place % count == index; }
+};
+const Shard& shard();
+
+// Figures of the run, printed at the end of a harness test. A shard keeps what it counted for the
+// figures step, which prints each figure as its own count plus the shards'; a figure that is not
+// counted (the same in every shard) is printed as it is.
+void printFigure(const QString& what, qint64 count, bool counted = true);
+// The shards whose figures the figures step did not find (a shard that ended early), for its report.
+QStringList shardsWithoutFigures();
 
 // The hostile corpus every box and cell receives.
 QStringList corpus();
