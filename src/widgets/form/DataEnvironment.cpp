@@ -1,6 +1,7 @@
 #include "widgets/form/DataEnvironment.h"
 
 #include <QHash>
+#include <QTextDocument>
 
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
