@@ -296,12 +296,12 @@ QString restorePostgres(const db::Target& business, const QString& folder) {
   return reason;
 }
 
-// A backup in the live database's own folder would be written over it, and a restore from there
-// would copy the live file onto itself: the folder of an SQLite business database is refused.
+// A backup whose file is the live database itself would be written over it, and a restore from it
+// would copy the live file onto itself: such a folder is refused.
 QString liveFolder(const db::Target& business, const QString& folder) {
   if (business.engine != db::Engine::Sqlite) return {};
-  const QString live = QFileInfo(QFileInfo(business.location).absolutePath()).canonicalFilePath();
-  if (live.isEmpty() || QFileInfo(folder).canonicalFilePath() != live) return {};
+  const QString live = QFileInfo(business.location).canonicalFilePath();
+  if (live.isEmpty() || QFileInfo(QDir(folder).filePath(kSqliteName)).canonicalFilePath() != live) return {};
   return QStringLiteral("%1 是数据库所在的文件夹，请选择别的文件夹").arg(QDir::toNativeSeparators(folder));
 }
 

@@ -142,7 +142,7 @@ private slots:
     QTest::addColumn<QString>("reason");
     if (onPostgres()) {
       QTest::newRow("a text file named lorvan.dump") << "text" << "不是数据库备份";
-      QTest::newRow("a truncated dump") << "truncated" << "已损坏或不完整";
+      QTest::newRow("a truncated dump") << "truncated" << "已损坏";
       QTest::newRow("a dump damaged after its header") << "damaged" << "已损坏";
       QTest::newRow("a backup of the other engine") << "other engine" << "另一种数据库";
       QTest::newRow("no backup in the folder") << "none" << "没有备份文件 lorvan.dump";
@@ -187,11 +187,16 @@ private slots:
       const QString other = onPostgres() ? QStringLiteral("lorvan.db") : QStringLiteral("lorvan.dump");
       QCOMPARE(writeFile(QDir(folder.path()).filePath(other), "x"), QString());
     } else if (kind == QLatin1String("live folder")) {
-      // A backup there would be written over the live file, a restore would copy it onto itself.
-      from = QFileInfo(live.location).absolutePath();
+      // A database named as its backup would be: a backup there would be written over the live
+      // file, a restore would copy it onto itself.
+      QCOMPARE(backup::backup(live, folder.path()), QString());
+      const db::Target inFolder{db::Engine::Sqlite, file, {}, -1};
       const QStringList files = QDir(from).entryList(QDir::Files | QDir::Hidden);
-      QVERIFY(backup::backup(live, from).contains(reason));
+      QVERIFY(backup::backup(inFolder, from).contains(reason));
+      const QString refused = backup::restore(inFolder, from);
+      QVERIFY2(refused.contains(reason) && namesItsFault(refused), qPrintable(refused));
       QCOMPARE(QDir(from).entryList(QDir::Files | QDir::Hidden), files);
+      return;
     }
     const QStringList before = dumpAll(s.business(), true);
     s.business().close();
