@@ -194,14 +194,26 @@ QString restoreSqlite(const db::Target& business, const QString& folder) {
 QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace('"', QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
 // A dump passes when pg_restore reads its table of contents and it holds every business table.
+// Each refusal says in Chinese what is wrong with the file; pg_restore's own words follow on a
+// line of their own.
 QString dumpFault(const QString& file) {
+  const QString name = QFileInfo(file).fileName();
   QString contents;
-  const QString reason = db::runClientProgram(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, &contents);
-  if (!reason.isEmpty()) return QStringLiteral("备份文件无法读取：") + reason;
+  QString reason = db::runClientProgram(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, &contents);
+  if (!reason.isEmpty())
+    return QStringLiteral("备份文件 %1 已损坏或不是数据库备份，无法读取。\n").arg(name) + reason;
+  // Damage behind the header can leave a list that reads but holds nothing.
+  const QRegularExpressionMatch count = QRegularExpression(QStringLiteral("TOC Entries: (-?\\d+)")).match(contents);
+  if (!count.hasMatch() || count.captured(1).toLongLong() <= 0)
+    return QStringLiteral("备份文件 %1 已损坏：其中的目录无法读取。").arg(name);
   for (const db::TableDef& t : db::allTables()) {
     if (t.store != db::Store::Business) continue;
     const QRegularExpression entry(QStringLiteral("\\bTABLE \\S+ %1 ").arg(QRegularExpression::escape(t.name.toLower())));
-    if (!entry.match(contents).hasMatch()) return QStringLiteral("备份中缺少数据表 %1").arg(t.name);
+    if (entry.match(contents).hasMatch()) continue;
+    // A name spoilt by damage looks like a missing table: reading the whole file tells them apart.
+    reason = db::runClientProgram(QStringLiteral("pg_restore"), {QStringLiteral("--file=/dev/null"), file});
+    if (!reason.isEmpty()) return QStringLiteral("备份文件 %1 已损坏，无法读取。\n").arg(name) + reason;
+    return QStringLiteral("备份中缺少数据表 %1").arg(t.name);
   }
   return {};
 }
@@ -256,6 +268,9 @@ QString restorePostgres(const db::Target& business, const QString& folder) {
                                   QStringList{QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
                                               QStringLiteral("--no-owner"), QStringLiteral("--no-privileges")} +
                                       db::serverArguments(business, fresh) + QStringList{file});
+    // Its table of contents read well: what fails now is the data behind it.
+    if (!reason.isEmpty())
+      reason = QStringLiteral("备份文件 %1 中的数据已损坏或不完整，无法恢复。\n").arg(kDumpName) + reason;
     if (reason.isEmpty()) {
       db::Target restored = business;
       restored.database = fresh;
@@ -281,17 +296,28 @@ QString restorePostgres(const db::Target& business, const QString& folder) {
   return reason;
 }
 
+// A backup whose file is the live database itself would be written over it, and a restore from it
+// would copy the live file onto itself: such a folder is refused.
+QString liveFolder(const db::Target& business, const QString& folder) {
+  if (business.engine != db::Engine::Sqlite) return {};
+  const QString live = QFileInfo(business.location).canonicalFilePath();
+  if (live.isEmpty() || QFileInfo(QDir(folder).filePath(kSqliteName)).canonicalFilePath() != live) return {};
+  return QStringLiteral("%1 是数据库所在的文件夹，请选择别的文件夹").arg(QDir::toNativeSeparators(folder));
+}
+
 }  // namespace
 
 QString fileName(const db::Target& business) { return business.engine == db::Engine::Sqlite ? kSqliteName : kDumpName; }
 
 QString backup(const db::Target& business, const QString& folder) {
   if (!QFileInfo(folder).isDir()) return QStringLiteral("文件夹不存在：") + QDir::toNativeSeparators(folder);
+  if (const QString refused = liveFolder(business, folder); !refused.isEmpty()) return refused;
   return business.engine == db::Engine::Sqlite ? backupSqlite(business, folder) : backupPostgres(business, folder);
 }
 
 QString restore(const db::Target& business, const QString& folder) {
   if (!QFileInfo(folder).isDir()) return QStringLiteral("文件夹不存在：") + QDir::toNativeSeparators(folder);
+  if (const QString refused = liveFolder(business, folder); !refused.isEmpty()) return refused;
   return business.engine == db::Engine::Sqlite ? restoreSqlite(business, folder) : restorePostgres(business, folder);
 }
 

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,7 +81,16 @@ void BeifenSg::Command1_Click() {
 void BeifenSg::Command4_Click() {
   const QString folder = Combo1->currentText().trimmed();
   if (folder.isEmpty()) return;
-  const QString reason = backup::restore(app::session().businessTarget, folder);
+  const db::Target& business = app::session().businessTarget;
+  // The live database is replaced whole: the user sees first which backup takes its place.
+  const QFileInfo file(QDir(folder).filePath(backup::fileName(business)));
+  if (file.isFile() &&
+      ui::msgBox(QStringLiteral("确实要用备份文件 %1（备份于 %2）替换当前的数据库吗？当前数据库中的数据将被覆盖！")
+                     .arg(QDir::toNativeSeparators(file.absoluteFilePath()),
+                          file.lastModified().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))),
+                 QStringLiteral("恢复"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
+    return;
+  const QString reason = backup::restore(business, folder);
   ui::msgBox(reason.isEmpty() ? QStringLiteral("恢复成功！") : QStringLiteral("恢复失败！\n") + reason);
 }
 

@@ -23,6 +23,8 @@ public:
   // Opened by number, drill-down or quick-add by a user without the module right: view only
   // (save, new and delete disabled).
   virtual void setViewOnly(bool viewOnly) = 0;
+  // A new document with lines entered, which closing would ask about before dropping them.
+  virtual bool holdsUnsavedLines() const = 0;
 };
 
 // One goods taken in the goods picker: what it hands to the form that opened it.

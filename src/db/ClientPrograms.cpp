@@ -35,6 +35,7 @@ QString runClientProgram(const QString& name, const QStringList& arguments, QStr
   if (output) *output = QString::fromLocal8Bit(p.readAllStandardOutput());
   const QString errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
   if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return {};
+  if (p.exitStatus() == QProcess::CrashExit) return QStringLiteral("%1 异常终止：%2").arg(name, errors.left(600));
   return QStringLiteral("%1 出错（%2）：%3").arg(name).arg(p.exitCode()).arg(errors.left(600));
 }
 

@@ -73,22 +73,27 @@ QString missingTables(const Wanted& wanted, const std::function<QStringList(cons
   return {};
 }
 
-// The first column of every row of a statement, or nothing when it fails.
-std::optional<QStringList> firstColumn(QSqlDatabase& db, const QString& sql) {
+// The first column of every row of a statement, or nothing when it fails (with SQLite's reason in
+// `error`, when given).
+std::optional<QStringList> firstColumn(QSqlDatabase& db, const QString& sql, QString* error = nullptr) {
   QSqlQuery q(db);
-  if (!q.exec(sql)) return std::nullopt;
   QStringList out;
-  while (q.next()) out << q.value(0).toString();
-  if (q.lastError().isValid()) return std::nullopt;
-  return out;
+  if (q.exec(sql))
+    while (q.next()) out << q.value(0).toString();
+  if (!q.lastError().isValid()) return out;
+  if (error) *error = q.lastError().text();
+  return std::nullopt;
 }
 
-// Sound, UTF-8 and with every table and column of the store.
+// Sound, UTF-8 and with every table and column of the store. SQLite's own words, where it has
+// any, follow the reason on a line of their own.
 QString contentFault(QSqlDatabase& file, const Wanted& wanted) {
-  const auto verdict = firstColumn(file, QStringLiteral("pragma integrity_check"));
-  if (!verdict) return QStringLiteral("数据库文件无法读取：") + file.lastError().text();
+  QString error;
+  const auto verdict = firstColumn(file, QStringLiteral("pragma integrity_check"), &error);
+  // A page damaged past what the check can walk fails the statement itself.
+  if (!verdict) return QStringLiteral("数据库文件已损坏，无法读取。\n") + error;
   if (*verdict != QStringList{QStringLiteral("ok")})
-    return QStringLiteral("数据库文件已损坏：") + verdict->mid(0, 3).join(QStringLiteral("；"));
+    return QStringLiteral("数据库文件已损坏。\n") + verdict->mid(0, 3).join(QStringLiteral("；"));
   const QString encoding = firstColumn(file, QStringLiteral("pragma encoding")).value_or(QStringList()).value(0);
   if (encoding != QLatin1String("UTF-8")) return QStringLiteral("数据库的文字编码是 %1，不是 UTF-8").arg(encoding);
   // pragma arguments cannot be bound: the names are our own table list.
@@ -128,7 +133,8 @@ QString checkFile(const QString& path, const Wanted& wanted, const QString& targ
       url.setQuery(QStringLiteral("mode=ro&immutable=1"));
       file.setDatabaseName(url.toString(QUrl::FullyEncoded));
       file.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-      fault = file.open() ? contentFault(file, wanted) : QStringLiteral("无法打开数据库文件：") + file.lastError().text();
+      fault = file.open() ? contentFault(file, wanted)
+                          : QStringLiteral("无法打开数据库文件。\n") + file.lastError().text();
       file.close();
     }
     QSqlDatabase::removeDatabase(name);

@@ -14,7 +14,9 @@ class Connection;
 // An SQLite file passes when it carries the SQLite header and is whole, opens read-only, its
 // integrity check says "ok", its text is UTF-8, it holds every table and column of `store`, and
 // `targetFolder` has room for `copies` copies of it (0: no room needed). Returns an empty string
-// or the reason it does not pass. The file itself is never written.
+// or the reason it does not pass. The file itself is never written; its header is read directly,
+// so it must be a file this process holds no connection to (closing any descriptor of a file drops
+// the process's SQLite locks on it).
 QString checkDatabaseFile(const QString& path, Store store, const QString& targetFolder, int copies = 1);
 // The same for a file that holds only some of our tables: it must hold each of `tables` whole.
 QString checkDatabaseFile(const QString& path, const QStringList& tables, const QString& targetFolder, int copies = 1);

@@ -1,10 +1,8 @@
 #include "launcher/Install.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <sqlite3.h>
 
 #include "db/DatabaseFile.h"
 
@@ -19,21 +17,6 @@ const QList<Database>& databases() {
   static const QList<Database> list{{QStringLiteral("lorvan.db"), db::Store::Business},
                                     {QStringLiteral("Lv_T.db"), db::Store::Work}};
   return list;
-}
-
-bool inUse(const QString& path) {
-  if (!QFileInfo::exists(path)) return false;
-  // Every open connection of a running program holds a shared lock on the file; an exclusive
-  // lock is granted only when there is none. Nothing is written.
-  sqlite3* h = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    sqlite3_close(h);
-    return true;
-  }
-  const int rc = sqlite3_exec(h, "pragma locking_mode=exclusive; begin exclusive; select count(*) from sqlite_master; rollback",
-                              nullptr, nullptr, nullptr);
-  sqlite3_close(h);
-  return rc != SQLITE_OK;
 }
 
 QString installDatabase(const QString& source, const QString& target, db::Store store, bool* refused) {

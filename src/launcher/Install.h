@@ -25,13 +25,11 @@ struct Database {
 };
 const QList<Database>& databases();
 
-// True when a running lorvan holds the database file open.
-bool inUse(const QString& path);
-
 // Puts `source` (checked first; when it does not exist, a new empty database) in place of
 // `target`, through a temporary file beside the target, brought to the current tables and
 // readable by its owner only. A refused file leaves `target` as it was. Returns an empty string
-// or the reason; `refused` tells a bad file apart from a failing disk.
+// or the reason; `refused` tells a bad file apart from a failing disk. The caller holds the data
+// folder (files::FolderLock, Replacing), so no lorvan has the target open.
 QString installDatabase(const QString& source, const QString& target, db::Store store, bool* refused = nullptr);
 
 // Starts a program of the medium by itself, with no shell and no arguments; false when it cannot.

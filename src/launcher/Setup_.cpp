@@ -198,13 +198,16 @@ void Setup_::Label1_Click() { close(); }
 
 // One database into lorvan's data folder; false when the install must stop here.
 bool Setup_::installOne(const install::Database& database) {
-  const QString target = files::lorvanDataFolder() + QLatin1Char('/') + database.name;
-  if (QFileInfo::exists(target)) {
-    if (ui::askDefaultNo(QStringLiteral("文件已存在，是否覆盖？")) != ui::Answer::Yes) return true;   // kept as it is
-    if (install::inUse(target)) {
-      ui::msgBox(kInUse.arg(database.name));
-      return false;
-    }
+  const QString folder = files::lorvanDataFolder();
+  const QString target = folder + QLatin1Char('/') + database.name;
+  if (QFileInfo::exists(target) &&
+      ui::askDefaultNo(QStringLiteral("文件已存在，是否覆盖？")) != ui::Answer::Yes)
+    return true;   // kept as it is
+  // Held until the file is in place: no lorvan runs on the folder now, and none starts meanwhile.
+  const files::FolderLock replacing(folder, files::FolderLock::Mode::Replacing);
+  if (!replacing.held()) {
+    ui::msgBox(replacing.busy() ? kInUse.arg(database.name) : QStringLiteral("安装失败！\n") + replacing.reason());
+    return false;
   }
   bool refused = false;
   const QString reason = install::installDatabase(medium_.database(database.name), target, database.store, &refused);

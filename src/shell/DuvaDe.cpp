@@ -19,6 +19,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
+#include "core/Protocols.h"
 #include "core/Session.h"
 #include "db/ClientPrograms.h"
 #include "shell/ModuleRights.h"
@@ -254,6 +255,12 @@ void DuvaDe::Huifu_Click() { backupHandover(true); }
 
 void DuvaDe::backupHandover(bool restore) {
   if (!rights::hasModule(restore ? 47 : 46) || !db::backupUnavailable(app::session().businessTarget).isEmpty()) return;
+  // A document with unsaved lines asks, as when it is closed by hand; its 否 keeps the program
+  // running and nothing is copied.
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+    const auto* document = dynamic_cast<const DocumentFormInterface*>(sub->widget());
+    if (document && document->holdsUnsavedLines() && !sub->close()) return;
+  }
   QPointer<QWidget> w = Forms::show(FormName::BeifenSg);
   auto* form = dynamic_cast<BackupRestoreForm*>(w.data());
   if (!form) return;

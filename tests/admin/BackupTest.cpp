@@ -1,10 +1,13 @@
 // LORVAN_DB_TEST
 // Backup and restore of the business database on the engine under test: a backup restored into a
 // fresh database or over a changed one gives back the backed-up content row by row; a bad backup is
-// refused with its reason and the live database stays as it was; the form asks before replacing a
-// backup and ends the program after its work.
+// refused with its reason in Chinese and the live database stays as it was; the form asks before
+// replacing a backup or the live database and ends the program after its work; a document with
+// unsaved lines is never dropped on the way.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
@@ -15,6 +18,8 @@
 #include "db/DatabaseFile.h"
 #include "db/Schema.h"
 #include "harness/Harness.h"
+#include "purchasing/PurchaseFixture.h"
+#include "widgets/document/DocumentForm.h"
 #include "shell/LoginFixture.h"
 #include "shell/MenuTable.h"
 #include "support/BadFiles.h"
@@ -74,6 +79,19 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
   return {};
 }
 
+// Noise over a dump's table of contents, just behind its header.
+bool damageDump(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadWrite) && f.seek(64) && f.write(QByteArray(128, 'Z')) == 128;
+}
+
+// A refusal's first line says in Chinese what is wrong, whole: not a prefix waiting for a tool's text.
+bool namesItsFault(const QString& refused) {
+  const QString first = refused.section(QLatin1Char('\n'), 0, 0).trimmed();
+  return first.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))) && !first.endsWith(QStringLiteral("：")) &&
+         !first.endsWith(QLatin1Char(':'));
+}
+
 
 }  // namespace
 
@@ -126,14 +144,17 @@ private slots:
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     if (onPostgres()) {
-      QTest::newRow("a text file named lorvan.dump") << "text" << "备份文件无法读取";
-      QTest::newRow("a truncated dump") << "truncated" << "pg_restore";
+      QTest::newRow("a text file named lorvan.dump") << "text" << "不是数据库备份";
+      QTest::newRow("a truncated dump") << "truncated" << "已损坏";
+      QTest::newRow("a dump damaged after its header") << "damaged" << "已损坏";
       QTest::newRow("a backup of the other engine") << "other engine" << "另一种数据库";
       QTest::newRow("no backup in the folder") << "none" << "没有备份文件 lorvan.dump";
       return;
     }
     QTest::newRow("a text file named lorvan.db") << "text" << "不是数据库文件";
     QTest::newRow("a truncated copy") << "truncated" << "不完整";
+    QTest::newRow("a damaged page") << "damaged" << "已损坏";
+    QTest::newRow("the data folder itself") << "live folder" << "数据库所在的文件夹";
     QTest::newRow("a UTF-16 database") << "utf16" << "UTF-16";
     QTest::newRow("a database lacking a table") << "lacking" << "缺少数据表 Kcpd";
     QTest::newRow("too large for the free space") << "large" << "磁盘空间不足";
@@ -147,10 +168,14 @@ private slots:
     addRows(s.business());
     QTemporaryDir folder;
     const db::Target live = s.dbs().businessTarget;
-    const QString file = QDir(folder.path()).filePath(backup::fileName(live));
-    if (kind == QLatin1String("truncated") || kind == QLatin1String("lacking") || kind == QLatin1String("large")) {
+    QString from = folder.path();
+    const QString file = QDir(from).filePath(backup::fileName(live));
+    if (kind == QLatin1String("truncated") || kind == QLatin1String("lacking") || kind == QLatin1String("large") ||
+        kind == QLatin1String("damaged")) {
       QCOMPARE(backup::backup(live, folder.path()), QString());
       if (kind == QLatin1String("truncated")) QVERIFY(QFile::resize(file, QFileInfo(file).size() * 6 / 10));
+      if (kind == QLatin1String("damaged"))
+        QVERIFY(onPostgres() ? damageDump(file) : testing::spoilDatabaseFile(file, kind, {}));
       if (kind == QLatin1String("lacking")) sqliteExec(file, "drop table kcpd");
       if (kind == QLatin1String("large")) db::setFreeSpaceProbe([](const QString&) { return qint64(4096); });
     } else if (kind == QLatin1String("text")) {
@@ -164,11 +189,23 @@ private slots:
     } else if (kind == QLatin1String("other engine")) {
       const QString other = onPostgres() ? QStringLiteral("lorvan.db") : QStringLiteral("lorvan.dump");
       QCOMPARE(writeFile(QDir(folder.path()).filePath(other), "x"), QString());
+    } else if (kind == QLatin1String("live folder")) {
+      // A database named as its backup would be: a backup there would be written over the live
+      // file, a restore would copy it onto itself.
+      QCOMPARE(backup::backup(live, folder.path()), QString());
+      const db::Target inFolder{db::Engine::Sqlite, file, {}, -1};
+      const QStringList files = QDir(from).entryList(QDir::Files | QDir::Hidden);
+      QVERIFY(backup::backup(inFolder, from).contains(reason));
+      const QString refused = backup::restore(inFolder, from);
+      QVERIFY2(refused.contains(reason) && namesItsFault(refused), qPrintable(refused));
+      QCOMPARE(QDir(from).entryList(QDir::Files | QDir::Hidden), files);
+      return;
     }
     const QStringList before = dumpAll(s.business(), true);
     s.business().close();
-    const QString refused = backup::restore(live, folder.path());
+    const QString refused = backup::restore(live, from);
     QVERIFY2(refused.contains(reason), qPrintable(refused));
+    QVERIFY2(namesItsFault(refused), qPrintable(refused));
     QVERIFY(s.business().open(live, false));
     QCOMPARE(dumpAll(s.business(), true), before);
     if (!onPostgres()) {
@@ -234,6 +271,99 @@ private slots:
     }
   }
 
+  // The live database is replaced only on 是, after a question naming the backup and its date.
+  void aRestoreAsksFirst_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("否 keeps the live database") << false;
+    QTest::newRow("是 restores") << true;
+  }
+  void aRestoreAsksFirst() {
+    QFETCH(bool, yes);
+    Session s;
+    QTemporaryDir folder;
+    const db::Target live = s.dbs().businessTarget;
+    QCOMPARE(backup::backup(live, folder.path()), QString());
+    const QString file = QDir(folder.path()).filePath(backup::fileName(live));
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(QDateTime(QDate(2024, 5, 6), QTime(17, 30)), QFileDevice::FileModificationTime));
+    }
+    s.business().execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QStringLiteral("吨")});
+    const QStringList changed = dumpAll(s.business(), true);
+    s.business().close();   // the program's own connections are closed before a restore
+    QWidget* form = Forms::show(QStringLiteral("BeifenSg"));
+    typeInto(form, QStringLiteral("Combo1"), folder.path());
+    s.driver().answers << (yes ? ui::Answer::Yes : ui::Answer::No);
+    clickIn(form, QStringLiteral("Command4"));
+    QCOMPARE(s.driver().messages.first().text,
+             QStringLiteral("确实要用备份文件 %1（备份于 2024/05/06 17:30:00）替换当前的数据库吗？当前数据库中的数据将被覆盖！")
+                 .arg(QDir::toNativeSeparators(file)));
+    QCOMPARE(s.driver().messages.first().buttons, ui::Buttons::YesNo);
+    QVERIFY(s.business().open(live, false));
+    if (yes) {
+      QCOMPARE(s.driver().lastText(), QStringLiteral("恢复成功！"));
+      QVERIFY(dumpAll(s.business(), true) != changed);
+    } else {
+      QCOMPARE(s.driver().messages.size(), 1);
+      QCOMPARE(dumpAll(s.business(), true), changed);
+    }
+    FreshDatabase::dropAside(live);
+  }
+
+  // A document with unsaved lines asks, as when it is closed, before the frame goes for a backup
+  // or a restore: 否 keeps the program running with the document and nothing is copied; 是 lets it
+  // go and the backup or restore runs to its end.
+  void anUnsavedDocumentIsNeverDroppedSilently_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("letGo");
+    QTest::newRow("备份, 否") << "Beifen" << false;
+    QTest::newRow("备份, 是") << "Beifen" << true;
+    QTest::newRow("恢复, 否") << "Huifu" << false;
+    QTest::newRow("恢复, 是") << "Huifu" << true;
+  }
+  void anUnsavedDocumentIsNeverDroppedSilently() {
+    QFETCH(QString, item);
+    QFETCH(bool, letGo);
+    testing::LoginFixture fx;
+    fixture::seedPurchasing(fx.business);
+    QTemporaryDir folder;
+    const bool restore = item == QLatin1String("Huifu");
+    if (restore) QCOMPARE(backup::backup(db::localBusinessTarget(), folder.path()), QString());
+    const QStringList folderBefore = QDir(folder.path()).entryList(QDir::Files);
+    fx.start();
+    fx.logIn(QStringLiteral("高级管理员"), QString());
+    QVERIFY(Forms::mainWindow());
+    auto* receipt = qobject_cast<docs::DocumentForm*>(Forms::show(QStringLiteral("shouhuo")));
+    QVERIFY(receipt);
+    testing::settle();
+    receipt->enterCell(0, 0, QStringLiteral("G1"));
+    QVERIFY(receipt->holdsUnsavedLines());
+    const int ended = programEndCount();
+    fx.driver.folders << folder.path();
+    fx.driver.clear();
+    fx.driver.answers << (letGo ? ui::Answer::Yes : ui::Answer::No) << ui::Answer::Yes;
+    menuAction(Forms::mainWindow(), item)->trigger();
+    testing::settle();
+    QCOMPARE(fx.driver.messages.first().text, QStringLiteral("单据尚未保存，确实要关闭吗？"));
+    if (!letGo) {
+      QCOMPARE(fx.driver.messages.size(), 1);
+      QCOMPARE(programEndCount(), ended);
+      QVERIFY(Forms::mainWindow());
+      QCOMPARE(Forms::find(QStringLiteral("shouhuo")), receipt);
+      QVERIFY(receipt->holdsUnsavedLines());
+      QVERIFY(!Forms::find(QStringLiteral("BeifenSg")));
+      QCOMPARE(fx.driver.folders.size(), 1);   // no folder was asked for
+      QCOMPARE(QDir(folder.path()).entryList(QDir::Files), folderBefore);
+      fx.driver.answers << ui::Answer::Yes;   // the fixture's end closes it
+      return;
+    }
+    QCOMPARE(programEndCount(), ended + 1);
+    QVERIFY(!Forms::mainWindow());
+    QCOMPARE(fx.driver.texts().last(), restore ? QStringLiteral("恢复成功！") : QStringLiteral("备份成功！"));
+    QCOMPARE(fx.driver.messages.size(), restore ? 3 : 2);
+  }
+
   // From the main window's menu: the frame closes with its connections, the form copies and
   // reports, and the program ends; a restore the same way brings the backup's content back.
   void theMenuHandsOverAndTheProgramEnds() {
@@ -258,8 +388,11 @@ private slots:
     QVERIFY(testing::LoginFixture::log(fx.business).last().contains(QStringLiteral("退出系统")));
     fx.business.execute(QStringLiteral("delete from ksjc"));
     fx.business.execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QStringLiteral("吨")});
+    fx.driver.answers << ui::Answer::Yes;
     fromMenu(QStringLiteral("Huifu"));
-    QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("恢复成功！")});
+    QCOMPARE(fx.driver.texts().size(), 2);
+    QVERIFY(fx.driver.texts().first().startsWith(QStringLiteral("确实要用备份文件")));
+    QCOMPARE(fx.driver.texts().last(), QStringLiteral("恢复成功！"));
     QCOMPARE(dumpAll(fx.business, true), backedUp);
   }
 };

@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include "admin/Backup.h"
 #include "app/RegisterForms.h"
 #include "platform/Clock.h"
 #include "platform/Question.h"
@@ -462,6 +464,17 @@ private slots:
     }
     fx.driver.answers.clear();
     receipt->Tuichu();
+    settle();
+    // Restoring a backup over the live database.
+    QTemporaryDir folder;
+    QCOMPARE(backup::backup(db::localBusinessTarget(), folder.path()), QString());
+    QWidget* restore = Forms::show(QStringLiteral("BeifenSg"));
+    testing::type(restore, QStringLiteral("Combo1"), folder.path());
+    fx.driver.answers << ui::Answer::No;
+    testing::click(restore, QStringLiteral("Command4"));
+    QVERIFY(noted.defaults.last().first.startsWith(QStringLiteral("确实要用备份文件")));
+    QCOMPARE(noted.defaults.last().second, ui::Answer::No);
+    Forms::unload(QStringLiteral("BeifenSg"));
     settle();
   }
 

@@ -1,14 +1,18 @@
 // The installer: a first run puts both databases into an empty data folder and starts the client
-// setup once; a second run keeps or replaces them as the user answers, never while lorvan holds
-// one; a bad file on the medium is refused and the data folder stays as it was; the installer and
-// read-me are started or missed with their messages; the hints follow the mouse.
+// setup once; a second run keeps or replaces them as the user answers, never while a lorvan runs on
+// the folder; a bad file on the medium is refused and the data folder stays as it was; the
+// installer and read-me are started or missed with their messages; the hints follow the mouse.
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
+#include <unistd.h>
 
 #include "db/DatabaseFile.h"
 #include "db/Schema.h"
@@ -56,13 +60,14 @@ struct Medium {
     if (store == db::Store::Business) c.execute(QStringLiteral("insert into kehu (客户) values (?)"), {customer});
     c.execute(QStringLiteral("pragma journal_mode=delete"));
   }
-  // Every file of the data folder with a digest of its bytes.
+  // Every file of the data folder with a digest of its bytes and the time it was last written.
   QStringList dataFiles() const {
     QStringList out;
     for (const QString& f : QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
       QFile file(dataFolder() + QLatin1Char('/') + f);
       file.open(QIODevice::ReadOnly);
-      out << f + QLatin1Char(' ') + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+      out << f + QLatin1Char(' ') + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()) +
+                 QLatin1Char(' ') + QString::number(QFileInfo(file).lastModified().toMSecsSinceEpoch());
     }
     return out;
   }
@@ -95,6 +100,26 @@ void moveOver(QWidget* w, Qt::MouseButtons buttons = Qt::NoButton, QPoint at = {
 
 QLabel* part(QWidget* w, const QString& name) { return w->findChild<QLabel*>(name); }
 
+const char* const kHoldVariable = "LORVAN_HOLD_FOLDER";
+
+// The child: holds the data folder as a running lorvan does (its lock, and an idle connection in
+// write-ahead mode to the business database) until its input is closed.
+int holdFolder() {
+  const QString folder = files::lorvanDataFolder();
+  const files::FolderLock running(folder, files::FolderLock::Mode::Running);
+  if (!running.held()) return 2;
+  db::Connection c;
+  if (!c.open({db::Engine::Sqlite, folder + QStringLiteral("/lorvan.db"), {}, -1}, false)) return 3;
+  if (c.scalar(QStringLiteral("pragma journal_mode")).toString() != QLatin1String("wal")) return 4;
+  c.scalar(QStringLiteral("select count(*) from kehu"));
+  std::fputs("ready\n", stdout);
+  std::fflush(stdout);
+  char byte;
+  while (::read(0, &byte, 1) > 0) {
+  }
+  return 0;
+}
+
 
 }  // namespace
 
@@ -122,7 +147,10 @@ private slots:
       QCOMPARE(db::missingSchema(c, d.store), QString());
     }
     QCOMPARE(customerIn(m.installed(QStringLiteral("lorvan.db"))), QStringLiteral("光盘客户"));
-    QCOMPARE(QDir(m.dataFolder()).entryList(QDir::Files), (QStringList{QStringLiteral("lorvan.db"), QStringLiteral("Lv_T.db")}));
+    QCOMPARE(QDir(m.dataFolder()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("lorvan.db"), QStringLiteral("lorvan.lock"), QStringLiteral("Lv_T.db")}));
+    QCOMPARE(QFile::permissions(m.installed(QStringLiteral("lorvan.lock"))) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
   }
 
   void aSecondRunKeepsOrReplaces_data() {
@@ -150,25 +178,40 @@ private slots:
     QTRY_COMPARE(Medium::starts(m.where.setup()), 2);
   }
 
-  void aDatabaseLorvanHoldsIsNotReplaced() {
+  // Another process runs as lorvan on the folder, idle, its business database open in write-ahead
+  // mode: nothing of the folder changes, not a byte nor a time, until it has ended.
+  void aFolderHeldByARunningLorvanIsLeftAlone() {
     Installed m;
-    auto& driver = m.driver;
-    auto& w = m.w;
     QTRY_COMPARE(Medium::starts(m.where.setup()), 1);
-    db::Connection running;   // lorvan at work on its business database
-    QVERIFY(running.open({db::Engine::Sqlite, m.installed(QStringLiteral("lorvan.db")), {}, -1}, false));
-    running.execute(QStringLiteral("insert into kehu (客户) values (?)"), {QStringLiteral("在用")});
-    QVERIFY(install::inUse(m.installed(QStringLiteral("lorvan.db"))));
-    QVERIFY(!install::inUse(m.installed(QStringLiteral("Lv_T.db"))));
     m.placeDatabase(QStringLiteral("lorvan.db"), db::Store::Business, QStringLiteral("新客户"));
-    driver.answers << ui::Answer::Yes;
-    w.Js1_Click();
-    QCOMPARE(driver.lastText(), QStringLiteral("lorvan 正在使用 lorvan.db，请先退出 lorvan 再安装！"));
-    QCOMPARE(running.scalar(QStringLiteral("select 客户 from kehu")).toString(), QStringLiteral("在用"));
-    running.close();
-    QVERIFY(!install::inUse(m.installed(QStringLiteral("lorvan.db"))));
+    QProcess lorvan;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();   // with this medium's data folder
+    env.insert(QString::fromLatin1(kHoldVariable), QStringLiteral("1"));
+    lorvan.setProcessEnvironment(env);
+    lorvan.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(lorvan.waitForStarted());
+    QVERIFY(lorvan.waitForReadyRead(60000));
+    QCOMPARE(lorvan.readLine(), QByteArray("ready\n"));
+    const QStringList held = m.dataFiles();
+    QVERIFY(held.join(QLatin1Char('\n')).contains(QStringLiteral("lorvan.db-wal")));
+
+    m.driver.clear();
+    m.driver.answers << ui::Answer::Yes << ui::Answer::Yes;
+    m.w.Js1_Click();
+    QCOMPARE(m.driver.texts(), (QStringList{QStringLiteral("文件已存在，是否覆盖？"),
+                                            QStringLiteral("lorvan 正在使用 lorvan.db，请先退出 lorvan 再安装！")}));
+    QCOMPARE(m.dataFiles(), held);
     QTest::qWait(200);
     QCOMPARE(Medium::starts(m.where.setup()), 1);
+
+    // The lock ends with the program: then the same install goes through.
+    lorvan.closeWriteChannel();
+    QVERIFY(lorvan.waitForFinished());
+    QCOMPARE(lorvan.exitCode(), 0);
+    m.driver.answers << ui::Answer::Yes << ui::Answer::Yes;
+    m.w.Js1_Click();
+    QCOMPARE(customerIn(m.installed(QStringLiteral("lorvan.db"))), QStringLiteral("新客户"));
+    QTRY_COMPARE(Medium::starts(m.where.setup()), 2);
   }
 
   void badFilesOnTheMediumAreRefused_data() {
@@ -176,6 +219,7 @@ private slots:
     QTest::addColumn<QString>("reason");
     QTest::newRow("not a database") << "text" << "不是数据库文件";
     QTest::newRow("truncated") << "truncated" << "不完整";
+    QTest::newRow("a damaged page") << "damaged" << "已损坏";
     QTest::newRow("UTF-16") << "utf16" << "UTF-16";
     QTest::newRow("a table missing") << "table" << "缺少数据表 Kcpd";
     QTest::newRow("larger than the free space") << "large" << "磁盘空间不足";
@@ -282,5 +326,14 @@ private slots:
   }
 };
 
-QTEST_MAIN(SetupTest)
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsSet(kHoldVariable)) {
+    QCoreApplication app(argc, argv);
+    return holdFolder();
+  }
+  ui::Application app(argc, argv);
+  SetupTest test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "SetupTest.moc"

@@ -13,7 +13,8 @@ namespace testing {
 void sqliteExec(const QString& path, const char* sql);
 
 // Spoils the database at `path`: "text" puts a text file in its place, "truncated" cuts it to 60 %,
-// "utf16" makes it anew in UTF-16 with the tables `schema` creates. False for any other kind.
+// "damaged" overwrites one page of its tables with noise, "utf16" makes it anew in UTF-16 with the
+// tables `schema` creates. False for any other kind. No connection may hold the file.
 bool spoilDatabaseFile(const QString& path, const QString& kind, const std::function<QString(db::Connection&)>& schema);
 
 }  // namespace testing

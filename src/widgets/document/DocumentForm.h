@@ -114,6 +114,7 @@ public:
   void QianDan() override;
   void showBefore(const QDate& date, const QString& number) override;
   void setViewOnly(bool viewOnly) override;
+  bool holdsUnsavedLines() const override { return doc_.holdsUnsaved(); }
   // GoodsPickerProtocol: the goods chosen in the picker become the first line without goods.
   void Addg(const PickedGoods& goods) override;
   // ProcessPickerProtocol: the process chosen for the line whose process button was pressed; the

@@ -164,9 +164,11 @@ bool NumberedDocument::erase(const QString& number, const std::function<void(db:
   return true;
 }
 
+bool NumberedDocument::holdsUnsaved() const { return !browsing_ && !closingAsked_ && page_.hasUnsavedLines(); }
+
 bool NumberedDocument::mayClose() const {
   // A new document with lines entered is not dropped without a word.
-  if (browsing_ || closingAsked_ || !page_.hasUnsavedLines()) return true;
+  if (!holdsUnsaved()) return true;
   return ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo, ui::Answer::No) ==
          ui::Answer::Yes;
 }

@@ -83,6 +83,8 @@ public:
   void leaving() { closingAsked_ = true; }
   // The window may close: nothing unsaved, or the user agreed to drop it.
   bool mayClose() const;
+  // Closing would ask first: a new document with lines entered, not yet agreed to be dropped.
+  bool holdsUnsaved() const;
 
 private:
   void show(const QString& number, QString* failure = nullptr);

@@ -48,6 +48,7 @@ public:
   void QianDan() override;
   void showBefore(const QDate& date, const QString& number) override;
   void setViewOnly(bool viewOnly) override;
+  bool holdsUnsavedLines() const override { return doc_.holdsUnsaved(); }
   // PaymentSourceChooser: the chosen document becomes a line, unless it is one already.
   void Addg(const SettledDocument& document) override;
   QString chooserPartner() const override;
