@@ -91,14 +91,15 @@ private slots:
   void initTestCase() { registerAllForms(); }
 
   void noDocumentLayoutLeavesFiguresBlank() {
-    int documents = 0;
+    QStringList documents;
     for (const QString& name : dataenv::layoutNames()) {
       const dataenv::Command* c = dataenv::command(dataenv::commandOf(name));
       if (!c || c->source != dataenv::Source::Work || c->linesSql.isEmpty() || !c->relateHeader.isEmpty()) continue;
-      ++documents;
+      documents << name;
       QVERIFY2(docs::blankFigures(name).isEmpty(), qPrintable(name + ": " + docs::blankFigures(name).join(' ')));
     }
-    QVERIFY(documents > 15);
+    for (const char* layout : {"DataReport1", "DataReport2", "DdR", "XSddR", "XSkdRP"})
+      QVERIFY2(documents.contains(QString::fromLatin1(layout)), qPrintable(documents.join(' ')));
   }
 
   void shownDocumentsPrintTheirFigures_data() {
