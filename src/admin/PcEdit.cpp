@@ -68,11 +68,12 @@ bool PcEdit::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == Text1 || watched == Text2)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      // Enter in the last box confirms: a missing name is told by the save, not passed over in silence.
       if (watched == Text1)
         Text2->setFocus();
+      else if (Text1->text().trimmed().isEmpty())
+        Text1->setFocus();
       else
-        Command1->click();
+        Command1_Click();
       return true;
     }
   }

@@ -31,8 +31,12 @@ lorvan_edit::lorvan_edit() {
   connect(ok, &QPushButton::clicked, this, &lorvan_edit::Command1_Click);
   connect(cancel, &QPushButton::clicked, this, &lorvan_edit::Command2_Click);
   connect(Text1, &QLineEdit::returnPressed, Text2, [this] { Text2->setFocus(); });
-  // Enter in the last box confirms: a missing name is told by the save, not passed over in silence.
-  connect(Text2, &QLineEdit::returnPressed, ok, &QPushButton::click);
+  connect(Text2, &QLineEdit::returnPressed, this, [this] {
+    if (Text1->text().trimmed().isEmpty())
+      Text1->setFocus();
+    else
+      Command1_Click();
+  });
   auto* fields = new QFormLayout;
   fields->addRow(QStringLiteral("仓库名:"), Text1);
   fields->addRow(QStringLiteral("位　置:"), Text2);

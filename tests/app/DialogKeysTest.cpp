@@ -129,6 +129,8 @@ private slots:
       ++dialogsChecked;
       const QString confirmText = confirm->text(), cancelText = cancel->text();
       QSignalSpy confirmed(confirm, &QPushButton::clicked), cancelled(cancel, &QPushButton::clicked);
+      // What a person types first: a dialog may keep the focus in an empty name box.
+      if (auto* first = qobject_cast<QLineEdit*>(keyTarget(d)); first && first->text().isEmpty()) first->setText(QStringLiteral("1"));
       for (int press = 0; press < 12 && confirmed.isEmpty() && cancelled.isEmpty() && !gone(d); ++press) {
         QTest::keyClick(keyTarget(d), Qt::Key_Return);
         settle();
