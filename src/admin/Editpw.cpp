@@ -67,11 +67,9 @@ Editpw::Editpw() {
 }
 
 void Editpw::Form_Load() {
-  // The operator as the frame's caption names him, from "操作员:" on.
-  const QWidget* main = Forms::mainWindow();
-  const QString caption = main ? main->windowTitle() : QString();
-  const int at = caption.indexOf(QStringLiteral("操作员:"));
-  Label1->setText(at >= 0 ? caption.mid(at) : caption);
+  // The operator whose password changes, by his name: the main window's caption would add its
+  // brackets and the company.
+  Label1->setText(app::operatorName());
 }
 
 void Editpw::Command1_Click() {

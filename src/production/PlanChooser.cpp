@@ -11,6 +11,7 @@
 #include "masterdata/GoodsCommon.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "widgets/form/DialogKeys.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 #include "widgets/form/QueryModel.h"
@@ -41,6 +42,7 @@ PlanChooser::PlanChooser(const QString& caption, const QString& listCaption) {
   page->addLayout(buttonRow);
   resize(620, 300);
   connect(Command1, &QPushButton::clicked, this, &PlanChooser::Command1_Click);
+  dialogkeys::confirmOnDoubleClick(MSHFlexGrid1);
 }
 
 void PlanChooser::list(const QString& sql, const QVariantList& binds, const QStringList& headings, const QList<int>& widths) {

@@ -48,7 +48,7 @@ report::Layout orderLayout() {
   l.footerFields = {{QStringLiteral("计划:"), QString(), 0},
                     {QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
                     {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QString(), 0}};
+                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
   l.pageFooter = false;
   return l;
 }

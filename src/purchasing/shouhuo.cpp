@@ -81,7 +81,8 @@ void shouhuo::Label12_Click() {
 void shouhuo::AddG_O(const SourceLine& source) { fillFromSource(source); }
 
 namespace {
-// The printed receipt: header fields over the buffer's lines; quantities but no prices or amounts.
+// The printed receipt: header fields over the buffer's lines with their prices and amounts, and
+// the total at the foot.
 report::Layout receiptLayout() {
   report::Layout l;
   l.name = QStringLiteral("DataReport1");
@@ -95,13 +96,13 @@ report::Layout receiptLayout() {
                report::column(QStringLiteral("单位"), QStringLiteral("单位"), 735, report::Align::Center),
                report::column(docs::printedUnit(), QStringLiteral("件数"), 945, report::Align::Right),
                report::column(QStringLiteral("数量"), QStringLiteral("数量"), 990, report::Align::Right),
-               report::column(QStringLiteral("成本价格"), QString(), 1065, report::Align::Center),
-               report::column(QStringLiteral("金额"), QString(), 1065, report::Align::Center),
+               report::column(QStringLiteral("成本价格"), QStringLiteral("成本价格"), 1065, report::Align::Right),
+               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1065, report::Align::Right),
                report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1440)};
   l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
                     {QStringLiteral("审核:"), QString(), 0},
                     {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QString(), 0}};
+                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
   l.pageFooter = false;
   return l;
 }

@@ -30,8 +30,8 @@ tuihuo::tuihuo()
                                     QStringLiteral("进货仓"), QStringLiteral("供应商"), 5, QStringLiteral("发票类型：收据")}) {}
 
 namespace {
-// The printed return: warehouse, supplier and number over the lines; like the receipt's slip it
-// leaves the price and amount cells empty, and the approver signs by hand.
+// The printed return: warehouse, supplier and number over the lines with their prices and amounts;
+// the approver signs by hand.
 report::Layout returnLayout() {
   report::Layout l;
   l.name = QStringLiteral("DataReport2");
@@ -44,9 +44,9 @@ report::Layout returnLayout() {
   l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2430),
                report::column(QStringLiteral("单位"), QStringLiteral("单位"), 900, report::Align::Center),
                report::column(docs::printedUnit(), QStringLiteral("件数"), 930, report::Align::Right),
-               report::column(QStringLiteral("单价"), QString(), 1050, report::Align::Center),
+               report::column(QStringLiteral("单价"), QStringLiteral("成本价格"), 1050, report::Align::Right),
                report::column(QStringLiteral("数量"), QStringLiteral("数量"), 945, report::Align::Right),
-               report::column(QStringLiteral("金额"), QString(), 1215, report::Align::Center),
+               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1215, report::Align::Right),
                report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1560)};
   l.footerFields = {{QStringLiteral("批准:"), QString(), 0},
                     {QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},

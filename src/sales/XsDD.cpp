@@ -52,7 +52,7 @@ report::Layout orderLayout() {
                report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1335)};
   l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
                     {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QString(), 0}};
+                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
   return l;
 }
 }  // namespace

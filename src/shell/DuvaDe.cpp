@@ -315,9 +315,8 @@ void DuvaDe::fillWindowList() {
   for (QMdiSubWindow* sub : windows) {
     if (!sub->isVisible() || !sub->widget()) continue;
     if (n == 0) windowActions_ << windowList_->addSeparator();
-    const QString title = sub->widget()->windowTitle().isEmpty() ? sub->widget()->objectName()
-                                                                   : sub->widget()->windowTitle();
-    QAction* a = windowList_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(title));
+    // A window is listed by its caption, never by its form's internal name.
+    QAction* a = windowList_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->widget()->windowTitle()));
     a->setCheckable(true);
     a->setChecked(sub == mdi_->activeSubWindow());
     connect(a, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(sub)] {

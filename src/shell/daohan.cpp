@@ -171,7 +171,9 @@ const QList<GroupDef>& groups() {
 
 daohan::daohan() {
   initPanelPictures();
-  setWindowTitle(QString());
+  // Its name where a window is named (the window list, the minimised bar); the open panel has no
+  // title bar to show it.
+  setWindowTitle(QStringLiteral("业务导航"));
   setProperty("lorvanBackdrop", true);   // a closing window hands the front back to a document, not here
   setFixedSize(px(9585), px(6835));
   setMouseTracking(true);
@@ -654,7 +656,6 @@ void daohan::Form_Resize() {
     }
     sub->adjustSize();
   }
-  setWindowTitle(QString());
 }
 
 QWidget* daohan::frameWindow() {
@@ -873,7 +874,6 @@ void daohan::Label7_Click() {
     sub->setWindowFlags(Qt::SubWindow);
   }
   frame->showMinimized();
-  setWindowTitle(QStringLiteral("业务导航"));
 }
 
 void daohan::Label29_Click() { ui::msgBox(QStringLiteral("帮助"), QStringLiteral("帮助"), ui::Buttons::Ok); }

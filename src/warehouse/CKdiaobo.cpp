@@ -83,6 +83,12 @@ QString CKdiaobo::saveIncomplete() const {
   return destination().isEmpty() ? QStringLiteral("请添写完整!") : QString();
 }
 
+QString CKdiaobo::saveRefusal() const {
+  // The service refuses it too; told here, it comes before any question.
+  const QString from = fieldText(docs::FieldKind::Warehouse).trimmed();
+  return !from.isEmpty() && from == destination().trimmed() ? QStringLiteral("调出仓与调入仓不能相同！") : QString();
+}
+
 QString CKdiaobo::deleteIncomplete() const {
   if (destination().isEmpty() || fieldText(docs::FieldKind::Warehouse).isEmpty()) return QStringLiteral("请添写仓库!");
   return {};

@@ -19,6 +19,7 @@ protected:
                      const QList<docs::DocumentLine>& lines) override;
   void eraseDocument(db::Connection& business, const QString& number) override;
   QString saveIncomplete() const override;
+  QString saveRefusal() const override;
   QString deleteIncomplete() const override;
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void clearHeaderForNew() override;

@@ -164,7 +164,8 @@ private slots:
     fx.driver.clear();
     item(QStringLiteral("setP"))->trigger();
     QWidget* w = Forms::find(QStringLiteral("Editpw"));
-    QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text().left(7), QStringLiteral("操作员:张三]"));
+    // The user name's place holds the name, nothing of the main window's caption.
+    QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), QStringLiteral("张三"));
     failedPress(w);
     failedPress(w);
     click(w, QStringLiteral("Command2"));   // closed and opened again: the count goes on

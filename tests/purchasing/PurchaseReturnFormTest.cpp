@@ -221,7 +221,7 @@ private slots:
     tx.commit();
   }
 
-  void printedReturnLeavesPricesEmpty() {
+  void printedReturnCarriesItsFigures() {
     tuihuo* f = open();
     testing::choose(f, "Combo1", "华丰五金");
     testing::choose(f, "Combo2", "原料仓");
@@ -237,9 +237,9 @@ private slots:
     QCOMPARE(driver->reportTitles, QStringList{"采购退货报表"});
     const QString printed = driver->lastReportText;
     for (const char* s : {"示例机械厂", "采购退货单", "退货仓:", "原料仓", "供应商:", "华丰五金", "单号:", "TH-2024/05/07-0001", "螺丝 M6",
-                          "垫片", "箱", "单价", "金额", "第一批", "批准:", "业务员:", "开单:", "张三", "合计:", "6.90"})
+                          "垫片", "箱", "单价", "金额", "第一批", "批准:", "业务员:", "开单:", "张三", "合计:", "6.90",
+                          "1.50", "6.00", "0.30", "0.90"})
       QVERIFY2(printed.contains(QString::fromUtf8(s)), s);
-    for (const char* s : {"1.50", "6.00", "0.30", "0.90"}) QVERIFY2(!printed.contains(QString::fromUtf8(s)), s);
     QVERIFY(printed.indexOf("螺丝 M6") < printed.indexOf("垫片"));
     QCOMPARE(dataenv::fetch("Ctuihuo").first().lines.rows.size(), 8);   // blank lines print as empty rows
     QCOMPARE(fixture::dump(dbs->business, fixture::returnTables()), business);

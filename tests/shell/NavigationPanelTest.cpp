@@ -120,7 +120,9 @@ private slots:
     QCOMPARE(p->currentPage(), 1);
     QCOMPARE(p->pictureFile(), QStringLiteral("1.png"));
     QVERIFY(c("jh")->isVisible());
-    QVERIFY(p->windowTitle().isEmpty());
+    // Named where windows are named; open, it has no title bar to show the name.
+    QCOMPARE(p->windowTitle(), QStringLiteral("业务导航"));
+    QVERIFY(p->parentWidget()->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(p->size(), QSize(639, 456));
   }
 
@@ -325,7 +327,7 @@ private slots:
     QVERIFY(sub);
     QVERIFY(sub->isMinimized());
     sub->showNormal();
-    QVERIFY(p->windowTitle().isEmpty());
+    QCOMPARE(p->windowTitle(), QStringLiteral("业务导航"));
     QCOMPARE(p->size(), QSize(639, 456));
     QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint);
   }

@@ -149,6 +149,7 @@ private slots:
     QTest::newRow("no source") << "no source" << "请填写完整！" << false << false;
     QTest::newRow("no destination") << "no destination" << "请添写完整!" << false << false;
     QTest::newRow("no lines") << "no lines" << "没有满足条件的记录要保存！" << false << false;
+    QTest::newRow("into itself") << "itself" << "调出仓与调入仓不能相同！" << false << false;
     QTest::newRow("short") << "short" << "调出数量大于调出仓的数量！所以保存失败！" << false << false;
     QTest::newRow("renumbering declined") << "declined" << "当前单号已有，现当前单号系统已自动更改，现在是否保存？" << false
                                           << true;
@@ -156,7 +157,9 @@ private slots:
   void saveButtonClosesOnlyAfterASaveOrADeclinedRenumbering() {
     QFETCH(QString, case_);
     CKdiaobo* f = openTransfer(case_ == "no source" ? QString() : QStringLiteral("原料仓"),
-                               case_ == "no destination" ? QString() : QStringLiteral("成品仓"));
+                               case_ == "no destination" ? QString()
+                               : case_ == "itself"       ? QStringLiteral("原料仓")
+                                                         : QStringLiteral("成品仓"));
     if (case_ != "no lines") {
       f->enterCell(0, Code, "G1");
       f->enterCell(0, Quantity, case_ == "short" ? "11" : "2");
@@ -169,6 +172,8 @@ private slots:
     if (case_ == "no") driver->answers << ui::Answer::No;
     testing::click(f, "Command1");
     QTEST(driver->lastText(), "message");
+    // What no answer could save is refused before the question is asked.
+    if (case_ == "itself") QCOMPARE(driver->texts(), QStringList{"调出仓与调入仓不能相同！"});
     QTEST(dbs->business.scalar("select count(*) from Cdiaobo").toInt() == 1, "saved");
     QTEST(Forms::find("CKdiaobo") == nullptr, "closed");
     if (!Forms::find("CKdiaobo")) return;

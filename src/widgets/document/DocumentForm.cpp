@@ -481,6 +481,12 @@ void DocumentForm::fillFromSource(const SourceLine& source) {
 void DocumentForm::Command2_Click() { openGoodsPicker(this, settings_.pickerGoods); }
 
 void DocumentForm::Command1_Click() {
+  // A document that no answer could save is refused before the question.
+  if (doc_.mayChange())
+    if (const QString refusal = saveRefusal(); !refusal.isEmpty()) {
+      ui::msgBox(refusal, kTip);
+      return;
+    }
   if (ui::msgBox(QStringLiteral("你是否要保存"), kTip, ui::Buttons::YesNo) == ui::Answer::Yes) {
     const QString incomplete = headerIncomplete(true);
     if (!incomplete.isEmpty()) {
@@ -522,6 +528,7 @@ NumberedDocument::SaveEnd DocumentForm::saveDocument() {
     return SaveEnd::Stopped;
   QString incomplete = headerIncomplete(false);
   if (incomplete.isEmpty()) incomplete = saveIncomplete();
+  if (incomplete.isEmpty()) incomplete = saveRefusal();
   if (!incomplete.isEmpty()) {
     ui::msgBox(incomplete, kTip);
     return SaveEnd::Stopped;

@@ -173,6 +173,9 @@ protected:
   virtual QString deleteIncomplete() const { return {}; }
   // The form's own header check before a save (after the frame's required fields): a message, or empty.
   virtual QString saveIncomplete() const { return {}; }
+  // What refuses the document whatever the user answers: told before "你是否要保存" is asked,
+  // and before a save. A message, or empty.
+  virtual QString saveRefusal() const { return {}; }
   // The form's own header fields of a stored document from its first stored line (lower-case
   // column names; the frame has shown its fields, date and number), and of a new document.
   virtual void showStoredHeader(const QHash<QString, QString>& first) { (void)first; }

@@ -166,8 +166,24 @@ bool printThrough(const QString& headerTable, const QList<QPair<QString, QVarian
     ui::msgBox(e.text, QStringLiteral("提示"));
     return false;
   }
+  const QStringList blank = blankFigures(layoutName);
+  if (!blank.isEmpty()) {
+    qCritical("Document layout %s leaves blank: %s", qUtf8Printable(layoutName), qUtf8Printable(blank.join(QLatin1Char(' '))));
+    Q_ASSERT_X(false, "docs::printThrough", "a document layout leaves its figures blank");
+  }
   dataenv::show(layoutName);
   return true;
+}
+
+QStringList blankFigures(const QString& layoutName) {
+  if (!dataenv::hasLayout(layoutName)) return {};
+  const report::Layout layout = dataenv::layout(layoutName);
+  QStringList blank;
+  for (const report::Column& c : layout.columns)
+    if (c.field.isEmpty()) blank << c.caption;
+  for (const report::Field& f : layout.footerFields)
+    if (f.field.isEmpty() && f.caption.startsWith(QStringLiteral("合计"))) blank << f.caption;
+  return blank;
 }
 
 }  // namespace docs

@@ -79,6 +79,11 @@ QString partnerSeparator();
 // A failure is shown; returns false then.
 bool printThrough(const QString& headerTable, const QList<QPair<QString, QVariant>>& columns, const QString& layoutName);
 
+// What a document's paper would leave for a hand to write in, by caption: a line column bound to
+// no field, or a total ("合计") bound to none. A document prints its own figures, so a print
+// through such a layout fails loudly in a debug build.
+QStringList blankFigures(const QString& layoutName);
+
 }  // namespace docs
 
 #include <QPushButton>

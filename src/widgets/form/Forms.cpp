@@ -278,6 +278,11 @@ QWidget* show(const QString& formName) {
   w->show();
   frame->raise();
   frame->activateWindow();
+  // A window brought forward beneath a dialog that waits for input (a list showing what its dialog
+  // just stored) leaves the keyboard with the dialog: Escape and Enter still reach it.
+  if (QWidget* modal = QApplication::activeModalWidget();
+      kindOf(formName) == Kind::Child && modal && modal->isVisible() && !w->isAncestorOf(modal))
+    modal->activateWindow();
   return w;
 }
 
