@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"
@@ -89,17 +90,24 @@ class FailedBuildsTest : public testing::FormTest {
   Q_OBJECT
   QStringList statusTexts;
 
-  // Statements counted over `act`: how many, and the index (from 1) of the first one inside a
-  // transaction (0 for none).
+  // Statements counted over `act` (the transaction's own begin and end aside, whose failure the
+  // guard handles): the index (from 1) of the last, and of the first of the last transaction, the
+  // build's own (0 for none).
   std::pair<int, int> statementsOf(const std::function<void()>& act) {
     db::Connection::countStatements();
     act();
     db::Connection::disarmFaults();
+    static const QRegularExpression control(QStringLiteral("^\\s*(begin|commit|rollback|savepoint|release|end)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QList<db::Connection::TracedStatement> trace = db::Connection::statementTrace();
-    int inTransaction = 0;
-    for (int i = 0; i < trace.size() && !inTransaction; ++i)
-      if (trace.at(i).depth > 0) inTransaction = i + 1;
-    return {db::Connection::statementCount(), inTransaction};
+    QList<int> aims;
+    for (int i = 0; i < trace.size(); ++i)
+      if (!control.match(trace.at(i).sql).hasMatch()) aims << i;
+    if (aims.isEmpty()) return {0, 0};
+    qsizetype k = aims.size() - 1;
+    while (k >= 0 && trace.at(aims.at(k)).depth == 0) --k;
+    while (k > 0 && trace.at(aims.at(k - 1)).depth > 0) --k;
+    return {aims.last() + 1, k >= 0 ? aims.at(k) + 1 : 0};
   }
 
   // Runs `act` with statement `n` failing; an empty string, or what went wrong.
@@ -112,7 +120,9 @@ class FailedBuildsTest : public testing::FormTest {
     if (!db::Connection::faultFired()) return QStringLiteral("statement %1 never ran").arg(n);
     if (driver->messages.size() != 1) return QStringLiteral("told %1 times: ").arg(driver->messages.size()) + driver->texts().join(" / ");
     if (!driver->lastText().contains(QStringLiteral("模拟故障"))) return QStringLiteral("told: ") + driver->lastText();
-    if (statusTexts.contains(QStringLiteral("完成"))) return QStringLiteral("the status bar said 完成 after: ") + statusTexts.join(" / ");
+    // The texts of the last run (each begins with a blank text): an earlier one may have finished.
+    const QStringList last = statusTexts.mid(statusTexts.lastIndexOf(QString(29, QLatin1Char(' '))) + 1);
+    if (last.contains(QStringLiteral("完成"))) return QStringLiteral("the status bar said 完成 after: ") + statusTexts.join(" / ");
     return {};
   }
 
@@ -140,19 +150,19 @@ private slots:
     QFETCH(int, index);
     const BuildingWindow b = buildingWindows().at(index);
 
-    // A build that succeeded, then a rebuild failing at its last statement: the buttons stay as
+    // A build that succeeded, then a rebuild failing in its transaction: the buttons stay as
     // the good build left them.
     QPointer<QWidget> w = b.firstBuild();
     QVERIFY(w);
     const QStringList built = states(w, b.needResult);
-    const int rebuildStatements = statementsOf([&] { b.rebuild(w); }).first;
+    const auto [rebuildStatements, rebuildTransaction] = statementsOf([&] { b.rebuild(w); });
     QVERIFY2(rebuildStatements > 0, "the rebuild runs no statement");
-    const QString rebuildFault = failing(rebuildStatements, [&] { b.rebuild(w); });
+    const QString rebuildFault = failing(rebuildTransaction > 0 ? rebuildTransaction : rebuildStatements, [&] { b.rebuild(w); });
     QVERIFY2(rebuildFault.isEmpty(), qPrintable(QStringLiteral("rebuild: ") + rebuildFault));
     QCOMPARE(states(w, b.needResult), built);
     Forms::unloadAll();
 
-    // The first build failing at its first statement inside a transaction and at its last: nothing
+    // The first build failing at the first statement of its transaction and at its last: nothing
     // that acts on a result comes on.
     const auto [count, inTransaction] = statementsOf([&] { w = b.firstBuild(); });
     Forms::unloadAll();

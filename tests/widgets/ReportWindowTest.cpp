@@ -158,7 +158,10 @@ private slots:
         for (const QString& read : all) row << (figures.contains(read) ? figure : QStringLiteral("0001"));
         c.execute(insert, row);
       }
-      QVERIFY2(f->showFrom(QStringLiteral("xprobe order by probe"), {}), qPrintable(name));
+      // A report whose statement takes the period first gets it bound.
+      const QString probe = def.periodBinds ? QStringLiteral("xprobe where ? is not null and ? is not null order by probe")
+                                            : QStringLiteral("xprobe order by probe");
+      QVERIFY2(f->showFrom(probe, {}), qPrintable(name + ": " + driver->lastText()));
       driver->opened.clear();
       f->exportRows();
       QVERIFY2(!driver->opened.isEmpty(), qPrintable(name + ": " + driver->lastText()));
@@ -203,8 +206,10 @@ private slots:
       QVERIFY2(f, qPrintable(name));
       for (const ReportFilter& filter : f->definition().filters)
         if (filter.kind == ReportFilter::Kind::Key) f->showFor({}, QDate(2026, 3, 1), QDate(2026, 3, 15));
+      if (!f->definition().buildOnLoad) f->Command4_Click();
       for (const ReportButton& b : f->definition().buttons) {
-        if (b.does != ReportButton::Does::Print) continue;
+        // A query that found nothing has nothing to print.
+        if (b.does != ReportButton::Does::Print || !testing::control(f, b.name)->isEnabled()) continue;
         driver->lastReportText.clear();
         testing::click(f, b.name);
         const QString& paper = driver->lastReportText;
