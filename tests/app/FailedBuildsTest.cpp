@@ -60,7 +60,9 @@ QList<BuildingWindow> buildingWindows() {
     BuildingWindow b{name, {}, [name] { return openReport(name); },
                      [](QWidget* w) { static_cast<ReportWindow*>(w)->Command4_Click(); }};
     for (const ReportButton& button : def.buttons)
-      if (button.does == ReportButton::Does::Print || button.does == ReportButton::Does::Export) b.needResult << button.name;
+      // A print of the work table prints the last build that succeeded, as it stands.
+      if (button.does == ReportButton::Does::Export || (button.does == ReportButton::Does::Print && !def.printsTable))
+        b.needResult << button.name;
     if (!def.closings.lockedButton.isEmpty()) b.needResult << def.closings.lockedButton;
     out << b;
   }

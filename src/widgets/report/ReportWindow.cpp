@@ -346,7 +346,8 @@ void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
   auto* button = new QPushButton(b.caption, this);
   button->setObjectName(b.name);
   if (b.does == ReportButton::Does::View) button->setProperty("lorvanView", b.view);
-  if (b.does == ReportButton::Does::Print || b.does == ReportButton::Does::Export) resultButtons_ << button;
+  // A print of the work table prints the last build that succeeded, whichever window ran it.
+  if (b.does == ReportButton::Does::Export || (b.does == ReportButton::Does::Print && !def_.printsTable)) resultButtons_ << button;
   row->addWidget(button);
   connect(button, &QPushButton::clicked, this, [this, b] {
     switch (b.does) {
