@@ -11,6 +11,15 @@ QString& lastText() {
   static QString t;
   return t;
 }
+// The runs under way, and whether one of them failed since the outermost began.
+struct Runs {
+  int depth = 0;
+  bool failed = false;
+};
+Runs& runs() {
+  static Runs r;
+  return r;
+}
 }  // namespace
 
 void setSink(std::function<void(const QString&)> sink) { sinkSlot() = std::move(sink); }
@@ -25,6 +34,28 @@ void begin(const QString& what) {
 }
 
 void done() { setText(QStringLiteral("完成")); }
+
+bool run(const QString& progress, const std::function<bool()>& build) {
+  Runs& r = runs();
+  if (r.depth == 0) r.failed = false;
+  if (!progress.isEmpty()) {
+    setText(QString(29, QLatin1Char(' ')));
+    setText(progress);
+  }
+  ++r.depth;
+  bool ok = false;
+  try {
+    ok = build();
+  } catch (...) {
+    --r.depth;
+    r.failed = true;
+    throw;
+  }
+  --r.depth;
+  r.failed = r.failed || !ok;
+  if (!r.failed && !progress.isEmpty()) done();
+  return ok;
+}
 
 QString text() { return lastText(); }
 

@@ -12,6 +12,11 @@ void setText(const QString& text);
 void begin(const QString& what);
 // "完成" after it.
 void done();
+// The one rule of a window that builds (a report, the pay sheet, the progress view): the progress
+// text (none when empty), then the build, then 完成 only when it succeeded. A failed build has told
+// its one message and leaves the text unfinished, and so does a run around it (the menu opening a
+// window that builds as it loads). Returns what the build returned.
+bool run(const QString& progress, const std::function<bool()>& build);
 // The last text written.
 QString text();
 }  // namespace status

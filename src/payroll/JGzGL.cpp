@@ -80,11 +80,10 @@ bool JGzGL::Ckh() {
 }
 
 void JGzGL::Command4_Click() {
-  status::setText(QString(29, QLatin1Char(' ')));
-  status::setText(QStringLiteral("正在加载:工资管理数据,请稍后..."));
-  for (QWidget* w : std::initializer_list<QWidget*>{MSHFlexGrid1, MSHFlexGrid2, print_, export_, slips_}) w->setEnabled(true);
-  Ckh();
-  status::done();
+  // Print, export and the slips take a computed sheet: on once one has been computed, and a later
+  // failure keeps the sheet shown.
+  if (status::run(QStringLiteral("正在加载:工资管理数据,请稍后..."), [this] { return Ckh(); }))
+    for (QWidget* w : std::initializer_list<QWidget*>{MSHFlexGrid1, MSHFlexGrid2, print_, export_, slips_}) w->setEnabled(true);
 }
 
 void JGzGL::Command1_Click() {

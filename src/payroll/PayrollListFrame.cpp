@@ -124,8 +124,10 @@ PayrollListFrame::PayrollListFrame(const QString& caption, const QString& title,
 }
 
 void PayrollListFrame::Form_Load() {
-  status::setText(QString(29, QLatin1Char(' ')));
-  status::setText(progress_);
+  status::run(progress_, [this] { return loadLists(); });
+}
+
+bool PayrollListFrame::loadLists() {
   const QDate today = Clock::today();
   DTPicker2->setDate(today);
   DTPicker1->setDate(QDate(today.year(), today.month(), 1));
@@ -137,9 +139,10 @@ void PayrollListFrame::Form_Load() {
     Combo2->setCurrentIndex(-1);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
+    runQuery(emptyQuery());
+    return false;
   }
-  runQuery(emptyQuery());
-  status::done();
+  return runQuery(emptyQuery());
 }
 
 QDate PayrollListFrame::from() const { return DTPicker1->date(); }
@@ -156,10 +159,7 @@ int PayrollListFrame::currentRow() const {
 QVariant PayrollListFrame::current(const QString& column) const { return rows_->value(currentRow(), column); }
 
 void PayrollListFrame::Command4_Click() {
-  status::setText(QString(29, QLatin1Char(' ')));
-  status::setText(progress_);
-  runQuery(refreshQuery());
-  status::done();
+  status::run(progress_, [this] { return runQuery(refreshQuery()); });
 }
 
 void PayrollListFrame::Combo1_Click() {

@@ -78,6 +78,7 @@ protected:
   QTableView *MSHFlexGrid1, *MSHFlexGrid2;
 
 private:
+  bool loadLists();     // the pickers, the department and employee lists and the empty grid; false: told
   void showRows();      // the list grid, or the empty grid when there is no row
   void layoutPass();    // widths for the window's width
   QString progress_;

@@ -110,7 +110,8 @@ SCJd::SCJd() {
     buttons->addWidget(b);
     return b;
   };
-  button("Command1", QStringLiteral("打印"), &SCJd::Command1_Click);
+  print_ = button("Command1", QStringLiteral("打印"), &SCJd::Command1_Click);
+  print_->setEnabled(false);
   button("Command2", QStringLiteral("展开"), &SCJd::Command2_Click);
   button("Command5", QStringLiteral("收缩"), &SCJd::Command5_Click);
   buttons->addWidget(named(new QLabel(QStringLiteral("产品生产进度"), this), "Label15"));
@@ -133,13 +134,10 @@ SCJd::SCJd() {
 }
 
 void SCJd::Form_Load() {
-  status::setText(QString(29, QLatin1Char(' ')));
-  status::setText(kProgress);
   const QDate today = Clock::today();
   DTPicker2->setDate(today);
   DTPicker1->setDate(QDate(today.year(), today.month(), 1));
-  Ckh();
-  status::done();
+  Command4_Click();
 }
 
 bool SCJd::Ckh() {
@@ -161,17 +159,16 @@ bool SCJd::Ckh() {
     return true;
   }
   MSHFlexGrid3->hide();
-  fillTree();
-  return true;
+  return fillTree();
 }
 
-void SCJd::fillTree() {
+bool SCJd::fillTree() {
   QList<production::ProgressPlan> plans;
   try {
     plans = production::progressTree(app::tempConnection());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
-    return;
+    return false;
   }
   MSHFlexGrid1->clear();
   for (const production::ProgressPlan& p : plans) {
@@ -184,13 +181,13 @@ void SCJd::fillTree() {
         setRow(new QTreeWidgetItem(lineItem), kCompletionColumn, {quantity(c.quantity), c.date, c.warehouse});
     }
   }
+  return true;
 }
 
 void SCJd::Command4_Click() {
-  status::setText(QString(29, QLatin1Char(' ')));
-  status::setText(kProgress);
-  Ckh();
-  status::done();
+  // The printout reads the work tables: on once a rebuild has filled them, and a later failure
+  // keeps them as that rebuild left them.
+  if (status::run(kProgress, [this] { return Ckh(); })) print_->setEnabled(true);
 }
 
 void SCJd::Command1_Click() { dataenv::show(QStringLiteral("ScjdR")); }

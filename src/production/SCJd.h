@@ -26,9 +26,10 @@ public:
   static QString allPlans() { return QStringLiteral("   -- 全部 --"); }
 
 private:
-  void fillTree();
+  bool fillTree();   // false: told
   QDateEdit *DTPicker1, *DTPicker2;
   QComboBox* Combo1;
   QTreeWidget *MSHFlexGrid1, *MSHFlexGrid3;
   PeriodShortcutPanel* panel_;
+  QPushButton* print_;
 };

@@ -43,7 +43,10 @@ ReportColumn column(const QString& field, int width, bool number = false) {
   c.field = c.heading = field;
   c.width = width;
   c.print = width;
-  if (number) c.align = Align::Right;
+  if (number) {
+    c.align = Align::Right;
+    c.numberText = true;   // the work table and the closings hold the figures as text
+  }
   return c;
 }
 

@@ -36,6 +36,7 @@ QList<ReportColumn> detailColumns(const QString& format) {
   c[1].fixedWidth = true;
   c[8].signedAmount = c[9].signedAmount = true;
   c[8].pattern = QStringLiteral("##0.####");
+  c[7].numberText = true;   // 单价 is text in xs_tempa
   // On paper: 类型, 单号, 日期, 品名规格, 单位, 单价, 数量, 金额.
   const int column[] = {4, 3, 1, 5, 6, 7, 8, 9};
   const int paper[] = {900, 1500, 1100, 2200, 600, 1000, 900, 1300};

@@ -363,11 +363,12 @@ void openMenuItem(const MenuItem& item) {
   switch (item.how) {
     case O::Report:
     case O::ReportNoFocus:
-      // The text is up before the form loads, so a form that rebuilds while loading runs under it.
-      status::setText(QString(29, QLatin1Char(' ')));
-      status::setText(item.text);
-      showForm(item.form, item.how);
-      status::done();
+      // The text is up before the form loads, so a form that rebuilds while loading runs under it;
+      // a rebuild that fails there leaves it unfinished.
+      status::run(item.text, [&item] {
+        showForm(item.form, item.how);
+        return true;
+      });
       break;
     case O::PayJobType:
     case O::PayRate:

@@ -263,9 +263,8 @@ private slots:
     QFETCH(QString, form);
     QFETCH(QStringList, titles);
     ReportWindow* w = testing::report(form);
-    testing::click(w, "Command1");   // before any build: captions only
-    QVERIFY(driver->lastReportText.contains(titles.at(0)));
-    QVERIFY(!driver->lastReportText.contains("总　计："));
+    // Before any build there is nothing to print or export.
+    QVERIFY(!testing::control(w, "Command1")->isEnabled());
 
     query(form);
     testing::click(w, "Command1");

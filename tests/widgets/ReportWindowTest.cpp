@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "platform/Clock.h"
@@ -50,6 +52,28 @@ ReportSpec customerSales() {
   s.exportLines = {QString(), QString(), QStringLiteral("{period}")};
   return s;
 }
+
+// A column's field as the statement reads it: "a", or "coalesce(a, 0) + b as c".
+bool plainField(const QString& field) {
+  static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+  return plain.match(field.trimmed()).hasMatch();
+}
+// The columns a field reads: its identifiers, without functions, keywords, texts and its alias.
+QStringList readsOf(QString field) {
+  static const QRegularExpression alias(QStringLiteral("\\s+as\\s+\\S+\\s*$"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+  static const QRegularExpression word(QStringLiteral("[\\p{L}_][\\p{L}\\p{N}_]*(?!\\s*\\()"));
+  static const QStringList keywords{"and", "or", "not", "null", "is", "case", "when", "then", "else", "end", "cast", "as", "real",
+                                    "integer", "text", "numeric", "like", "in", "between"};
+  field.remove(alias).remove(quoted);
+  QStringList out;
+  for (auto m = word.globalMatch(field); m.hasNext();) {
+    const QString w = m.next().captured();
+    if (!keywords.contains(w, Qt::CaseInsensitive) && !out.contains(w)) out << w;
+  }
+  return out;
+}
+QString columnLetter(int c) { return c < 26 ? QString(QChar('A' + c)) : QString(QChar('A' + c / 26 - 1)) + QChar('A' + c % 26); }
 
 }  // namespace
 
@@ -105,6 +129,94 @@ private slots:
       QCOMPARE(m->columnCount(), int(f->definition().columns.size()));
       for (int c = 0; c < m->columnCount(); ++c)
         QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), f->definition().columns.at(c).heading);
+      Forms::unload(name);
+    }
+  }
+
+  // Rows whose every column holds text, as a work table's text columns do: a column that shows a
+  // number leaves as a number cell in its pattern, a column of codes as the code's text.
+  void everyRegisteredReportExportsFiguresAsNumbers() {
+    const QStringList names = ReportWindow::registered();
+    for (const QString& name : names) {
+      auto* f = qobject_cast<ReportWindow*>(Forms::show(name));
+      QVERIFY2(f, qPrintable(name));
+      const ReportSpec& def = f->definition();
+      db::Connection& c = def.workTable.isEmpty() ? dbs->business : dbs->work;
+      QStringList figures, all;
+      for (const ReportColumn& col : def.columns)
+        for (const QString& read : readsOf(col.field)) {
+          if (!all.contains(read)) all << read;
+          if (col.showsNumber() && !figures.contains(read)) figures << read;
+        }
+      c.execute(QStringLiteral("drop table if exists xprobe"));
+      QStringList columns{QStringLiteral("probe integer")}, marks{QStringLiteral("?")};
+      for (const QString& read : all) columns << read + QStringLiteral(" text"), marks << QStringLiteral("?");
+      c.execute(QStringLiteral("create temp table xprobe (%1)").arg(columns.join(',')));
+      const QString insert = QStringLiteral("insert into xprobe values (%1)").arg(marks.join(','));
+      for (const QString& figure : {QStringLiteral("-1234.5"), QStringLiteral("12,067.43")}) {
+        QVariantList row{c.scalar("select count(*) from xprobe").toInt()};
+        for (const QString& read : all) row << (figures.contains(read) ? figure : QStringLiteral("0001"));
+        c.execute(insert, row);
+      }
+      // A report whose statement takes the period first gets it bound.
+      const QString probe = def.periodBinds ? QStringLiteral("xprobe where ? is not null and ? is not null order by probe")
+                                            : QStringLiteral("xprobe order by probe");
+      QVERIFY2(f->showFrom(probe, {}), qPrintable(name + ": " + driver->lastText()));
+      driver->opened.clear();
+      f->exportRows();
+      QVERIFY2(!driver->opened.isEmpty(), qPrintable(name + ": " + driver->lastText()));
+      const auto cells = testing::readCells(driver->opened.last().toLocalFile());
+      c.execute(QStringLiteral("drop table xprobe"));
+
+      // The exported columns, in order, and the row of their headings.
+      const QHeaderView* header = f->grid()->horizontalHeader();
+      QList<int> shown;
+      for (int i = 0; i < def.columns.size(); ++i)
+        if (!header->isSectionHidden(i) && header->sectionSize(i) > 0) shown << i;
+      int headings = 0;
+      for (int r = 1; r < 20 && !headings && !shown.isEmpty(); ++r)
+        if (cells.value(QStringLiteral("A%1").arg(r)).value == def.columns.at(shown.first()).heading) headings = r;
+      QVERIFY2(headings > 0, qPrintable(name));
+      for (int x = 0; x < shown.size(); ++x) {
+        const ReportColumn& col = def.columns.at(shown.at(x));
+        const QString where = name + QLatin1Char(' ') + col.field;
+        for (int r = 1; r <= 2; ++r) {
+          const testing::Cell cell = cells.value(columnLetter(x) + QString::number(headings + r));
+          if (col.showsNumber()) {
+            QVERIFY2(cell.number, qPrintable(where + ": [" + cell.value + "] is text"));
+            if (!plainField(col.field)) continue;
+            QCOMPARE(cell.value.toDouble(), r == 1 ? -1234.5 : 12067.43);
+            QVERIFY2(cell.format == (r == 1 ? col.numberPattern() : cell.format), qPrintable(where + ": " + cell.format));
+          } else if (plainField(col.field)) {
+            QVERIFY2(!cell.number && cell.value == "0001", qPrintable(where + ": [" + cell.value + "]"));
+          }
+        }
+      }
+      Forms::unload(name);
+    }
+  }
+
+  // The page footer dates the print "yyyy年M月d日" on every report that prints; a report that
+  // prints the time there keeps its stamp.
+  void everyRegisteredReportDatesItsFooterInFull() {
+    Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+    static const QRegularExpression shortDate(QStringLiteral("2026/03/15\\s*第1页"));
+    for (const QString& name : ReportWindow::registered()) {
+      auto* f = qobject_cast<ReportWindow*>(Forms::show(name));
+      QVERIFY2(f, qPrintable(name));
+      for (const ReportFilter& filter : f->definition().filters)
+        if (filter.kind == ReportFilter::Kind::Key) f->showFor({}, QDate(2026, 3, 1), QDate(2026, 3, 15));
+      if (!f->definition().buildOnLoad) f->Command4_Click();
+      for (const ReportButton& b : f->definition().buttons) {
+        // A query that found nothing has nothing to print.
+        if (b.does != ReportButton::Does::Print || !testing::control(f, b.name)->isEnabled()) continue;
+        driver->lastReportText.clear();
+        testing::click(f, b.name);
+        const QString& paper = driver->lastReportText;
+        QVERIFY2(paper.contains("第1页"), qPrintable(name + ": " + driver->lastText()));
+        if (f->definition().print.pageFooterTime) continue;
+        QVERIFY2(paper.contains("2026年3月15日") && !shortDate.match(paper).hasMatch(), qPrintable(name + ": " + paper.right(120)));
+      }
       Forms::unload(name);
     }
   }

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "core/NumberFormat.h"
+#include "widgets/form/ExportGrid.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 
@@ -218,6 +219,19 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::TextAlignmentRole && alignments_.contains(index.column()))
     return QVariant::fromValue(alignments_.value(index.column()));
+  if ((role == exportgrid::ValueRole || role == exportgrid::PatternRole) && numberColumns_.contains(index.column())) {
+    const QVariant v = cell(index.row(), index.column());
+    std::optional<double> n;
+    if (v.typeId() == QMetaType::QString) {
+      n = fmt::parse(v.toString());
+    } else if (!v.isNull()) {
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (ok) n = d;
+    }
+    if (!n) return {};
+    return role == exportgrid::ValueRole ? QVariant(*n) : QVariant(numberColumns_.value(index.column()));
+  }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   const QVariant v = cell(index.row(), index.column());
   if (role == Qt::DisplayRole && displays_.contains(index.column())) return displays_.value(index.column())(v);

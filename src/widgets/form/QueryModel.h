@@ -82,6 +82,9 @@ public:
   void setNumbers(Numbers numbers) { numbers_ = numbers; }
   // What one column shows for a value, in place of the rule above.
   void setDisplay(int column, std::function<QString(const QVariant&)> shown) { displays_[column] = std::move(shown); }
+  // A column that shows a number whatever its rows hold (a work table's text column): an export
+  // writes its cells as numbers (a text is parsed) in `pattern`.
+  void setNumberColumn(int column, const QString& pattern = {}) { numberColumns_[column] = pattern; }
 
 private:
   void reset(db::Connection* connection);
@@ -109,4 +112,5 @@ private:
   QHash<int, Qt::Alignment> alignments_;
   Numbers numbers_ = Numbers::Plain;
   QHash<int, std::function<QString(const QVariant&)>> displays_;
+  QHash<int, QString> numberColumns_;   // their patterns
 };

@@ -78,8 +78,7 @@ void ReportClosingsView::setShowing(bool on) {
   if (rowsGrid_) rowsGrid_->setVisible(!on);
   Label4->setVisible(!on);
   Label3->setVisible(on);
-  if (!def_.closings.lockedButton.isEmpty())
-    if (auto* b = window_->findChild<QPushButton*>(def_.closings.lockedButton)) b->setEnabled(!on);
+  emit showingChanged();
 }
 
 void ReportClosingsView::Command4_Click() {
@@ -97,8 +96,13 @@ void ReportClosingsView::Command4_Click() {
     rows_->fetchAll();
     DTPicker1->setDate(QDate::fromString(date, QStringLiteral("yyyy/MM/dd")));
     Label3->setText(date);
-    for (int i = 0; i < rows_->columnCount(); ++i)
+    for (int i = 0; i < rows_->columnCount(); ++i) {
       grid2_->setColumnHidden(i, def_.closings.hidden.contains(rows_->columns().at(i), Qt::CaseInsensitive));
+      // A closing keeps the report's columns: those that show a number export as numbers.
+      for (const ReportColumn& c : def_.columns)
+        if (c.showsNumber() && c.field.compare(rows_->columns().at(i), Qt::CaseInsensitive) == 0)
+          rows_->setNumberColumn(i, c.numberPattern());
+    }
     if (rows_->rowCount() > 0) setShowing(true);
   } catch (const db::DbError&) {
     ui::msgBox(QStringLiteral("搜索已往结存失败！"), QStringLiteral("显示"));

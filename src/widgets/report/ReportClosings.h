@@ -31,6 +31,9 @@ public:
   void Command4_Click();   // 显示: the latest closing on or before the picker's date
   void Command6_Click();   // 隐藏: back to the rows
 
+signals:
+  void showingChanged();   // a closing came on screen or went
+
 private:
   void setShowing(bool on);
   const ReportSpec& def_;

@@ -43,18 +43,17 @@
 #include "widgets/report/ReportClosings.h"
 
 // Amount columns show a negative value without its "-" and in red; the edit role keeps the signed
-// value (an amount text read as a number), which is what an export writes.
+// value (an amount text read as a number). An export writes the rows' own number (QueryModel's
+// number columns), signed.
 class ReportGridModel : public QIdentityProxyModel {
 public:
   using QIdentityProxyModel::QIdentityProxyModel;
-  QSet<int> amounts, numbers;
+  QSet<int> amounts;
   QHash<int, QColor> colours;
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (role == Qt::ForegroundRole && colours.contains(index.column())) return QBrush(colours.value(index.column()));
     const QVariant shown = QIdentityProxyModel::data(index, role);
-    if (role == Qt::EditRole && numbers.contains(index.column()) && shown.typeId() == QMetaType::QString)
-      if (const auto n = fmt::parse(shown.toString())) return *n;
     if (!amounts.contains(index.column())) return shown;
     const bool negative = QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed().startsWith(QLatin1Char('-'));
     switch (role) {
@@ -253,7 +252,6 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
   shown_->setSourceModel(rows_);
   for (int c = 0; c < def_.columns.size(); ++c) {
     if (def_.columns.at(c).signedAmount) shown_->amounts.insert(c);
-    if (def_.columns.at(c).numberText) shown_->numbers.insert(c);
     if (const int rgb = def_.columns.at(c).colour; rgb >= 0) shown_->colours.insert(c, QColor::fromRgb(QRgb(rgb)));
   }
   grid_->setModel(shown_);
@@ -327,6 +325,16 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
   });
   resize(px(def_.widthTwips), px(def_.heightTwips));
   showView(0);
+  if (closings_) connect(closings_, &ReportClosingsView::showingChanged, this, &ReportWindow::enableResultButtons);
+  enableResultButtons();
+}
+
+void ReportWindow::enableResultButtons() {
+  const bool closing = closings_ && closings_->showing();
+  for (QWidget* b : resultButtons_) b->setEnabled(shownRows_ || closing);
+  // The closing's save takes the rows built, and is off while an earlier closing is shown.
+  if (!def_.closings.lockedButton.isEmpty())
+    if (auto* b = findChild<QPushButton*>(def_.closings.lockedButton)) b->setEnabled(shownRows_ && !closing);
 }
 
 void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
@@ -338,6 +346,8 @@ void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
   auto* button = new QPushButton(b.caption, this);
   button->setObjectName(b.name);
   if (b.does == ReportButton::Does::View) button->setProperty("lorvanView", b.view);
+  // A print of the work table prints the last build that succeeded, whichever window ran it.
+  if (b.does == ReportButton::Does::Export || (b.does == ReportButton::Does::Print && !def_.printsTable)) resultButtons_ << button;
   row->addWidget(button);
   connect(button, &QPushButton::clicked, this, [this, b] {
     switch (b.does) {
@@ -489,15 +499,19 @@ ReportInput ReportWindow::input() const {
 void ReportWindow::Command4_Click() {
   auto& s = app::session();
   if (!s.hasBusiness() || ((def_.build || !def_.workTable.isEmpty()) && !s.hasWorking())) return;
+  status::run(def_.progress, [this] { return rebuild(); });
+}
+
+bool ReportWindow::rebuild() {
+  auto& s = app::session();
   const QDate builtFrom = from(), builtTo = to();
   // A drill-down that rebuilds its source report first takes this window's period there.
   ReportWindow* source = nullptr;
   if (def_.build && !def_.rebuildsFirst.isEmpty()) {
     source = qobject_cast<ReportWindow*>(Forms::load(def_.rebuildsFirst));
-    if (!source) return;
+    if (!source) return false;
     source->setPeriod(builtFrom, builtTo);
   }
-  if (!def_.progress.isEmpty()) status::setText(def_.progress);
   if (def_.build && Frame1) {
     setProgress(0);
     Frame1->show();
@@ -518,26 +532,26 @@ void ReportWindow::Command4_Click() {
   } catch (const db::DbError& e) {
     if (Frame1) Frame1->hide();
     ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
-    return;
+    return false;
   } catch (const ReportNotice& n) {
+    // Nothing to show is no failure: the rows shown stay, and the run is over.
     if (Frame1) Frame1->hide();
     ui::msgBox(n.text, n.title);
-    if (!def_.progress.isEmpty()) status::done();
-    return;
+    return true;
   }
   if (Frame1) Frame1->hide();
   if (source && !source->showRows(nullptr)) {   // read inside the open transaction
     feed_.reset();
-    return;
+    return false;
   }
-  if (!showRows(tx ? &*tx : nullptr)) return;
-  if (!def_.progress.isEmpty()) status::done();
+  if (!showRows(tx ? &*tx : nullptr)) return false;
   if (source) {
     source->builtFrom_ = builtFrom;
     source->builtTo_ = builtTo;
   }
   builtFrom_ = builtFrom;
   builtTo_ = builtTo;
+  return true;
 }
 
 QString ReportWindow::rowsSql() const {
@@ -607,6 +621,8 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
     views_[i].rows = freshViews.at(i);
   }
   applyColumns();
+  shownRows_ = !headingsOnly;
+  enableResultButtons();
   if (def_.pagedRows && rows_->canFetchMore() && !def_.workTable.isEmpty()) pagedReads().insert(def_.workTable, rows_);
   // Rows not read yet: the first row is current, since the last would read them all.
   const int n = rows_->rowCount();
@@ -631,6 +647,8 @@ void ReportWindow::present(QueryModel* rows, const QList<ReportColumn>& columns)
     rows->setAlignment(c, qtAlign(columns.at(c).align));
     if (const QString pattern = columns.at(c).screenPattern; !pattern.isEmpty())
       rows->setDisplay(c, [pattern](const QVariant& v) { return v.isNull() ? QString() : fmt::format(v.toDouble(), pattern); });
+    if (columns.at(c).showsNumber())
+      rows->setNumberColumn(c, columns.at(c).numberPattern());
   }
   rows->setHeaders(headings);
 }
@@ -913,6 +931,7 @@ report::Layout ReportWindow::layoutOf(const ReportSpec& def, int view) {
   l.groupTotalCaption = print.groupTotalCaption;
   l.totalCaption = print.totalCaption;
   l.pageFooterTime = print.pageFooterTime;
+  l.pageFooterDate = QStringLiteral("yyyy年M月d日");
   QList<const ReportColumn*> printed;
   for (const ReportColumn& c : columns)
     if (c.print > 0) printed << &c;

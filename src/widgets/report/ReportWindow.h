@@ -62,8 +62,12 @@ struct ReportColumn {
   bool fixedWidth = false;   // keeps its width when the window is resized
   int printAlign = -1;       // a report::Align for paper only; -1: `align`
   QString screenPattern = {};   // the number pattern on screen; empty: the shortest form
-  bool numberText = false;   // text holding a formatted number ("12,067.43"), exported as the number
+  bool numberText = false;   // a number its rows may hold as text ("12,067.43", a work table's text column)
   int colour = -1;           // the text's colour on screen as 0xRRGGBB; -1: the style's
+  // A column that shows a number: exported as a number cell in its pattern (the screen's, else the
+  // paper's), whatever its rows hold. Codes and dates stay text.
+  bool showsNumber() const { return numberText || signedAmount || total || !pattern.isEmpty() || !screenPattern.isEmpty(); }
+  QString numberPattern() const { return screenPattern.isEmpty() ? pattern : screenPattern; }
 };
 
 // A filter of the report, handed to the build under `name`.
@@ -241,7 +245,7 @@ public:
   const ReportSpec& definition() const { return def_; }
 
   void Form_Load() override;
-  void Command4_Click();                 // builds and shows the rows for the filters
+  void Command4_Click();                 // builds and shows the rows for the filters (status::run)
   void MSHFlexGrid1_Click(int row);      // chooses the row a drill-down from the clicked row takes
   // Shows the report for the keys a drill-down hands over and the period, and builds it.
   void showFor(const QVariantMap& keys, const QDate& from, const QDate& to);
@@ -303,6 +307,9 @@ protected:
 
 private:
   ReportInput input() const;
+  bool rebuild();                     // false: failed and told
+  // Print, export and the closing's save act on rows a build or read has shown (or on a closing shown).
+  void enableResultButtons();
   QVariantMap filterValues() const;   // every shown filter's text by its name, and the values set
   QString rowsSql() const;
   // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
@@ -333,6 +340,8 @@ private:
   QList<ExtraView> views_;           // the spec's further views
   int view_ = 0;
   QDate builtFrom_, builtTo_;
+  bool shownRows_ = false;           // rows of a build or read are shown, not only the headings
+  QList<QWidget*> resultButtons_;    // print and export
   QTableView* grid_;
   QueryModel* rows_;
   std::shared_ptr<RowFeed> feed_;    // made by the build, taken by the next read of the rows
