@@ -45,6 +45,7 @@ public:
     QianDan();
   }
   void setViewOnly(bool on) override { viewOnly = on; }
+  bool holdsUnsavedLines() const override { return false; }
 
   QDateEdit* DTPicker1;
   QLineEdit* Text1;
