@@ -73,7 +73,7 @@ bool PcEdit::eventFilter(QObject* watched, QEvent* event) {
       else if (Text1->text().trimmed().isEmpty())
         Text1->setFocus();
       else
-        Command1_Click();
+        Command1->click();   // as 确定 is pressed
       return true;
     }
   }

@@ -129,8 +129,10 @@ private slots:
       ++dialogsChecked;
       const QString confirmText = confirm->text(), cancelText = cancel->text();
       QSignalSpy confirmed(confirm, &QPushButton::clicked), cancelled(cancel, &QPushButton::clicked);
-      // What a person types first: a dialog may keep the focus in an empty name box.
+      // What a person types first: a dialog may keep the focus in an empty name box, and its
+      // first box is the one it names the entry by.
       if (auto* first = qobject_cast<QLineEdit*>(keyTarget(d)); first && first->text().isEmpty()) first->setText(QStringLiteral("1"));
+      if (auto* first = d->findChild<QLineEdit*>(); first && first->isVisible() && first->text().isEmpty()) first->setText(QStringLiteral("1"));
       for (int press = 0; press < 12 && confirmed.isEmpty() && cancelled.isEmpty() && !gone(d); ++press) {
         QTest::keyClick(keyTarget(d), Qt::Key_Return);
         settle();

@@ -1,4 +1,4 @@
-// LORVAN_SHARDS 4
+// LORVAN_SHARDS 8
 // Hostile input everywhere: every kind of box and editable list, every box the window checks itself
 // and every editable line cell of every registered window receives each value of one corpus, then the
 // window's action and Enter. Nothing crashes or hangs, a change that was made leaves the data

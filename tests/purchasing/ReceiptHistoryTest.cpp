@@ -186,7 +186,7 @@ private slots:
     for (const char* s : {"示例机械厂", "采购收货单", "成品仓", "华丰五金", "SH-2024/05/07-0001", "螺丝 M6", "24", "第一批", "箱",
                           "张三"})
       QVERIFY2(text.contains(QString::fromUtf8(s)), s);
-    QVERIFY(!text.contains("1.50"));   // the receipt prints no prices
+    QVERIFY(text.contains("1.50"));   // the receipt prints its cost price
     QCOMPARE(dbs->work.scalar("select 客户 from prin").toString(), QStringLiteral("上次的客户"));
     testing::click(f, "Command4");
     QCOMPARE(dbs->business.scalar("select 货品类别 from Csouhuo").toString(), QStringLiteral("五金"));

@@ -323,12 +323,12 @@ private slots:
     QCOMPARE(LoginFixture::count(fx.business, "Rzhi"), 0);   // nothing went to this computer's database
   }
 
-  // One failure, one message: the rights table unreadable while the login lists its users is told
+  // One failure, one message: the users' table unreadable while the login lists its users is told
   // once; OK then tries again, and the login goes through as typed.
   void aFailedUserListIsToldOnce() {
     LoginFixture fx;
     LoginFixture::addUser(fx.business, QStringLiteral("张三"), QString(""), 2);
-    db::Connection::failMatching(QRegularExpression(QStringLiteral("ksjc")));
+    db::Connection::failMatching(QRegularExpression(QStringLiteral("from ksdl order by")));
     ALogin* f = fx.start();
     QVERIFY(db::Connection::faultFired());
     db::Connection::disarmFaults();

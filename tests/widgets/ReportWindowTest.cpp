@@ -142,20 +142,25 @@ private slots:
       QVERIFY2(f, qPrintable(name));
       const ReportSpec& def = f->definition();
       db::Connection& c = def.workTable.isEmpty() ? dbs->business : dbs->work;
-      QStringList figures, all;
+      QStringList figures, all, computed;
       for (const ReportColumn& col : def.columns)
         for (const QString& read : readsOf(col.field)) {
           if (!all.contains(read)) all << read;
           if (col.showsNumber() && !figures.contains(read)) figures << read;
+          // A figure worked out by an expression reads numbers: PostgreSQL does no arithmetic on text.
+          if (col.showsNumber() && !plainField(col.field) && !computed.contains(read)) computed << read;
         }
       c.execute(QStringLiteral("drop table if exists xprobe"));
       QStringList columns{QStringLiteral("probe integer")}, marks{QStringLiteral("?")};
-      for (const QString& read : all) columns << read + QStringLiteral(" text"), marks << QStringLiteral("?");
+      for (const QString& read : all)
+        columns << read + (computed.contains(read) ? QStringLiteral(" double precision") : QStringLiteral(" text")), marks << QStringLiteral("?");
       c.execute(QStringLiteral("create temp table xprobe (%1)").arg(columns.join(',')));
       const QString insert = QStringLiteral("insert into xprobe values (%1)").arg(marks.join(','));
       for (const QString& figure : {QStringLiteral("-1234.5"), QStringLiteral("12,067.43")}) {
         QVariantList row{c.scalar("select count(*) from xprobe").toInt()};
-        for (const QString& read : all) row << (figures.contains(read) ? figure : QStringLiteral("0001"));
+        for (const QString& read : all)
+          row << (computed.contains(read) ? QVariant(QString(figure).remove(QLatin1Char(',')).toDouble())
+                                          : QVariant(figures.contains(read) ? figure : QStringLiteral("0001")));
         c.execute(insert, row);
       }
       // A report whose statement takes the period first gets it bound.
