@@ -142,14 +142,16 @@ private slots:
       QVERIFY2(f, qPrintable(name));
       const ReportSpec& def = f->definition();
       db::Connection& c = def.workTable.isEmpty() ? dbs->business : dbs->work;
-      QStringList figures, all, computed;
+      QStringList figures, all, computed, codes;
       for (const ReportColumn& col : def.columns)
         for (const QString& read : readsOf(col.field)) {
           if (!all.contains(read)) all << read;
           if (col.showsNumber() && !figures.contains(read)) figures << read;
-          // A figure worked out by an expression reads numbers: PostgreSQL does no arithmetic on text.
-          if (col.showsNumber() && !plainField(col.field) && !computed.contains(read)) computed << read;
+          // What an expression works out reads numbers: PostgreSQL does no arithmetic on text.
+          if (!plainField(col.field) && !computed.contains(read)) computed << read;
+          if (plainField(col.field) && !col.showsNumber()) codes << read;
         }
+      for (const QString& code : codes) computed.removeAll(code);
       c.execute(QStringLiteral("drop table if exists xprobe"));
       QStringList columns{QStringLiteral("probe integer")}, marks{QStringLiteral("?")};
       for (const QString& read : all)
@@ -164,7 +166,7 @@ private slots:
         c.execute(insert, row);
       }
       // A report whose statement takes the period first gets it bound.
-      const QString probe = def.periodBinds ? QStringLiteral("xprobe where ? is not null and ? is not null order by probe")
+      const QString probe = def.periodBinds ? QStringLiteral("xprobe where cast(? as text) is not null and cast(? as text) is not null order by probe")
                                             : QStringLiteral("xprobe order by probe");
       QVERIFY2(f->showFrom(probe, {}), qPrintable(name + ": " + driver->lastText()));
       driver->opened.clear();
