@@ -523,16 +523,16 @@ QString shardFile(int index, int count) {
 
 Shard parseShard() {
   Shard out;
-  const QString spec = qEnvironmentVariable("LORVAN_SHARD");
-  if (spec.isEmpty()) return out;
-  const QStringList parts = spec.split(QLatin1Char('/'));
+  const QString shard = qEnvironmentVariable("LORVAN_SHARD");
+  if (shard.isEmpty()) return out;
+  const QStringList parts = shard.split(QLatin1Char('/'));
   bool indexOk = false, countOk = false;
   out.count = parts.value(1).toInt(&countOk);
   out.figures = parts.value(0) == QLatin1String("figures");
   out.index = out.figures ? 0 : parts.value(0).toInt(&indexOk) - 1;
   out.part = !out.figures;
   if (parts.size() != 2 || !countOk || out.count < 1 || (out.part && (!indexOk || out.index < 0 || out.index >= out.count)))
-    qFatal("LORVAN_SHARD is \"%s\", not \"i/N\" or \"figures/N\"", qPrintable(spec));
+    qFatal("LORVAN_SHARD is \"%s\", not \"i/N\" or \"figures/N\"", qPrintable(shard));
   // A shard's figures start empty: a file left by an earlier run that ended early is not counted again.
   if (out.part) QFile::remove(shardFile(out.index, out.count));
   return out;
