@@ -24,8 +24,8 @@ LORVAN_FORM(Asouquan, Forms::Kind::Child)
 
 namespace {
 
-constexpr int kModule = 48;
-const QString title = QStringLiteral("管理员授权");
+constexpr int kGrantModule = 48;
+const QString kGrantTitle = QStringLiteral("管理员授权");
 
 // The picture of every node: a small person, drawn here.
 QIcon userIcon() {
@@ -54,7 +54,7 @@ const QString saveFailed = QStringLiteral("保存失败：");
 }  // namespace
 
 Asouquan::Asouquan() {
-  setWindowTitle(title);
+  setWindowTitle(kGrantTitle);
   TreeView1 = new QTreeWidget(this);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setHeaderHidden(true);
@@ -109,7 +109,7 @@ void Asouquan::loadTree(int selectId) {
   try {
     rows = users::list(app::mainConnection());
   } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取用户失败：") + e.text, title);
+    ui::msgBox(QStringLiteral("读取用户失败：") + e.text, kGrantTitle);
     return;
   }
   TreeView1->clear();
@@ -132,7 +132,7 @@ ChosenUser Asouquan::chosen() const {
   return {node->data(0, Qt::UserRole).toInt(), node->text(0)};
 }
 
-bool Asouquan::allowed() const { return admin::mayUseModule(kModule, title); }
+bool Asouquan::allowed() const { return admin::mayUseModule(kGrantModule, kGrantTitle); }
 
 void Asouquan::TreeView1_NodeClick(QTreeWidgetItem* node) {
   if (node) TreeView1->setCurrentItem(node);

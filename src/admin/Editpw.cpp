@@ -18,8 +18,8 @@
 LORVAN_FORM(Editpw, Forms::Kind::Child)
 
 namespace {
-constexpr int kModule = 49;
-const QString title = QStringLiteral("密码更改");
+constexpr int kPasswordModule = 49;
+const QString kPasswordTitle = QStringLiteral("密码更改");
 
 QLineEdit* passwordBox(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);
@@ -73,7 +73,7 @@ void Editpw::Form_Load() {
 }
 
 void Editpw::Command1_Click() {
-  if (!admin::mayUseModule(kModule, title)) return;
+  if (!admin::mayUseModule(kPasswordModule, kPasswordTitle)) return;
   const int press = ++pressCount();
   users::ChangeOutcome o;
   try {
@@ -86,18 +86,18 @@ void Editpw::Command1_Click() {
     case users::Change::NoSuchUser:
       return;   // the operator's row is gone since the login: nothing to change
     case users::Change::Failed:
-      ui::msgBox(QStringLiteral("保存失败：") + o.reason, title);
+      ui::msgBox(QStringLiteral("保存失败：") + o.reason, kPasswordTitle);
       return;
     case users::Change::Changed:
-      ui::msgBox(QStringLiteral("更改密码成功！"), title);
+      ui::msgBox(QStringLiteral("更改密码成功！"), kPasswordTitle);
       close();
       return;
     case users::Change::Refused:
       break;
   }
-  ui::msgBox(QStringLiteral("更改错误！"), title);
+  ui::msgBox(QStringLiteral("更改错误！"), kPasswordTitle);
   if (press < 3) return;
-  ui::msgBox(QStringLiteral("你不是合法用户！按确定退出！"), title);
+  ui::msgBox(QStringLiteral("你不是合法用户！按确定退出！"), kPasswordTitle);
   close();
   // The login ends as a change of operator ends it: the frame unloads, the login shows.
   if (auto* main = Forms::loaded<DuvaDe>()) main->SetChao_Click();

@@ -18,8 +18,8 @@
 LORVAN_FORM(Gsxxdxx, Forms::Kind::Child)
 
 namespace {
-constexpr int kMessage = 92;
-const QString title = QStringLiteral("短消息");
+constexpr int kMessageModule = 92;
+const QString kMessageTitle = QStringLiteral("短消息");
 int runTries = 0;
 }  // namespace
 
@@ -72,7 +72,7 @@ void Gsxxdxx::keepLength() {
 }
 
 void Gsxxdxx::Command1_Click() {
-  if (!admin::mayUseModule(kMessage, title)) return;
+  if (!admin::mayUseModule(kMessageModule, kMessageTitle)) return;
   if (!Timer1->isActive()) Timer1->start();
 }
 
@@ -82,7 +82,7 @@ void Gsxxdxx::Timer1_Timer() {
     delivered = recipient_.id > 0 && online::deliver(app::mainConnection(), recipient_.id, message());
   } catch (const db::DbError& e) {
     Timer1->stop();
-    ui::msgBox(QStringLiteral("发送短消息失败：") + e.text, title);
+    ui::msgBox(QStringLiteral("发送短消息失败：") + e.text, kMessageTitle);
     return;
   }
   if (delivered) Timer1->stop();
@@ -90,7 +90,7 @@ void Gsxxdxx::Timer1_Timer() {
     runTries = 0;
     if (!delivered) {
       Timer1->stop();
-      ui::msgBox(QStringLiteral("发送短消息不成功!"), title);
+      ui::msgBox(QStringLiteral("发送短消息不成功!"), kMessageTitle);
     }
   }
   ++runTries;

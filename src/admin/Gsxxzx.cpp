@@ -28,8 +28,8 @@ LORVAN_FORM(Gsxxzx, Forms::Kind::Child)
 
 namespace {
 
-constexpr int kPublish = 86, kLogOff = 87, kMessage = 92;
-const QString title = QStringLiteral("信息中心");
+constexpr int kCenterPublish = 86, kCenterLogOff = 87, kCenterMessage = 92;
+const QString kCenterTitle = QStringLiteral("信息中心");
 
 QLabel* heading(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -63,7 +63,7 @@ QLineEdit* field(QWidget* parent, const QString& name) {
 }  // namespace
 
 Gsxxzx::Gsxxzx() {
-  setWindowTitle(title);
+  setWindowTitle(kCenterTitle);
   setFixedWidth(px(2340));
   setMinimumHeight(px(6810));
   setAutoFillBackground(true);
@@ -164,7 +164,7 @@ void Gsxxzx::refreshOnlineList(bool tell) {
   try {
     users = online::list(c);
   } catch (const db::DbError& e) {
-    if (tell) ui::msgBox(QStringLiteral("读取失败：") + e.text, title);
+    if (tell) ui::msgBox(QStringLiteral("读取失败：") + e.text, kCenterTitle);
     return;
   }
   online_ = users;
@@ -250,26 +250,26 @@ void Gsxxzx::Command1_Click() {
 }
 
 void Gsxxzx::Command2_Click() {
-  if (!admin::mayUseModule(kLogOff, title)) return;
+  if (!admin::mayUseModule(kCenterLogOff, kCenterTitle)) return;
   if (!app::session().hasBusiness() || chosen_.id <= 0) return;
   db::Connection& c = app::mainConnection();
   try {
     online::logOff(c, chosen_.id);
   } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("终止用户失败：") + e.text, title);
+    ui::msgBox(QStringLiteral("终止用户失败：") + e.text, kCenterTitle);
     return;
   }
   refreshOnlineList(true);
 }
 
 void Gsxxzx::Label3_Click() {
-  if (!admin::mayUseModule(kPublish, title)) return;
+  if (!admin::mayUseModule(kCenterPublish, kCenterTitle)) return;
   if (auto* w = static_cast<BulletinWindow*>(Forms::show<Xxedit>()))
     w->openFor(BulletinMode::Write, 0);
 }
 
 void Gsxxzx::Label4_Click() {
-  if (!admin::mayUseModule(kMessage, title)) return;
+  if (!admin::mayUseModule(kCenterMessage, kCenterTitle)) return;
   if (chosen_.id <= 0 || own_.text.isEmpty()) {
     ui::msgBox(QStringLiteral("请选择一个在线用户！"), QStringLiteral("提示"));
     return;

@@ -17,7 +17,7 @@
 LORVAN_FORM(IOdata, Forms::Kind::Dialog)
 
 namespace {
-constexpr int kAdministration = 48;   // the user administration, this form's opener
+constexpr int kIOdataModule = 48;   // the user administration, this form's opener
 constexpr int kBarTwips = 4935;
 
 QPushButton* bigButton(QWidget* parent, const QString& name, const QString& caption, int widthTwips) {
@@ -103,7 +103,7 @@ void IOdata::Command1_Click() {
 
 // Both directions: the question, the copy with the bar, and its verdict once it has committed.
 void IOdata::runCopy(const QString& title, const QString& question, const QString& failed, Copy copy) {
-  if (!admin::mayUseModule(kAdministration, title)) return;
+  if (!admin::mayUseModule(kIOdataModule, title)) return;
   if (ui::askDefaultNo(question, title) != ui::Answer::Yes) return;
   QString reason;
   try {

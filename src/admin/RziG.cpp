@@ -27,9 +27,9 @@
 LORVAN_FORM(RziG, Forms::Kind::Child)
 
 namespace {
-const QString title = QStringLiteral("日志管理");
+const QString kLogTitle = QStringLiteral("日志管理");
 const QString listTitle = QStringLiteral("日志明细表");
-constexpr int kModule = 48;   // the user administration, which alone opens the log
+constexpr int kLogModule = 48;   // the user administration, which alone opens the log
 const QString columns = QStringLiteral("select ID, 操作人, 对象, 属性, 单据, 时间 from Rzhi");
 }  // namespace
 
@@ -63,7 +63,7 @@ Query search(const LogFilters& f) {
 }  // namespace oplog
 
 RziG::RziG() {
-  setWindowTitle(title);
+  setWindowTitle(kLogTitle);
   rows_ = new QueryModel(this);
   MSHFlexGrid1 = new QTableView(this);
   MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
@@ -78,7 +78,7 @@ RziG::RziG() {
   big.setBold(true);
   auto* heading = shadowTitle(this, QStringLiteral("Label1"), QStringLiteral("Label2"), listTitle, big);
 
-  auto* footer = new QLabel(title, this);
+  auto* footer = new QLabel(kLogTitle, this);
   footer->setObjectName(QStringLiteral("Label15"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(footer);
@@ -94,9 +94,9 @@ RziG::RziG() {
   layout->addLayout(buttons);
 }
 
-void RziG::Form_Load() { bind(oplog::all(), QStringLiteral("读取失败："), title); }
+void RziG::Form_Load() { bind(oplog::all(), QStringLiteral("读取失败："), kLogTitle); }
 
-bool RziG::allowed() { return admin::mayUseModule(kModule, title); }
+bool RziG::allowed() { return admin::mayUseModule(kLogModule, kLogTitle); }
 
 // Binds the grid to the query; a failed read tells why and leaves the list as it was.
 bool RziG::bind(const oplog::Query& query, const QString& failure, const QString& failureTitle) {
@@ -118,7 +118,7 @@ void RziG::Command1_Click() {
     QSqlQuery q = app::mainConnection().select(QStringLiteral("select 用户名 from ksdl order by ID"));
     while (q.next()) users << q.value(0).toString();
   } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取失败：") + e.text, title);
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kLogTitle);
   }
   if (auto* d = static_cast<LogSearchDialog*>(Forms::show<RziSea>())) d->openFor(this, users);
 }
@@ -138,17 +138,17 @@ void RziG::Command2_Click() {
 
 void RziG::Command4_Click() {
   if (!allowed()) return;
-  if (ui::askDefaultNo(QStringLiteral("您真的要清空日志吗？"), title) != ui::Answer::Yes) return;
+  if (ui::askDefaultNo(QStringLiteral("您真的要清空日志吗？"), kLogTitle) != ui::Answer::Yes) return;
   try {
     db::Connection& c = app::mainConnection();
     db::Transaction t(c);
     c.execute(QStringLiteral("delete from Rzhi"));
     t.commit();
   } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("删除失败：") + e.text, title);
+    ui::msgBox(QStringLiteral("删除失败：") + e.text, kLogTitle);
     return;
   }
-  bind(oplog::all(), QStringLiteral("读取失败："), title);
+  bind(oplog::all(), QStringLiteral("读取失败："), kLogTitle);
 }
 
 void RziG::Command3_Click() { close(); }

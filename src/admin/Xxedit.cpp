@@ -28,8 +28,8 @@
 LORVAN_FORM(Xxedit, Forms::Kind::Child)
 
 namespace {
-const QString title = QStringLiteral("公司信息");
-constexpr int kPublish = 86;
+const QString kBulletinTitle = QStringLiteral("公司信息");
+constexpr int kBulletinPublish = 86;
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -39,7 +39,7 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text) {
 }  // namespace
 
 Xxedit::Xxedit() {
-  setWindowTitle(title);
+  setWindowTitle(kBulletinTitle);
   resize(px(6960), px(5190));
   list_ = new QueryModel(this);
 
@@ -131,7 +131,7 @@ void Xxedit::openFor(BulletinMode mode, int bulletinId) {
   try {
     b = bulletins::find(app::mainConnection(), bulletinId);
   } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取失败：") + e.text, title);
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kBulletinTitle);
   }
   if (!b) return;   // deleted meanwhile: an empty bulletin
   Label4->setText(b->title);
@@ -145,7 +145,7 @@ void Xxedit::refreshList() {
     list_->setQuery(app::mainConnection(), QStringLiteral("select 主题, 日期, 发布者, ID from gsxx order by ID desc"));
     list_->fetchAll();
   } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取失败：") + e.text, title);
+    ui::msgBox(QStringLiteral("读取失败：") + e.text, kBulletinTitle);
     return;
   }
   applyColumnWidths(MSHFlexGrid1, {4000, 1500, 0, 0});
@@ -153,7 +153,7 @@ void Xxedit::refreshList() {
 }
 
 void Xxedit::Command1_Click() {
-  if (mode_ != BulletinMode::Write || !admin::mayUseModule(kPublish, title)) return;
+  if (mode_ != BulletinMode::Write || !admin::mayUseModule(kBulletinPublish, kBulletinTitle)) return;
   QString failure;
   try {
     failure = bulletins::publish(app::mainConnection(), Text4->text(), DTPicker1->date(), Text1->toPlainText(),
@@ -184,12 +184,12 @@ void Xxedit::MSHFlexGrid1_Click(const QModelIndex& index) {
 }
 
 void Xxedit::Command4_Click() {
-  if (mode_ != BulletinMode::Write || !admin::mayUseModule(kPublish, title)) return;
+  if (mode_ != BulletinMode::Write || !admin::mayUseModule(kBulletinPublish, kBulletinTitle)) return;
   if (listRow_ < 0 || listRow_ >= list_->rowCount()) return;
   try {
     bulletins::remove(app::mainConnection(), list_->value(listRow_, QStringLiteral("ID")).toInt());
   } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("删除失败：") + e.text, title);
+    ui::msgBox(QStringLiteral("删除失败：") + e.text, kBulletinTitle);
     return;
   }
   refreshList();

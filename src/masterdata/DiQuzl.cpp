@@ -19,7 +19,6 @@ LORVAN_FORM(DiQuzl, Forms::Kind::Child)
 
 namespace {
 constexpr int CodeRole = Qt::UserRole;
-db::Connection& conn() { return app::mainConnection(); }
 }  // namespace
 
 DiQuzl::DiQuzl() {
@@ -55,7 +54,7 @@ void DiQuzl::Form_Load() {
   tree_->clear();
   QList<regions::Region> list;
   try {
-    list = regions::all(conn());
+    list = regions::all(app::mainConnection());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取地区资料失败：") + e.text, QStringLiteral("地区资料"));
     return;
@@ -72,10 +71,10 @@ void DiQuzl::Form_Load() {
   // Keep each row's node position as the tree shows it; a failure costs only that number, and the
   // tree is shown regardless.
   try {
-    db::Transaction tx(conn());
+    db::Transaction tx(app::mainConnection());
     int position = 0;
     for (QTreeWidgetItemIterator it(tree_); *it; ++it)
-      conn().execute(QStringLiteral("update dequ set node = ? where rtrim(tree) = ? and (node is null or node <> ?)"),
+      app::mainConnection().execute(QStringLiteral("update dequ set node = ? where rtrim(tree) = ? and (node is null or node <> ?)"),
                      {++position, (*it)->data(0, CodeRole).toString(), position});
     tx.commit();
   } catch (const db::DbError& e) {
@@ -120,7 +119,7 @@ void DiQuzl::showRefusal(int outcome, const QString& error, const QString& title
 bool DiQuzl::add1(const TreeEntry& entry) {
   const QString name = entry.name.trimmed();
   if (name.isEmpty()) return false;
-  const regions::Result r = regions::addTop(conn(), name);
+  const regions::Result r = regions::addTop(app::mainConnection(), name);
   if (r.outcome != regions::Outcome::Done) {
     showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
     return false;
@@ -134,7 +133,7 @@ bool DiQuzl::add1(const TreeEntry& entry) {
 bool DiQuzl::add2(const TreeEntry& entry) {
   const QString name = entry.name.trimmed();
   if (name.isEmpty() || selectedCode_.isEmpty()) return false;
-  const regions::Result r = regions::addChild(conn(), selectedCode_, name);
+  const regions::Result r = regions::addChild(app::mainConnection(), selectedCode_, name);
   if (r.outcome != regions::Outcome::Done) {
     showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
     return false;
@@ -153,7 +152,7 @@ void DiQuzl::del() {
     return;
   if (selectedCode_.isEmpty()) return;
   const QString code = selectedCode_;
-  const regions::Result r = regions::remove(conn(), code);
+  const regions::Result r = regions::remove(app::mainConnection(), code);
   if (r.outcome != regions::Outcome::Done) return showRefusal(int(r.outcome), r.error, QStringLiteral("删除失败："));
   delete itemOfCode(code);
   TreeView1_NodeClick(tree_->currentItem());
@@ -162,7 +161,7 @@ void DiQuzl::del() {
 bool DiQuzl::Edit1(const TreeEntry& entry) {
   const QString name = entry.name.trimmed();
   if (name.isEmpty() || selectedCode_.isEmpty()) return false;
-  const regions::Result r = regions::rename(conn(), selectedCode_, name);
+  const regions::Result r = regions::rename(app::mainConnection(), selectedCode_, name);
   if (r.outcome != regions::Outcome::Done) {
     showRefusal(int(r.outcome), r.error, QStringLiteral("保存失败："));
     return false;

@@ -18,7 +18,7 @@
 LORVAN_FORM(Find_KC, Forms::Kind::Dialog)
 
 namespace {
-const QString AllCategories = QStringLiteral("<全部货品类别>");
+const QString kAllCategoriesText = QStringLiteral("<全部货品类别>");
 
 QComboBox* combo(QWidget* parent, const char* name, bool editable) {
   auto* c = new QComboBox(parent);
@@ -67,7 +67,7 @@ Find_KC::Find_KC() {
 }
 
 void Find_KC::Form_Load() {
-  Combo2->addItem(AllCategories);
+  Combo2->addItem(kAllCategoriesText);
   if (app::session().hasBusiness()) {
     try {
       goods::fillCategoryCombo(Combo2, app::mainConnection());

@@ -23,7 +23,7 @@ namespace {
 constexpr int CodeColumn = 0, UpperColumn = 7, MarkColumn = 8;
 const QString Mark = QStringLiteral("√");
 // Relative column widths of the grid (twips of a 9800-twip wide form).
-const int Widths[] = {800, 2400, 800, 800, 1000, 1000, 1000, 1000, 500};
+const int AlarmWidths[] = {800, 2400, 800, 800, 1000, 1000, 1000, 1000, 500};
 
 QList<int> allRows(int count) {
   QList<int> rows;
@@ -31,7 +31,7 @@ QList<int> allRows(int count) {
   return rows;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+QPushButton* alarmButton(QWidget* parent, const QString& name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   return b;
@@ -51,10 +51,10 @@ KcBaoJin::KcBaoJin() {
                        QStringLiteral("选择")});
   MSHFlexGrid1 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid1"));
   MSHFlexGrid1->setModel(model_);
-  Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("生成报表"));
-  Command2 = button(this, QStringLiteral("Command2"), QStringLiteral(" 全选 "));
-  Command3 = button(this, QStringLiteral("Command3"), QStringLiteral(" 全清 "));
-  Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("导出Excel"));
+  Command1 = alarmButton(this, QStringLiteral("Command1"), QStringLiteral("生成报表"));
+  Command2 = alarmButton(this, QStringLiteral("Command2"), QStringLiteral(" 全选 "));
+  Command3 = alarmButton(this, QStringLiteral("Command3"), QStringLiteral(" 全清 "));
+  Command4 = alarmButton(this, QStringLiteral("Command4"), QStringLiteral("导出Excel"));
 
   auto* page = new QVBoxLayout(this);
   page->addWidget(MSHFlexGrid1, 1);
@@ -90,7 +90,7 @@ void KcBaoJin::Form_Load() {
 void KcBaoJin::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
   const double scale = width() / 9800.0;
-  for (int i = 0; i < 9; ++i) MSHFlexGrid1->setColumnWidth(i, int(Widths[i] * scale));
+  for (int i = 0; i < 9; ++i) MSHFlexGrid1->setColumnWidth(i, int(AlarmWidths[i] * scale));
   fitColumnsToContents(MSHFlexGrid1);
 }
 

@@ -16,7 +16,6 @@
 namespace lookups {
 
 namespace {
-db::Connection& conn() { return app::mainConnection(); }
 }  // namespace
 
 // The rows the list shows: each name with its ID. Only the name takes input; a changed name is
@@ -106,7 +105,7 @@ void LookupList::Refresh() {
   QList<NameRows::Row> rows;
   try {
     // Table and column are this window's own, never input.
-    QSqlQuery q = conn().select(QStringLiteral("select %1, ID from %2 order by ID").arg(column_, table_));
+    QSqlQuery q = app::mainConnection().select(QStringLiteral("select %1, ID from %2 order by ID").arg(column_, table_));
     while (q.next()) rows << NameRows::Row{q.value(1).toLongLong(), q.value(0).toString()};
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
@@ -117,8 +116,8 @@ void LookupList::Refresh() {
 void LookupList::nameEdited(int row) {
   const NameRows::Row& r = rows_->row(row);
   try {
-    db::Transaction tx(conn());
-    conn().execute(QStringLiteral("update %1 set %2 = ? where ID = ?").arg(table_, column_), {r.name, r.id});
+    db::Transaction tx(app::mainConnection());
+    app::mainConnection().execute(QStringLiteral("update %1 set %2 = ? where ID = ?").arg(table_, column_), {r.name, r.id});
     tx.commit();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, windowTitle());
@@ -128,8 +127,8 @@ void LookupList::nameEdited(int row) {
 
 void LookupList::Command1_Click() {
   try {
-    db::Transaction tx(conn());
-    conn().execute(QStringLiteral("insert into %1 (%2) values (?)").arg(table_, column_), {QStringLiteral(" ")});
+    db::Transaction tx(app::mainConnection());
+    app::mainConnection().execute(QStringLiteral("insert into %1 (%2) values (?)").arg(table_, column_), {QStringLiteral(" ")});
     tx.commit();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, windowTitle());
@@ -143,8 +142,8 @@ void LookupList::Command3_Click() {
   const int row = DataGrid1->currentIndex().row();
   if (row < 0 || row >= rows_->rowCount()) return;
   try {
-    db::Transaction tx(conn());
-    conn().execute(QStringLiteral("delete from %1 where ID = ?").arg(table_), {rows_->row(row).id});
+    db::Transaction tx(app::mainConnection());
+    app::mainConnection().execute(QStringLiteral("delete from %1 where ID = ?").arg(table_), {rows_->row(row).id});
     tx.commit();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("删除失败：") + e.text, windowTitle());

@@ -23,7 +23,6 @@
 namespace partners {
 
 namespace {
-db::Connection& conn() { return app::mainConnection(); }
 }  // namespace
 
 PartnerEdit::PartnerEdit(const PartnerKind& kind, bool quickAdd)
@@ -120,7 +119,7 @@ PartnerEdit::PartnerEdit(const PartnerKind& kind, bool quickAdd)
 }
 
 void PartnerEdit::Form_Load() {
-  regions::appendIndentedList(conn(), Combo1);
+  regions::appendIndentedList(app::mainConnection(), Combo1);
   Combo1->setCurrentIndex(-1);
   Combo1->setEditText(QString());
   proposeCode();
@@ -128,7 +127,7 @@ void PartnerEdit::Form_Load() {
 
 void PartnerEdit::proposeCode() {
   try {
-    setBoxText(QStringLiteral("Text1(1)"), nextCode(conn(), kind_));
+    setBoxText(QStringLiteral("Text1(1)"), nextCode(app::mainConnection(), kind_));
   } catch (const db::DbError& e) {
     // The code can still be typed.
     setBoxText(QStringLiteral("Text1(1)"), QString());
@@ -220,7 +219,7 @@ void PartnerEdit::Command1_Click() {
   v.insert(QStringLiteral("所属地区"), region.isEmpty() && kind_.blankRegion ? QStringLiteral(" ") : region);
   v.insert(QStringLiteral("期初结存"), balance->text().trimmed());
 
-  const AddResult r = add(conn(), kind_, v);
+  const AddResult r = add(app::mainConnection(), kind_, v);
   if (!r.error.isEmpty()) {
     ui::msgBox(QStringLiteral("保存失败：") + r.error, QStringLiteral("提示"));
     return;

@@ -12,7 +12,6 @@
 namespace partners {
 
 namespace {
-db::Connection& conn() { return app::mainConnection(); }
 }  // namespace
 
 PartnerList::PartnerList(const PartnerKind& kind)
@@ -51,7 +50,7 @@ bool PartnerList::store(lists::FindMode, const Criteria& criteria) { return find
 
 bool PartnerList::Gmodi(const lists::EditValues<Values>& values) {
   if (values.id < 0) return false;
-  const QString error = partners::update(conn(), kind_, values.id, values.fields);
+  const QString error = partners::update(app::mainConnection(), kind_, values.id, values.fields);
   if (!error.isEmpty()) {
     ui::msgBox(QStringLiteral("保存失败：") + error, QStringLiteral("提示"));
     return false;
@@ -64,7 +63,7 @@ bool PartnerList::findFromDialog(const Criteria& criteria) {
   Forms::activate(this);   // the list comes to the front with the result
   Query q;
   try {
-    q = searchQuery(conn(), kind_, criteria);
+    q = searchQuery(app::mainConnection(), kind_, criteria);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("查找失败：") + e.text, kind_.findCaption);
     return false;
@@ -92,7 +91,7 @@ void PartnerList::Command3_Click() {
   if (!hasCurrent()) return;
   if (ui::msgBox(QStringLiteral("确实要删除吗？"), QString(), ui::Buttons::OkCancel, ui::Answer::Cancel) == ui::Answer::Cancel) return;
   // By the row's own key: rows that happen to share a code stay.
-  const QString error = partners::remove(conn(), kind_, current(QStringLiteral("ID")).toLongLong());
+  const QString error = partners::remove(app::mainConnection(), kind_, current(QStringLiteral("ID")).toLongLong());
   if (!error.isEmpty()) ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
   Loa();
 }

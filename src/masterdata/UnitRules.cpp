@@ -127,7 +127,7 @@ private:
   QVariantList binds_;
 };
 
-QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption) {
+QPushButton* ruleButton(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QString::fromLatin1(name));
   return b;
@@ -145,10 +145,10 @@ RuleList::RuleList(QWidget* parent, QWidget* window, QHBoxLayout* buttons) : QWi
   v->addWidget(MSHFlexGrid1);
   v->addWidget(MSHFlexGrid2);
 
-  auto* Command7 = pushButton(window, "Command7", QStringLiteral("查找"));
-  auto* Command5 = pushButton(window, "Command5", QStringLiteral("添加"));
-  auto* Command6 = pushButton(window, "Command6", QStringLiteral("修改"));
-  auto* Command4 = pushButton(window, "Command4", QStringLiteral("删除"));
+  auto* Command7 = ruleButton(window, "Command7", QStringLiteral("查找"));
+  auto* Command5 = ruleButton(window, "Command5", QStringLiteral("添加"));
+  auto* Command6 = ruleButton(window, "Command6", QStringLiteral("修改"));
+  auto* Command4 = ruleButton(window, "Command4", QStringLiteral("删除"));
   int at = 0;
   for (QPushButton* b : {Command7, Command5, Command6, Command4}) buttons->insertWidget(at++, b);
 

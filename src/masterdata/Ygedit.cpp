@@ -25,7 +25,6 @@
 LORVAN_FORM(Ygedit, Forms::Kind::Dialog)
 
 namespace {
-db::Connection& conn() { return app::mainConnection(); }
 
 // Optional text boxes and their columns; an add stores one blank for an empty box.
 struct Box {
@@ -43,7 +42,7 @@ const QDate kPickerStart(2002, 4, 30);
 
 void fillFromTable(QComboBox* combo, const QString& sql) {
   try {
-    QSqlQuery q = conn().select(sql);
+    QSqlQuery q = app::mainConnection().select(sql);
     while (q.next()) combo->addItem(q.value(0).toString().trimmed());
   } catch (const db::DbError& e) {
     // The list stays empty; a name can still be typed.
@@ -261,7 +260,7 @@ void Ygedit::Command1_Click() {
   const QString code = text(QStringLiteral("Text1(1)")).trimmed();
   const QString name = text(QStringLiteral("Text1(0)")).trimmed();
   try {
-    if (employees::codeTaken(conn(), code)) {
+    if (employees::codeTaken(app::mainConnection(), code)) {
       ui::msgBox(QStringLiteral("员工编号重复！"), QStringLiteral("添加员工"));
       return;
     }
@@ -275,7 +274,7 @@ void Ygedit::Command1_Click() {
     return;
   }
   const employees::Values added = values(true);
-  const employees::Result r = employees::add(conn(), added);
+  const employees::Result r = employees::add(app::mainConnection(), added);
   if (r.outcome == employees::Outcome::DuplicateCode) {
     ui::msgBox(QStringLiteral("员工编号重复！"), QStringLiteral("添加员工"));
     return;
@@ -291,7 +290,7 @@ void Ygedit::Command3_Click() {
   const QString code = text(QStringLiteral("Text1(1)")).trimmed();
   const QString name = text(QStringLiteral("Text1(0)")).trimmed();
   try {
-    if (code != text(QStringLiteral("Text5")).trimmed() && employees::codeTaken(conn(), code, editingId_)) {
+    if (code != text(QStringLiteral("Text5")).trimmed() && employees::codeTaken(app::mainConnection(), code, editingId_)) {
       ui::msgBox(QStringLiteral("你所修改的员工编号重复！"), QStringLiteral("修改员工"));
       return;
     }

@@ -13,7 +13,6 @@
 LORVAN_FORM(YgzlD, Forms::Kind::Child)
 
 namespace {
-db::Connection& conn() { return app::mainConnection(); }
 }  // namespace
 
 YgzlD::YgzlD()
@@ -55,7 +54,7 @@ bool YgzlD::store(lists::FindMode, const employees::Criteria& criteria) {
 
 bool YgzlD::Gmodi(const lists::EditValues<employees::Values>& values) {
   if (values.id < 0) return false;
-  const employees::Result r = employees::update(conn(), values.id, values.fields);
+  const employees::Result r = employees::update(app::mainConnection(), values.id, values.fields);
   switch (r.outcome) {
     case employees::Outcome::Done:
       Loa();
@@ -96,7 +95,7 @@ void YgzlD::Command3_Click() {
   if (!hasCurrent()) return;
   if (ui::msgBox(QStringLiteral("确实要删除吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel, ui::Answer::Cancel) == ui::Answer::Cancel)
     return;
-  const QString error = employees::remove(conn(), current(QStringLiteral("ID")).toLongLong());
+  const QString error = employees::remove(app::mainConnection(), current(QStringLiteral("ID")).toLongLong());
   if (!error.isEmpty()) ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
   Loa();
 }

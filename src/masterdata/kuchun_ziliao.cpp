@@ -29,8 +29,8 @@ LORVAN_FORM(kuchun_ziliao, Forms::Kind::Child)
 
 namespace {
 using db::dialect::rtrimEquals;
-constexpr int FixedColumns = 10;   // columns before the first process column
-const int Widths[FixedColumns] = {1400, 1800, 800, 1000, 500, 800, 400, 400, 800, 800};
+constexpr int GoodsFixedColumns = 10;   // columns before the first process column
+const int GoodsWidths[GoodsFixedColumns] = {1400, 1800, 800, 1000, 500, 800, 400, 400, 800, 800};
 }  // namespace
 
 kuchun_ziliao::kuchun_ziliao() {
@@ -96,7 +96,7 @@ void kuchun_ziliao::Form_Load() {
   setCaption();
   ShowListGrid(list->rowCount());
   for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2})
-    for (int i = 0; i < FixedColumns; ++i) g->setColumnWidth(i, px(Widths[i]));
+    for (int i = 0; i < GoodsFixedColumns; ++i) g->setColumnWidth(i, px(GoodsWidths[i]));
   for (QTableView* g : {MSHFlexGrid1, MSHFlexGrid2}) {
     fitColumnsToContents(g);
     g->setMinimumWidth(std::min(widthShowingAllColumns(g), 1100));   // the fixed columns at a glance
@@ -147,8 +147,8 @@ void kuchun_ziliao::ShowProcessColumns() {
   }
   for (int i = 0; i < processSlots.size(); ++i) {
     const bool show = !processNames[i].isEmpty() && held.value(i).toInt() == 1;
-    MSHFlexGrid1->setColumnHidden(FixedColumns + i, !show);
-    if (show) MSHFlexGrid1->setColumnWidth(FixedColumns + i, px(800));
+    MSHFlexGrid1->setColumnHidden(GoodsFixedColumns + i, !show);
+    if (show) MSHFlexGrid1->setColumnWidth(GoodsFixedColumns + i, px(800));
   }
 }
 
@@ -173,7 +173,7 @@ void kuchun_ziliao::reopen() {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
   for (int i = 0; i < processSlots.size(); ++i)
-    list->setHeader(FixedColumns + i, processNames[i].isEmpty() ? QStringLiteral("A%1").arg(processSlots[i]) : processNames[i]);
+    list->setHeader(GoodsFixedColumns + i, processNames[i].isEmpty() ? QStringLiteral("A%1").arg(processSlots[i]) : processNames[i]);
 }
 
 void kuchun_ziliao::FindKC(const GoodsFindCriteria& criteria) {

@@ -33,14 +33,14 @@ const QString All = QStringLiteral("－－全部－－");
 const QString Columns = QStringLiteral("货品编码,品名规格,库存数量,货品类别,单价,单位,货品属性");
 const QString Numeric = QStringLiteral("-0123456789.");
 
-QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
+QLineEdit* pickBox(QWidget* parent, const char* name, int maxLength) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
   e->setMaxLength(maxLength);
   return e;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+QPushButton* pickButton(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QString::fromLatin1(name));
   return b;
@@ -75,11 +75,11 @@ void xianzehp::pickFor(GoodsPickerProtocol* caller, PickerGoods goods) {
 xianzehp::xianzehp() {
   setWindowTitle(QStringLiteral("选择货品"));
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-  Text1 = box(this, "Text1", 19);
-  Text2 = box(this, "Text2", 48);
-  Text5 = box(this, "Text5", 16);
-  Text4 = box(this, "Text4", 11);
-  Text3 = box(this, "Text3", 11);
+  Text1 = pickBox(this, "Text1", 19);
+  Text2 = pickBox(this, "Text2", 48);
+  Text5 = pickBox(this, "Text5", 16);
+  Text4 = pickBox(this, "Text4", 11);
+  Text3 = pickBox(this, "Text3", 11);
   Text4->setAlignment(Qt::AlignRight);
   Text3->setAlignment(Qt::AlignRight);
   Combo1 = new QComboBox(this);
@@ -98,12 +98,12 @@ xianzehp::xianzehp() {
   entry->addWidget(Text5, 0, 3);
   entry->addWidget(new QLabel(QStringLiteral("当前单价:"), this), 1, 2);
   entry->addWidget(Text4, 1, 3);
-  auto* Command6 = button(this, "Command6", QStringLiteral("更改"));
+  auto* Command6 = pickButton(this, "Command6", QStringLiteral("更改"));
   entry->addWidget(Command6, 1, 4);
   entry->addWidget(new QLabel(QStringLiteral("采购数量:"), this), 2, 2);
   entry->addWidget(Text3, 2, 3);
-  auto* Command5 = button(this, "Command5", QStringLiteral("计算器"));
-  auto* Command7 = button(this, "Command7", QStringLiteral("清空"));
+  auto* Command5 = pickButton(this, "Command5", QStringLiteral("计算器"));
+  auto* Command7 = pickButton(this, "Command7", QStringLiteral("清空"));
   entry->addWidget(Command5, 2, 4);
   entry->addWidget(Command7, 2, 5);
 
@@ -141,13 +141,13 @@ xianzehp::xianzehp() {
     Check[i]->setObjectName(QStringLiteral("Check%1").arg(i + 1));
     attrs->addWidget(Check[i]);
   }
-  auto* Command10 = button(attrFrame, "Command10", QStringLiteral("刷新"));
+  auto* Command10 = pickButton(attrFrame, "Command10", QStringLiteral("刷新"));
   attrs->addWidget(Command10);
 
-  auto* Command1 = button(this, "Command1", QStringLiteral("确　定"));
-  auto* Command2 = button(this, "Command2", QStringLiteral("取　消"));
-  auto* Command3 = button(this, "Command3", QStringLiteral("添加到单据"));
-  auto* Command4 = button(this, "Command4", QStringLiteral("新　增"));
+  auto* Command1 = pickButton(this, "Command1", QStringLiteral("确　定"));
+  auto* Command2 = pickButton(this, "Command2", QStringLiteral("取　消"));
+  auto* Command3 = pickButton(this, "Command3", QStringLiteral("添加到单据"));
+  auto* Command4 = pickButton(this, "Command4", QStringLiteral("新　增"));
   auto* side = new QVBoxLayout;
   side->addWidget(attrFrame);
   for (QPushButton* b : {Command1, Command2, Command3, Command4}) side->addWidget(b);

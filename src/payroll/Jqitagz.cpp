@@ -14,18 +14,17 @@
 LORVAN_FORM(Jqitagz, Forms::Kind::Child)
 
 namespace {
-db::Connection& conn() { return app::mainConnection(); }
-const QString kTitle = QStringLiteral("其它工资");
+const QString kOtherWagesTitle = QStringLiteral("其它工资");
 }  // namespace
 
 Jqitagz::Jqitagz()
-    : PayrollListFrame(QStringLiteral("其它工资录入"), kTitle, QStringLiteral("正在加载:其它工资数据,请稍后...")) {
+    : PayrollListFrame(QStringLiteral("其它工资录入"), kOtherWagesTitle, QStringLiteral("正在加载:其它工资数据,请稍后...")) {
   addButton(QStringLiteral("Command1"), QStringLiteral("打印"), [this] { Command1_Click(); });
   addButton(QStringLiteral("Command5"), QStringLiteral("修改"), [this] { Command5_Click(); });
   addButton(QStringLiteral("Command2"), QStringLiteral("增加"), [this] { Command2_Click(); });
   addButton(QStringLiteral("Command6"), QStringLiteral("删除"), [this] { Command6_Click(); });
   addButton(QStringLiteral("Command7"), QStringLiteral("导出Excel"), [this] { Command7_Click(); });
-  addFooterLabel(QStringLiteral("Label15"), kTitle);
+  addFooterLabel(QStringLiteral("Label15"), kOtherWagesTitle);
   addCloseButton();
   // The key column is never seen.
   setColumnWidths([](int) { return QList<int>{0}; });
@@ -45,7 +44,7 @@ payroll::ListSql Jqitagz::emptyQuery() const { return payroll::emptyOtherWageLis
 
 bool Jqitagz::readItems() {
   try {
-    items_ = payroll::otherWageItems(conn());
+    items_ = payroll::otherWageItems(app::mainConnection());
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
     return false;
@@ -66,7 +65,7 @@ bool Jqitagz::listed(int box) const { return box > 0 && rows().columnIndex(QStri
 
 std::optional<QStringList> Jqitagz::Gxinmin1(const QString& department) {
   try {
-    return payroll::employeesInService(conn(), department);
+    return payroll::employeesInService(app::mainConnection(), department);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
     return std::nullopt;
@@ -77,7 +76,7 @@ bool Jqitagz::QTgzAddR(const payroll::OtherWage& row, WageWrite mode) {
   // An amount needs its column among the rows shown: before the first refresh there is none.
   for (auto it = row.amounts.begin(); it != row.amounts.end(); ++it) {
     if (!listed(it.key())) {
-      ui::msgBox(QStringLiteral("操作失败!请试着先刷新记录!"), kTitle);
+      ui::msgBox(QStringLiteral("操作失败!请试着先刷新记录!"), kOtherWagesTitle);
       return true;
     }
   }
@@ -87,9 +86,9 @@ bool Jqitagz::QTgzAddR(const payroll::OtherWage& row, WageWrite mode) {
   for (const payroll::PayItem& i : items_)
     if (listed(payroll::boxOf(i.code))) shown << i;
   QVariantList stored;
-  const payroll::Written w = mode == WageWrite::Append ? payroll::addOtherWage(conn(), row, shown, stored)
-                                                       : payroll::changeOtherWage(conn(), id, row, shown, stored);
-  if (!tellOutcome(w.outcome, w.error, kTitle)) return false;
+  const payroll::Written w = mode == WageWrite::Append ? payroll::addOtherWage(app::mainConnection(), row, shown, stored)
+                                                       : payroll::changeOtherWage(app::mainConnection(), id, row, shown, stored);
+  if (!tellOutcome(w.outcome, w.error, kOtherWagesTitle)) return false;
   if (mode == WageWrite::Append)
     appendRow(stored);
   else
@@ -121,7 +120,7 @@ void Jqitagz::Command5_Click() {
 void Jqitagz::Command6_Click() {
   if (currentRow() < 0) return;
   if (ui::msgBox(QStringLiteral("确实要删除吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
-  const QString error = payroll::removeOtherWage(conn(), current(QStringLiteral("ID")).toLongLong());
+  const QString error = payroll::removeOtherWage(app::mainConnection(), current(QStringLiteral("ID")).toLongLong());
   if (!error.isEmpty()) {
     ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
     return;
@@ -140,4 +139,4 @@ void Jqitagz::Command1_Click() {
   payroll::PrintGrid(p);
 }
 
-void Jqitagz::Command7_Click() { exportRows(kTitle); }
+void Jqitagz::Command7_Click() { exportRows(kOtherWagesTitle); }

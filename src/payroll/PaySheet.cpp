@@ -19,23 +19,23 @@ namespace payroll {
 
 namespace {
 
-const QString kDay = QStringLiteral("yyyy/MM/dd");
-const QString kInService = QStringLiteral("√");
+const QString kSheetDay = QStringLiteral("yyyy/MM/dd");
+const QString kSheetInService = QStringLiteral("√");
 
 std::function<void()>& betweenReads() {
   static std::function<void()> hook;
   return hook;
 }
 
-QString orEmpty(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+QString sheetOrEmpty(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
 // The period and the filters, tested on the lines' own department and name.
 QString lineFilter(const SheetRequest& r, QVariantList& binds) {
   QString where = QStringLiteral(" where 日期 >= ? and 日期 <= ?");
-  binds << r.from.toString(kDay) << r.to.toString(kDay);
+  binds << r.from.toString(kSheetDay) << r.to.toString(kSheetDay);
   if (r.department != allDepartments()) {
     where += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
-    binds << orEmpty(r.department);
+    binds << sheetOrEmpty(r.department);
   }
   if (!r.employee.trimmed().isEmpty()) {
     where += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("姓名"));
@@ -100,10 +100,10 @@ void setBetweenSheetReads(std::function<void()> hook) { betweenReads() = std::mo
 
 QList<StaffRow> staffInScope(db::Connection& c, const QString& department, const QString& employee, bool byDepartment) {
   QString sql = QStringLiteral("select 员工名称, 部门, 基本工资 from ygzl where rtrim(是否在职) = ?");
-  QVariantList binds{kInService};
+  QVariantList binds{kSheetInService};
   if (department != allDepartments()) {
     sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
-    binds << orEmpty(department);
+    binds << sheetOrEmpty(department);
   }
   if (!employee.trimmed().isEmpty()) {
     sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("员工名称"));
@@ -155,8 +155,8 @@ SheetRun runSheet(db::Connection& business, db::Connection& work, const SheetReq
     double base = 0;
     for (const StaffRow& s : r.staff) {
       QVariantList row(width);
-      row[0] = orEmpty(s.department);
-      row[1] = orEmpty(s.name);
+      row[0] = sheetOrEmpty(s.department);
+      row[1] = sheetOrEmpty(s.name);
       row[2] = isEmpty(s.baseWage) ? QVariant() : QVariant(money(s.baseWage));
       row[width - 1] = int(rows.size()) + 1;
       base += isEmpty(s.baseWage) ? 0 : money(s.baseWage);

@@ -54,7 +54,6 @@ QTableView* listGrid(QWidget* parent, const char* name) {
   return g;
 }
 
-db::Connection& conn() { return app::mainConnection(); }
 
 }  // namespace
 
@@ -132,10 +131,10 @@ bool PayrollListFrame::loadLists() {
   DTPicker2->setDate(today);
   DTPicker1->setDate(QDate(today.year(), today.month(), 1));
   try {
-    departments_ = payroll::departmentNames(conn());
+    departments_ = payroll::departmentNames(app::mainConnection());
     if (!departments_.isEmpty()) Combo1->addItem(payroll::allDepartments());
     Combo1->addItems(departments_);
-    Combo2->addItems(payroll::employeesInService(conn(), payroll::allDepartments()));
+    Combo2->addItems(payroll::employeesInService(app::mainConnection(), payroll::allDepartments()));
     Combo2->setCurrentIndex(-1);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, windowTitle());
@@ -164,7 +163,7 @@ void PayrollListFrame::Command4_Click() {
 
 void PayrollListFrame::Combo1_Click() {
   try {
-    const QStringList names = payroll::employeesInService(conn(), Combo1->currentText());
+    const QStringList names = payroll::employeesInService(app::mainConnection(), Combo1->currentText());
     Combo2->clear();
     Combo2->addItems(names);
     Combo2->setCurrentIndex(-1);

@@ -27,7 +27,7 @@ LORVAN_FORM(JsLLedit, Forms::Kind::Dialog)
 namespace {
 
 template <class T>
-T* named(T* w, const char* name) {
+T* wageNamed(T* w, const char* name) {
   w->setObjectName(QString::fromLatin1(name));
   return w;
 }
@@ -55,12 +55,12 @@ WageLineEdit::WageLineEdit(PayKind kind) : kind_(kind) {
   Combo4 = combo("Combo4");
   Combo5 = combo("Combo5");
   Combo5->hide();
-  DTPicker1 = named(new QDateEdit(this), "DTPicker1");
+  DTPicker1 = wageNamed(new QDateEdit(this), "DTPicker1");
   DTPicker1->setCalendarPopup(true);
   DTPicker1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  Text1 = named(new QLineEdit(this), "Text1");
-  Text2 = named(new QLineEdit(this), "Text2");
-  Text3 = named(new QLineEdit(this), "Text3");
+  Text1 = wageNamed(new QLineEdit(this), "Text1");
+  Text2 = wageNamed(new QLineEdit(this), "Text2");
+  Text3 = wageNamed(new QLineEdit(this), "Text3");
   for (QLineEdit* t : {Text1, Text2, Text3}) t->setAlignment(Qt::AlignRight);
   Text1->setMaxLength(16);
   Text2->setMaxLength(16);

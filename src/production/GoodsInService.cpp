@@ -12,7 +12,7 @@
 namespace goodsin {
 
 namespace {
-const QString kLogObject = QStringLiteral("入库单");
+const QString kGoodsInLogObject = QStringLiteral("入库单");
 const docs::StoredColumns kStored{QStringLiteral("CPjc"), QStringLiteral("入库仓"), {}, QStringLiteral("加工工序")};
 }  // namespace
 
@@ -57,7 +57,7 @@ void writeGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::D
 
   if (h.wages) production::writeWageLines(c, {h.base.date, h.base.partner, h.base.salesman}, stored);
 
-  WriteLog(c, h.base.operatorName, kLogObject, QStringLiteral("保存"), h.base.number);
+  WriteLog(c, h.base.operatorName, kGoodsInLogObject, QStringLiteral("保存"), h.base.number);
 }
 
 docs::SaveOutcome saveGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::DocumentLine>& lines,
@@ -83,7 +83,7 @@ void eraseGoodsIn(db::Connection& c, const QString& number, const QString& opera
   // Checked and taken back in one pass: the first line whose goods, warehouse row or process is
   // missing refuses before anything stands.
   stock::require(stock::postPresent(c, moves, -1));
-  WriteLog(c, operatorName, kLogObject, QStringLiteral("删除"), trimmed);
+  WriteLog(c, operatorName, kGoodsInLogObject, QStringLiteral("删除"), trimmed);
   c.execute(QStringLiteral("delete from CPjc where rtrim(单号) = ?"), {trimmed});
   docs::eraseIndexRow(c, trimmed, type().kind);
 }

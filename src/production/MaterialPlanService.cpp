@@ -15,7 +15,7 @@
 namespace production {
 
 namespace {
-const QString kKind = QStringLiteral("用料计划");
+const QString kMaterialPlanKind = QStringLiteral("用料计划");
 
 // Marks the production plan's own index row: "是" once a material plan is made from it.
 void markPlan(db::Connection& c, const QString& plan, const QString& done) {
@@ -75,8 +75,8 @@ void writeMaterialPlan(db::Connection& c, const MaterialPlanHeader& h, const QLi
                  rows);
   need::addOrCreateOpenNeeds(c, needs);
   if (!plan.isEmpty()) markPlan(c, plan, QStringLiteral("是"));
-  docs::writeIndexRow(c, productionIndexRow(kKind, QStringLiteral("ScylJH"), h.date, h.number, h.department, h.batch, total));
-  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
+  docs::writeIndexRow(c, productionIndexRow(kMaterialPlanKind, QStringLiteral("ScylJH"), h.date, h.number, h.department, h.batch, total));
+  WriteLog(c, h.operatorName, kMaterialPlanKind, QStringLiteral("保存"), h.number);
 }
 
 docs::SaveOutcome saveMaterialPlan(db::Connection& c, const MaterialPlanHeader& h, const QList<docs::DocumentLine>& lines,
@@ -91,7 +91,7 @@ docs::SaveOutcome saveMaterialPlan(db::Connection& c, const MaterialPlanHeader& 
 
 void eraseMaterialPlan(db::Connection& c, const QString& shown, const QString& operatorName) {
   const QString number = shown.trimmed();
-  docs::lockIndexRow(c, number, kKind);
+  docs::lockIndexRow(c, number, kMaterialPlanKind);
   if (c.scalar(QStringLiteral("select count(*) from Clinliao where rtrim(用料计划单号) = ?"), {number}).toInt() > 0)
     throw docs::Refusal{requisitioned(), QStringLiteral("不能删除")};
   struct Saved {
@@ -117,9 +117,9 @@ void eraseMaterialPlan(db::Connection& c, const QString& shown, const QString& o
   for (const Saved& s : saved) given << need::Need{s.material, -s.quantity};
   need::addOrCreateOpenNeeds(c, given);
   if (!plan.isEmpty()) markPlan(c, plan, QStringLiteral("否"));
-  WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
+  WriteLog(c, operatorName, kMaterialPlanKind, QStringLiteral("删除"), number);
   c.execute(QStringLiteral("delete from ScylJH where 单号 = ?"), {number});
-  docs::eraseIndexRow(c, number, kKind);
+  docs::eraseIndexRow(c, number, kMaterialPlanKind);
 }
 
 }  // namespace production

@@ -9,7 +9,7 @@
 namespace production {
 
 namespace {
-const QString kKind = QStringLiteral("生产计划");
+const QString kPlanKind = QStringLiteral("生产计划");
 }  // namespace
 
 docs::IndexRow productionIndexRow(const QString& kind, const QString& table, const QDate& date, const QString& number,
@@ -43,8 +43,8 @@ void writePlan(db::Connection& c, const PlanHeader& h, const QList<docs::Documen
               {h.department, h.batch, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
                l.unit.trimmed(), price, quantity, quantity, amount, date, h.number, l.remark.trimmed(), start, finish});
   }
-  docs::writeIndexRow(c, productionIndexRow(kKind, QStringLiteral("SCJH"), h.date, h.number, h.department, h.batch, total));
-  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
+  docs::writeIndexRow(c, productionIndexRow(kPlanKind, QStringLiteral("SCJH"), h.date, h.number, h.department, h.batch, total));
+  WriteLog(c, h.operatorName, kPlanKind, QStringLiteral("保存"), h.number);
 }
 
 docs::SaveOutcome savePlan(db::Connection& c, const PlanHeader& h, const QList<docs::DocumentLine>& lines,
@@ -58,7 +58,7 @@ docs::SaveOutcome savePlan(db::Connection& c, const PlanHeader& h, const QList<d
 }
 
 bool lockPlan(db::Connection& c, const QString& number) {
-  return docs::lockIndexRow(c, number.trimmed(), kKind).rows > 0;
+  return docs::lockIndexRow(c, number.trimmed(), kPlanKind).rows > 0;
 }
 
 void erasePlan(db::Connection& c, const QString& shown, const QString& operatorName) {
@@ -72,9 +72,9 @@ void erasePlan(db::Connection& c, const QString& shown, const QString& operatorN
     throw docs::Refusal{usedByCompletion(), QStringLiteral("不能删除")};
   if (c.scalar(QStringLiteral("select count(*) from ScJH where 单号 = ?"), {number}).toInt() == 0)
     throw docs::Refusal{};   // never saved: nothing to delete, nothing to log
-  WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
+  WriteLog(c, operatorName, kPlanKind, QStringLiteral("删除"), number);
   c.execute(QStringLiteral("delete from ScJH where 单号 = ?"), {number});
-  docs::eraseIndexRow(c, number, kKind);
+  docs::eraseIndexRow(c, number, kPlanKind);
 }
 
 }  // namespace production

@@ -11,7 +11,7 @@ namespace {
 using goodslines::Family;
 using goodslines::Period;
 
-Period period(const ReportInput& in) { return Period{in.from, in.to}; }
+Period goodsPeriod(const ReportInput& in) { return Period{in.from, in.to}; }
 
 ReportFilter textFilter(const QString& name, const QString& control, const QString& label, const QString& labelName) {
   return ReportFilter{ReportFilter::Kind::Text, name, control, label, labelName, {}, {}};
@@ -49,7 +49,7 @@ ReportSpec summaryReport(const reportkinds::Frame& f, const QString& format, con
 }
 
 void buildSummary(const ReportInput& in, const Family& family, const QString& table) {
-  goodslines::buildGoodsSummary(in.business, in.work, family, table, period(in),
+  goodslines::buildGoodsSummary(in.business, in.work, family, table, goodsPeriod(in),
                                 {in.text(QStringLiteral("code")), in.text(QStringLiteral("name"))},
                                 [](const QString& message) { ui::msgBox(message); });
 }
@@ -133,7 +133,7 @@ LORVAN_REPORT(Spxsmxb) {
   s.columns = detailColumns(QStringLiteral("客户名称"), QStringLiteral("销售金额"), kSalesLook);
   reportkinds::drillDown(s, QStringLiteral("Spxshzb"), QStringLiteral("货品编码"), QStringLiteral("日期"), QStringLiteral("单号"));
   s.build = [](const ReportInput& in) {
-    goodslines::buildKeyDetail(in.work, goodslines::goodsSales(), in.text(QStringLiteral("货品编码")), period(in));
+    goodslines::buildKeyDetail(in.work, goodslines::goodsSales(), in.text(QStringLiteral("货品编码")), goodsPeriod(in));
   };
   return s;
 }
@@ -143,7 +143,7 @@ LORVAN_REPORT(Spminxi) {
   s.columns = detailColumns(QStringLiteral("客户名称"), QStringLiteral("销售金额"), kSalesLook);
   reportkinds::standaloneDetail(s, QStringLiteral("日期"), QStringLiteral("单号"), 3);   // 打印, 导出Excel, 单据
   s.build = [](const ReportInput& in) {
-    goodslines::buildGroupedDetail(in.business, in.work, goodslines::goodsSales(), period(in), {});
+    goodslines::buildGroupedDetail(in.business, in.work, goodslines::goodsSales(), goodsPeriod(in), {});
   };
   return s;
 }
@@ -175,7 +175,7 @@ LORVAN_REPORT(Spcgmxbb) {
   s.columns = detailColumns(QStringLiteral("供应商"), QStringLiteral("采购金额"), kPurchaseLook);
   reportkinds::drillDown(s, QStringLiteral("Spcghzb"), QStringLiteral("货品编码"), QStringLiteral("日期"), QStringLiteral("单号"));
   s.build = [](const ReportInput& in) {
-    goodslines::buildKeyDetail(in.work, goodslines::goodsPurchases(), in.text(QStringLiteral("货品编码")), period(in));
+    goodslines::buildKeyDetail(in.work, goodslines::goodsPurchases(), in.text(QStringLiteral("货品编码")), goodsPeriod(in));
   };
   return s;
 }
@@ -188,7 +188,7 @@ LORVAN_REPORT(Spcgminxi) {
     // This list reads its sources by ascending code.
     goodslines::Family family = goodslines::goodsPurchases();
     family.sourceDescending = false;
-    goodslines::buildGroupedDetail(in.business, in.work, family, period(in), {});
+    goodslines::buildGroupedDetail(in.business, in.work, family, goodsPeriod(in), {});
   };
   return s;
 }

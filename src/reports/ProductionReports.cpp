@@ -7,7 +7,7 @@ namespace {
 
 using Does = ReportButton::Does;
 
-productionlines::Period period(const ReportInput& in) { return {in.from, in.to}; }
+productionlines::Period productionPeriod(const ReportInput& in) { return {in.from, in.to}; }
 productionlines::Filters filters(const ReportInput& in) { return {in.text(QStringLiteral("编号")), in.text(QStringLiteral("品名"))}; }
 
 // Text1 "编号" and Text2 "品名": texts the product's code and name must contain.
@@ -68,7 +68,7 @@ LORVAN_REPORT(Cpwghzbb) {
                {QStringLiteral("Command5"), QStringLiteral("导出Excel"), Does::Export},
                {QStringLiteral("Command3"), QStringLiteral("关闭"), Does::Close}};
   s.build = [](const ReportInput& in) {
-    productionlines::buildCompletionSummary(in.business, in.work, period(in), filters(in));
+    productionlines::buildCompletionSummary(in.business, in.work, productionPeriod(in), filters(in));
   };
   return s;
 }
@@ -87,7 +87,7 @@ LORVAN_REPORT(Scjhhz) {
                                   {1150, 2600, 1000, 1400, 1500, 0, 0});
   s.columns[3].numberText = s.columns[4].numberText = true;
   printed(s, {0, 1, 2, 3, 4}, {2190, 3105, 900, 1200, 1335});
-  s.build = [](const ReportInput& in) { productionlines::buildPlanSummary(in.business, in.work, period(in)); };
+  s.build = [](const ReportInput& in) { productionlines::buildPlanSummary(in.business, in.work, productionPeriod(in)); };
   return s;
 }
 
@@ -104,7 +104,7 @@ LORVAN_REPORT(Cpwgminxi) {
   s.columns[6].printAlign = int(report::Align::Right);
   reportkinds::standaloneDetail(s, QStringLiteral("日期"), QStringLiteral("单号"), 1);   // 单据, 打印, 导出Excel
   s.build = [](const ReportInput& in) {
-    productionlines::buildCompletionDetail(in.business, in.work, period(in), filters(in));
+    productionlines::buildCompletionDetail(in.business, in.work, productionPeriod(in), filters(in));
   };
   return s;
 }
@@ -124,6 +124,6 @@ LORVAN_REPORT(Scjhminxi) {
   // "单据" on a line with a goods code: the plan's date is its number's "yyyy/mm/dd".
   reportkinds::standaloneDetail(s, QStringLiteral("产品编码"), QStringLiteral("单号"), 1);
   s.drills.last().dateInNumber = 3;
-  s.build = [](const ReportInput& in) { productionlines::buildPlanDetail(in.business, in.work, period(in), filters(in)); };
+  s.build = [](const ReportInput& in) { productionlines::buildPlanDetail(in.business, in.work, productionPeriod(in), filters(in)); };
   return s;
 }

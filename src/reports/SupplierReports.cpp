@@ -5,7 +5,7 @@
 
 namespace {
 
-goodslines::Period period(const ReportInput& in) { return goodslines::Period{in.from, in.to}; }
+goodslines::Period supplierPeriod(const ReportInput& in) { return goodslines::Period{in.from, in.to}; }
 
 // CS_tempa: 类型, 日期 (fixed) and the shares of 7600 shown, the supplier, ID and the period
 // hidden; quantity and amount unsigned in red on screen, printed with their signs.
@@ -68,7 +68,7 @@ LORVAN_REPORT(Gysghhzb) {
   s.build = [](const ReportInput& in) {
     goodslines::Filter filter;
     if (!in.text(QStringLiteral("供应商")).isEmpty()) filter.supplier = in.text(QStringLiteral("供应商"));
-    goodslines::buildSupplierSummary(in.business, in.work, period(in), filter);
+    goodslines::buildSupplierSummary(in.business, in.work, supplierPeriod(in), filter);
   };
   return s;
 }
@@ -81,7 +81,7 @@ LORVAN_REPORT(Gysghmxb) {
   s.columns = detailColumns();
   reportkinds::drillDown(s, QStringLiteral("Gysghhzb"), QStringLiteral("供应商"), QStringLiteral("日期"), QStringLiteral("单号"));
   s.build = [](const ReportInput& in) {
-    goodslines::buildKeyDetail(in.work, goodslines::suppliers(), in.text(QStringLiteral("供应商")), period(in));
+    goodslines::buildKeyDetail(in.work, goodslines::suppliers(), in.text(QStringLiteral("供应商")), supplierPeriod(in));
   };
   return s;
 }
@@ -91,7 +91,7 @@ LORVAN_REPORT(Gysminxib) {
   s.columns = detailColumns();
   reportkinds::standaloneDetail(s, QStringLiteral("日期"), QStringLiteral("单号"), 3);   // 打印, 导出Excel, 单据
   s.build = [](const ReportInput& in) {
-    goodslines::buildGroupedDetail(in.business, in.work, goodslines::suppliers(), period(in), {});
+    goodslines::buildGroupedDetail(in.business, in.work, goodslines::suppliers(), supplierPeriod(in), {});
   };
   return s;
 }

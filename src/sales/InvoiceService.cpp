@@ -12,9 +12,9 @@
 namespace sales {
 
 namespace {
-const docs::StoredColumns kStored{QStringLiteral("xskd"), QStringLiteral("出货仓"), QStringLiteral("销售订单号")};
-const QString kKind = QStringLiteral("销售开单");
-const QString kLineTable = QStringLiteral("xskd");
+const docs::StoredColumns kInvoiceStored{QStringLiteral("xskd"), QStringLiteral("出货仓"), QStringLiteral("销售订单号")};
+const QString kInvoiceKind = QStringLiteral("销售开单");
+const QString kInvoiceLineTable = QStringLiteral("xskd");
 
 // The order lines an invoice line completes.
 const docs::SourceColumn kOrderInvoiced{QStringLiteral("XsDDb"), QStringLiteral("完成数量")};
@@ -37,7 +37,7 @@ void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<Invoice
                          h.unit, 0.0, l.source};
     if (!l.source.trimmed().isEmpty()) invoiced << docs::SourceAdd{l.source, l.code.trimmed(), l.quantity};
   }
-  db::insertRows(c, kLineTable,
+  db::insertRows(c, kInvoiceLineTable,
                  QStringLiteral("单号 日期 客户 出货仓 业务员 送货地址 收款期限 货品编码 品名规格 货品类别 货品属性 单位 单价 件数 数量 金额 "
                                 "备注 danwei 退货数量 销售订单号")
                      .split(QLatin1Char(' ')),
@@ -45,11 +45,11 @@ void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<Invoice
   docs::addToSourceLines(c, kOrderInvoiced, invoiced);
   const double total = storedTotal(counted);
 
-  docs::IndexRow idx = docs::settledLaterIndexRow(h, kKind, kLineTable, total);
+  docs::IndexRow idx = docs::settledLaterIndexRow(h, kInvoiceKind, kInvoiceLineTable, total);
   idx.deadline = due;
   docs::writeIndexRow(c, idx);
   ledger::post(c, receivablesKind(), receivablesPosting(PostingKind::Invoice, h.partner, date, h.number, total));
-  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
+  WriteLog(c, h.operatorName, kInvoiceKind, QStringLiteral("保存"), h.number);
 }
 
 docs::SaveOutcome saveInvoice(db::Connection& c, const InvoiceHeader& h, const QString& number,
@@ -64,15 +64,15 @@ docs::SaveOutcome saveInvoice(db::Connection& c, const InvoiceHeader& h, const Q
 void eraseInvoice(db::Connection& c, const QString& number, const QString& operatorName) {
   // Read and locked inside the transaction, so a receipt or return saved meanwhile elsewhere is
   // seen. Only "0" in both columns lets it go; a number without exactly one index row is refused.
-  const docs::IndexState idx = docs::lockIndexRowToErase(c, number, kKind);
+  const docs::IndexState idx = docs::lockIndexRowToErase(c, number, kInvoiceKind);
   if (idx.rows != 1 || idx.settled) throw docs::Refusal{invoiceSettledMessage(), QStringLiteral("不能删除")};
 
-  const QList<docs::StoredLine> stored = docs::storedLines(c, kStored, number);
+  const QList<docs::StoredLine> stored = docs::storedLines(c, kInvoiceStored, number);
   // Each line is undone in the warehouse it was stored with.
   docs::undoStoredLines(c, stored, +1, &kOrderInvoiced);
-  WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
+  WriteLog(c, operatorName, kInvoiceKind, QStringLiteral("删除"), number);
   c.execute(QStringLiteral("delete from xskd where 单号 = ?"), {number});
-  docs::eraseIndexRow(c, number, kKind);
+  docs::eraseIndexRow(c, number, kInvoiceKind);
   ledger::erasePostings(c, receivablesKind(), number);
 }
 

@@ -14,7 +14,7 @@
 namespace warehouse {
 
 namespace {
-const QString kKind = QStringLiteral("仓库调拔");
+const QString kTransferKind = QStringLiteral("仓库调拔");
 const QString kTable = QStringLiteral("Cdiaobo");
 
 QVariant countValue(const std::optional<double>& count) {
@@ -46,7 +46,7 @@ void checkLines(db::Connection& c, const QList<Leg>& legs, bool needSource) {
   for (int i = 0; i < legs.size(); ++i) {
     const stock::Verdict& source = verdicts[2 * i];
     if (source.status == stock::Error) throw stock::refusalOf(source);
-    if (source.status == stock::Short && needSource) throw docs::Refusal{transferShortMessage(), kKind, true};
+    if (source.status == stock::Short && needSource) throw docs::Refusal{transferShortMessage(), kTransferKind, true};
     const stock::Verdict& dest = verdicts[2 * i + 1];
     if (dest.status == stock::Error) throw stock::refusalOf(dest);
   }
@@ -92,11 +92,11 @@ void writeTransfer(db::Connection& c, const docs::DocumentHeader& h, const QStri
                  QStringLiteral("调出仓 调入仓 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei")
                      .split(QLatin1Char(' ')),
                  rows);
-  docs::IndexRow idx = docs::indexRow(h, kKind, kTable, fmt::roundMoney(total));
+  docs::IndexRow idx = docs::indexRow(h, kTransferKind, kTable, fmt::roundMoney(total));
   idx.name = from;
   idx.salesman = QStringLiteral("");
   docs::writeIndexRow(c, idx);
-  WriteLog(c, h.operatorName, kKind, QStringLiteral("保存"), h.number);
+  WriteLog(c, h.operatorName, kTransferKind, QStringLiteral("保存"), h.number);
 }
 
 docs::SaveOutcome saveTransfer(db::Connection& c, const docs::DocumentHeader& h, const QString& to,
@@ -107,7 +107,7 @@ docs::SaveOutcome saveTransfer(db::Connection& c, const docs::DocumentHeader& h,
 
 void eraseTransfer(db::Connection& c, const QString& number, const QString& operatorName) {
   // Locked first, so two workstations deleting one transfer take turns; the second finds nothing to undo.
-  if (docs::lockIndexRow(c, number, kKind).rows == 0) throw docs::Refusal{};
+  if (docs::lockIndexRow(c, number, kTransferKind).rows == 0) throw docs::Refusal{};
   QList<Leg> stored;
   QSqlQuery q = c.select(QStringLiteral("select 调出仓, 调入仓, 货品编码, 品名规格, 加工工序, 数量 from Cdiaobo where 单号 = ? "
                                         "order by ID"),
@@ -125,12 +125,12 @@ void eraseTransfer(db::Connection& c, const QString& number, const QString& oper
   // The stock goes back between the warehouses the lines were stored with; a destination that no
   // longer holds the quantity may go below zero.
   checkLines(c, stored, false);
-  WriteLog(c, operatorName, kKind, QStringLiteral("删除"), number);
+  WriteLog(c, operatorName, kTransferKind, QStringLiteral("删除"), number);
   QList<Leg> back;
   for (const Leg& s : stored) back << Leg{s.to, s.from, s.line};
   moveLines(c, back);
   c.execute(QStringLiteral("delete from Cdiaobo where 单号 = ?"), {number});
-  docs::eraseIndexRow(c, number, kKind);
+  docs::eraseIndexRow(c, number, kTransferKind);
 }
 
 }  // namespace warehouse

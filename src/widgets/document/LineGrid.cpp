@@ -35,7 +35,7 @@ int shownColumn(const QTableWidget* t, int step) {
     if (!t->isColumnHidden(c) && t->columnWidth(c) > 0) return c;
   return -1;
 }
-const QString kTip = QStringLiteral("提示");
+const QString kGridTip = QStringLiteral("提示");
 
 // A number typed into a line cell: the entry rules (grouping by threes, at most 15 significant
 // digits), except that a number too large to store is kept, so that it is refused as too large.
@@ -257,7 +257,7 @@ void LineGrid::enterCell(int row, int column, const QString& text) {
         break;
       case LineRole::Remark:
         if (!s_.remarkOnAnyLine && !l.hasCode(s_.buffer)) {
-          ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
+          ui::msgBox(QStringLiteral("你没有选择产品！"), kGridTip);
           taken = false;
           break;
         }
@@ -271,7 +271,7 @@ void LineGrid::enterCell(int row, int column, const QString& text) {
     ui::msgBox(r.message, r.title);
   } catch (const db::DbError& e) {
     taken = false;
-    ui::msgBox(e.text, kTip);
+    ui::msgBox(e.text, kGridTip);
   }
   refresh();
   if (linesChanged) linesChanged();
@@ -284,7 +284,7 @@ void LineGrid::lookUpTypedGoods(qint64 id, const QString& code) {
     // The line being edited counts too: retyping its own code is refused as well.
     for (const Line& l : buffer_->lines())
       if (!code.trimmed().isEmpty() && l.get(b.column(LineRole::Code)).trimmed() == code.trimmed())
-        throw Refusal{s_.duplicateCodeMessage, kTip};
+        throw Refusal{s_.duplicateCodeMessage, kGridTip};
   }
   // The code is bound; with `codeAsTyped` it is compared as typed with the trimmed stored code.
   QSqlQuery q = app::mainConnection().select(
@@ -307,7 +307,7 @@ void LineGrid::countEntry(qint64 id, const QString& text) {
   const Line l = buffer_->line(id);
   const int row = table_->currentRow();
   if (!l.hasCode(b)) {
-    ui::msgBox(QStringLiteral("你没有选择产品！"), kTip);
+    ui::msgBox(QStringLiteral("你没有选择产品！"), kGridTip);
     return;
   }
   if (text.trimmed().isEmpty()) {
@@ -341,16 +341,16 @@ void LineGrid::quantityEntry(int row, qint64 id, const QString& text) {
   const BufferLayout& b = s_.buffer;
   const Line l = buffer_->line(id);
   if (!l.hasGoods(b)) {
-    ui::msgBox(s_.noGoodsMessage, kTip);
+    ui::msgBox(s_.noGoodsMessage, kGridTip);
     return;
   }
   const auto q = entryNumber(text);
   if (!q) {
-    ui::msgBox(s_.quantityNotNumber, kTip);
+    ui::msgBox(s_.quantityNotNumber, kGridTip);
     return;   // the cell shows the stored quantity again
   }
   if (!line::storable(*q)) {
-    ui::msgBox(line::tooLarge(), kTip);
+    ui::msgBox(line::tooLarge(), kGridTip);
     return;
   }
   const line::Figures f = line::fromQuantity(*q, fmt::toNumber(l.get(b.column(LineRole::Price))));
@@ -373,7 +373,7 @@ void LineGrid::changeUnit(const QString& unit, double factor, const QString& pri
         price.isEmpty() ? fmt::money(fmt::toNumber(l.get(b.column(LineRole::Price))) * factor) : price;
     priceEntry(row, id, newPrice);
   } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
+    ui::msgBox(e.text, kGridTip);
   }
   refresh();
 }
@@ -382,18 +382,18 @@ void LineGrid::priceEntry(int row, qint64 id, const QString& text) {
   const BufferLayout& b = s_.buffer;
   const Line l = buffer_->line(id);
   if (!l.hasGoods(b)) {
-    ui::msgBox(s_.noGoodsMessage, kTip);
+    ui::msgBox(s_.noGoodsMessage, kGridTip);
     return;
   }
   const auto p = entryNumber(text);
   if (!p) {
     ui::msgBox(s_.priceNotNumber.isEmpty() ? b.column(LineRole::Price) + QStringLiteral("不是数字！")
                                                   : s_.priceNotNumber,
-               kTip);
+               kGridTip);
     return;
   }
   if (!line::storable(*p)) {
-    ui::msgBox(line::tooLarge(), kTip);
+    ui::msgBox(line::tooLarge(), kGridTip);
     return;
   }
   const line::Figures f = line::fromPrice(*p, fmt::toNumber(l.get(b.column(LineRole::Quantity))));
@@ -419,7 +419,7 @@ void LineGrid::fillFirstFreeLine(const DocumentLine& line, const QString& quanti
     if (!target) target = buffer_->addBlank();   // a buffer full of goods grows by one line
     buffer_->set(target, values);
   } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
+    ui::msgBox(e.text, kGridTip);
   }
   refresh();
   if (linesChanged) linesChanged();
@@ -441,7 +441,7 @@ void LineGrid::removeSelected() {
   try {
     buffer_->remove(ids, true);   // as many blank lines come back at the end
   } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
+    ui::msgBox(e.text, kGridTip);
   }
   refresh();
   table_->clearSelection();
@@ -455,12 +455,12 @@ void LineGrid::Addg(const PickedGoods& g) {
       for (const Line& l : buffer_->lines()) {
         if (!l.hasGoods(s_.buffer)) break;   // the lines below the first free one are not looked at
         if (l.get(s_.buffer.column(LineRole::Code)).trimmed() == g.code.trimmed()) {
-          ui::msgBox(s_.duplicatePickMessage, kTip);
+          ui::msgBox(s_.duplicatePickMessage, kGridTip);
           return;
         }
       }
     } catch (const db::DbError& e) {
-      ui::msgBox(e.text, kTip);
+      ui::msgBox(e.text, kGridTip);
       return;
     }
   }

@@ -9,7 +9,7 @@
 namespace docs {
 
 namespace {
-const QString kTip = QStringLiteral("提示");
+const QString kDocumentTip = QStringLiteral("提示");
 }
 
 NumberedDocument::NumberedDocument(const DocumentType& type, Page& page, Settings settings)
@@ -29,7 +29,7 @@ void NumberedDocument::renumber() {
   try {
     page_.showNumber(nextNumber(app::mainConnection(), type_, page_.shownDate()).value_or(QString()));
   } catch (const db::DbError& e) {
-    ui::msgBox(e.text, kTip);
+    ui::msgBox(e.text, kDocumentTip);
   }
 }
 
@@ -56,13 +56,13 @@ void NumberedDocument::previous() {
   try {
     const QString before = previousStored(app::mainConnection(), type_, page_.shownDate(), page_.shownNumber());
     if (before.isEmpty()) {
-      ui::msgBox(QStringLiteral("已到最前单！"), kTip);
+      ui::msgBox(QStringLiteral("已到最前单！"), kDocumentTip);
       page_.atFirst();
       return;
     }
     show(before);
   } catch (const db::DbError& e) {
-    ui::msgBox(settings_.readFailure + e.text, kTip);
+    ui::msgBox(settings_.readFailure + e.text, kDocumentTip);
   }
 }
 
@@ -79,16 +79,16 @@ void NumberedDocument::next() {
     browsing_ = false;
     loaded_.clear();
     page_.showState();
-    ui::msgBox(QStringLiteral("已到最后单！"), kTip);
+    ui::msgBox(QStringLiteral("已到最后单！"), kDocumentTip);
   } catch (const db::DbError& e) {
-    ui::msgBox(settings_.readFailure + e.text, kTip);
+    ui::msgBox(settings_.readFailure + e.text, kDocumentTip);
   }
 }
 
 bool NumberedDocument::renumberAgreed(const QString& renewed) {
   page_.showNumber(renewed);
   const ui::Answer a =
-      ui::msgBox(renumberQuestion(), kTip, settings_.renumberOkCancel ? ui::Buttons::OkCancel : ui::Buttons::YesNo);
+      ui::msgBox(renumberQuestion(), kDocumentTip, settings_.renumberOkCancel ? ui::Buttons::OkCancel : ui::Buttons::YesNo);
   return a == ui::Answer::Yes || a == ui::Answer::Ok;
 }
 
@@ -169,7 +169,7 @@ bool NumberedDocument::holdsUnsaved() const { return !browsing_ && !closingAsked
 bool NumberedDocument::mayClose() const {
   // A new document with lines entered is not dropped without a word.
   if (!holdsUnsaved()) return true;
-  return ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kTip, ui::Buttons::YesNo, ui::Answer::No) ==
+  return ui::msgBox(QStringLiteral("单据尚未保存，确实要关闭吗？"), kDocumentTip, ui::Buttons::YesNo, ui::Answer::No) ==
          ui::Answer::Yes;
 }
 

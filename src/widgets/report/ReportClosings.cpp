@@ -18,7 +18,7 @@
 #include "widgets/report/ReportWindow.h"
 
 namespace {
-QLabel* label(QWidget* parent, const QString& name, const QString& text) {
+QLabel* closingsLabel(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
   return l;
@@ -28,7 +28,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text) {
 ReportClosingsView::ReportClosingsView(QWidget* window, const ReportSpec& def)
     : QObject(window), def_(def), window_(window) {
   row_ = new QHBoxLayout;
-  row_->addWidget(label(window, QStringLiteral("Label5"), QStringLiteral("以前月报表")));
+  row_->addWidget(closingsLabel(window, QStringLiteral("Label5"), QStringLiteral("以前月报表")));
   DTPicker1 = new QDateEdit(window);
   DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
   DTPicker1->setCalendarPopup(true);
@@ -41,9 +41,9 @@ ReportClosingsView::ReportClosingsView(QWidget* window, const ReportSpec& def)
   hide->setObjectName(QStringLiteral("Command6"));
   row_->addWidget(show);
   row_->addWidget(hide);
-  if (!def.closings.dateCaption.isEmpty()) row_->addWidget(label(window, QStringLiteral("Label6"), def.closings.dateCaption));
-  Label4 = label(window, QStringLiteral("Label4"), QString());
-  Label3 = label(window, QStringLiteral("Label3"), QString());
+  if (!def.closings.dateCaption.isEmpty()) row_->addWidget(closingsLabel(window, QStringLiteral("Label6"), def.closings.dateCaption));
+  Label4 = closingsLabel(window, QStringLiteral("Label4"), QString());
+  Label3 = closingsLabel(window, QStringLiteral("Label3"), QString());
   Label3->hide();
   row_->addWidget(Label4);
   row_->addWidget(Label3);
