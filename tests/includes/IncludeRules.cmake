@@ -1,0 +1,28 @@
+# Fails when a source of src/<library>/ includes a header of a library it does not link.
+#   cmake -DRULES=<file> -DSOURCES=<dir> -P IncludeRules.cmake
+# RULES holds a line per library, "<folder>: <folder it may include> ...", written at configure time
+# from the libraries' links; SOURCES is the src/ folder to read.
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS "${RULES}" rules)
+set(broken "")
+foreach(rule ${rules})
+  string(REGEX REPLACE ":.*" "" library "${rule}")
+  string(REGEX REPLACE "^[^:]*: *" "" allowed "${rule}")
+  separate_arguments(allowed)
+  file(GLOB_RECURSE sources "${SOURCES}/${library}/*.cpp" "${SOURCES}/${library}/*.h")
+  foreach(source ${sources})
+    file(STRINGS "${source}" includes REGEX "^#include \"[A-Za-z_]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([A-Za-z_]+)/.*" "\\1" prefix "${line}")
+      if(NOT prefix IN_LIST allowed AND EXISTS "${SOURCES}/${prefix}")
+        file(RELATIVE_PATH shown "${SOURCES}" "${source}")
+        list(APPEND broken "${shown}: ${line} (${library} does not link ${prefix})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(broken)
+  list(JOIN broken "\n" text)
+  message(FATAL_ERROR "includes across the library order:\n${text}")
+endif()
+message(STATUS "every include follows the library order")

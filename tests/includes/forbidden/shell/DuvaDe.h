@@ -1,0 +1,1 @@
+// The shell folder the forbidden include names.
