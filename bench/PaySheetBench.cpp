@@ -7,6 +7,7 @@
 
 #include "payroll/PaySheet.h"
 #include "platform/Clock.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 #include "widgets/form/QueryModel.h"
 #include "ReportBench.h"
@@ -91,11 +92,14 @@ int main(int argc, char** argv) {
     const QVariantList binds{from.toString(QStringLiteral("yyyy/MM/dd")), to.toString(QStringLiteral("yyyy/MM/dd"))};
     int groups = 0;
     const double floor = reportbench::timed(kRuns, [&] {
+      // The first branch types the union's columns: PostgreSQL reads an untyped null there as text.
       QSqlQuery q = dbs.business.select(
           QStringLiteral("select 姓名, sum(p), sum(t), sum(a1), sum(a2) from ("
-                         "select 姓名, 合计金额 as p, null as t, null as a1, null as a2 from GjjLL where 日期 >= ? and 日期 <= ? "
+                         "select 姓名, 合计金额 as p, cast(null as %1) as t, cast(null as %1) as a1, cast(null as %1) as a2 "
+                         "from GjjLL where 日期 >= ? and 日期 <= ? "
                          "union all select 姓名, null, 合计金额, null, null from GjsLL where 日期 >= ? and 日期 <= ? "
-                         "union all select 姓名, null, null, A1, A2 from GqitaB where 日期 >= ? and 日期 <= ?) x group by 姓名"),
+                         "union all select 姓名, null, null, A1, A2 from GqitaB where 日期 >= ? and 日期 <= ?) x group by 姓名")
+              .arg(db::dialect::numberType(dbs.business)),
           binds + binds + binds);
       groups = 0;
       while (q.next()) ++groups;
