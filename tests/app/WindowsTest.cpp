@@ -4,7 +4,8 @@
 // at a usable size inside the work area, cascading; dialogs owned by the window they came from,
 // modal to it and inside it; every report builds. A window keeps its state and stays reachable
 // across the dialogs and lists it opens; every dialog answers Escape and Enter alike; no grid cuts
-// a cell. Set LORVAN_SCREENSHOTS to a folder to get pictures of a few forms.
+// a cell; over long names, every window, once filled, shows all its visible columns inside it and no
+// internal ID. Set LORVAN_SCREENSHOTS to a folder to get pictures of a few forms.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
