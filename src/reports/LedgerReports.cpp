@@ -67,7 +67,8 @@ ReportSpec book(const LedgerKind& k) {
   s.rowsFrom = k.bookTable + QStringLiteral(" order by ID");
   s.columns = headed(k.bookFormat, {k.partner, QStringLiteral("期初结存"), k.bookIncrease, k.bookSettled, k.bookClosing,
                                     QStringLiteral("ID"), kOpening});
-  const int screen[] = {1800, 1600, 1600, 1600, 1600, 600, 1};
+  // The work table's own numbering is not for the reader: only the five figures are shown.
+  const int screen[] = {1800, 1600, 1600, 1600, 1600, 0, 1};
   for (int i = 0; i < s.columns.size(); ++i) {
     ReportColumn& c = s.columns[i];
     c.width = screen[i];

@@ -4,7 +4,8 @@
 // at a usable size inside the work area, cascading; dialogs owned by the window they came from,
 // modal to it and inside it; every report builds. A window keeps its state and stays reachable
 // across the dialogs and lists it opens; every dialog answers Escape and Enter alike; no grid cuts
-// a cell. Set LORVAN_SCREENSHOTS to a folder to get pictures of a few forms.
+// a cell; over long names, every window, once filled, shows all its visible columns inside it and no
+// internal ID. Set LORVAN_SCREENSHOTS to a folder to get pictures of a few forms.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
@@ -12,12 +13,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTreeView>
 #include <QtTest>
 
 #include "admin/Backup.h"
@@ -31,7 +36,9 @@
 #include "core/DocumentIndex.h"
 #include "core/Protocols.h"
 #include "widgets/form/DialogKeys.h"
+#include "masterdata/kuchun_ziliao.h"
 #include "widgets/document/DocumentForm.h"
+#include "widgets/document/SourceChooser.h"
 
 using testing::LoginFixture;
 using testing::settle;
@@ -94,35 +101,113 @@ QWidget* keyTarget(QWidget* window) {
   return focus && focus->isVisible() ? focus : window;
 }
 
+// The heading row of a grid or a tree.
+QHeaderView* headerOf(QAbstractItemView* view) {
+  if (auto* table = qobject_cast<QTableView*>(view)) return table->horizontalHeader();
+  if (auto* tree = qobject_cast<QTreeView*>(view)) return tree->header();
+  return nullptr;
+}
+
+// The grids and trees a window shows, with their columns shown (neither hidden nor of no width).
+QList<QPair<QAbstractItemView*, QList<int>>> shownColumns(QWidget* window) {
+  QList<QPair<QAbstractItemView*, QList<int>>> out;
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    QHeaderView* h = headerOf(view);
+    if (!h || !view->isVisible() || !view->model() || view->window() != window->window()) continue;
+    QList<int> columns;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+      if (!h->isSectionHidden(c) && h->sectionSize(c) > 1) columns << c;
+    out << qMakePair(view, columns);
+  }
+  return out;
+}
+
 // Visible cells of the grids of a window whose text does not fit their column, as "row,column: text".
 QStringList cutCells(QWidget* window) {
   QStringList cut;
-  for (QTableView* view : window->findChildren<QTableView*>()) {
-    if (!view->isVisible() || !view->model()) continue;
+  for (const auto& [view, columns] : shownColumns(window)) {
     const QAbstractItemModel* m = view->model();
-    for (int c = 0; c < m->columnCount(); ++c) {
-      if (view->isColumnHidden(c) || view->columnWidth(c) <= 1) continue;
+    QHeaderView* h = headerOf(view);
+    auto* table = qobject_cast<QTableView*>(view);
+    for (int c : columns) {
       // The lists that show every column of their table (the operation log's rising number among
       // them), the books, the sales, goods and supplier summaries, the two name grids and the movement reports' line
       // numbers show ID by design; no other grid does.
-      static const QStringList showId{"KeHuziliao", "Gysziliao", "YgzlD",  "YgbmD",    "YglbD",  "YFzanbo",
-                                      "YSzanbo",    "RziG",      "Khxshzb", "CKxshzbb", "LLhzB", "TLhzBB",
+      static const QStringList showId{"KeHuziliao", "Gysziliao", "YgzlD",  "YgbmD",    "YglbD",
+                                      "RziG",      "Khxshzb", "CKxshzbb", "LLhzB", "TLhzBB",
                                       "CPjchzb",    "DbmxB",     "Spxshzb",  "Spcghzb", "Gysghhzb"};
       if (!showId.contains(window->objectName()) &&
           m->headerData(c, Qt::Horizontal).toString().trimmed().compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0)
         cut << QStringLiteral("%1 shows the internal ID in column %2").arg(view->objectName()).arg(c);
-      for (int r = 0; r < std::min(m->rowCount(), 40); ++r) {
-        const QModelIndex i = m->index(r, c);
-        if (view->isRowHidden(r) || m->data(i).toString().isEmpty()) continue;
-        if (view->sizeHintForIndex(i).width() > view->columnWidth(c))
-          cut << QStringLiteral("%1 %2,%3: %4").arg(view->objectName()).arg(r).arg(c).arg(m->data(i).toString());
+      if (!table) {   // a tree: its open branches, indented
+        if (view->sizeHintForColumn(c) > h->sectionSize(c))
+          cut << QStringLiteral("%1 column %2 cuts its texts").arg(view->objectName()).arg(c);
+      } else {
+        // A cell's text has the column's width less the grid line.
+        const int room = h->sectionSize(c) - (table->showGrid() ? 1 : 0);
+        for (int r = 0; r < std::min(m->rowCount(), 40); ++r) {
+          const QModelIndex i = m->index(r, c);
+          if (table->isRowHidden(r) || m->data(i).toString().isEmpty()) continue;
+          if (view->sizeHintForIndex(i).width() > room)
+            cut << QStringLiteral("%1 %2,%3: %4").arg(view->objectName()).arg(r).arg(c).arg(m->data(i).toString());
+        }
       }
-      const int heading = view->horizontalHeader()->sectionSizeHint(c);
-      if (heading > view->columnWidth(c))
+      if (h->sectionSizeHint(c) > h->sectionSize(c))
         cut << QStringLiteral("%1 heading %2: %3").arg(view->objectName()).arg(c).arg(m->headerData(c, Qt::Horizontal).toString());
     }
   }
   return cut;
+}
+
+// Visible columns of the grids of a window that lie (partly) outside what the window shows: past
+// the right edge of their grid's viewport, or of the window itself.
+QStringList columnsOutside(QWidget* window) {
+  QStringList outside;
+  for (const auto& [view, columns] : shownColumns(window)) {
+    QHeaderView* h = headerOf(view);
+    const int left = view->viewport()->mapTo(window, QPoint()).x();
+    const int room = std::min(view->viewport()->width(), window->width() - left);
+    for (int c : columns)
+      if (const int right = h->sectionPosition(c) + h->sectionSize(c); right > room)
+        outside << QStringLiteral("%1 column %2 (%3) ends at %4 of %5")
+                       .arg(view->objectName()).arg(c).arg(view->model()->headerData(c, Qt::Horizontal).toString().trimmed())
+                       .arg(right).arg(room);
+  }
+  return outside;
+}
+
+// The names of the partners and goods as a real company's read: long enough to need room. Every
+// copy of a name changes alike, so the ledgers and reports still match them.
+void lengthenNames(db::Connection& business) {
+  const QList<QPair<QString, QString>> longer{
+      {QStringLiteral("东方机械"), QStringLiteral("东方重型机械制造股份有限公司华东分公司")},
+      {QStringLiteral("华丰五金"), QStringLiteral("华丰五金机电设备有限公司")},
+      {QStringLiteral("钢板 2mm"), QStringLiteral("冷轧钢板 SPCC 2.0×1250×2500mm")},
+      {QStringLiteral("铁柜"), QStringLiteral("四门铁皮文件柜 1850×900×390")}};
+  for (const QString& table : business.database().tables()) {
+    const QSqlRecord fields = business.database().record(table);
+    for (int f = 0; f < fields.count(); ++f) {
+      if (fields.field(f).metaType().id() != QMetaType::QString) continue;
+      const QString column = business.database().driver()->escapeIdentifier(fields.fieldName(f), QSqlDriver::FieldName);
+      const QString name = business.database().driver()->escapeIdentifier(table, QSqlDriver::TableName);
+      for (const auto& [from, to] : longer)
+        business.execute(QStringLiteral("update %1 set %2 = replace(%2, ?, ?) where %2 like ?").arg(name, column),
+                         {from, to, QStringLiteral("%") + from + QStringLiteral("%")});
+    }
+  }
+  business.execute(QStringLiteral("update gonyin set 期初结存 = ?"), {1234567.89});
+  business.execute(QStringLiteral("update kehu set 期初结存 = ?"), {2345678.91});
+}
+
+// What a person does first in a window that opens empty: a report builds, the goods list finds
+// every goods, the pay sheet is worked out.
+void fill(QWidget* form) {
+  if (auto* report = qobject_cast<ReportWindow*>(form))
+    report->Command4_Click();
+  else if (auto* goods = qobject_cast<kuchun_ziliao*>(form))
+    goods->FindKC({QStringLiteral("<全部仓库>"), QStringLiteral("<全部货品类别>"), {}, {}, {}});
+  else if (form->objectName() == QStringLiteral("JGzGL"))
+    testing::click(form, QStringLiteral("Command4"));
 }
 
 // Passes everything to the fixture's scripted driver and notes each question's default button.
@@ -497,12 +582,82 @@ private slots:
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
 
-  void goodsListPicture() {
-    if (qEnvironmentVariableIsEmpty("LORVAN_SCREENSHOTS")) QSKIP("pictures only on request");
+  // Every window, over long names and large amounts, opens at a size that shows all its visible
+  // columns, whole, inside the window (a report once it has built), and no grid shows the tables'
+  // internal ID.
+  void everyWindowShowsItsColumns() {
     LoggedIn fx;
-    QWidget* list = Forms::show(QStringLiteral("kuchun_ziliao"));
+    lengthenNames(fx.business);
+    QStringList faults;
+    int checked = 0;
+    for (const QString& name : Forms::registeredForms()) {
+      if (Forms::kindOf(name) == Forms::Kind::Window) continue;
+      const bool wasOpen = Forms::find(name) != nullptr;
+      fx.driver.clear();
+      QPointer<QWidget> form = Forms::show(name);
+      settle();
+      if (form && form->isVisible()) fill(form);
+      settle();
+      settle();
+      if (form && form->isVisible()) {
+        ++checked;
+        for (const QString& fault : columnsOutside(form) + cutCells(form)) faults << name + QStringLiteral(" ") + fault;
+      }
+      if (!wasOpen) Forms::unload(name);
+      settle();
+    }
+    for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    QVERIFY(checked > 100);
+  }
+
+  // Pictures of a few lists and reports as they open, over long names.
+  void listPictures_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("goods list") << "kuchun_ziliao" << "goods-list.png";
+    QTest::newRow("customer sales detail") << "Khxsminxi" << "customer-sales-detail.png";
+    QTest::newRow("pay sheet") << "JGzGL" << "pay-sheet.png";
+  }
+  void listPictures() {
+    if (qEnvironmentVariableIsEmpty("LORVAN_SCREENSHOTS")) QSKIP("pictures only on request");
+    QFETCH(QString, form);
+    QFETCH(QString, file);
+    LoggedIn fx;
+    lengthenNames(fx.business);
+    QWidget* list = Forms::show(form);
     settle();
-    shoot(list, QStringLiteral("goods-list.png"));
+    QVERIFY(list && list->isVisible());
+    fill(list);
+    settle();
+    settle();
+    shoot(LoggedIn::main(), file);
+  }
+
+  // The sales return's chooser lists the customer's sales, and the lines taken from it, long names
+  // and all, show whole in the return's grid.
+  void returnLinesShowWhole() {
+    LoggedIn fx;
+    lengthenNames(fx.business);
+    QWidget* ret = Forms::show(QStringLiteral("XSth"));
+    settle();
+    testing::choose(ret, QStringLiteral("Combo1"), QStringLiteral("东方重型机械制造股份有限公司华东分公司"));
+    testing::choose(ret, QStringLiteral("Combo2"), QStringLiteral("成品仓"));
+    testing::click(ret, QStringLiteral("Label12"));
+    settle();
+    auto* chooser = dynamic_cast<choosers::SourceChooser*>(Forms::find(QStringLiteral("XS_sel_dan")));
+    QVERIFY(chooser);
+    QVERIFY(chooser->findChild<QTableView*>(QStringLiteral("MSHFlexGrid1"))->model()->rowCount() > 0);
+    QStringList faults = columnsOutside(chooser) + cutCells(chooser);
+    chooser->MSHFlexGrid1_Click(0);
+    settle();
+    faults += columnsOutside(chooser) + cutCells(chooser);
+    testing::click(chooser, QStringLiteral("Command2"));
+    settle();
+    settle();
+    QVERIFY(!ret->findChild<QTableWidget*>(QStringLiteral("MSHFlexGrid1"))->item(0, 0)->text().trimmed().isEmpty());
+    faults += columnsOutside(ret) + cutCells(ret);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
 };
 

@@ -128,19 +128,22 @@ private slots:
     QVERIFY(s->grid()->styleSheet().contains("selection-background-color: #ffffff"));
     QVERIFY(s->grid()->styleSheet().contains("selection-color: #0000ff"));
 
-    // Widths: 日期 at 1000, the others W ÷ 7600 of the outer width, halves to even; 客户, 仓库,
-    // ID and tim1 hidden, after every refresh.
+    // Widths: 日期 at 1000, the others W ÷ 7600 of the outer width, narrowed in proportion where
+    // they would pass the grid's edge, none below its heading or text; 客户, 仓库, ID and tim1
+    // hidden, after every refresh.
     c->layout()->setSizeConstraint(QLayout::SetNoConstraint);
     QHeaderView* h = c->grid()->horizontalHeader();
     const int frame = c->frameGeometry().width() - c->width();
-    c->resize(760 - frame, 400);   // W = 11400
-    QList<int> widths;
-    for (int col = 0; col < 12; ++col) widths << (h->isSectionHidden(col) ? 0 : h->sectionSize(col));
-    QCOMPARE(widths, QList<int>({0, px(1000), 0, px(2100), px(1050), px(2250), px(750), px(1200), px(750), px(1500), 0, 0}));
-    c->resize(2090 - frame, 400);   // W = 31350: 单位 2062.5 twips, to 2062
-    testing::click(c, "Command4");
-    QCOMPARE(h->sectionSize(6), px(2062));
-    QVERIFY(h->isSectionHidden(0) && h->isSectionHidden(2) && h->isSectionHidden(10) && h->isSectionHidden(11));
+    for (const int outer : {760, 2090}) {
+      c->resize(outer - frame, 400);
+      testing::click(c, "Command4");
+      QVERIFY(h->isSectionHidden(0) && h->isSectionHidden(2) && h->isSectionHidden(10) && h->isSectionHidden(11));
+      QVERIFY2(h->length() <= c->grid()->viewport()->width(), qPrintable(QString::number(h->length())));
+      QVERIFY(h->sectionSize(1) >= px(1000));
+      // 品名规格 : 单号 as 2250 : 2100 where neither is held by its text.
+      QVERIFY(std::abs(h->sectionSize(5) * 2100 - h->sectionSize(3) * 2250) <= 2 * 2250);
+      QVERIFY(h->sectionSize(6) >= h->sectionSizeHint(6));
+    }
     QCOMPARE(c->grid()->model()->headerData(3, Qt::Horizontal).toString(), "单号");
 
     // The menu while open only brings it forward; reopening builds the current month again.

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QAbstractItemView>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -39,6 +41,7 @@ constexpr char kAskedPos[] = "lorvanAskedPos";   // where a child form asked to 
 constexpr char kOwnFrame[] = "lorvanOwnFrame";   // the child form placed its frame itself
 constexpr char kPlaced[] = "lorvanPlaced";       // the frame has had its first placement
 constexpr char kPlacedAt[] = "lorvanPlacedAt";   // where the registry last put a window
+constexpr char kSizedByHand[] = "lorvanSizedByHand";   // the person resized the frame: it keeps that size
 
 // The size a form was designed at: what it resized itself to, else what its layout asks for,
 // never below its minimum.
@@ -93,6 +96,93 @@ void placeChild(QMdiSubWindow* sub) {
 
 bool shownNormal(const QMdiSubWindow* sub) {
   return sub->isVisible() && !(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+}
+
+// How much wider the form must be for its widest-lacking grid to show all its visible columns.
+int columnsShortfall(QWidget* form) {
+  if (QLayout* l = form->layout()) l->activate();
+  int shortfall = 0;
+  for (QAbstractItemView* view : form->findChildren<QAbstractItemView*>())
+    if (view->isVisibleTo(form) && view->model() && view->model()->columnCount() > 0 && view->window() == form->window())
+      shortfall = std::max(shortfall, widthShowingAllColumns(view) - view->width());
+  return shortfall;
+}
+
+// Where a window can grow no further, its grids narrow the columns wider than what they show.
+void narrowShortGrids(QWidget* form) {
+  if (columnsShortfall(form) <= 0) return;
+  for (QAbstractItemView* view : form->findChildren<QAbstractItemView*>())
+    if (view->isVisibleTo(form) && view->model() && view->window() == form->window() && widthShowingAllColumns(view) > view->width())
+      narrowColumnsToFit(view);
+}
+
+// A restored child window grows until its grids show all their visible columns: up to the work
+// area, keeping its place while it still fits there; where they cannot fit, it is maximized. A
+// window the person sized keeps that size.
+void showColumns(QMdiSubWindow* sub) {
+  QWidget* form = sub->widget();
+  QMdiArea* area = sub->mdiArea();
+  if (!form || !area || !area->isVisible() || sub->isMinimized() || !sub->isVisible() || form->property("lorvanBackdrop").toBool())
+    return;
+  if (sub->isMaximized() || sub->property(kSizedByHand).toBool()) return narrowShortGrids(form);
+  const QRect room = area->viewport()->rect();
+  int shortfall = columnsShortfall(form);
+  // A window whose grids take a share of its width needs a step or two.
+  for (int step = 0; step < 6 && shortfall > 0; ++step) {
+    const QRect before = sub->geometry();
+    if (before.width() + shortfall > room.width()) {
+      sub->showMaximized();
+      // A grid that keeps its width gains nothing by it.
+      if (columnsShortfall(form) >= shortfall) sub->showNormal();
+      break;
+    }
+    QRect g = before;
+    g.setWidth(g.width() + shortfall);
+    if (g.right() > room.right()) g.moveRight(room.right());
+    sub->setGeometry(g);
+    const int after = columnsShortfall(form);
+    if (after >= shortfall) {
+      sub->setGeometry(before);
+      break;
+    }
+    shortfall = after;
+  }
+  narrowShortGrids(form);
+}
+
+// A dialog, picker or chooser grows the same way, centred where it stood, up to the screen.
+void showDialogColumns(QWidget* dialog) {
+  if (!dialog->property(kSizedByHand).toBool() && !dialog->isMaximized()) {
+    QScreen* screen = dialog->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    int shortfall = columnsShortfall(dialog);
+    for (int step = 0; step < 6 && shortfall > 0 && dialog->width() + shortfall <= available.width(); ++step) {
+      const QRect before = dialog->geometry();
+      dialog->setGeometry(before.adjusted(-shortfall / 2, 0, shortfall - shortfall / 2, 0));
+      fitInto(dialog, available);
+      const int after = columnsShortfall(dialog);
+      if (after >= shortfall) {
+        dialog->setGeometry(before);
+        break;
+      }
+      shortfall = after;
+    }
+    dialog->setProperty(kPlacedAt, dialog->pos());
+  }
+  narrowShortGrids(dialog);
+}
+
+void showColumnsOfGrid(QAbstractItemView* view) {
+  for (QWidget* w = view->parentWidget(); w; w = w->parentWidget()) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+      if (sub->property(kPlaced).toBool()) showColumns(sub);
+      return;
+    }
+    if (w->isWindow()) {
+      if (w->property(kPlaced).toBool() && w->isVisible()) showDialogColumns(w);
+      return;
+    }
+  }
 }
 
 // A child form marked "lorvanBackdrop" (the navigation panel) stays behind the documents: it is
@@ -174,12 +264,18 @@ protected:
         QTimer::singleShot(0, sub->mdiArea(), [area = QPointer<QMdiArea>(sub->mdiArea())] { handBack(area); });
       return false;
     }
+    if (event->type() == QEvent::Resize && QApplication::mouseButtons() != Qt::NoButton && watched->property(kPlaced).toBool())
+      watched->setProperty(kSizedByHand, true);
     if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
     auto* frame = static_cast<QWidget*>(watched);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
-      if (!sub->property(kPlaced).toBool()) placeChild(sub);
+      if (!sub->property(kPlaced).toBool()) {
+        placeChild(sub);
+        showColumns(sub);
+      }
     } else if (kind_ == Kind::Dialog) {
       placeDialog(frame);
+      showDialogColumns(frame);
     }
     frame->setProperty(kPlaced, true);
     return false;
@@ -318,6 +414,7 @@ void unloadAll() {
 void setMainWindow(QWidget* mainWindow, QMdiArea* area) {
   mainWin = mainWindow;
   mdi = area;
+  onColumnsCut(showColumnsOfGrid);
   // A maximized window stays maximized while another window (a list, a chooser) is used.
   if (area) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
 }

@@ -34,6 +34,7 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
+#include "widgets/form/ColumnWidths.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/FormUtils.h"
@@ -676,6 +677,8 @@ void ReportWindow::applyColumns() {
         width = def_.widthsOfOuter ? std::nearbyint(outer * col.width) : share * col.width;
       h->resizeSection(c, std::max(1, twips::toPixels(width)));
     }
+    // The shares never reach past the grid's right edge: a column left outside is a column unread.
+    narrowColumnsToFit(g);
   }
 }
 
