@@ -22,7 +22,6 @@
 using testing::LoginFixture;
 using testing::click;
 using testing::control;
-using testing::settle;
 using testing::type;
 
 namespace {
@@ -58,7 +57,7 @@ class AdminLoginTest : public QObject {
 
   QWidget* userWindow() {
     item(QStringLiteral("Souquan"))->trigger();
-    settle();
+    testing::settle();
     return Forms::find(QStringLiteral("Asouquan"));
   }
   void chooseUser(const QString& name) {
@@ -73,11 +72,11 @@ class AdminLoginTest : public QObject {
     type(d, QStringLiteral("Text4"), name);
     type(d, QStringLiteral("Text3"), pw);
     click(d, QStringLiteral("Command1"));
-    settle();
+    testing::settle();
   }
   void changeOperator() {
     item(QStringLiteral("SetChao"))->trigger();
-    settle();
+    testing::settle();
   }
   // Presses "确　定" of the password window once with a wrong old password.
   void failedPress(QWidget* w) {
@@ -85,7 +84,7 @@ class AdminLoginTest : public QObject {
     type(w, QStringLiteral("Text1"), secret);
     type(w, QStringLiteral("Text2"), secret);
     click(w, QStringLiteral("Command1"));
-    settle();
+    testing::settle();
   }
 
 private slots:
@@ -169,7 +168,7 @@ private slots:
     failedPress(w);
     failedPress(w);
     click(w, QStringLiteral("Command2"));   // closed and opened again: the count goes on
-    settle();
+    testing::settle();
     item(QStringLiteral("setP"))->trigger();
     w = Forms::find(QStringLiteral("Editpw"));
     QCOMPARE(fx.driver.texts(), (QStringList{"更改错误！", "更改错误！"}));
@@ -197,7 +196,7 @@ private slots:
     QCOMPARE(fx.driver.texts(), (QStringList{"更改错误！", "你不是合法用户！按确定退出！"}));
     QVERIFY(!frame());
     click(fx.login(), QStringLiteral("cmdCa"));
-    settle();
+    testing::settle();
     QCOMPARE(programEndCount(), ended + 1);
     QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
     QVERIFY(password::matches(QStringLiteral("old"), fx.business.scalar(QStringLiteral("select 密码 from ksdl where ID = 2"))));
@@ -219,7 +218,7 @@ private slots:
       type(d, QStringLiteral("Text1"), host);
       control<QCheckBox>(d, QStringLiteral("Check2"))->setChecked(true);
       click(d, QStringLiteral("Command1"));
-      settle();
+      testing::settle();
     }
     changeOperator();
     auto* hostsBox = control<QComboBox>(fx.login(), QStringLiteral("Combo2"));

@@ -81,7 +81,7 @@ void changeBusiness(db::Connection& c) {
   c.execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QStringLiteral("吨")});
 }
 
-QString bar(QWidget* f) { return f->findChild<QLabel*>(QStringLiteral("Label2"))->text(); }
+QString copyBar(QWidget* f) { return f->findChild<QLabel*>(QStringLiteral("Label2"))->text(); }
 
 }  // namespace
 
@@ -105,9 +105,9 @@ private slots:
     const QStringList master = dumpMaster(s.business());
     const QStringList everything = dumpAll(s.business(), true);
     const QString holding = mastercopy::holdingPath();
-    QList<int> bar;
-    QCOMPARE(mastercopy::exportTo(s.business(), holding, [&](int p) { bar << p; }), QString());
-    QCOMPARE(bar, (QList<int>{10, 20, 25, 30, 35, 40, 50, 60, 65, 70, 75, 80, 85, 90, 95, 100}));
+    QList<int> copyBar;
+    QCOMPARE(mastercopy::exportTo(s.business(), holding, [&](int p) { copyBar << p; }), QString());
+    QCOMPARE(copyBar, (QList<int>{10, 20, 25, 30, 35, 40, 50, 60, 65, 70, 75, 80, 85, 90, 95, 100}));
     QCOMPARE(dumpHolding(holding), master);
     QCOMPARE(QFile::permissions(holding) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
@@ -197,7 +197,7 @@ private slots:
     addRowEverywhere(s.business());
     const QStringList everything = dumpAll(s.business(), true);
     QWidget* f = Forms::show(QStringLiteral("IOdata"));
-    QCOMPARE(bar(f), QStringLiteral("0"));
+    QCOMPARE(copyBar(f), QStringLiteral("0"));
     QCOMPARE(f->findChild<QWidget*>(QStringLiteral("Label3"))->property("text").toString(),
              QStringLiteral("导出到临时库是把数据库的导入到一个临时数据库中,以备恢复用导入到主库是把临时库中的数据导入到主数据库中"));
     const QStringList emptyHolding = dumpHolding(mastercopy::holdingPath());
@@ -209,13 +209,13 @@ private slots:
     QCOMPARE(s.driver().messages.first().title, QStringLiteral("导出临时库"));
     QCOMPARE(s.driver().messages.first().buttons, ui::Buttons::YesNo);
     QCOMPARE(dumpHolding(mastercopy::holdingPath()), emptyHolding);
-    QCOMPARE(bar(f), QStringLiteral("0"));
+    QCOMPARE(copyBar(f), QStringLiteral("0"));
 
     s.driver().clear();
     clickIn(f, QStringLiteral("Command2"));
     QCOMPARE(s.driver().lastText(), QStringLiteral("数据导出完成!"));
     QCOMPARE(s.driver().messages.last().title, QStringLiteral("导出"));
-    QCOMPARE(bar(f), QStringLiteral("0"));
+    QCOMPARE(copyBar(f), QStringLiteral("0"));
 
     changeBusiness(s.business());
     s.driver().clear();

@@ -34,7 +34,7 @@ QStringList userRows(db::Connection& c) { return rowTexts(c, QStringLiteral("sel
 QStringList rightsOf(db::Connection& c, const QString& name) {
   return rowTexts(c, QStringLiteral("select Bh, zhi from ksjc where yonhu = ? order by Bh"), {name});
 }
-void settle() {
+void settleUsers() {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -97,7 +97,7 @@ class UserAdminTest : public testing::FormTest {
     type(dialog(), QStringLiteral("Text4"), name);
     type(dialog(), QStringLiteral("Text3"), pw);
     click(dialog(), QStringLiteral("Command1"));
-    settle();
+    settleUsers();
   }
   void renameUser(const QString& from, const QString& to) {
     chooseUser(from);
@@ -105,7 +105,7 @@ class UserAdminTest : public testing::FormTest {
     QCOMPARE(control<QLineEdit>(dialog(), QStringLiteral("Text1"))->text(), from);
     type(dialog(), QStringLiteral("Text2"), to);
     click(dialog(), QStringLiteral("Command3"));
-    settle();
+    settleUsers();
   }
   QWidget* rightsWindowFor(const QString& name) {
     chooseUser(name);
@@ -124,7 +124,7 @@ class UserAdminTest : public testing::FormTest {
     type(d, QStringLiteral("Text2"), note);
     control<QCheckBox>(d, QStringLiteral("Check2"))->setChecked(isDefault);
     click(d, QStringLiteral("Command1"));
-    settle();
+    settleUsers();
   }
 
 private slots:
@@ -360,7 +360,7 @@ private slots:
     click(w, QStringLiteral("Command3"));   // tab 1 all ticked
     control<QCheckBox>(w, QStringLiteral("J(5)"))->setChecked(false);
     click(w, QStringLiteral("Command1"));
-    settle();
+    settleUsers();
     QVERIFY(!Forms::find(QStringLiteral("AdminSC")));
     const QStringList rows = rowTexts(business(), QStringLiteral("select ID, Bh, zhi from ksjc where yonhu = ? order by ID"),
                                      {QStringLiteral("张三")});
@@ -430,7 +430,7 @@ private slots:
     type(w, QStringLiteral("Text1"), new1);
     type(w, QStringLiteral("Text2"), new2);
     click(w, QStringLiteral("Command1"));
-    settle();
+    settleUsers();
     QCOMPARE(driver->texts(), QStringList{message});
     QCOMPARE(driver->messages.last().title, QStringLiteral("密码更改"));
     QCOMPARE(Forms::find(QStringLiteral("Editpw")) != nullptr, message != QStringLiteral("更改密码成功！"));
@@ -497,7 +497,7 @@ private slots:
     QCOMPARE(hostRows().size(), 0);
     type(d, QStringLiteral("Text1"), QStringLiteral("db9"));
     QTest::keyClick(text2, Qt::Key_Return);
-    settle();
+    settleUsers();
     QCOMPARE(hostRows(), QStringList{"db9||"});
     QVERIFY(!Forms::find(QStringLiteral("PcEdit")));
   }

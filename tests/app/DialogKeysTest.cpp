@@ -19,7 +19,6 @@
 #include "widgets/form/DialogKeys.h"
 
 using testing::LoginFixture;
-using testing::settle;
 
 namespace {
 
@@ -78,7 +77,7 @@ struct Picked : ProcessPickerProtocol {
 QPointer<QWidget> open(const QString& name, Picked& picked) {
   QPointer<QWidget> d = Forms::show(name);
   if (auto* picker = dynamic_cast<ProcessPicker*>(d.data())) picker->Gxload(&picked, 0, 0, QStringLiteral("G1"));
-  settle();
+  testing::settle();
   return d;
 }
 
@@ -98,7 +97,7 @@ bool gone(const QPointer<QWidget>& d) { return !d || !d->isVisible(); }
 
 void closeDialog(const QString& name, Desk& desk) {
   Forms::unload(name);
-  settle();
+  testing::settle();
   desk.driver.messages.clear();
   desk.driver.answers.clear();
 }
@@ -135,7 +134,7 @@ private slots:
       if (auto* first = d->findChild<QLineEdit*>(); first && first->isVisible() && first->text().isEmpty()) first->setText(QStringLiteral("1"));
       for (int press = 0; press < 12 && confirmed.isEmpty() && cancelled.isEmpty() && !gone(d); ++press) {
         QTest::keyClick(keyTarget(d), Qt::Key_Return);
-        settle();
+        testing::settle();
       }
       QVERIFY2(cancelled.isEmpty(), qPrintable(name + ": Enter pressed " + cancelText));
       // A box's own Enter may run what 确定 runs and close the dialog without pressing it.
@@ -162,7 +161,7 @@ private slots:
         confirm->click();
       else
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, firstRow(list));
-      settle();
+      testing::settle();
       const bool chooser = gone(d);
       closeDialog(name, desk);
       if (!chooser) continue;
@@ -174,7 +173,7 @@ private slots:
       list = listWithRows(d);
       QVERIFY2(list, qPrintable(name));
       QTest::keyClick(list, Qt::Key_Return);
-      settle();
+      testing::settle();
       QVERIFY2(gone(d), qPrintable(name + ": Enter did not take the row"));
       QCOMPARE(picked.processes, firstTaken);
       closeDialog(name, desk);
@@ -187,7 +186,7 @@ private slots:
       QTest::mousePress(list->viewport(), Qt::LeftButton, {}, firstRow(list));
       QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, firstRow(list));
       if (!gone(d)) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, firstRow(list));
-      settle();
+      testing::settle();
       QVERIFY2(gone(d), qPrintable(name + ": a double click did not take the row"));
       QCOMPARE(picked.processes, firstTaken);
       closeDialog(name, desk);
@@ -201,22 +200,22 @@ private slots:
   void escapeClosesTheEmployeeDialogAfterItsOk() {
     Desk desk;
     QWidget* list = Forms::show(QStringLiteral("YgzlD"));
-    settle();
+    testing::settle();
     testing::click(list, QStringLiteral("Command1"));
-    settle();
+    testing::settle();
     QPointer<QWidget> dialog = Forms::find(QStringLiteral("Ygedit"));
     QVERIFY(dialog && dialog->isVisible());
     testing::type(dialog, QStringLiteral("Text1(0)"), QStringLiteral("王五"));
     testing::type(dialog, QStringLiteral("Text1(1)"), QStringLiteral("E09"));
     testing::click(dialog, QStringLiteral("Command1"));
-    settle();
+    testing::settle();
     QCOMPARE(desk.business.scalar(QStringLiteral("select count(*) from ygzl where 员工编号 = 'E09'")).toInt(), 1);
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(QApplication::activeWindow(), dialog.data());
     QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     QVERIFY(keys);
     QTest::keyClick(keys, Qt::Key_Escape);
-    settle();
+    testing::settle();
     QVERIFY(gone(dialog));
   }
 };

@@ -16,7 +16,6 @@
 #include "shell/LoginFixture.h"
 
 using testing::LoginFixture;
-using testing::settle;
 
 class WindowListTest : public QObject {
   Q_OBJECT
@@ -33,7 +32,7 @@ private slots:
     QVERIFY(main);
     for (const QString& name : Forms::registeredForms())
       if (Forms::kindOf(name) == Forms::Kind::Child) Forms::show(name);
-    settle();
+    testing::settle();
     fx.driver.messages.clear();
 
     QMenu* file = main->menuBar()->findChild<QMenu*>(QStringLiteral("Wenjian"));
@@ -54,7 +53,7 @@ private slots:
     QVERIFY(listed.size() > 20);
     QVERIFY(listed.contains(QStringLiteral("业务导航")));
     Forms::unloadAll();
-    settle();
+    testing::settle();
     Clock::setFixed(QDateTime());
   }
 };

@@ -41,7 +41,6 @@
 #include "widgets/document/SourceChooser.h"
 
 using testing::LoginFixture;
-using testing::settle;
 
 namespace {
 
@@ -255,7 +254,7 @@ private slots:
       if (Forms::kindOf(name) == Forms::Kind::Window) continue;   // the login and the main window
       const bool wasOpen = Forms::find(name) != nullptr;
       QPointer<QWidget> form = Forms::show(name);
-      settle();
+      testing::settle();
       if (!form || !form->isVisible()) continue;   // a form that refuses to open without its caller
       ++checked;
       const QWidget* frame = frameOf(form);
@@ -271,7 +270,7 @@ private slots:
         QVERIFY2(mainFrame.contains(form->frameGeometry()), qPrintable(name + " " + describe(form->frameGeometry())));
       }
       if (!wasOpen) Forms::unload(name);
-      settle();
+      testing::settle();
     }
     qInfo("%d forms checked", checked);
     QVERIFY(checked > 30);
@@ -289,21 +288,21 @@ private slots:
       const bool wasOpen = Forms::find(name) != nullptr;
       fx.driver.clear();
       QPointer<ReportWindow> report = qobject_cast<ReportWindow*>(Forms::show(name));
-      settle();
+      testing::settle();
       if (!report || !report->isVisible()) continue;   // a drill-down that opens only from its summary
       report->Command4_Click();
-      settle();
+      testing::settle();
       ++built;
       for (const QString& text : fx.driver.texts())
         if (text.contains(QStringLiteral("失败"))) faults << name + QStringLiteral(": ") + text;
       if (!wasOpen) Forms::unload(name);
-      settle();
+      testing::settle();
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY(built > 40);
 
     QWidget* journal = Forms::show(QStringLiteral("YewuDH"));
-    settle();
+    testing::settle();
     QVERIFY(journal);
     auto* salespersons = journal->findChild<QComboBox*>(QStringLiteral("Combo5"));
     QCOMPARE(salespersons->count(), 2);   // 李四 and 王芳, in service
@@ -318,7 +317,7 @@ private slots:
     LoggedIn fx;
     QWidget* receipt = Forms::show(QStringLiteral("shouhuo"));
     QWidget* order = Forms::show(QStringLiteral("CgDinDan"));
-    settle();
+    testing::settle();
     const QPoint step = frameOf(order)->pos() - frameOf(receipt)->pos();
     QVERIFY2(step.x() > 0 && step.y() > 0, qPrintable(QStringLiteral("%1,%2").arg(step.x()).arg(step.y())));
     for (QWidget* doc : {receipt, order}) {
@@ -331,7 +330,7 @@ private slots:
     receiptForm->enterCell(0, 4, QStringLiteral("480"));
     receiptForm->enterCell(1, 0, QStringLiteral("M1"));
     receiptForm->enterCell(1, 4, QStringLiteral("34.4"));
-    settle();
+    testing::settle();
     shoot(receipt, QStringLiteral("receipt.png"));
     shoot(order, QStringLiteral("order.png"));
   }
@@ -341,7 +340,7 @@ private slots:
     LoggedIn fx;
     QWidget* picker = Forms::show(QStringLiteral("xianzehp"));
     QWidget* edit = Forms::show(QStringLiteral("AddHP"));
-    settle();
+    testing::settle();
     QCOMPARE(picker->parentWidget(), static_cast<QWidget*>(LoggedIn::main()));
     QCOMPARE(edit->parentWidget(), picker);
     QCOMPARE(edit->windowModality(), Qt::WindowModal);
@@ -360,7 +359,7 @@ private slots:
     LoggedIn fx;
     const int before = LoggedIn::area()->subWindowList().size();
     testing::click(Forms::show(form), QStringLiteral("Command2"));
-    settle();
+    testing::settle();
     QVERIFY(!Forms::find(form));
     QCOMPARE(LoggedIn::area()->subWindowList().size(), before);
   }
@@ -378,28 +377,28 @@ private slots:
     int checked = 0;
     for (const QString& name : formsOfKind(Forms::Kind::Child)) {
       QPointer<QWidget> doc = Forms::show(name);
-      settle();
+      testing::settle();
       if (!doc || !doc->isVisible() || !dynamic_cast<DocumentFormInterface*>(doc.data())) {
         if (doc) Forms::unload(name);
-        settle();
+        testing::settle();
         continue;
       }
       ++checked;
       if (maximized) frameOf(doc)->showMaximized();
-      settle();
+      testing::settle();
       const QString before = stateOf(doc);
       for (const QString& dialog : formsOfKind(Forms::Kind::Dialog)) {
         QPointer<QWidget> d = Forms::show(dialog);
-        settle();
+        testing::settle();
         if (d) Forms::unload(dialog);
-        settle();
+        testing::settle();
         QVERIFY2(doc, qPrintable(name + " closed with " + dialog));
         QCOMPARE(stateOf(doc), before);
         const QString fault = reachableFault(doc);
         QVERIFY2(fault.isEmpty(), qPrintable(name + " after " + dialog + ": " + fault));
       }
       Forms::unload(name);
-      settle();
+      testing::settle();
     }
     QVERIFY(checked > 10);
   }
@@ -408,15 +407,15 @@ private slots:
   void aPlanChosenKeepsTheCompletionMaximized() {
     LoggedIn fx;
     QWidget* completion = Forms::show(QStringLiteral("SCcpwgD"));
-    settle();
+    testing::settle();
     frameOf(completion)->showMaximized();
-    settle();
+    testing::settle();
     testing::click(completion, QStringLiteral("Label14"));
-    settle();
+    testing::settle();
     QWidget* chooser = Forms::find(QStringLiteral("SCxz"));
     QVERIFY(chooser);
     testing::click(chooser, QStringLiteral("Command4"));
-    settle();
+    testing::settle();
     QCOMPARE(completion->findChild<QLineEdit*>(QStringLiteral("Text3"))->text(), QStringLiteral("SJ-2024/05/02-0001"));
     QVERIFY(frameOf(completion)->isMaximized());
     QCOMPARE(reachableFault(completion), QString());
@@ -429,18 +428,18 @@ private slots:
     QFETCH(bool, maximized);
     LoggedIn fx;
     QWidget* receipt = Forms::show(QStringLiteral("XSsoukuan"));
-    settle();
+    testing::settle();
     if (maximized) frameOf(receipt)->showMaximized();
-    settle();
+    testing::settle();
     const QString before = stateOf(receipt);
     QWidget* panel = Forms::find(QStringLiteral("daohan"));
     QVERIFY(panel);
     LoggedIn::area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(panel->parentWidget()));   // a click on a tile
-    settle();
+    testing::settle();
     Forms::show(QStringLiteral("kuchun_ziliao"));
-    settle();
+    testing::settle();
     Forms::unload(QStringLiteral("kuchun_ziliao"));
-    settle();
+    testing::settle();
     QCOMPARE(stateOf(receipt), before);
     QCOMPARE(LoggedIn::area()->activeSubWindow(), qobject_cast<QMdiSubWindow*>(receipt->parentWidget()));
     QCOMPARE(reachableFault(receipt), QString());
@@ -450,16 +449,16 @@ private slots:
   void aRestoredWindowComesBackInside() {
     LoggedIn fx;
     QWidget* order = Forms::show(QStringLiteral("CgDinDan"));
-    settle();
+    testing::settle();
     QWidget* frame = frameOf(order);
     frame->showMaximized();
-    settle();
+    testing::settle();
     frame->showNormal();
     frame->move(LoggedIn::area()->viewport()->width() - 100, 40);
     frame->showMaximized();
-    settle();
+    testing::settle();
     frame->showNormal();
-    settle();
+    testing::settle();
     QVERIFY2(LoggedIn::area()->viewport()->rect().contains(frame->geometry()), qPrintable(describe(frame->geometry())));
   }
 
@@ -469,18 +468,18 @@ private slots:
     int checked = 0;
     for (const QString& name : formsOfKind(Forms::Kind::Dialog)) {
       QPointer<QWidget> d = Forms::show(name);
-      settle();
+      testing::settle();
       if (!d || !d->isVisible()) continue;
       ++checked;
       const int messages = fx.driver.messages.size();
       const int documents = fx.business.scalar(QStringLiteral("select count(*) from SearchDG")).toInt();
       QTest::keyClick(keyTarget(d), Qt::Key_Escape);
-      settle();
+      testing::settle();
       QVERIFY2(!d || !d->isVisible(), qPrintable(name + " stays open on Escape"));
       QCOMPARE(fx.driver.messages.size(), messages);
       QCOMPARE(fx.business.scalar(QStringLiteral("select count(*) from SearchDG")).toInt(), documents);
       Forms::unload(name);
-      settle();
+      testing::settle();
     }
     QVERIFY(checked > 15);
   }
@@ -492,7 +491,7 @@ private slots:
     int confirmed = 0;
     for (const QString& name : formsOfKind(Forms::Kind::Dialog)) {
       QPointer<QWidget> d = Forms::show(name);
-      settle();
+      testing::settle();
       if (!d || !d->isVisible()) continue;
       QPushButton* confirm = dialogkeys::confirmButton(d);
       QPushButton* cancel = dialogkeys::cancelButton(d);
@@ -513,10 +512,10 @@ private slots:
         QVERIFY2(pressed.size() == 1, qPrintable(name + ": Enter did not press " + confirm->text()));
         ++confirmed;
       }
-      settle();
+      testing::settle();
       fx.driver.messages.clear();
       Forms::unload(name);
-      settle();
+      testing::settle();
     }
     QVERIFY(confirmed > 5);
   }
@@ -526,12 +525,12 @@ private slots:
     LoggedIn fx;
     DefaultsNoted noted(fx.driver);
     auto* receipt = static_cast<docs::DocumentForm*>(Forms::show(QStringLiteral("shouhuo")));
-    settle();
+    testing::settle();
     receipt->enterCell(0, 0, QStringLiteral("M1"));
     // Closing a document with lines entered.
     fx.driver.answers << ui::Answer::No;
     Forms::unload(QStringLiteral("shouhuo"));
-    settle();
+    testing::settle();
     QVERIFY(Forms::find(QStringLiteral("shouhuo")));
     QCOMPARE(noted.defaults.last(), qMakePair(QStringLiteral("单据尚未保存，确实要关闭吗？"), ui::Answer::No));
     // Deleting lines of the grid.
@@ -549,7 +548,7 @@ private slots:
     }
     fx.driver.answers.clear();
     receipt->Tuichu();
-    settle();
+    testing::settle();
     // Restoring a backup over the live database.
     QTemporaryDir folder;
     QCOMPARE(backup::backup(db::localBusinessTarget(), folder.path()), QString());
@@ -560,7 +559,7 @@ private slots:
     QVERIFY(noted.defaults.last().first.startsWith(QStringLiteral("确实要用备份文件")));
     QCOMPARE(noted.defaults.last().second, ui::Answer::No);
     Forms::unload(QStringLiteral("BeifenSg"));
-    settle();
+    testing::settle();
   }
 
   // No grid of any window cuts a cell or a heading once it is filled.
@@ -572,12 +571,12 @@ private slots:
       if (Forms::kindOf(name) == Forms::Kind::Window) continue;
       const bool wasOpen = Forms::find(name) != nullptr;
       QPointer<QWidget> form = Forms::show(name);
-      settle();
-      settle();
+      testing::settle();
+      testing::settle();
       if (form && form->isVisible())
         for (const QString& cut : cutCells(form)) faults << name + QStringLiteral(" ") + cut;
       if (!wasOpen) Forms::unload(name);
-      settle();
+      testing::settle();
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
@@ -595,16 +594,16 @@ private slots:
       const bool wasOpen = Forms::find(name) != nullptr;
       fx.driver.clear();
       QPointer<QWidget> form = Forms::show(name);
-      settle();
+      testing::settle();
       if (form && form->isVisible()) fill(form);
-      settle();
-      settle();
+      testing::settle();
+      testing::settle();
       if (form && form->isVisible()) {
         ++checked;
         for (const QString& fault : columnsOutside(form) + cutCells(form)) faults << name + QStringLiteral(" ") + fault;
       }
       if (!wasOpen) Forms::unload(name);
-      settle();
+      testing::settle();
     }
     for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
@@ -626,11 +625,11 @@ private slots:
     LoggedIn fx;
     lengthenNames(fx.business);
     QWidget* list = Forms::show(form);
-    settle();
+    testing::settle();
     QVERIFY(list && list->isVisible());
     fill(list);
-    settle();
-    settle();
+    testing::settle();
+    testing::settle();
     shoot(LoggedIn::main(), file);
   }
 
@@ -640,21 +639,21 @@ private slots:
     LoggedIn fx;
     lengthenNames(fx.business);
     QWidget* ret = Forms::show(QStringLiteral("XSth"));
-    settle();
+    testing::settle();
     testing::choose(ret, QStringLiteral("Combo1"), QStringLiteral("东方重型机械制造股份有限公司华东分公司"));
     testing::choose(ret, QStringLiteral("Combo2"), QStringLiteral("成品仓"));
     testing::click(ret, QStringLiteral("Label12"));
-    settle();
+    testing::settle();
     auto* chooser = dynamic_cast<choosers::SourceChooser*>(Forms::find(QStringLiteral("XS_sel_dan")));
     QVERIFY(chooser);
     QVERIFY(chooser->findChild<QTableView*>(QStringLiteral("MSHFlexGrid1"))->model()->rowCount() > 0);
     QStringList faults = columnsOutside(chooser) + cutCells(chooser);
     chooser->MSHFlexGrid1_Click(0);
-    settle();
+    testing::settle();
     faults += columnsOutside(chooser) + cutCells(chooser);
     testing::click(chooser, QStringLiteral("Command2"));
-    settle();
-    settle();
+    testing::settle();
+    testing::settle();
     QVERIFY(!ret->findChild<QTableWidget*>(QStringLiteral("MSHFlexGrid1"))->item(0, 0)->text().trimmed().isEmpty());
     faults += columnsOutside(ret) + cutCells(ret);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

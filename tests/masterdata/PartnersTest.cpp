@@ -24,9 +24,9 @@ using partners::PartnerKind;
 namespace {
 // Stands in for the purchase receipt, the sales invoice and the cash sale: a partner combo and
 // the read-only partner box, refilled and set when a quick add hands over the new partner.
-class FakeDocument : public QWidget, public PartnerQuickAddTarget {
+class FakePartnerCaller : public QWidget, public PartnerQuickAddTarget {
 public:
-  explicit FakeDocument(const PartnerKind& kind) : kind_(kind) {
+  explicit FakePartnerCaller(const PartnerKind& kind) : kind_(kind) {
     combo = new QComboBox(this);
     combo->setObjectName("Combo1");
     box = new QLineEdit(this);
@@ -333,8 +333,8 @@ private slots:
     QFETCH(QString, kind);
     QFETCH(QString, caller);
     const PartnerKind& k = kindNamed(kind);
-    Forms::registerForm(caller, [&k] { return new FakeDocument(k); }, Forms::Kind::Window);
-    auto* doc = static_cast<FakeDocument*>(Forms::show(caller));
+    Forms::registerForm(caller, [&k] { return new FakePartnerCaller(k); }, Forms::Kind::Window);
+    auto* doc = static_cast<FakePartnerCaller*>(Forms::show(caller));
     insert(k, "老客", "10002");
     insert(k, "新客0", "10001");
     QWidget* dialog = Forms::show(k.addForm);
@@ -352,8 +352,8 @@ private slots:
   }
 
   void quickAddWithoutCallerOnlyStores() {
-    Forms::registerForm("XSkaidan", [] { return new FakeDocument(partners::customer()); }, Forms::Kind::Window);
-    auto* doc = static_cast<FakeDocument*>(Forms::show("XSkaidan"));
+    Forms::registerForm("XSkaidan", [] { return new FakePartnerCaller(partners::customer()); }, Forms::Kind::Window);
+    auto* doc = static_cast<FakePartnerCaller*>(Forms::show("XSkaidan"));
     QWidget* dialog = Forms::show("KeHuadd");
     type(dialog, "Text1(0)", "散客");
     control<QLineEdit>(dialog, "Text17")->setText("");

@@ -20,7 +20,7 @@ using testing::LoginFixture;
 
 
 namespace {
-const QString admin = QStringLiteral("高级管理员");
+const QString kAdminName = QStringLiteral("高级管理员");
 
 DuvaDe* frame() { return Forms::loaded<DuvaDe>(); }
 QAction* item(const QString& name) { return menuAction(frame(), name); }
@@ -30,7 +30,7 @@ struct LoggedIn : LoginFixture {
   LoggedIn() {
     Clock::setFixed(QDateTime(QDate(2003, 8, 1), QTime(9, 5, 7)));
     start();
-    logIn(admin, QString());
+    logIn(kAdminName, QString());
     if (!frame()) qFatal("the login did not open the main window");
   }
   ~LoggedIn() { Clock::setFixed(QDateTime()); }
@@ -58,7 +58,7 @@ private slots:
     QCOMPARE(testing::control<QLabel>(frame(), QStringLiteral("Stb1"))->text(), QString(29, ' '));
     QVERIFY(!item(QStringLiteral("XDaohan"))->isEnabled());
     QVERIFY(item(QStringLiteral("Cdaohan"))->isEnabled());
-    QCOMPARE(LoginFixture::log(fx.business), QStringList{fx.entry(admin, "登陆系统")});
+    QCOMPARE(LoginFixture::log(fx.business), QStringList{fx.entry(kAdminName, "登陆系统")});
     const auto& s = app::session();
     QVERIFY(s.hasBusiness() && s.business().isOpen());
     QVERIFY(s.hasWorking() && s.working().isOpen());
@@ -84,7 +84,7 @@ private slots:
     QVERIFY(!Forms::find(QStringLiteral("Gsxxzx")));
     QCOMPARE(programEndCount(), ended + 1);
     QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
-    QCOMPARE(LoginFixture::log(fx.business), (QStringList{fx.entry(admin, "登陆系统"), fx.entry(admin, "退出系统")}));
+    QCOMPARE(LoginFixture::log(fx.business), (QStringList{fx.entry(kAdminName, "登陆系统"), fx.entry(kAdminName, "退出系统")}));
     QVERIFY(!app::session().hasBusiness() && !app::session().hasWorking());
     QVERIFY(!app::session().WarehouseRs.isOpen());
   }
@@ -102,7 +102,7 @@ private slots:
     QVERIFY(!frame());
     QCOMPARE(programEndCount(), ended);
     QCOMPARE(LoginFixture::count(fx.business, "Zxyh"), 0);
-    QCOMPARE(LoginFixture::log(fx.business).last(), fx.entry(admin, "退出系统"));
+    QCOMPARE(LoginFixture::log(fx.business).last(), fx.entry(kAdminName, "退出系统"));
 
     // The new login counts its own failed presses from zero.
     fx.logIn(QStringLiteral("李四"), QStringLiteral("x"));
@@ -132,7 +132,7 @@ private slots:
     testing::settle();
     QCOMPARE(programEndCount(), ended + 1);
     QVERIFY(!frame());
-    QCOMPARE(LoginFixture::log(fx.business).last(), fx.entry(admin, "退出系统"));
+    QCOMPARE(LoginFixture::log(fx.business).last(), fx.entry(kAdminName, "退出系统"));
   }
 
   // A report lets events in while it renders; a log-off seen then waits until the report is done,
@@ -164,7 +164,7 @@ private slots:
     ALogin* f = fx.start();
     // The warehouse list cannot be read once the login has connected.
     fx.business.execute(QStringLiteral("alter table shop rename to shop_gone"));
-    fx.logIn(admin, QString());
+    fx.logIn(kAdminName, QString());
     QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("访问") + db::computerName() + QStringLiteral("服务器失败！")});
     QCOMPARE(fx.login(), f);
     QVERIFY(!frame());
