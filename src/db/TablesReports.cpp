@@ -16,12 +16,14 @@ void addReportsTables(QList<TableDef>& out) {
   totals.columns << number(QStringLiteral("数量")) << number(QStringLiteral("金额")) << integer(QStringLiteral("笔数"));
   out << totals;
   // The movement reports: one row per line and the total row (Bm 1), as their grids show them by
-  // position. A line without a quantity or amount keeps it empty.
+  // position, then each line's date and document number for the detail print. A line without a
+  // quantity or amount keeps it empty.
   for (const char* parties : {"LL_hz 领料部门 领料人", "TL_hz 退料部门 退料人", "JC_hz 部门 入库人", "DB_hz 调出仓 调入仓"}) {
     const QStringList p = QString::fromUtf8(parties).split(QLatin1Char(' '));
     TableDef t{p.at(0), Store::Work, {integer(QStringLiteral("ID")), text(p.at(1)), text(p.at(2))}, {}, {}};
     t.columns << texts(QStringLiteral("货品编码 品名规格 加工工序 单位")) << number(QStringLiteral("数量"), QString())
-              << number(QStringLiteral("金额"), QString()) << text(QStringLiteral("备注")) << integer(QStringLiteral("Bm"));
+              << number(QStringLiteral("金额"), QString()) << text(QStringLiteral("备注")) << integer(QStringLiteral("Bm"))
+              << texts(QStringLiteral("日期 单号"));
     out << t;
   }
 

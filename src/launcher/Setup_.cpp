@@ -1,6 +1,7 @@
 #include "launcher/Setup_.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -46,10 +47,21 @@ QPixmap markerPicture(const QSize& size) {
 
 const QString kInUse = QStringLiteral("lorvan 正在使用 %1，请先退出 lorvan 再安装！");
 
+// 退出 in light text on the dark band: white, and a light red under the pointer.
+const QColor kQuit(Qt::white), kQuitHovered(255, 120, 120);
+
+// What a database is to the person installing it.
+QString described(const install::Database& d) {
+  return (d.store == db::Store::Business ? QStringLiteral("业务数据库 ") : QStringLiteral("工作数据库 ")) + d.name;
+}
+
 }  // namespace
+
+const QString Setup_::kTitle = QStringLiteral("Pellago 安装程序");
 
 Setup_::Setup_(const install::Medium& medium, QWidget* parent) : QWidget(parent), medium_(medium) {
   setObjectName(QStringLiteral("Setup_"));
+  setWindowTitle(kTitle);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(px(8895), px(5835));
   setMouseTracking(true);
@@ -60,11 +72,12 @@ Setup_::Setup_(const install::Medium& medium, QWidget* parent) : QWidget(parent)
   Js3 = label(this, QStringLiteral("Js3"), padded(11, QStringLiteral("帮助")), white, {6360, 3240, 2175, 735});
   Js2 = label(this, QStringLiteral("Js2"), padded(10, QStringLiteral("安装客户端")), white, {2520, 5040, 2175, 735});
   Js2->setVisible(false);   // the client part runs as the last step of 安装软件
-  Label1 = label(this, QStringLiteral("Label1"), QStringLiteral("退出"), Qt::black, {7920, 5160, 600, 300});
+  Label1 = label(this, QStringLiteral("Label1"), QStringLiteral("退出"), kQuit, {7920, 5160, 600, 300});
   Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("单机版"), Qt::green, {4320, 360, 1095, 255});
   Ree = label(this, QStringLiteral("Ree"), QString(), QColor(255, 255, 192), {2400, 1200, 2655, 1815});
   Ree->setWordWrap(true);
   Ree->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Ree->setMargin(px(90));   // inside the pane the window draws behind a hint
   QFont big = font();
   big.setPointSize(14);
   big.setBold(true);
@@ -89,7 +102,15 @@ Setup_::Setup_(const install::Medium& medium, QWidget* parent) : QWidget(parent)
 
 void Setup_::paintEvent(QPaintEvent*) {
   if (picture_.size() != size()) picture_ = launcher::background(size());
-  QPainter(this).drawPixmap(0, 0, picture_);
+  QPainter p(this);
+  p.drawPixmap(0, 0, picture_);
+  // A hint stands over the sky and the sun's glow: a dark pane keeps its light text readable.
+  if (!Ree->text().isEmpty()) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 20, 40, 200));
+    p.drawRoundedRect(QRectF(Ree->geometry()), px(90), px(90));
+  }
 }
 
 // The text buttons take their own mouse events: a move over one shows its hint, a release clicks
@@ -140,10 +161,17 @@ void Setup_::showHint(int marker, const QString& text) {
   for (int i = 0; i < 3; ++i) Label2[i]->setVisible(i == marker);
   Ree->clear();
   Ree->setText(text);
+  update();
+}
+
+void Setup_::setQuitColour(const QColor& colour) {
+  QPalette pal = Label1->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  Label1->setPalette(pal);
 }
 
 void Setup_::Js_MouseMove() {
-  showHint(0, QStringLiteral("☆ 请安装SQL SERVER数据库    ☆ 装多个工作站需连通网络"));
+  showHint(0, QStringLiteral("☆ 请安装PostgreSQL数据库    ☆ 装多个工作站需连通网络"));
 }
 
 void Setup_::Js1_MouseMove() { showHint(1, QStringLiteral("☆ 安装岱屿单机版程序。☆ 无须安装客户端程序。")); }
@@ -151,6 +179,7 @@ void Setup_::Js1_MouseMove() { showHint(1, QStringLiteral("☆ 安装岱屿单�
 void Setup_::Js2_MouseMove() {
   Ree->clear();
   Ree->setText(QStringLiteral("☆ 安装岱屿网络客户　      端程序"));
+  update();
 }
 
 void Setup_::Js3_MouseMove() {
@@ -158,61 +187,79 @@ void Setup_::Js3_MouseMove() {
                              "                 ☆ 关于岫岷信息工程有限公司"));
 }
 
-void Setup_::Label1_MouseMove() {
-  QPalette pal = Label1->palette();
-  pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
-  Label1->setPalette(pal);
-}
+void Setup_::Label1_MouseMove() { setQuitColour(kQuitHovered); }
 
 void Setup_::Form_MouseMove() {
   showHint(-1, QString());
-  QPalette pal = Label1->palette();
-  pal.setColor(QPalette::WindowText, Qt::black);
-  Label1->setPalette(pal);
+  setQuitColour(kQuit);
 }
 
+// This system's database server is PostgreSQL: without its installer on the medium, the user is
+// told where it was looked for and which server to install.
 void Setup_::Js_Click() {
   if (!install::start(medium_.installer()))
-    ui::msgBox(QStringLiteral("请另行安装SQL SERVER！"), QStringLiteral("提示"));
+    ui::msgBox(QStringLiteral("没有找到数据库服务器的安装程序：\n%1\n请另行安装PostgreSQL！").arg(QDir::toNativeSeparators(medium_.installer())),
+               kTitle);
 }
 
-void Setup_::Js1_Click() {
-  if (installOne(install::databases().at(0))) Js2_Click();
-}
+void Setup_::Js1_Click() { installFrom(0); }
 
-void Setup_::Js2_Click() {
-  if (!installOne(install::databases().at(1))) return;
-  install::start(medium_.setup());   // a client setup that does not start reports nothing
-}
+void Setup_::Js2_Click() { installFrom(1); }
 
 void Setup_::Js3_Click() {
-  const QString page = medium_.readMe();
-  if (!QFileInfo(page).isFile()) {
-    ui::msgBox(QStringLiteral("没找到！"), QStringLiteral("帮助"));
+  const QString page = QDir::toNativeSeparators(medium_.readMe());
+  if (!QFileInfo(medium_.readMe()).isFile()) {
+    ui::msgBox(QStringLiteral("没有找到帮助页：\n") + page, kTitle);
     return;
   }
-  ui::openExternal(QUrl::fromLocalFile(page));
+  if (!ui::openExternal(QUrl::fromLocalFile(medium_.readMe())))
+    ui::msgBox(QStringLiteral("没有可以打开帮助页的浏览器。\n帮助页在：\n%1\n请用浏览器打开它。").arg(page), kTitle);
 }
 
 void Setup_::Label1_Click() { close(); }
 
-// One database into lorvan's data folder; false when the install must stop here.
-bool Setup_::installOne(const install::Database& database) {
+void Setup_::installFrom(int first) {
+  QStringList installed, kept;
+  const QList<install::Database>& all = install::databases();
+  for (int i = first; i < all.size(); ++i) {
+    switch (installOne(all.at(i))) {
+      case Outcome::Failed: return;
+      case Outcome::Installed: installed << all.at(i).name; break;
+      case Outcome::Kept: kept << all.at(i).name; break;
+    }
+  }
+  const bool setup = install::start(medium_.setup());   // a client setup that does not start is not missed
+  QStringList lines{QStringLiteral("安装完成！")};
+  if (!installed.isEmpty()) lines << QStringLiteral("已安装：") + installed.join(QStringLiteral("、"));
+  if (!kept.isEmpty()) lines << QStringLiteral("已保留原有的：") + kept.join(QStringLiteral("、"));
+  lines << QStringLiteral("数据文件夹：") + QDir::toNativeSeparators(files::lorvanDataFolder());
+  if (setup) lines << QStringLiteral("客户端安装程序已启动。");
+  ui::msgBox(lines.join(QLatin1Char('\n')), kTitle);
+}
+
+// One database into lorvan's data folder.
+Setup_::Outcome Setup_::installOne(const install::Database& database) {
   const QString folder = files::lorvanDataFolder();
   const QString target = folder + QLatin1Char('/') + database.name;
+  const QString source = medium_.database(database.name);
   if (QFileInfo::exists(target) &&
-      ui::askDefaultNo(QStringLiteral("文件已存在，是否覆盖？")) != ui::Answer::Yes)
-    return true;   // kept as it is
+      ui::askDefaultNo(QStringLiteral("%1 已存在：\n%2\n是否用%3覆盖它？\n覆盖后其中原有的数据不能恢复；选“否”保留它。")
+                           .arg(described(database), QDir::toNativeSeparators(target),
+                                QFileInfo::exists(source) ? QStringLiteral("安装盘上的 ") + database.name
+                                                          : QStringLiteral("新建的空数据库")),
+                       kTitle) != ui::Answer::Yes)
+    return Outcome::Kept;
   // Held until the file is in place: no lorvan runs on the folder now, and none starts meanwhile.
   const files::FolderLock replacing(folder, files::FolderLock::Mode::Replacing);
   if (!replacing.held()) {
-    ui::msgBox(replacing.busy() ? kInUse.arg(database.name) : QStringLiteral("安装失败！\n") + replacing.reason());
-    return false;
+    ui::msgBox(replacing.busy() ? kInUse.arg(database.name) : QStringLiteral("安装失败！\n") + replacing.reason(), kTitle);
+    return Outcome::Failed;
   }
   bool refused = false;
-  const QString reason = install::installDatabase(medium_.database(database.name), target, database.store, &refused);
-  if (reason.isEmpty()) return true;
-  ui::msgBox((refused ? QStringLiteral("安装失败！") : QStringLiteral("安装失败！请偿试终止其它程序再安装！")) +
-             QLatin1Char('\n') + reason);
-  return false;
+  const QString reason = install::installDatabase(source, target, database.store, &refused);
+  if (reason.isEmpty()) return Outcome::Installed;
+  ui::msgBox((refused ? QStringLiteral("安装失败！") : QStringLiteral("安装失败！请尝试关闭其它程序再安装！")) +
+                 QLatin1Char('\n') + reason,
+             kTitle);
+  return Outcome::Failed;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The installer's one window: no title bar, our own picture behind a few text buttons that
 // install the database server, install lorvan's databases and start the client setup, open the
-// read-me page, or quit. Moved by dragging its background.
+// read-me page, or quit. Moved by dragging its background. Its messages carry its own title
+// (kTitle); each question names the file it is about, and an install ends by saying what it did.
 #include <QPixmap>
 #include <QWidget>
 
@@ -12,6 +13,8 @@ class QLabel;
 class Setup_ : public QWidget {
   Q_OBJECT
 public:
+  static const QString kTitle;   // "Pellago 安装程序": the window's and every message's title
+
   explicit Setup_(const install::Medium& medium, QWidget* parent = nullptr);
 
   void Js_Click();       // 安装数据库
@@ -30,13 +33,18 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;   // the picture, and a dark pane behind a hint
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
   void showHint(int marker, const QString& text);
-  bool installOne(const install::Database& database);
+  void setQuitColour(const QColor& colour);
+  enum class Outcome { Installed, Kept, Failed };
+  Outcome installOne(const install::Database& database);
+  // Installs the databases from `first` on in their order, stopping at the first that fails; when
+  // none failed, starts the client setup and says what was installed and kept, and where.
+  void installFrom(int first);
 
   install::Medium medium_;
   QPixmap picture_;    // the background, drawn at the window's size

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Question.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -35,6 +36,12 @@ public:
                                                   : defaultButton == Answer::Yes  ? QMessageBox::Yes
                                                   : defaultButton == Answer::No   ? QMessageBox::No
                                                                                   : QMessageBox::Ok;
+    // The buttons say their answers in Chinese, as the texts above them, whatever Qt's own
+    // translations on the machine.
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}, {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}};
+    for (const auto& [standard, caption] : captions)
+      if (QAbstractButton* b = box.button(standard)) b->setText(QString::fromUtf8(caption));
     if (box.button(preferred)) box.setDefaultButton(preferred);
     switch (box.exec()) {
       case QMessageBox::Cancel: return Answer::Cancel;
@@ -70,7 +77,8 @@ public:
                      [&document](QPrinter* p) { document.print(p); });
     preview.exec();
   }
-  void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
+  void openExternal(const QUrl& url) override { tryOpenExternal(url); }
+  bool tryOpenExternal(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
 RealDriver realDriver;
@@ -104,7 +112,7 @@ QString chooseSaveFile(const QString& title, const QString& filter, const QStrin
   return driver().chooseSaveFile(title, filter, proposed);
 }
 void showReport(const QString& title, const QTextDocument& document) { driver().showReport(title, document); }
-void openExternal(const QUrl& url) { driver().openExternal(url); }
+bool openExternal(const QUrl& url) { return driver().tryOpenExternal(url); }
 void beep() {
   if (!current) QApplication::beep();
 }

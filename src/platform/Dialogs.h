@@ -23,6 +23,11 @@ struct Driver {
   }
   virtual void showReport(const QString& title, const QTextDocument& document) = 0; // print preview
   virtual void openExternal(const QUrl& url) = 0;   // web page, mail, a written .xlsx or .pdf
+  // The same, telling whether a program took the page (false: none is there to show it, no browser).
+  virtual bool tryOpenExternal(const QUrl& url) {
+    openExternal(url);
+    return true;
+  }
 };
 void setDriver(Driver* driver);           // nullptr: the real dialogs
 Driver& driver();
@@ -32,7 +37,8 @@ QString chooseFolder(const QString& title, const QString& start = {});
 QString chooseFile(const QString& title, const QString& filter, bool forSaving);
 QString chooseSaveFile(const QString& title, const QString& filter, const QString& proposed);
 void showReport(const QString& title, const QTextDocument& document);
-void openExternal(const QUrl& url);
+// False when no program took the page (no browser installed): the caller tells where it is.
+bool openExternal(const QUrl& url);
 void beep();
 // The program's own title, used where a message box names none.
 QString appTitle();

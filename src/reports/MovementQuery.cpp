@@ -21,7 +21,7 @@ QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd"
 
 bool build(db::Connection& business, db::Connection& work, const Source& s, const Filter& f) {
   // Column and table names are this program's own; every value is bound.
-  QString sql = QStringLiteral("select %1,%2,%3,数量,金额,备注 from %4 where 日期 >= ? and 日期 <= ?")
+  QString sql = QStringLiteral("select %1,%2,%3,数量,金额,备注,日期,单号 from %4 where 日期 >= ? and 日期 <= ?")
                     .arg(s.first, s.second, kGoods, s.table);
   QVariantList binds{dateText(f.from), dateText(f.to)};
   if (const QString v = f.first.trimmed(); !v.isEmpty()) {
@@ -44,7 +44,8 @@ bool build(db::Connection& business, db::Connection& work, const Source& s, cons
   if (!q.next()) return false;
 
   const QStringList columns = QStringList{QStringLiteral("ID"), s.first, s.second} + kGoods.split(QLatin1Char(',')) +
-                              QStringList{QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("备注"), QStringLiteral("Bm")};
+                              QStringList{QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("备注"), QStringLiteral("Bm"),
+                                          QStringLiteral("日期"), QStringLiteral("单号")};
   worktable::refill(work, s.work, columns, [&](worktable::Writer& out) {
     int id = 0;
     double quantity = 0, amount = 0;
@@ -56,13 +57,14 @@ bool build(db::Connection& business, db::Connection& work, const Source& s, cons
       row.clear();
       row << ++id;
       for (int c = 0; c < 6; ++c) row << q.value(c).toString();   // "" where the line holds NULL
-      row << q.value(6) << q.value(7) << q.value(8).toString() << QVariant(QMetaType::fromType<int>());
+      row << q.value(6) << q.value(7) << q.value(8).toString() << QVariant(QMetaType::fromType<int>())
+          << q.value(9).toString().trimmed() << q.value(10).toString().trimmed();
       quantity += q.value(6).toDouble();
       amount += q.value(7).toDouble();
       out.add(row);
     } while (q.next());
     out.add({++id, kTotalCaption, QString(), QString(), QString(), QString(), QString(), fmt::roundQuantity(quantity),
-             fmt::roundMoney(amount), QString(), 1});
+             fmt::roundMoney(amount), QString(), 1, QString(), QString()});
   });
   return true;
 }

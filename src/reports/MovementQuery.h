@@ -26,7 +26,8 @@ struct Filter {
 
 extern const QString kTotalCaption;   // "总　计：", on the total row
 
-// Refills the work table with the passing lines in source order and the total row (Bm 1) in one
+// Refills the work table with the passing lines in source order, each with its date and document
+// number (日期, 单号, after Bm), and the total row (Bm 1, neither of them) in one
 // transaction of the working database. Returns false, changing nothing, when the period and the
 // combo filters select no line. Throws db::DbError (the work table then holds what it held).
 bool build(db::Connection& business, db::Connection& work, const Source& source, const Filter& filter);

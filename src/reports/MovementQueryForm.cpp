@@ -89,11 +89,20 @@ ReportSpec MovementQueryForm(const Kind& k) {
   id.width = k.narrowDetail ? 500 : 1000;
   ReportColumn remark = hidden(QStringLiteral("备注"));
   remark.width = 1000;
-  s.columns = QList<ReportColumn>{id} + lineColumns(k) + QList<ReportColumn>{remark, hidden(QStringLiteral("Bm"))};
+  // Each line's date and document number: not on screen (the grid keeps its designed columns), first
+  // on paper, where a line must be found again.
+  ReportColumn date = hidden(QStringLiteral("日期")), number = hidden(QStringLiteral("单号"));
+  date.print = 1100;
+  number.print = 1900;
+  date.printOrder = number.printOrder = -1;
+  s.columns = QList<ReportColumn>{id} + lineColumns(k) + QList<ReportColumn>{remark, hidden(QStringLiteral("Bm")), date, number};
   if (k.narrowDetail) s.columns[6].width = 500, s.columns[7].width = 800, s.columns[8].width = 800;
+  // Both prints say the period of the rows shown under their title.
+  const QList<report::Field> period{{QString(), QStringLiteral("period")}};
   s.print.layout = k.detailLayout;
   s.print.caption = k.detailCaption;
   s.print.title = k.detailTitle;
+  s.print.headerFields = period;
   s.exportTitle = k.detailExport;
 
   ReportView summary;
@@ -103,6 +112,7 @@ ReportSpec MovementQueryForm(const Kind& k) {
   summary.print.layout = k.summaryLayout;
   summary.print.caption = k.summaryCaption;
   summary.print.title = k.summaryTitle;
+  summary.print.headerFields = period;
   summary.exportTitle = k.summaryExport;
   s.views = {summary};
 

@@ -1,16 +1,24 @@
-// The installer: a first run puts both databases into an empty data folder and starts the client
-// setup once; a second run keeps or replaces them as the user answers, never while a lorvan runs on
-// the folder; a bad file on the medium is refused and the data folder stays as it was; the
-// installer and read-me are started or missed with their messages; the hints follow the mouse.
+// The installer: a first run puts both databases into an empty data folder, starts the client
+// setup once and says what it installed where; a second run keeps or replaces them as the user
+// answers each question that names its file (是/否, 否 on Enter, the installer's own title, as the
+// real message boxes show them), never while a lorvan runs on the folder; a bad file on the medium
+// is refused and the data folder stays as it was; the server's installer and the read-me are
+// started or missed with messages that say what to do (PostgreSQL, where the page is); the hints
+// follow the mouse; every text of the window stands out from the picture behind it.
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -100,6 +108,61 @@ void moveOver(QWidget* w, Qt::MouseButtons buttons = Qt::NoButton, QPoint at = {
 
 QLabel* part(QWidget* w, const QString& name) { return w->findChild<QLabel*>(name); }
 
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The overwrite question of one database, as the installer asks it.
+QString question(const QString& what, const QString& target, const QString& source) {
+  return what + QStringLiteral(" 已存在：\n") + native(target) + QStringLiteral("\n是否用") + source +
+         QStringLiteral("覆盖它？\n覆盖后其中原有的数据不能恢复；选“否”保留它。");
+}
+
+// What an install says at its end.
+QString done(const QString& installed, const QString& kept, const QString& folder, bool setup) {
+  QString text = QStringLiteral("安装完成！");
+  if (!installed.isEmpty()) text += QStringLiteral("\n已安装：") + installed;
+  if (!kept.isEmpty()) text += QStringLiteral("\n已保留原有的：") + kept;
+  text += QStringLiteral("\n数据文件夹：") + native(folder);
+  if (setup) text += QStringLiteral("\n客户端安装程序已启动。");
+  return text;
+}
+
+// The real message boxes, as a person sees them: each one that opens is noted (title, text, its
+// buttons' texts, the one Enter presses) and answered by the button of the next scripted text, or
+// by Enter when none is scripted.
+struct BoxCatcher {
+  struct Box {
+    QString title, text;
+    QStringList buttons;
+    QString enterPresses;
+  };
+  QList<Box> boxes;
+  QStringList answers;
+  QTimer timer;
+  BoxCatcher() {
+    ui::setDriver(nullptr);
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [this] { catchBox(); });
+    timer.start();
+  }
+  void catchBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("caught").toBool()) return;
+    box->setProperty("caught", true);
+    Box seen{box->windowTitle(), box->text(), {}, box->defaultButton() ? box->defaultButton()->text() : QString()};
+    for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+    seen.buttons.sort();
+    boxes << seen;
+    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+    QPointer<QMessageBox> shown(box);
+    QTimer::singleShot(0, box, [shown, answer] {
+      if (!shown) return;
+      for (QAbstractButton* b : shown->buttons())
+        if (!answer.isEmpty() && b->text() == answer) return b->click();
+      QTest::keyClick(shown, Qt::Key_Return);
+    });
+  }
+};
+
 const char* const kHoldVariable = "LORVAN_HOLD_FOLDER";
 
 // The child: holds the data folder as a running lorvan does (its lock, and an idle connection in
@@ -136,7 +199,9 @@ private slots:
     Setup_ w(m.where);
     w.show();
     clickOn(part(&w, QStringLiteral("Js1")));
-    QCOMPARE(driver.texts(), QStringList());
+    QCOMPARE(driver.texts(), QStringList{done(QStringLiteral("lorvan.db、Lv_T.db"), {}, m.dataFolder(), true)});
+    QCOMPARE(driver.messages.last().title, QStringLiteral("Pellago 安装程序"));
+    QCOMPARE(driver.messages.last().buttons, ui::Buttons::Ok);
     QTRY_COMPARE(Medium::starts(m.where.setup()), 1);
     for (const install::Database& d : install::databases()) {
       const QString file = m.installed(d.name);
@@ -167,10 +232,21 @@ private slots:
     const QStringList first = m.dataFiles();
     m.placeDatabase(QStringLiteral("lorvan.db"), db::Store::Business, QStringLiteral("新客户"));
     const ui::Answer answer = replace ? ui::Answer::Yes : ui::Answer::No;
+    driver.clear();
     driver.answers << answer << answer;
     w.Js1_Click();
-    QCOMPARE(driver.texts(), QStringList(2, QStringLiteral("文件已存在，是否覆盖？")));
-    QCOMPARE(driver.messages.first().buttons, ui::Buttons::YesNo);
+    // Each question names its database and where it is, and what would take its place.
+    QCOMPARE(driver.texts(),
+             (QStringList{question(QStringLiteral("业务数据库 lorvan.db"), m.installed(QStringLiteral("lorvan.db")),
+                                   QStringLiteral("安装盘上的 lorvan.db")),
+                          question(QStringLiteral("工作数据库 Lv_T.db"), m.installed(QStringLiteral("Lv_T.db")),
+                                   QStringLiteral("新建的空数据库")),
+                          replace ? done(QStringLiteral("lorvan.db、Lv_T.db"), {}, m.dataFolder(), true)
+                                  : done({}, QStringLiteral("lorvan.db、Lv_T.db"), m.dataFolder(), true)}));
+    for (int i = 0; i < 2; ++i) {
+      QCOMPARE(driver.messages.at(i).buttons, ui::Buttons::YesNo);
+      QCOMPARE(driver.messages.at(i).title, QStringLiteral("Pellago 安装程序"));
+    }
     if (replace)
       QCOMPARE(customerIn(m.installed(QStringLiteral("lorvan.db"))), QStringLiteral("新客户"));
     else
@@ -198,8 +274,10 @@ private slots:
     m.driver.clear();
     m.driver.answers << ui::Answer::Yes << ui::Answer::Yes;
     m.w.Js1_Click();
-    QCOMPARE(m.driver.texts(), (QStringList{QStringLiteral("文件已存在，是否覆盖？"),
+    QCOMPARE(m.driver.texts(), (QStringList{question(QStringLiteral("业务数据库 lorvan.db"), m.installed(QStringLiteral("lorvan.db")),
+                                                     QStringLiteral("安装盘上的 lorvan.db")),
                                             QStringLiteral("lorvan 正在使用 lorvan.db，请先退出 lorvan 再安装！")}));
+    QCOMPARE(m.driver.messages.last().title, QStringLiteral("Pellago 安装程序"));
     QCOMPARE(m.dataFiles(), held);
     QTest::qWait(200);
     QCOMPARE(Medium::starts(m.where.setup()), 1);
@@ -254,11 +332,14 @@ private slots:
     testing::ScriptedDriver driver;
     Setup_ w(m.where);
     w.Js_Click();
-    QCOMPARE(driver.texts(), QStringList{QStringLiteral("请另行安装SQL SERVER！")});
-    QCOMPARE(driver.messages.last().title, QStringLiteral("提示"));
+    // The system's server is PostgreSQL: the message names it, and no other product's.
+    QCOMPARE(driver.texts(), QStringList{QStringLiteral("没有找到数据库服务器的安装程序：\n") + native(m.where.installer()) +
+                                         QStringLiteral("\n请另行安装PostgreSQL！")});
+    QVERIFY(!driver.lastText().contains(QStringLiteral("SQL SERVER"), Qt::CaseInsensitive));
+    QCOMPARE(driver.messages.last().title, QStringLiteral("Pellago 安装程序"));
     w.Js3_Click();
-    QCOMPARE(driver.lastText(), QStringLiteral("没找到！"));
-    QCOMPARE(driver.messages.last().title, QStringLiteral("帮助"));
+    QCOMPARE(driver.lastText(), QStringLiteral("没有找到帮助页：\n") + native(m.where.readMe()));
+    QCOMPARE(driver.messages.last().title, QStringLiteral("Pellago 安装程序"));
     QVERIFY(driver.opened.isEmpty());
 
     // The installer lies under the medium's root, whatever folder the launcher is in.
@@ -273,6 +354,65 @@ private slots:
     QCOMPARE(driver.texts(), QStringList());
     QTRY_COMPARE(Medium::starts(m.where.installer()), 1);
     QCOMPARE(driver.opened, QList<QUrl>{QUrl::fromLocalFile(m.where.readMe())});
+
+    // No browser to show the page: the user is told where it is.
+    driver.browser = false;
+    w.Js3_Click();
+    QCOMPARE(driver.texts(), QStringList{QStringLiteral("没有可以打开帮助页的浏览器。\n帮助页在：\n") + native(m.where.readMe()) +
+                                         QStringLiteral("\n请用浏览器打开它。")});
+    QCOMPARE(driver.messages.last().title, QStringLiteral("Pellago 安装程序"));
+  }
+
+  // The real message boxes of a first and a second install: Chinese buttons, the installer's title,
+  // 否 on Enter in each question, which names its file; the install ends by saying so.
+  void theMessageBoxesAPersonSees() {
+    Medium m;
+    m.placeProgram(m.where.setup());
+    BoxCatcher boxes;
+    Setup_ w(m.where);
+    w.show();
+    w.Js1_Click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    const BoxCatcher::Box first = boxes.boxes.first();
+    QCOMPARE(first.title, QStringLiteral("Pellago 安装程序"));
+    QCOMPARE(first.text, done(QStringLiteral("lorvan.db、Lv_T.db"), {}, m.dataFolder(), true));
+    QCOMPARE(first.buttons, QStringList{QStringLiteral("确定")});
+    const QStringList installed = m.dataFiles();
+
+    // Enter in each question keeps the file it names.
+    boxes.boxes.clear();
+    w.Js1_Click();
+    QCOMPARE(boxes.boxes.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+      const BoxCatcher::Box& q = boxes.boxes.at(i);
+      QCOMPARE(q.title, QStringLiteral("Pellago 安装程序"));
+      QCOMPARE(q.buttons, (QStringList{QStringLiteral("否"), QStringLiteral("是")}));
+      QCOMPARE(q.enterPresses, QStringLiteral("否"));
+      const QString name = install::databases().at(i).name;
+      QVERIFY2(q.text.contains(name + QStringLiteral(" 已存在")) && q.text.contains(native(m.installed(name))), qPrintable(q.text));
+    }
+    QCOMPARE(boxes.boxes.last().text, done({}, QStringLiteral("lorvan.db、Lv_T.db"), m.dataFolder(), true));
+    QCOMPARE(m.dataFiles(), installed);
+
+    // 是 replaces the first, 否 keeps the second.
+    boxes.boxes.clear();
+    m.placeDatabase(QStringLiteral("lorvan.db"), db::Store::Business, QStringLiteral("新客户"));
+    boxes.answers << QStringLiteral("是") << QStringLiteral("否");
+    w.Js1_Click();
+    QCOMPARE(boxes.boxes.size(), 3);
+    QCOMPARE(boxes.boxes.last().text, done(QStringLiteral("lorvan.db"), QStringLiteral("Lv_T.db"), m.dataFolder(), true));
+    QCOMPARE(customerIn(m.installed(QStringLiteral("lorvan.db"))), QStringLiteral("新客户"));
+    QTRY_COMPARE(Medium::starts(m.where.setup()), 3);
+
+    // The other messages carry the installer's title and a 确定 too.
+    boxes.boxes.clear();
+    w.Js_Click();
+    w.Js3_Click();
+    QCOMPARE(boxes.boxes.size(), 2);
+    for (const BoxCatcher::Box& b : boxes.boxes) {
+      QCOMPARE(b.title, QStringLiteral("Pellago 安装程序"));
+      QCOMPARE(b.buttons, QStringList{QStringLiteral("确定")});
+    }
   }
 
   void hintsFollowTheMouse_data() {
@@ -280,16 +420,16 @@ private slots:
     QTest::addColumn<int>("marker");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QColor>("quit");
-    QTest::newRow("安装数据库") << "Js" << 0 << "☆ 请安装SQL SERVER数据库    ☆ 装多个工作站需连通网络" << QColor(Qt::black);
-    QTest::newRow("安装软件") << "Js1" << 1 << "☆ 安装岱屿单机版程序。☆ 无须安装客户端程序。" << QColor(Qt::black);
+    QTest::newRow("安装数据库") << "Js" << 0 << "☆ 请安装PostgreSQL数据库    ☆ 装多个工作站需连通网络" << QColor(Qt::white);
+    QTest::newRow("安装软件") << "Js1" << 1 << "☆ 安装岱屿单机版程序。☆ 无须安装客户端程序。" << QColor(Qt::white);
     QTest::newRow("帮助") << "Js3" << 2
                         << "☆ 岱屿企业综合管理系统    单机版详细安装说明　     ☆ 岱屿企业综合管理系统    版权说明　"
                            "                 ☆ 关于岫岷信息工程有限公司"
-                        << QColor(Qt::black);
+                        << QColor(Qt::white);
     QTest::newRow("退出") << "Label1" << 2 << "☆ 岱屿企业综合管理系统    单机版详细安装说明　     ☆ 岱屿企业综合管理系统    版权说明　"
                                           "                 ☆ 关于岫岷信息工程有限公司"
-                        << QColor(255, 0, 0);
-    QTest::newRow("background") << "Setup_" << -1 << "" << QColor(Qt::black);
+                        << QColor(255, 120, 120);
+    QTest::newRow("background") << "Setup_" << -1 << "" << QColor(Qt::white);
   }
   void hintsFollowTheMouse() {
     QFETCH(QString, over);
@@ -308,11 +448,63 @@ private slots:
     QCOMPARE(part(&w, QStringLiteral("Label1"))->palette().color(QPalette::WindowText), quit);
   }
 
+  // Every text of the window, the hint and 退出 under the pointer among them, stands out from what
+  // is painted behind its letters (a contrast of 4.5 to 1 at least, as for small print), and shows
+  // whole.
+  void everyTextStandsOut_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("over");   // where the pointer is
+    for (const char* name : {"Js1", "Js", "Js3", "Label1", "Label4"}) QTest::newRow(name) << name << "Setup_";
+    QTest::newRow("退出 under the pointer") << "Label1" << "Label1";
+    for (const char* over : {"Js", "Js1", "Js3"}) QTest::newRow(qPrintable(QStringLiteral("the hint of ") + over)) << "Ree" << over;
+  }
+  void everyTextStandsOut() {
+    QFETCH(QString, name);
+    QFETCH(QString, over);
+    Medium m;
+    Setup_ w(m.where);
+    w.show();
+    moveOver(over == QLatin1String("Setup_") ? static_cast<QWidget*>(&w) : part(&w, over));
+    QLabel* l = part(&w, name);
+    QVERIFY(l && l->isVisible() && !l->text().trimmed().isEmpty());
+    // LORVAN_SCREENSHOTS names a folder for pictures of the window as it stands.
+    if (const QString folder = qEnvironmentVariable("LORVAN_SCREENSHOTS"); !folder.isEmpty()) {
+      QDir().mkpath(folder);
+      w.grab().save(QDir(folder).filePath(QStringLiteral("Pellago-%1.png").arg(QString::fromUtf8(QTest::currentDataTag()))));
+    }
+    if (!l->wordWrap())
+      QVERIFY2(l->fontMetrics().horizontalAdvance(l->text().trimmed()) <= l->contentsRect().width(), qPrintable(l->text()));
+    const QColor ink = l->palette().color(QPalette::WindowText);
+    const QImage with = w.grab(l->geometry()).toImage();
+    const QPalette shown = l->palette();
+    QPalette blank = shown;
+    blank.setColor(QPalette::WindowText, Qt::transparent);
+    l->setPalette(blank);
+    const QImage without = w.grab(l->geometry()).toImage();
+    l->setPalette(shown);
+    auto luminance = [](const QColor& c) {
+      auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    QList<double> ratios;   // at every pixel of the letters
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x)
+        if (with.pixel(x, y) != without.pixel(x, y)) {
+          const double a = luminance(ink), b = luminance(without.pixelColor(x, y));
+          ratios << (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        }
+    QVERIFY2(ratios.size() > 30, "no letters drawn");
+    std::sort(ratios.begin(), ratios.end());
+    const double worst = ratios.at(ratios.size() / 50);   // all but the faintest 2%
+    QVERIFY2(worst >= 4.5, qPrintable(QStringLiteral("%1 at %2:1").arg(l->text()).arg(worst, 0, 'f', 2)));
+  }
+
   void theWindowIsDraggedAndQuits() {
     Medium m;
     Setup_ w(m.where);
     w.show();
     QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Pellago 安装程序"));
     QCOMPARE(part(&w, QStringLiteral("Js1"))->text(), QString(10, QChar(0x3000)) + QStringLiteral(" 安装软件"));
     QCOMPARE(part(&w, QStringLiteral("Js3"))->text(), QString(11, QChar(0x3000)) + QStringLiteral("帮助"));
     const QPoint start = w.pos();

@@ -1,8 +1,9 @@
 // LORVAN_DB_TEST
 // The movement reports (requisitions, returns, goods-in, transfers) against direct SQL over one
 // fixture: detail rows and total, the summary as a GROUP BY with the total last, the filters, the
-// two views with their prints and exports, the empty result and a failing build; and the stocktake
-// list in saving order with its signs.
+// two views with their prints and exports (the period of the rows shown on both prints, each
+// line's date and number on the detail's), the empty result and a failing build; and the
+// stocktake list in saving order with its signs.
 #include <QtTest>
 
 #include <QDateEdit>
@@ -13,11 +14,13 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "support/FormTest.h"
+#include "support/PrintedTables.h"
 #include "support/Reports.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
+#include "widgets/form/DataEnvironment.h"
 #include "widgets/form/ExportGrid.h"
 
 namespace {
@@ -40,6 +43,18 @@ Report reportOf(const QString& form) {
   return {};
 }
 
+// The lines of the print's line table (its first table of three columns or more), headings first;
+// a row with an empty first cell (the total) is left out.
+QList<QStringList> printedLines(const QString& html) {
+  for (const QList<QStringList>& table : testing::printedTables(html)) {
+    if (table.isEmpty() || table.first().size() < 3) continue;
+    QList<QStringList> rows{table.first()};
+    for (qsizetype r = 1; r < table.size(); ++r)
+      if (!table.at(r).first().isEmpty()) rows << table.at(r);
+    return rows;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -295,6 +310,46 @@ private slots:
     testing::click(w, "Command7");
     QVERIFY(w->gridOf(0)->isVisibleTo(w));
     QVERIFY(testing::control<QPushButton>(w, "Command6")->isEnabled());
+  }
+
+  // The transfer detail prints each line's date and number before it, both prints say the period of
+  // the rows shown: after a build, after showing the summary and the detail again with other dates
+  // picked but not queried, and from the data environment over the work table.
+  void transferPrintsItsPeriodDatesAndNumbers() {
+    const Report r = reportOf("DbmxB");
+    ReportWindow* w = query("DbmxB");
+    QSqlQuery q = dbs->business.select(QStringLiteral("select 日期, 单号, 调出仓 from Cdiaobo where 日期 >= '2024/05/01' and 日期 <= '2024/05/31' "
+                                                      "order by 调出仓, 调入仓, 货品编码, 加工工序, 日期, 单号"));
+    QList<QStringList> expected{{"日期", "单号", "调出仓"}};
+    while (q.next()) expected << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString().trimmed()};
+    QCOMPARE(expected.size(), 5);   // four lines of May, not the one of April
+    const QString period = QStringLiteral("日期从：2024/05/01 到 2024/05/31");
+    auto detailPrinted = [&](const QString& how) {
+      driver->reportTitles.clear();
+      testing::click(w, "Command1");
+      QVERIFY2(driver->reportTitles.size() == 1, qPrintable(how));
+      QVERIFY2(driver->lastReportText.contains("调拔明细表"), qPrintable(how));
+      QVERIFY2(driver->lastReportText.contains(period), qPrintable(how + "\n" + driver->lastReportText));
+      QList<QStringList> lines;
+      for (const QStringList& row : printedLines(driver->lastReportHtml)) lines << row.mid(0, 3);
+      QCOMPARE(lines, expected);
+    };
+    detailPrinted("after the build");
+
+    testing::click(w, "Command6");
+    testing::click(w, "Command1");
+    QVERIFY(driver->lastReportText.contains("仓库调拔汇总表"));
+    QVERIFY(driver->lastReportText.contains(period));
+    testing::click(w, "Command7");
+    testing::control<QDateEdit>(w, "DTPicker1")->setDate(QDate(2024, 4, 1));   // not queried
+    detailPrinted("after browsing the views");
+
+    // The same layout printed over the work table: the lines with their dates and numbers.
+    QCOMPARE(dataenv::show("CkdbmxRR"), QString());
+    QList<QStringList> lines;
+    for (const QStringList& row : printedLines(driver->lastReportHtml)) lines << row.mid(0, 3);
+    QCOMPARE(lines, expected);
+    QCOMPARE(dbs->work.scalar(QStringLiteral("select count(*) from %1 where 单号 = 'N1' and 日期 = '2024/05/01'").arg(r.work)).toInt(), 1);
   }
 
   void aFailingBuildChangesNothing_data() {

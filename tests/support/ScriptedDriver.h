@@ -28,6 +28,7 @@ public:
   // user's own folders (elsewhere the dialog counts as cancelled).
   QStringList proposedFiles;
   QList<QUrl> opened;                           // openExternal calls
+  bool browser = true;                          // false: no program takes what is opened
   QStringList reportTitles;
   QString lastReportHtml;
   QString lastReportText;
@@ -47,6 +48,10 @@ public:
   QString chooseSaveFile(const QString& title, const QString& filter, const QString& proposed) override;
   void showReport(const QString& title, const QTextDocument& document) override;
   void openExternal(const QUrl& url) override { opened << url; }
+  bool tryOpenExternal(const QUrl& url) override {
+    opened << url;
+    return browser;
+  }
 };
 
 }  // namespace testing

@@ -189,7 +189,7 @@ QString showRows(const QString& layoutName, const db::Recordset& rows) {
   return showData(layoutName, {report::Section{{}, toTable(rows)}});
 }
 
-QString showRows(const QString& layoutName, const QueryModel& rows) {
+QString showRows(const QString& layoutName, const QueryModel& rows, const report::Table& header) {
   report::Table t;
   t.fields = rows.columns();
   for (int r = 0; r < rows.rowCount(); ++r) {
@@ -197,7 +197,7 @@ QString showRows(const QString& layoutName, const QueryModel& rows) {
     for (int c = 0; c < t.fields.size(); ++c) row << rows.cell(r, c);
     t.rows << row;
   }
-  return showData(layoutName, {report::Section{{}, t}});
+  return showData(layoutName, {report::Section{header, t}});
 }
 
 QString showQuery(const QString& layoutName, db::Connection& connection, const QString& sql, const QVariantList& binds) {

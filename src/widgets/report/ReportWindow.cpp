@@ -340,7 +340,11 @@ void ReportWindow::enableResultButtons() {
 
 void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
   if (b.does == ReportButton::Does::Label) {
-    row->addWidget(namedLabel(this, b.name, b.caption));
+    // A caption, not a button: it stands apart from the button after it by a character's width
+    // more than the buttons stand apart, so its end never reads as running into that button.
+    QLabel* label = namedLabel(this, b.name, b.caption);
+    row->addWidget(label);
+    row->addSpacing(label->fontMetrics().horizontalAdvance(QStringLiteral("汉")));
     return;
   }
   if (b.does == ReportButton::Does::Close) row->addStretch();
@@ -904,7 +908,11 @@ void ReportWindow::printRows() {
   // The rows on screen: a closing shown in place of the report's rows prints instead.
   rows_->fetchAll();
   const QueryModel* rows = view_ > 0 ? views_.at(view_ - 1).rows : closings_ && closings_->showing() ? closings_->rows() : rows_;
-  dataenv::showRows(view_ > 0 ? def_.views.at(view_ - 1).print.layout : def_.print.layout, *rows);
+  // The header row of the print: what the window knows beside the rows.
+  report::Table header;
+  header.fields << QStringLiteral("period");
+  header.rows << QVariantList{expand(QStringLiteral("{period}"))};
+  dataenv::showRows(view_ > 0 ? def_.views.at(view_ - 1).print.layout : def_.print.layout, *rows, header);
 }
 
 void ReportWindow::exportRows() {
@@ -929,6 +937,7 @@ report::Layout ReportWindow::layoutOf(const ReportSpec& def, int view) {
   l.caption = print.caption;
   l.title = print.title;
   l.topFields = print.topFields;
+  l.headerFields = print.headerFields;
   l.groupHeader = print.groupHeader;
   l.groupBy = print.groupBy;
   l.groupTotalCaption = print.groupTotalCaption;

@@ -144,6 +144,9 @@ struct ReportPrint {
   QString layout;             // the layout's name in the report data environment
   QString caption, title;     // the preview's caption and the printed title
   QList<report::Field> topFields, groupHeader;
+  // Under the title, from what the window holds when it prints: the field "period" is the period of
+  // the rows shown ("日期从：2024/05/01 到 2024/05/31"); printed from elsewhere, they stay empty.
+  QList<report::Field> headerFields;
   QStringList groupBy;
   QString groupTotalCaption, totalCaption;
   bool pageFooterTime = false;
