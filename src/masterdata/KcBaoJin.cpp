@@ -41,7 +41,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 KcBaoJin::KcBaoJin() {
   setWindowTitle(QStringLiteral("库存报警报表"));
   model_ = new QueryModel(this);
-  model_->setNumbers(QueryModel::Numbers::Shortest);
   // No upper limit (0) shows as a blank.
   model_->setDisplay(UpperColumn, [](const QVariant& v) {
     return v.toDouble() == 0 ? QStringLiteral(" ") : QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);

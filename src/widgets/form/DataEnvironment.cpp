@@ -155,14 +155,21 @@ report::Data fetch(const QString& commandName) {
   return data;
 }
 
-QString showData(const QString& layoutName, const report::Data& data) {
-  prepareEngine();
-  if (!hasLayout(layoutName)) {
-    const QString why = QStringLiteral("没有这个报表格式：") + layoutName;
-    ui::msgBox(why, QStringLiteral("打印"));
-    return why;
+namespace {
+// The rows of a grid print their numbers as the grid shows them: right-aligned, in its pattern
+// where the layout states none.
+void printNumbersAsShown(report::Layout& l, const QueryModel& rows) {
+  for (report::Column& col : l.columns) {
+    const int c = rows.columnIndex(col.field);
+    if (col.field.isEmpty() || c < 0) continue;
+    const QString pattern = rows.numberPattern(c);
+    if (pattern.isEmpty()) continue;
+    col.align = report::Align::Right;
+    if (col.format.isEmpty()) col.format = pattern;
   }
-  const report::Layout l = layout(layoutName);
+}
+
+QString showLaidOut(const report::Layout& l, const report::Data& data) {
   const report::Running running;
   const auto document = report::render(l, data, [&l](int done, int total) {
     status::setText(QStringLiteral("正在生成报表:%1,第%2/%3页,请稍后...").arg(l.caption).arg(done).arg(total));
@@ -171,6 +178,17 @@ QString showData(const QString& layoutName, const report::Data& data) {
   status::done();
   ui::showReport(l.caption, *document);
   return {};
+}
+}  // namespace
+
+QString showData(const QString& layoutName, const report::Data& data) {
+  prepareEngine();
+  if (!hasLayout(layoutName)) {
+    const QString why = QStringLiteral("没有这个报表格式：") + layoutName;
+    ui::msgBox(why, QStringLiteral("打印"));
+    return why;
+  }
+  return showLaidOut(layout(layoutName), data);
 }
 
 QString show(const QString& layoutName) {
@@ -197,7 +215,11 @@ QString showRows(const QString& layoutName, const QueryModel& rows) {
     for (int c = 0; c < t.fields.size(); ++c) row << rows.cell(r, c);
     t.rows << row;
   }
-  return showData(layoutName, {report::Section{{}, t}});
+  prepareEngine();
+  if (!hasLayout(layoutName)) return showData(layoutName, {});
+  report::Layout l = layout(layoutName);
+  printNumbersAsShown(l, rows);
+  return showLaidOut(l, {report::Section{{}, t}});
 }
 
 QString showQuery(const QString& layoutName, db::Connection& connection, const QString& sql, const QVariantList& binds) {

@@ -64,7 +64,8 @@ QString show(const QString& layoutName);
 // Shows a layout over exactly the rows a form holds, in their order (the form's own recordset
 // takes the place of the command's query).
 QString showRows(const QString& layoutName, const db::Recordset& rows);
-// The same for the rows a grid's model has read, in its order.
+// The same for the rows a grid's model has read, in its order; its numbers print right-aligned in
+// the pattern they show in, where the layout states none.
 QString showRows(const QString& layoutName, const QueryModel& rows);
 // The same for a form whose grid reads a query as it scrolls: the form's query runs again in full.
 QString showQuery(const QString& layoutName, db::Connection& connection, const QString& sql, const QVariantList& binds = {});

@@ -57,7 +57,6 @@ ReportClosingsView::ReportClosingsView(QWidget* window, const ReportSpec& def)
   grid2_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid2_->verticalHeader()->setDefaultSectionSize(px(255));
   rows_ = new QueryModel(this);
-  rows_->setNumbers(QueryModel::Numbers::Shortest);
   grid2_->setModel(rows_);
   grid2_->hide();
 }
