@@ -8,6 +8,7 @@
 #include "widgets/form/ExportGrid.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/Xlsx.h"
 
 namespace {
 constexpr int FirstPage = 256;
@@ -215,26 +216,10 @@ QString QueryModel::fetchPage(int count) {
 int QueryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
 int QueryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownColumns_; }
 
-namespace {
-bool queryValueIsNumber(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-      return true;
-    default:
-      return false;
-  }
-}
-}  // namespace
-
 std::optional<double> QueryModel::number(int row, int column) const {
   const QVariant v = cell(row, column);
   if (v.isNull()) return std::nullopt;
-  if (queryValueIsNumber(v)) return v.toDouble();
+  if (xlsx::isNumber(v)) return v.toDouble();
   if (numberColumns_.contains(column) && v.typeId() == QMetaType::QString) return fmt::parse(v.toString());
   return std::nullopt;
 }
@@ -248,7 +233,7 @@ QString QueryModel::numberPattern(int column) const {
   if (numberColumns_.contains(column)) return patternOf(column);
   for (const QVariantList& row : rows_) {
     const QVariant v = row.value(column);
-    if (!v.isNull()) return queryValueIsNumber(v) ? patternOf(column) : QString();
+    if (!v.isNull()) return xlsx::isNumber(v) ? patternOf(column) : QString();
   }
   return {};
 }
