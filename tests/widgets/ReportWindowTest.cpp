@@ -5,6 +5,8 @@
 // numbers as numbers. A build that fails leaves the work table and the grid as they were.
 #include <QtTest>
 
+#include "core/NumberFormat.h"
+
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -193,7 +195,9 @@ private slots:
             QVERIFY2(cell.number, qPrintable(where + ": [" + cell.value + "] is text"));
             if (!plainField(col.field)) continue;
             QCOMPARE(cell.value.toDouble(), r == 1 ? -1234.5 : 12067.43);
-            QVERIFY2(cell.format == (r == 1 ? col.numberPattern() : cell.format), qPrintable(where + ": " + cell.format));
+            // In the pattern it shows in on screen: its own, else its heading's.
+            const QString shownIn = col.screenPattern.isEmpty() ? fmt::columnPattern(col.heading) : col.screenPattern;
+            QVERIFY2(cell.format == (r == 1 ? shownIn : cell.format), qPrintable(where + ": " + cell.format));
           } else if (plainField(col.field)) {
             QVERIFY2(!cell.number && cell.value == "0001", qPrintable(where + ": [" + cell.value + "]"));
           }

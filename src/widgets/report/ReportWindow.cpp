@@ -644,7 +644,7 @@ void ReportWindow::present(QueryModel* rows, const QList<ReportColumn>& columns)
     headings << columns.at(c).heading;
     rows->setAlignment(c, qtAlign(columns.at(c).align));
     if (columns.at(c).showsNumber())
-      rows->setNumberColumn(c, columns.at(c).numberPattern());
+      rows->setNumberColumn(c, columns.at(c).screenPattern);
   }
   rows->setHeaders(headings);
 }
