@@ -5,13 +5,12 @@
 // numbers as numbers. A build that fails leaves the work table and the grid as they were.
 #include <QtTest>
 
-#include "core/NumberFormat.h"
-
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTableView>
 
+#include "core/NumberFormat.h"
 #include "platform/Clock.h"
 #include "reports/PeriodLines.h"
 #include "support/FormTest.h"
