@@ -10,6 +10,7 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
+#include "core/NumberFormat.h"
 #include "core/Session.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/ExportGrid.h"
@@ -43,7 +44,7 @@ KcBaoJin::KcBaoJin() {
   model_ = new QueryModel(this);
   // No upper limit (0) shows as a blank.
   model_->setDisplay(UpperColumn, [](const QVariant& v) {
-    return v.toDouble() == 0 ? QStringLiteral(" ") : QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return v.toDouble() == 0 ? QStringLiteral(" ") : fmt::quantity(v.toDouble());
   });
   model_->setHeaders({QStringLiteral("货品编码"), QStringLiteral("品名规格"), QStringLiteral(" 单位"), QStringLiteral(" 货品属性"),
                        QStringLiteral(" 价格"), QStringLiteral(" 库存数量"), QStringLiteral(" 库存下限"), QStringLiteral("库存上限"),

@@ -56,9 +56,14 @@ Kind kindOf(const QString& heading) {
   return Kind::Quantity;
 }
 
-// A column some window shows in a pattern of its own: "form|heading" → pattern.
-const QHash<QString, QString>& ownPatterns() {
-  static const QHash<QString, QString> own{};
+// The columns a report shows in a pattern of its own, by heading.
+QHash<QString, QString> ownPatterns(const QString& form) {
+  QHash<QString, QString> own;
+  const ReportSpec def = ReportWindow::definitionOf(form);
+  QList<ReportColumn> columns = def.columns;
+  for (const ReportView& v : def.views) columns << v.columns;
+  for (const ReportColumn& c : columns)
+    if (!c.screenPattern.isEmpty()) own.insert(c.heading.trimmed(), c.screenPattern);
   return own;
 }
 
@@ -89,15 +94,16 @@ QMap<int, Kind> numberColumns(const QTableView* view) {
   return out;
 }
 
-QString patternFor(const QString& form, const QString& heading, Kind kind) {
-  const QString own = ownPatterns().value(form + QLatin1Char('|') + heading.trimmed());
-  if (!own.isEmpty()) return own;
+QString patternFor(const QHash<QString, QString>& own, const QString& heading, Kind kind) {
+  const QString stated = own.value(heading.trimmed());
+  if (!stated.isEmpty()) return stated;
   return kind == Kind::Amount ? QStringLiteral("#,##0.00") : QStringLiteral("##0.####");
 }
 
 // The numbers of a window's grids that stand left or show in another pattern.
 QStringList misshownNumbers(const QString& form, QWidget* window) {
   QStringList faults;
+  const QHash<QString, QString> own = ownPatterns(form);
   for (QTableView* view : window->findChildren<QTableView*>()) {
     if (!view->isVisible() || !view->model()) continue;
     const QAbstractItemModel* m = view->model();
@@ -105,7 +111,7 @@ QStringList misshownNumbers(const QString& form, QWidget* window) {
     for (auto it = columns.begin(); it != columns.end(); ++it) {
       const int c = it.key();
       const QString heading = m->headerData(c, Qt::Horizontal).toString();
-      const QString pattern = patternFor(form, heading, it.value());
+      const QString pattern = patternFor(own, heading, it.value());
       for (int r = 0; r < std::min(m->rowCount(), 40); ++r) {
         const QModelIndex i = m->index(r, c);
         const QString text = i.data().toString().trimmed();
