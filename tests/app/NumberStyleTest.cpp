@@ -52,7 +52,7 @@ Kind kindOf(const QString& heading) {
       QStringLiteral("金额|价|额|款|费|工资|成本|欠|收入|支出|借方|贷方|奖|扣|薪|合计|小计|钱"));
   const QString h = heading.trimmed();
   if (code.match(h).hasMatch()) return Kind::Code;
-  if (amount.match(h).hasMatch()) return Kind::Amount;
+  if (amount.match(h).hasMatch() && !h.contains(QStringLiteral("数量"))) return Kind::Amount;
   return Kind::Quantity;
 }
 
@@ -169,7 +169,9 @@ QStringList misprintedNumbers(const QString& name, ReportWindow* report, testing
       if (shown.isEmpty()) break;
       const QVariant value = m->index(0, c).data(exportgrid::ValueRole);
       const QString text = col.format.isEmpty() || !value.isValid() ? shown : fmt::format(value.toDouble(), col.format);
-      if (!printedRight(driver, text))
+      // A print of its own reads other rows (those marked, say): its layout states how they print.
+      const bool ownRows = !spec.print.command.isEmpty() && !col.format.isEmpty() && col.align == report::Align::Right;
+      if (!ownRows && !printedRight(driver, text))
         faults << QStringLiteral("%1 paper「%2」: %3 not printed right-aligned").arg(name, col.caption, text);
     }
   }

@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
+#include "platform/Xlsx.h"
 #include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "core/StatusPanel.h"
@@ -156,17 +157,29 @@ report::Data fetch(const QString& commandName) {
 }
 
 namespace {
-// The rows of a grid print their numbers as the grid shows them: right-aligned, in its pattern
-// where the layout states none.
-void printNumbersAsShown(report::Layout& l, const QueryModel& rows) {
+// Numbers print right-aligned, in the pattern `patternOf` gives a field (empty: not a number) where
+// the layout states none.
+void printNumbersRight(report::Layout& l, const std::function<QString(const report::Column&)>& patternOf) {
   for (report::Column& col : l.columns) {
-    const int c = rows.columnIndex(col.field);
-    if (col.field.isEmpty() || c < 0) continue;
-    const QString pattern = rows.numberPattern(c);
+    if (col.field.isEmpty()) continue;
+    const QString pattern = patternOf(col);
     if (pattern.isEmpty()) continue;
     col.align = report::Align::Right;
     if (col.format.isEmpty()) col.format = pattern;
   }
+}
+
+// A field of the lines whose first value is a number, by its caption's pattern.
+QString linesPattern(const report::Data& data, const report::Column& col) {
+  for (const report::Section& s : data) {
+    const int f = s.lines.indexOf(col.field);
+    if (f < 0) return {};
+    for (const QVariantList& row : s.lines.rows) {
+      const QVariant v = row.value(f);
+      if (!v.isNull()) return xlsx::isNumber(v) ? fmt::columnPattern(col.caption) : QString();
+    }
+  }
+  return {};
 }
 
 QString showLaidOut(const report::Layout& l, const report::Data& data) {
@@ -188,7 +201,9 @@ QString showData(const QString& layoutName, const report::Data& data) {
     ui::msgBox(why, QStringLiteral("打印"));
     return why;
   }
-  return showLaidOut(layout(layoutName), data);
+  report::Layout l = layout(layoutName);
+  printNumbersRight(l, [&data](const report::Column& col) { return linesPattern(data, col); });
+  return showLaidOut(l, data);
 }
 
 QString show(const QString& layoutName) {
@@ -218,7 +233,10 @@ QString showRows(const QString& layoutName, const QueryModel& rows) {
   prepareEngine();
   if (!hasLayout(layoutName)) return showData(layoutName, {});
   report::Layout l = layout(layoutName);
-  printNumbersAsShown(l, rows);
+  printNumbersRight(l, [&rows](const report::Column& col) {
+    const int c = rows.columnIndex(col.field);
+    return c < 0 ? QString() : rows.numberPattern(c);
+  });
   return showLaidOut(l, {report::Section{{}, t}});
 }
 
