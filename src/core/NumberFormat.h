@@ -17,8 +17,8 @@ inline QString quantity(double v) { return format(v, QStringLiteral("##0.####"))
 inline QString factor(double v) { return format(v, QStringLiteral("###.####")); }
 
 // The pattern a number shows in where its column states none, read from the column's heading or
-// name: an amount of money (金额, 单价, 应收款, 工资 ...) "#,##0.00", anything else (a count, 定额数量
-// too) the quantity pattern "##0.####".
+// name: an amount of money (金额, 单价, 应收款, 工资 ...) "#,##0.00", anything else the quantity
+// pattern "##0.####".
 QString columnPattern(const QString& heading);
 
 // Rounds half away from zero to `decimals` places.
