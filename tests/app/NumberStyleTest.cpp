@@ -101,13 +101,14 @@ QString patternFor(const QHash<QString, QString>& own, const QString& heading, K
 }
 
 // The numbers of a window's grids that stand left or show in another pattern.
-QStringList misshownNumbers(const QString& form, QWidget* window) {
+QStringList misshownNumbers(const QString& form, QWidget* window, int& checked) {
   QStringList faults;
   const QHash<QString, QString> own = ownPatterns(form);
   for (QTableView* view : window->findChildren<QTableView*>()) {
     if (!view->isVisible() || !view->model()) continue;
     const QAbstractItemModel* m = view->model();
     const QMap<int, Kind> columns = numberColumns(view);
+    checked += int(columns.size());
     for (auto it = columns.begin(); it != columns.end(); ++it) {
       const int c = it.key();
       const QString heading = m->headerData(c, Qt::Horizontal).toString();
@@ -212,7 +213,7 @@ private slots:
   void everyWindowShowsNumbersAlike() {
     PopulatedDesk fx;
     QStringList faults;
-    int grids = 0;
+    int grids = 0, columns = 0;
     for (const QString& name : Forms::registeredForms()) {
       if (Forms::kindOf(name) == Forms::Kind::Window) continue;
       const bool wasOpen = Forms::find(name) != nullptr;
@@ -224,7 +225,7 @@ private slots:
         settle();
       }
       if (form && form->isVisible()) {
-        faults << misshownNumbers(name, form);
+        faults << misshownNumbers(name, form, columns);
         if (report) faults << misprintedNumbers(name, report, fx.driver);
         grids += int(form->findChildren<QTableView*>().size());
       }
@@ -232,7 +233,9 @@ private slots:
       if (!wasOpen) Forms::unload(name);
       settle();
     }
+    qInfo("%d grids, %d columns of numbers", grids, columns);
     QVERIFY(grids > 50);
+    QVERIFY(columns > 100);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
 
