@@ -234,7 +234,8 @@ private slots:
   void aReportOfASpecAndABuild() {
     auto* f = testing::report("KehuXsHz");
     Forms::show("KehuXsHz");
-    QCOMPARE(shown(f), QStringList({"O'Neil|1|2.5|1", "宏达|13|26|3"}));
+    // An amount without a screen pattern of its own shows as amounts do.
+    QCOMPARE(shown(f), QStringList({"O'Neil|1|2.50|1", "宏达|13|26.00|3"}));
 
     // Drill-down: the clicked customer's receivables detail, for the same period.
     f->MSHFlexGrid1_Click(1);
