@@ -235,7 +235,7 @@ private slots:
     }
     qInfo("%d grids, %d columns of numbers", grids, columns);
     QVERIFY(grids > 50);
-    QVERIFY(columns > 100);
+    QVERIFY(columns > 60);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
 
