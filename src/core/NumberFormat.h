@@ -16,6 +16,11 @@ inline QString moneyShown(double v) { return format(v, QStringLiteral("#,##0.00"
 inline QString quantity(double v) { return format(v, QStringLiteral("##0.####")); }
 inline QString factor(double v) { return format(v, QStringLiteral("###.####")); }
 
+// The pattern a number shows in where its column states none, read from the column's heading or
+// name: an amount of money (金额, 单价, 应收款, 工资 ...) "#,##0.00", anything else the quantity
+// pattern "##0.####".
+QString columnPattern(const QString& heading);
+
 // Rounds half away from zero to `decimals` places.
 double round(double value, int decimals);
 inline double roundMoney(double v) { return round(v, 2); }

@@ -65,6 +65,7 @@ AddHP::AddHP() {
 
   MSHFlexGrid1 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid1"));
   gridModel = new QueryModel(this);
+  gridModel->setNumberColumn(1);   // a warehouse's opening stock is kept as text
   MSHFlexGrid1->setModel(gridModel);
 
   Command3 = new QPushButton(QStringLiteral("确　定"), this);

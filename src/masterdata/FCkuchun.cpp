@@ -32,7 +32,6 @@ constexpr int ProcessWidth = 800;
 
 QTableView* makeGrid(QWidget* parent, const QString& name, QueryModel* model) {
   QTableView* g = goods::makeListGrid(parent, name);
-  model->setNumbers(QueryModel::Numbers::Shortest);
   g->setModel(model);
   return g;
 }

@@ -10,6 +10,7 @@
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
+#include "core/NumberFormat.h"
 #include "core/Session.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/ExportGrid.h"
@@ -41,10 +42,9 @@ QPushButton* alarmButton(QWidget* parent, const QString& name, const QString& ca
 KcBaoJin::KcBaoJin() {
   setWindowTitle(QStringLiteral("库存报警报表"));
   model_ = new QueryModel(this);
-  model_->setNumbers(QueryModel::Numbers::Shortest);
   // No upper limit (0) shows as a blank.
   model_->setDisplay(UpperColumn, [](const QVariant& v) {
-    return v.toDouble() == 0 ? QStringLiteral(" ") : QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return v.toDouble() == 0 ? QStringLiteral(" ") : fmt::quantity(v.toDouble());
   });
   model_->setHeaders({QStringLiteral("货品编码"), QStringLiteral("品名规格"), QStringLiteral(" 单位"), QStringLiteral(" 货品属性"),
                        QStringLiteral(" 价格"), QStringLiteral(" 库存数量"), QStringLiteral(" 库存下限"), QStringLiteral("库存上限"),

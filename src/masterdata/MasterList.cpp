@@ -17,7 +17,6 @@ namespace lists {
 MasterList::MasterList(const QString& caption, const QStringList& order, int width) : caption_(caption) {
   setWindowTitle(caption);
   list_ = new QueryModel(this);
-  list_->setNumbers(QueryModel::Numbers::Money);
   grid1_ = makeGrid(this, QStringLiteral("MSHFlexGrid1"));
   grid2_ = makeGrid(this, QStringLiteral("MSHFlexGrid2"));
   grid2_->hide();

@@ -33,7 +33,11 @@ void PartnerList::Form_Unload(bool&) {
   Forms::unload(kind_.findForm);
 }
 
-void PartnerList::open(const Query& q) { openRows(q.sql, q.binds, kind_.listCaption); }
+void PartnerList::open(const Query& q) {
+  openRows(q.sql, q.binds, kind_.listCaption);
+  // The opening balance is an amount kept as text: it shows and exports as one.
+  if (const int opening = list_->columnIndex(QStringLiteral("期初结存")); opening >= 0) list_->setNumberColumn(opening);
+}
 
 void PartnerList::Loa() {
   requeryRows(kind_.listCaption);

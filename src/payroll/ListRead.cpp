@@ -8,7 +8,6 @@
 
 QueryModel* readList(QWidget* owner, const payroll::ListSql& list, bool fromWork) {
   auto* rows = new QueryModel(owner);
-  rows->setNumbers(QueryModel::Numbers::Shortest);
   try {
     rows->setQuery(fromWork ? app::tempConnection() : app::mainConnection(), list.sql, list.binds);
     rows->fetchAll();

@@ -26,7 +26,6 @@ PlanChooser::PlanChooser(const QString& caption, const QString& listCaption) {
   Label1->setObjectName(QStringLiteral("Label1"));
   MSHFlexGrid1 = goods::makeListGrid(this, QStringLiteral("MSHFlexGrid1"));
   plans = new QueryModel(this);
-  plans->setNumbers(QueryModel::Numbers::Money);
   MSHFlexGrid1->setModel(plans);
   Command3 = new QPushButton(QStringLiteral("确 定"), this);
   Command3->setObjectName(QStringLiteral("Command3"));

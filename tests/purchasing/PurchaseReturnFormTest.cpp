@@ -124,8 +124,8 @@ private slots:
     QVERIFY(!Forms::find("TH_sel_dan") || !Forms::find("TH_sel_dan")->isVisible());
 
     // G1 24 less 4, the second G1 line whole, G2 nothing; the warehouse is the receipt's.
-    QCOMPARE(line(f, 1), QStringList({"G1", "20.0", "1.50", "30.00", kReceipt}));
-    QCOMPARE(line(f, 2), QStringList({"G1", "6.0", "0.00", "0.00", kReceipt}));
+    QCOMPARE(line(f, 1), QStringList({"G1", "20", "1.50", "30.00", kReceipt}));
+    QCOMPARE(line(f, 2), QStringList({"G1", "6", "0.00", "0.00", kReceipt}));
     QCOMPARE(cell(f, 3, 0), QString());
     QCOMPARE(text(f, "Text4"), QStringLiteral("原料仓"));
     QCOMPARE(total(f), QStringLiteral("42.35"));
@@ -147,7 +147,7 @@ private slots:
     testing::click(chooser, "Command1");
     testing::setCurrentCell(testing::control<QTableView>(chooser, "MSHFlexGrid1"), 1, 2);
     testing::click(chooser, "Command2");
-    QCOMPARE(line(f, 0), QStringList({"G1", "6.0", "0.00", "0.00", kReceipt}));
+    QCOMPARE(line(f, 0), QStringList({"G1", "6", "0.00", "0.00", kReceipt}));
     QCOMPARE(cell(f, 1, 0), QString());
   }
 

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include "core/NumberFormat.h"
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
@@ -95,6 +96,8 @@ class MovementQueryTest : public testing::FormTest {
     }
     return out;
   }
+  // A quantity or an amount as the grids show it.
+  static QString shownNumber(bool amount, double v) { return amount ? fmt::moneyShown(v) : fmt::quantity(v); }
   // The lines a direct statement selects, as the detail grid shows them, the total row last.
   QStringList expectedDetail(const Report& r, const QString& where, const QVariantList& binds) {
     QSqlQuery q = dbs->business.select(
@@ -107,13 +110,13 @@ class MovementQueryTest : public testing::FormTest {
     double quantity = 0, amount = 0;
     while (q.next()) {
       QStringList cells{QString::number(++id)};
-      for (int c = 0; c < 9; ++c) cells << (q.value(c).isNull() ? QString() : QString::number(q.value(c).toDouble()));
+      for (int c = 0; c < 9; ++c) cells << (q.value(c).isNull() ? QString() : shownNumber(c == 7, q.value(c).toDouble()));
       for (int c : {0, 1, 2, 3, 4, 5, 8}) cells[c + 1] = q.value(c).toString();
       quantity += q.value(6).toDouble();
       amount += q.value(7).toDouble();
       out << cells.join('|');
     }
-    out << QStringList{QString::number(++id), "总　计：", "", "", "", "", "", QString::number(quantity), QString::number(amount), ""}.join('|');
+    out << QStringList{QString::number(++id), "总　计：", "", "", "", "", "", fmt::quantity(quantity), fmt::moneyShown(amount), ""}.join('|');
     return out;
   }
   QStringList expectedSummary(const Report& r) {
@@ -126,12 +129,12 @@ class MovementQueryTest : public testing::FormTest {
     while (q.next()) {
       QStringList cells;
       for (int c = 0; c < 6; ++c) cells << q.value(c).toString();
-      for (int c : {6, 7}) cells << (q.value(c).isNull() ? QString() : QString::number(q.value(c).toDouble()));
+      for (int c : {6, 7}) cells << (q.value(c).isNull() ? QString() : shownNumber(c == 7, q.value(c).toDouble()));
       quantity += q.value(6).toDouble();
       amount += q.value(7).toDouble();
       out << cells.join('|');
     }
-    out << QStringList{"总　计：", "", "", "", "", "", QString::number(quantity), QString::number(amount)}.join('|');
+    out << QStringList{"总　计：", "", "", "", "", "", fmt::quantity(quantity), fmt::moneyShown(amount)}.join('|');
     return out;
   }
 
@@ -263,7 +266,7 @@ private slots:
     ReportWindow* w = testing::report("TLhzBB");
     testing::type(w, "Text1", "zzz");
     query("TLhzBB");
-    QCOMPARE(rows(w->gridOf(0)), QStringList{"1|总　计：||||||0|0|"});
+    QCOMPARE(rows(w->gridOf(0)), QStringList{"1|总　计：||||||0|0.00|"});
   }
 
   void viewsPrintAndExportWhatIsShown_data() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "core/NumberFormat.h"
 #include "core/Session.h"
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"
@@ -253,7 +254,7 @@ private slots:
     while (q.next()) perDate[q.value(0).toString()] += qRound64(q.value(1).toDouble() * 100);
     QCOMPARE(perDate.values(), QList<qint64>({2500, 122950, 0}));
     QCOMPARE(rows(dbs->work, "select 计划数量, 参考单价, tim1 from scjhmx where ID = 8"), QStringList({"100|2|2024/05/01  到  2024/05/31"}));
-    QCOMPARE(shown(f).at(7).section('|', 5, 7), "2|100|1,234.50");
+    QCOMPARE(shown(f).at(7).section('|', 5, 7), "2.00|100|1,234.50");
 
     testing::type(f, "Text1", "A");
     testing::click(f, "Command4");
@@ -275,19 +276,20 @@ private slots:
     auto* f = qobject_cast<ReportWindow*>(Forms::show("Scjhhz"));
     QVERIFY(f);
     testing::click(f, "Command4");   // twice built: one total row
-    const QStringList expected{"A1|齿轮|个|112|1254.5", "A1|齿轮|套|1|0", "A2|轴|根|4|0.004", "a1|小齿轮|个|3|0.004",
-                               "  总  　计||||1254.51"};
+    const QStringList expected{"A1|齿轮|个|112|1,254.50", "A1|齿轮|套|1|0.00", "A2|轴|根|4|0.00", "a1|小齿轮|个|3|0.00",
+                               "  总  　计||||1,254.51"};
     QStringList grid;
     for (const QString& r : shown(f)) grid << r.section('|', 0, 4);
     QCOMPARE(grid, expected);
     QStringList direct = directSums("ScJH", "生产计划数量");
     QStringList amounts = directSums("ScJH", "参考金额");
-    for (int i = 0; i < direct.size(); ++i) QCOMPARE(expected.at(i), direct.at(i) + '|' + amounts.at(i).section('|', 3));
+    for (int i = 0; i < direct.size(); ++i)
+      QCOMPARE(expected.at(i), direct.at(i) + '|' + fmt::moneyShown(fmt::toNumber(amounts.at(i).section('|', 3))));
 
     // The print holds the grid's rows and the total under the period of the rows shown.
     f->setPeriod(QDate(2024, 1, 1), QDate(2024, 1, 31));
     testing::click(f, "Command1");
-    for (const char* part : {"生产计划汇总表", "2024/05/01 至 2024/05/31", "齿轮", "  总  　计", "1254.51", "计划总数量"})
+    for (const char* part : {"生产计划汇总表", "2024/05/01 至 2024/05/31", "齿轮", "  总  　计", "1,254.51", "计划总数量"})
       QVERIFY2(driver->lastReportText.contains(QString::fromUtf8(part)), part);
     testing::click(f, "Command2");
     const auto cells = testing::readCells(driver->opened.last().toLocalFile());
@@ -303,7 +305,7 @@ private slots:
     QTest::newRow("CpwghzR") << "Cpwghzbb" << QStringList({"产品完工汇总表", "生产数量", "小电机"});
     QTest::newRow("WgmxRR") << "Cpwgminxi" << QStringList({"产品完工明细表", "2024/05/01  到  2024/05/31", "部门：机加"});
     QTest::newRow("JhmxR") << "Scjhminxi" << QStringList({"生产计划明细表", "参考金额", "  合　　　计", "1,254.50"});
-    QTest::newRow("JhhzR") << "Scjhhz" << QStringList({"生产计划汇总表", "参考总金额", "1254.51"});
+    QTest::newRow("JhhzR") << "Scjhhz" << QStringList({"生产计划汇总表", "参考总金额", "1,254.51"});
   }
   void layoutsAsPdf() {
     QFETCH(QString, form);

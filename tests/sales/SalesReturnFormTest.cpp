@@ -73,7 +73,7 @@ private slots:
     listed(f);
     testing::click(chooser(), "Command2");
     QCOMPARE(QStringList({line(f, 0), line(f, 1), line(f, 2)}),
-             QStringList({"G1 24.0 1.50 36.00 " + kInvoice, "G2 60.0 0.25 15.00 " + kInvoice, "    "}));
+             QStringList({"G1 24 1.50 36.00 " + kInvoice, "G2 60 0.25 15.00 " + kInvoice, "    "}));
     QCOMPARE(text(f, "Text4"), QStringLiteral("成品仓"));   // where the goods left from
     QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), QStringLiteral("51.00"));
     // A line deleted: the others are numbered from 1 again.

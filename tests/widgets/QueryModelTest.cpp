@@ -7,6 +7,8 @@
 
 #include "platform/Transaction.h"
 #include "support/TestDatabases.h"
+#include "core/NumberFormat.h"
+#include "widgets/form/ExportGrid.h"
 #include "widgets/form/QueryModel.h"
 
 namespace {
@@ -36,6 +38,41 @@ private slots:
     c.execute(QStringLiteral("analyze"));
   }
   void cleanup() { delete dbs; }
+
+  // Numbers show right-aligned in their column's pattern, an amount grouped with two decimals and
+  // a quantity without a dangling point; a text column shows as stored unless it is declared to
+  // hold numbers. What shows as a number exports as one, in the pattern it shows in.
+  void numbersShowInTheirPattern_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("pattern");   // declared; "-": not declared
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("amount") << "cast(4240 as double precision) as 金额" << "-" << "4,240.00" << true;
+    QTest::newRow("price") << "cast(82.5 as double precision) as 单价" << "-" << "82.50" << true;
+    QTest::newRow("quantity") << "cast(20 as double precision) as 数量" << "-" << "20" << true;
+    QTest::newRow("quantity with decimals") << "cast(1234.56789 as double precision) as 结存" << "-" << "1234.5679" << true;
+    QTest::newRow("whole amount") << "cast(3828 as integer) as 应收款" << "-" << "3,828.00" << true;
+    QTest::newRow("code stays text") << "'0012' as 编码" << "-" << "0012" << false;
+    QTest::newRow("text column of numbers") << "'12067.43' as 未付款" << "" << "12,067.43" << true;
+    QTest::newRow("stated pattern") << "'1234.5' as 金额" << "##0.00" << "1234.50" << true;
+    QTest::newRow("text that is no number") << "'无' as 金额" << "" << "无" << false;
+  }
+  void numbersShowInTheirPattern() {
+    QFETCH(QString, expression);
+    QFETCH(QString, pattern);
+    QFETCH(QString, shown);
+    QFETCH(bool, number);
+    QueryModel model;
+    if (pattern != QLatin1String("-")) model.setNumberColumn(0, pattern);
+    model.setAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    model.setQuery(dbs->business, QStringLiteral("select ") + expression);
+    const QModelIndex cell = model.index(0, 0);
+    QCOMPARE(cell.data().toString(), shown);
+    QCOMPARE(bool(cell.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight), number);
+    QCOMPARE(cell.data(exportgrid::ValueRole).isValid(), number);
+    if (number) QCOMPARE(fmt::format(cell.data(exportgrid::ValueRole).toDouble(), cell.data(exportgrid::PatternRole).toString()), shown);
+    QCOMPARE(model.numberPattern(0).isEmpty(), !number && pattern == QLatin1String("-"));
+  }
 
   void scrollingReachesEveryRowInKeyOrder_data() {
     QTest::addColumn<QString>("where");

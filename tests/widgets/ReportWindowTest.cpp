@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 
+#include "core/NumberFormat.h"
 #include "platform/Clock.h"
 #include "reports/PeriodLines.h"
 #include "support/FormTest.h"
@@ -193,7 +194,9 @@ private slots:
             QVERIFY2(cell.number, qPrintable(where + ": [" + cell.value + "] is text"));
             if (!plainField(col.field)) continue;
             QCOMPARE(cell.value.toDouble(), r == 1 ? -1234.5 : 12067.43);
-            QVERIFY2(cell.format == (r == 1 ? col.numberPattern() : cell.format), qPrintable(where + ": " + cell.format));
+            // In the pattern it shows in on screen: its own, else its heading's.
+            const QString shownIn = col.screenPattern.isEmpty() ? fmt::columnPattern(col.heading) : col.screenPattern;
+            QVERIFY2(cell.format == (r == 1 ? shownIn : cell.format), qPrintable(where + ": " + cell.format));
           } else if (plainField(col.field)) {
             QVERIFY2(!cell.number && cell.value == "0001", qPrintable(where + ": [" + cell.value + "]"));
           }
@@ -231,7 +234,8 @@ private slots:
   void aReportOfASpecAndABuild() {
     auto* f = testing::report("KehuXsHz");
     Forms::show("KehuXsHz");
-    QCOMPARE(shown(f), QStringList({"O'Neil|1|2.5|1", "宏达|13|26|3"}));
+    // An amount without a screen pattern of its own shows as amounts do.
+    QCOMPARE(shown(f), QStringList({"O'Neil|1|2.50|1", "宏达|13|26.00|3"}));
 
     // Drill-down: the clicked customer's receivables detail, for the same period.
     f->MSHFlexGrid1_Click(1);

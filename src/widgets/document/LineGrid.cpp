@@ -36,6 +36,8 @@ int shownColumn(const QTableWidget* t, int step) {
   return -1;
 }
 const QString kGridTip = QStringLiteral("提示");
+// A cell's text as the line holds it, where the cell shows it in a pattern: what its editor starts from.
+constexpr int kLineTextRole = Qt::UserRole + 1;
 
 // A number typed into a line cell: the entry rules (grouping by threes, at most 15 significant
 // digits), except that a number too large to store is kept, so that it is refused as too large.
@@ -72,6 +74,14 @@ public:
       installNumericFilter(e, grid_->s_.signedQuantity ? QStringLiteral("-0123456789.") : QStringLiteral("0123456789."));
     if (role == LineRole::Price && !grid_->s_.priceKeys.isEmpty()) installNumericFilter(e, grid_->s_.priceKeys);
     return watch(e, index);
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+      e->setText(index.data(kLineTextRole).toString());
+      return;
+    }
+    EnterCellDelegate::setEditorData(editor, index);
   }
 
 protected:
@@ -184,12 +194,14 @@ void LineGrid::fill() {
         if (made) item = new QTableWidgetItem;
         const Shown& s = columns[c];
         const QString text = l.get(s.column);
-        item->setText(text);
-        // The export writes a number as a number, in the pattern it is shown in.
+        // A number shows right-aligned in its column's pattern, however the line holds it ("20.0"
+        // read back shows "20"), and the export writes it as a number in that pattern.
         const std::optional<double> number = s.pattern.isEmpty() ? std::nullopt : fmt::parse(text);
+        item->setText(number ? fmt::format(*number, s.pattern) : text);
+        item->setData(kLineTextRole, text);
         item->setData(exportgrid::ValueRole, number ? QVariant(*number) : QVariant());
         item->setData(exportgrid::PatternRole, number ? QVariant(s.pattern) : QVariant());
-        item->setTextAlignment(s.align);
+        item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : s.align);
         if (c == 0) item->setData(Qt::UserRole, l.id);
         if (made) table_->setItem(r, c, item);
       }

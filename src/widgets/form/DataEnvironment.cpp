@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
+#include "platform/Xlsx.h"
 #include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "core/StatusPanel.h"
@@ -155,14 +156,33 @@ report::Data fetch(const QString& commandName) {
   return data;
 }
 
-QString showData(const QString& layoutName, const report::Data& data) {
-  prepareEngine();
-  if (!hasLayout(layoutName)) {
-    const QString why = QStringLiteral("没有这个报表格式：") + layoutName;
-    ui::msgBox(why, QStringLiteral("打印"));
-    return why;
+namespace {
+// Numbers print right-aligned, in the pattern `patternOf` gives a field (empty: not a number) where
+// the layout states none.
+void printNumbersRight(report::Layout& l, const std::function<QString(const report::Column&)>& patternOf) {
+  for (report::Column& col : l.columns) {
+    if (col.field.isEmpty()) continue;
+    const QString pattern = patternOf(col);
+    if (pattern.isEmpty()) continue;
+    col.align = report::Align::Right;
+    if (col.format.isEmpty()) col.format = pattern;
   }
-  const report::Layout l = layout(layoutName);
+}
+
+// A field of the lines whose first value is a number, by its caption's pattern.
+QString linesPattern(const report::Data& data, const report::Column& col) {
+  for (const report::Section& s : data) {
+    const int f = s.lines.indexOf(col.field);
+    if (f < 0) return {};
+    for (const QVariantList& row : s.lines.rows) {
+      const QVariant v = row.value(f);
+      if (!v.isNull()) return xlsx::isNumber(v) ? fmt::columnPattern(col.caption) : QString();
+    }
+  }
+  return {};
+}
+
+QString showLaidOut(const report::Layout& l, const report::Data& data) {
   const report::Running running;
   const auto document = report::render(l, data, [&l](int done, int total) {
     status::setText(QStringLiteral("正在生成报表:%1,第%2/%3页,请稍后...").arg(l.caption).arg(done).arg(total));
@@ -171,6 +191,19 @@ QString showData(const QString& layoutName, const report::Data& data) {
   status::done();
   ui::showReport(l.caption, *document);
   return {};
+}
+}  // namespace
+
+QString showData(const QString& layoutName, const report::Data& data) {
+  prepareEngine();
+  if (!hasLayout(layoutName)) {
+    const QString why = QStringLiteral("没有这个报表格式：") + layoutName;
+    ui::msgBox(why, QStringLiteral("打印"));
+    return why;
+  }
+  report::Layout l = layout(layoutName);
+  printNumbersRight(l, [&data](const report::Column& col) { return linesPattern(data, col); });
+  return showLaidOut(l, data);
 }
 
 QString show(const QString& layoutName) {
@@ -197,7 +230,14 @@ QString showRows(const QString& layoutName, const QueryModel& rows, const report
     for (int c = 0; c < t.fields.size(); ++c) row << rows.cell(r, c);
     t.rows << row;
   }
-  return showData(layoutName, {report::Section{header, t}});
+  prepareEngine();
+  if (!hasLayout(layoutName)) return showData(layoutName, {report::Section{header, t}});
+  report::Layout l = layout(layoutName);
+  printNumbersRight(l, [&rows](const report::Column& col) {
+    const int c = rows.columnIndex(col.field);
+    return c < 0 ? QString() : rows.numberPattern(c);
+  });
+  return showLaidOut(l, {report::Section{header, t}});
 }
 
 QString showQuery(const QString& layoutName, db::Connection& connection, const QString& sql, const QVariantList& binds) {

@@ -65,7 +65,8 @@ QString show(const QString& layoutName);
 // takes the place of the command's query).
 QString showRows(const QString& layoutName, const db::Recordset& rows);
 // The same for the rows a grid's model has read, in its order, under a header row that the
-// layout's header fields read (none: they print empty).
+// layout's header fields read (none: they print empty); its numbers print right-aligned in the
+// pattern they show in, where the layout states none.
 QString showRows(const QString& layoutName, const QueryModel& rows, const report::Table& header = {});
 // The same for a form whose grid reads a query as it scrolls: the form's query runs again in full.
 QString showQuery(const QString& layoutName, db::Connection& connection, const QString& sql, const QVariantList& binds = {});

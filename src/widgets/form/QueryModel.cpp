@@ -8,6 +8,7 @@
 #include "widgets/form/ExportGrid.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/Xlsx.h"
 
 namespace {
 constexpr int FirstPage = 256;
@@ -215,31 +216,52 @@ QString QueryModel::fetchPage(int count) {
 int QueryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
 int QueryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownColumns_; }
 
+std::optional<double> QueryModel::number(int row, int column) const {
+  const QVariant v = cell(row, column);
+  if (v.isNull()) return std::nullopt;
+  if (xlsx::isNumber(v)) return v.toDouble();
+  if (numberColumns_.contains(column) && v.typeId() == QMetaType::QString) return fmt::parse(v.toString());
+  return std::nullopt;
+}
+
+QString QueryModel::patternOf(int column) const {
+  const QString declared = numberColumns_.value(column);
+  return declared.isEmpty() ? fmt::columnPattern(headerData(column, Qt::Horizontal).toString()) : declared;
+}
+
+QString QueryModel::numberPattern(int column) const {
+  if (numberColumns_.contains(column)) return patternOf(column);
+  for (const QVariantList& row : rows_) {
+    const QVariant v = row.value(column);
+    if (!v.isNull()) return xlsx::isNumber(v) ? patternOf(column) : QString();
+  }
+  return {};
+}
+
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::TextAlignmentRole && alignments_.contains(index.column()))
-    return QVariant::fromValue(alignments_.value(index.column()));
-  if ((role == exportgrid::ValueRole || role == exportgrid::PatternRole) && numberColumns_.contains(index.column())) {
-    const QVariant v = cell(index.row(), index.column());
-    std::optional<double> n;
-    if (v.typeId() == QMetaType::QString) {
-      n = fmt::parse(v.toString());
-    } else if (!v.isNull()) {
-      bool ok = false;
-      const double d = v.toDouble(&ok);
-      if (ok) n = d;
+  const int r = index.row(), c = index.column();
+  switch (role) {
+    case Qt::TextAlignmentRole:
+      if (number(r, c)) return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+      return alignments_.contains(c) ? QVariant::fromValue(alignments_.value(c)) : QVariant();
+    case exportgrid::ValueRole:
+    case exportgrid::PatternRole: {
+      const std::optional<double> n = number(r, c);
+      if (!n) return {};
+      return role == exportgrid::ValueRole ? QVariant(*n) : QVariant(patternOf(c));
     }
-    if (!n) return {};
-    return role == exportgrid::ValueRole ? QVariant(*n) : QVariant(numberColumns_.value(index.column()));
+    case Qt::DisplayRole: {
+      const QVariant v = cell(r, c);
+      if (displays_.contains(c)) return displays_.value(c)(v);
+      if (const std::optional<double> n = number(r, c)) return fmt::format(*n, patternOf(c));
+      return v;
+    }
+    case Qt::EditRole:
+      return cell(r, c);
+    default:
+      return {};
   }
-  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  const QVariant v = cell(index.row(), index.column());
-  if (role == Qt::DisplayRole && displays_.contains(index.column())) return displays_.value(index.column())(v);
-  if (role == Qt::DisplayRole && v.typeId() == QMetaType::Double) {
-    if (numbers_ == Numbers::Shortest) return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
-    if (numbers_ == Numbers::Money) return fmt::money(v.toDouble());
-  }
-  return v;
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const {

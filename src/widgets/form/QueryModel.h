@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "widgets/form/RowFeed.h"
 
@@ -37,10 +38,6 @@ struct ListQuery {
 class QueryModel : public QAbstractTableModel {
   Q_OBJECT
 public:
-  // How numbers show: as the grid's default shows the value, in their shortest exact form, or
-  // as money ("##0.00").
-  enum class Numbers { Plain, Shortest, Money };
-
   explicit QueryModel(QObject* parent = nullptr);
 
   // Runs the query and fetches its first rows; throws db::DbError (the model is then empty).
@@ -78,13 +75,18 @@ public:
   // Presentation, kept across queries.
   void setHeader(int column, const QString& caption);
   void setHeaders(const QStringList& captions);   // an empty caption keeps the column's name
+  // Numbers stand right-aligned whatever this says.
   void setAlignment(int column, Qt::Alignment alignment) { alignments_[column] = alignment; }
-  void setNumbers(Numbers numbers) { numbers_ = numbers; }
-  // What one column shows for a value, in place of the rule above.
+  // What one column shows for a value, in place of its pattern.
   void setDisplay(int column, std::function<QString(const QVariant&)> shown) { displays_[column] = std::move(shown); }
-  // A column that shows a number whatever its rows hold (a work table's text column): an export
-  // writes its cells as numbers (a text is parsed) in `pattern`.
+  // A column that shows a number whatever its rows hold (a work table's text column, a text is
+  // parsed), in `pattern`. A value the query reads as a number shows as one without this, in the
+  // pattern of its heading (fmt::columnPattern). Numbers show, print and export in their pattern.
   void setNumberColumn(int column, const QString& pattern = {}) { numberColumns_[column] = pattern; }
+  // The number a cell shows, if it shows one.
+  std::optional<double> number(int row, int column) const;
+  // The pattern of a column that shows numbers (its first value decides), else empty.
+  QString numberPattern(int column) const;
 
 private:
   void reset(db::Connection* connection);
@@ -93,6 +95,7 @@ private:
   QString fetchPage(int count);
   QString readRows(QSqlQuery& query, int count);
   QString pageSql(QVariantList& binds) const;
+  QString patternOf(int column) const;   // the declared pattern, else its heading's
 
   db::Connection* conn_ = nullptr;
   QString sql_;
@@ -110,7 +113,6 @@ private:
   QStringList captions_;
   QList<QVariantList> rows_;
   QHash<int, Qt::Alignment> alignments_;
-  Numbers numbers_ = Numbers::Plain;
   QHash<int, std::function<QString(const QVariant&)>> displays_;
   QHash<int, QString> numberColumns_;   // their patterns
 };

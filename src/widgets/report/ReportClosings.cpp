@@ -57,7 +57,6 @@ ReportClosingsView::ReportClosingsView(QWidget* window, const ReportSpec& def)
   grid2_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid2_->verticalHeader()->setDefaultSectionSize(px(255));
   rows_ = new QueryModel(this);
-  rows_->setNumbers(QueryModel::Numbers::Shortest);
   grid2_->setModel(rows_);
   grid2_->hide();
 }
@@ -101,7 +100,7 @@ void ReportClosingsView::Command4_Click() {
       // A closing keeps the report's columns: those that show a number export as numbers.
       for (const ReportColumn& c : def_.columns)
         if (c.showsNumber() && c.field.compare(rows_->columns().at(i), Qt::CaseInsensitive) == 0)
-          rows_->setNumberColumn(i, c.numberPattern());
+          rows_->setNumberColumn(i, c.screenPattern);
     }
     if (rows_->rowCount() > 0) setShowing(true);
   } catch (const db::DbError&) {

@@ -299,7 +299,6 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
     detail_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     detail_->verticalHeader()->setDefaultSectionSize(px(255));
     detailRows_ = new QueryModel(this);
-    detailRows_->setNumbers(QueryModel::Numbers::Shortest);
     detail_->setModel(detailRows_);
     detail_->hide();
     main_->addWidget(detail_, 1);
@@ -645,15 +644,12 @@ void ReportWindow::feedFailed(const QString& reason) {
 }
 
 void ReportWindow::present(QueryModel* rows, const QList<ReportColumn>& columns) const {
-  rows->setNumbers(QueryModel::Numbers::Shortest);
   QStringList headings;
   for (int c = 0; c < columns.size(); ++c) {
     headings << columns.at(c).heading;
     rows->setAlignment(c, qtAlign(columns.at(c).align));
-    if (const QString pattern = columns.at(c).screenPattern; !pattern.isEmpty())
-      rows->setDisplay(c, [pattern](const QVariant& v) { return v.isNull() ? QString() : fmt::format(v.toDouble(), pattern); });
     if (columns.at(c).showsNumber())
-      rows->setNumberColumn(c, columns.at(c).numberPattern());
+      rows->setNumberColumn(c, columns.at(c).screenPattern);
   }
   rows->setHeaders(headings);
 }

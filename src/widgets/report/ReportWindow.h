@@ -61,13 +61,12 @@ struct ReportColumn {
   bool total = false;        // summed in the print's group and total rows
   bool fixedWidth = false;   // keeps its width when the window is resized
   int printAlign = -1;       // a report::Align for paper only; -1: `align`
-  QString screenPattern = {};   // the number pattern on screen; empty: the shortest form
+  QString screenPattern = {};   // the number pattern on screen; empty: its heading's
   bool numberText = false;   // a number its rows may hold as text ("12,067.43", a work table's text column)
   int colour = -1;           // the text's colour on screen as 0xRRGGBB; -1: the style's
-  // A column that shows a number: exported as a number cell in its pattern (the screen's, else the
-  // paper's), whatever its rows hold. Codes and dates stay text.
+  // A column that shows a number, whatever its rows hold: right-aligned in its screen pattern (else
+  // its heading's, fmt::columnPattern) and exported as a number cell so. Codes and dates stay text.
   bool showsNumber() const { return numberText || signedAmount || total || !pattern.isEmpty() || !screenPattern.isEmpty(); }
-  QString numberPattern() const { return screenPattern.isEmpty() ? pattern : screenPattern; }
 };
 
 // A filter of the report, handed to the build under `name`.

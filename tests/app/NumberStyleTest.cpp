@@ -1,0 +1,257 @@
+// LORVAN_DB_TEST
+// One number style over every registered form and report, opened on a 1366×768 screen over a
+// populated database: every number a grid shows stands right-aligned, an amount as "#,##0.00" and
+// a quantity as "##0.####" shows it (a whole number without its point), unless its column states
+// a pattern of its own; a report prints those columns right-aligned in a pattern and exports them
+// as number cells.
+#include <QAbstractItemView>
+#include <QDir>
+#include <QHeaderView>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "app/RegisterForms.h"
+#include "core/NumberFormat.h"
+#include "platform/Clock.h"
+#include "shell/DuvaDe.h"
+#include "shell/LoginFixture.h"
+#include "support/Populated.h"
+#include "support/Reports.h"
+#include "support/XlsxCells.h"
+#include "widgets/form/ExportGrid.h"
+
+using testing::LoginFixture;
+using testing::settle;
+
+namespace {
+
+struct PopulatedDesk : LoginFixture {
+  PopulatedDesk() {
+    Clock::setFixed(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
+    populated::seed(business);
+    start();
+    logIn(QStringLiteral("高级管理员"), QString());
+    if (!Forms::loaded<DuvaDe>()) qFatal("the login did not open the main window");
+  }
+  ~PopulatedDesk() { Clock::setFixed(QDateTime()); }
+};
+
+// What a column holds, read from its heading: a code or a date that only looks like a number, an
+// amount of money, or else a quantity.
+enum class Kind { Code, Amount, Quantity };
+Kind kindOf(const QString& heading) {
+  static const QRegularExpression code(
+      QStringLiteral("编码|编号|单号|号码|代码|序号|电话|手机|传真|邮编|账号|帐号|日期|时间|年|月|期间|身份证|行号|工号|^ID$|^id$|代号"));
+  static const QRegularExpression amount(
+      QStringLiteral("金额|价|额|款|费|工资|成本|欠|收入|支出|借方|贷方|奖|扣|薪|合计|小计|钱"));
+  const QString h = heading.trimmed();
+  if (code.match(h).hasMatch()) return Kind::Code;
+  if (amount.match(h).hasMatch() && !h.contains(QStringLiteral("数量"))) return Kind::Amount;
+  return Kind::Quantity;
+}
+
+// The columns a report shows in a pattern of its own, by heading.
+QHash<QString, QString> ownPatterns(const QString& form) {
+  QHash<QString, QString> own;
+  const ReportSpec def = ReportWindow::definitionOf(form);
+  QList<ReportColumn> columns = def.columns;
+  for (const ReportView& v : def.views) columns << v.columns;
+  for (const ReportColumn& c : columns)
+    if (!c.screenPattern.isEmpty()) own.insert(c.heading.trimmed(), c.screenPattern);
+  return own;
+}
+
+bool rightAligned(const QAbstractItemModel* m, const QModelIndex& i) {
+  const QVariant a = m->data(i, Qt::TextAlignmentRole);
+  return a.isValid() && (Qt::Alignment(a.toInt()) & Qt::AlignRight);
+}
+
+// The columns of a grid that show numbers: every text it shows (of the first rows) reads as a
+// number and its heading names no code. By column, its heading's kind.
+QMap<int, Kind> numberColumns(const QTableView* view) {
+  QMap<int, Kind> out;
+  const QAbstractItemModel* m = view->model();
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (view->isColumnHidden(c) || view->columnWidth(c) <= 1) continue;
+    const Kind kind = kindOf(m->headerData(c, Qt::Horizontal).toString());
+    if (kind == Kind::Code) continue;
+    int numbers = 0;
+    bool all = true;
+    for (int r = 0; r < std::min(m->rowCount(), 40) && all; ++r) {
+      const QString text = m->index(r, c).data().toString().trimmed();
+      if (view->isRowHidden(r) || text.isEmpty()) continue;
+      if (fmt::parse(text)) ++numbers;
+      else all = false;
+    }
+    if (all && numbers > 0) out.insert(c, kind);
+  }
+  return out;
+}
+
+QString patternFor(const QHash<QString, QString>& own, const QString& heading, Kind kind) {
+  const QString stated = own.value(heading.trimmed());
+  if (!stated.isEmpty()) return stated;
+  return kind == Kind::Amount ? QStringLiteral("#,##0.00") : QStringLiteral("##0.####");
+}
+
+// The numbers of a window's grids that stand left or show in another pattern.
+QStringList misshownNumbers(const QString& form, QWidget* window, int& checked) {
+  QStringList faults;
+  const QHash<QString, QString> own = ownPatterns(form);
+  for (QTableView* view : window->findChildren<QTableView*>()) {
+    if (!view->isVisible() || !view->model()) continue;
+    const QAbstractItemModel* m = view->model();
+    const QMap<int, Kind> columns = numberColumns(view);
+    checked += int(columns.size());
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+      const int c = it.key();
+      const QString heading = m->headerData(c, Qt::Horizontal).toString();
+      const QString pattern = patternFor(own, heading, it.value());
+      for (int r = 0; r < std::min(m->rowCount(), 40); ++r) {
+        const QModelIndex i = m->index(r, c);
+        const QString text = i.data().toString().trimmed();
+        if (view->isRowHidden(r) || text.isEmpty()) continue;
+        const QString where = QStringLiteral("%1 %2 %3「%4」 row %5: ").arg(form, view->objectName()).arg(c).arg(heading.trimmed()).arg(r);
+        if (!rightAligned(m, i)) {
+          faults << where + QStringLiteral("left-aligned ") + text;
+          break;
+        }
+        if (text != fmt::format(*fmt::parse(text), pattern)) {
+          faults << where + text + QStringLiteral(" is not ") + pattern;
+          break;
+        }
+      }
+    }
+  }
+  return faults;
+}
+
+// The paragraphs of the last printed report whose whole text is `text`: whether one stands
+// right-aligned.
+bool printedRight(const testing::ScriptedDriver& driver, const QString& text) {
+  QTextDocument paper;
+  paper.setHtml(driver.lastReportHtml);
+  for (QTextBlock b = paper.begin(); b != paper.end(); b = b.next())
+    if (b.text().trimmed() == text && (b.blockFormat().alignment() & Qt::AlignRight)) return true;
+  return false;
+}
+
+QString columnLetters(int index) {   // 0 → "A"
+  QString out;
+  for (++index; index > 0; index = (index - 1) / 26) out.prepend(QChar(u'A' + (index - 1) % 26));
+  return out;
+}
+
+// A built report's numbers on paper and in its export: printed right-aligned as the layout's
+// pattern (else as the screen) shows them, exported as number cells.
+QStringList misprintedNumbers(const QString& name, ReportWindow* report, testing::ScriptedDriver& driver) {
+  QStringList faults;
+  QTableView* view = report->grid();
+  const QAbstractItemModel* m = view->model();
+  if (!view->isVisible() || m->rowCount() == 0) return faults;
+  const QMap<int, Kind> columns = numberColumns(view);
+  if (columns.isEmpty()) return faults;
+  const report::Layout layout = ReportWindow::layoutOf(ReportWindow::definitionOf(name));
+  const ReportSpec spec = ReportWindow::definitionOf(name);
+
+  report->printRows();
+  for (auto it = columns.begin(); it != columns.end(); ++it) {
+    const int c = it.key();
+    const QString field = spec.columns.value(c).field;
+    for (const report::Column& col : layout.columns) {
+      if (col.field.compare(field, Qt::CaseInsensitive) != 0) continue;
+      const QString shown = m->index(0, c).data().toString().trimmed();
+      if (shown.isEmpty()) break;
+      const QVariant value = m->index(0, c).data(exportgrid::ValueRole);
+      const QString text = col.format.isEmpty() || !value.isValid() ? shown : fmt::format(value.toDouble(), col.format);
+      // A print of its own reads other rows (those marked, say): its layout states how they print.
+      const bool ownRows = !spec.print.command.isEmpty() && !col.format.isEmpty() && col.align == report::Align::Right;
+      if (!ownRows && !printedRight(driver, text))
+        faults << QStringLiteral("%1 paper「%2」: %3 not printed right-aligned").arg(name, col.caption, text);
+    }
+  }
+
+  const int before = int(driver.proposedFiles.size());
+  report->exportRows();
+  if (driver.proposedFiles.size() == before) return faults << name + QStringLiteral(": nothing exported");
+  const QMap<QString, testing::Cell> cells = testing::readCells(driver.proposedFiles.last());
+  QList<int> exported;   // the grid's columns as the workbook lists them
+  for (int j = 0; j < m->columnCount(); ++j)
+    if (!view->horizontalHeader()->isSectionHidden(j) && view->horizontalHeader()->sectionSize(j) > 0) exported << j;
+  // The headings' row: the first whose first cell is the first heading.
+  const QString first = m->headerData(exported.value(0), Qt::Horizontal).toString();
+  int headings = 0;
+  for (int r = 1; r < 20 && !headings; ++r)
+    if (cells.value(QStringLiteral("A%1").arg(r)).value == first) headings = r;
+  if (!headings) return faults << name + QStringLiteral(": no headings in the export");
+  for (auto it = columns.begin(); it != columns.end(); ++it) {
+    if (m->index(0, it.key()).data().toString().trimmed().isEmpty()) continue;
+    const QString at = columnLetters(int(exported.indexOf(it.key()))) + QString::number(headings + 1);
+    if (!cells.value(at).number)
+      faults << QStringLiteral("%1 export %2「%3」: %4 written as text")
+                    .arg(name, at, m->headerData(it.key(), Qt::Horizontal).toString().trimmed(), cells.value(at).value);
+  }
+  return faults;
+}
+
+}  // namespace
+
+class NumberStyleTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() {
+    registerAllForms();
+    exportgrid::setFolder(exports.path());
+  }
+
+  void everyWindowShowsNumbersAlike() {
+    PopulatedDesk fx;
+    QStringList faults;
+    int grids = 0, columns = 0;
+    for (const QString& name : Forms::registeredForms()) {
+      if (Forms::kindOf(name) == Forms::Kind::Window) continue;
+      const bool wasOpen = Forms::find(name) != nullptr;
+      QPointer<QWidget> form = Forms::show(name);
+      settle();
+      auto* report = qobject_cast<ReportWindow*>(form.data());
+      if (report && report->isVisible()) {
+        report->Command4_Click();
+        settle();
+      }
+      if (form && form->isVisible()) {
+        faults << misshownNumbers(name, form, columns);
+        if (report) faults << misprintedNumbers(name, report, fx.driver);
+        grids += int(form->findChildren<QTableView*>().size());
+      }
+      fx.driver.messages.clear();
+      if (!wasOpen) Forms::unload(name);
+      settle();
+    }
+    qInfo("%d grids, %d columns of numbers", grids, columns);
+    QVERIFY(grids > 50);
+    QVERIFY(columns > 60);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+  }
+
+private:
+  QTemporaryDir exports;
+};
+
+// A 1366×768 screen for the offscreen platform.
+int main(int argc, char** argv) {
+  QTemporaryFile screens;
+  if (!screens.open()) return 1;
+  screens.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96}]})");
+  screens.flush();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+  QApplication app(argc, argv);
+  NumberStyleTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "NumberStyleTest.moc"
