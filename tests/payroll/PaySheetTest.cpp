@@ -261,7 +261,7 @@ private slots:
     QVERIFY(grid->isColumnHidden(m.columnCount() - 1));
     for (int r = 0; r < m.rowCount(); ++r) QVERIFY(m.cell(r, 8).isNull());
     QCOMPARE(m.data(m.index(5, 0)).toString(), QStringLiteral("合   计"));
-    QCOMPARE(m.data(m.index(1, 2)).toString(), QStringLiteral("2500.5"));   // plain, no grouping
+    QCOMPARE(m.data(m.index(1, 2)).toString(), QStringLiteral("2,500.50"));   // as amounts show
 
     // No employee in scope: an empty sheet, the empty grid with every title.
     c().execute(QStringLiteral("update ygzl set 是否在职 = ''"));
@@ -305,8 +305,8 @@ private slots:
     const QStringList slips = worked(QStringLiteral("select A, B, C, K, L, ID, Y, X, W from gmaintemp order by ID"));
     QCOMPARE(slips.size(), 12);
     QCOMPARE(slips[0], QStringLiteral("　　部门　|　姓名　|　基本工资|　ID|签名|1|1||2024/04/01 至 2024/05/07 工资发放条"));
-    QCOMPARE(slips[1], QStringLiteral("生产部|张三|3000|1|　|2||1|"));
-    QCOMPARE(slips[11], QStringLiteral("合   计|　|5601.5|6|　|12||6|"));
+    QCOMPARE(slips[1], QStringLiteral("生产部|张三|3,000.00|1|　|2||1|"));
+    QCOMPARE(slips[11], QStringLiteral("合   计|　|5,601.50|6|　|12||6|"));
     QCOMPARE(worked(QStringLiteral("select count(*) from gmaintemp where M is not null or C21 is not null")), QStringList{"0"});
     QCOMPARE(driver->reportTitles.last(), QStringLiteral("工资条"));
     QCOMPARE(driver->lastReportText.count(QStringLiteral("工资发放条")), 6);

@@ -331,7 +331,7 @@ private slots:
     f->takeProductionPlan(plan + " ", QStringLiteral("B-02"), QStringLiteral("二车间"));
     QCOMPARE(grid(f)->rowCount(), 10);   // ten open lines: eight reused, two appended
     QCOMPARE(column(grid(f), Code).mid(0, 4), QStringList({"P01", "P02", "P03", "P05"}));
-    QCOMPARE(column(grid(f), Quantity).mid(0, 2), QStringList({"12.0", "12.5"}));
+    QCOMPARE(column(grid(f), Quantity).mid(0, 2), QStringList({"12", "12.5"}));
     QCOMPARE(column(grid(f), Process).first(), QString());   // the reused line keeps nothing of G1
     QCOMPARE(dbs->work.scalar(QStringLiteral("select 单价 || '/' || 生产计划单号 || '/' || 产品类别 from ScwgbA order by ID limit 1")).toString(),
              QStringLiteral("3.00/") + plan + QStringLiteral("/"));

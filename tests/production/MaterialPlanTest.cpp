@@ -229,7 +229,7 @@ private slots:
     testing::type(f, "Text3", kPlan);
     f->Search_YL();
     QCOMPARE(column(grid(f), Code).mid(0, 3), QStringList({"G1", "G2", ""}));
-    QCOMPARE(column(grid(f), Quantity).mid(0, 2), QStringList({"25.0", "5.0"}));
+    QCOMPARE(column(grid(f), Quantity).mid(0, 2), QStringList({"25", "5"}));
     QCOMPARE(column(grid(f), Price).mid(0, 2), QStringList({"1.50", "0.25"}));
     QCOMPARE(column(grid(f), Amount).mid(0, 2), QStringList({"37.50", "1.25"}));
     QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), QStringLiteral("38.75"));

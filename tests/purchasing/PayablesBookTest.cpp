@@ -76,7 +76,7 @@ private slots:
     auto* f = qobject_cast<ReportWindow*>(Forms::show("YFzanbo"));
     QAbstractItemModel* m = f->grid()->model();
     const QModelIndex closing = m->index(1, 4);   // 大成钢材 期末应付款 -80
-    QCOMPARE(m->data(closing, Qt::DisplayRole).toString(), "80");
+    QCOMPARE(m->data(closing, Qt::DisplayRole).toString(), "80.00");
     QCOMPARE(m->data(closing, Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     QCOMPARE(m->data(closing, Qt::EditRole).toDouble(), -80.0);
     QVERIFY(!m->data(m->index(0, 4), Qt::ForegroundRole).isValid());
@@ -142,7 +142,7 @@ private slots:
     QVERIFY(driver->lastText().startsWith("汇总失败：模拟故障"));
     QCOMPARE(book(), before);
     QCOMPARE(f->grid()->model()->rowCount(), 6);
-    QCOMPARE(f->grid()->model()->data(f->grid()->model()->index(0, 4)).toString(), "700");
+    QCOMPARE(f->grid()->model()->data(f->grid()->model()->index(0, 4)).toString(), "700.00");
   }
 
   void leadingNumbers_data() {

@@ -81,7 +81,7 @@ private slots:
   void signsOnScreenInPrintAndExport() {
     auto* f = testing::report("YFliusui1");
     QAbstractItemModel* m = f->grid()->model();
-    QCOMPARE(m->data(m->index(4, 7)).toString(), "80");
+    QCOMPARE(m->data(m->index(4, 7)).toString(), "80.00");
     QCOMPARE(m->data(m->index(4, 7), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "记账日期");
 
