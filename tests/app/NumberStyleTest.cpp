@@ -158,12 +158,12 @@ QStringList misprintedNumbers(const QString& name, ReportWindow* report, testing
   const QMap<int, Kind> columns = numberColumns(view);
   if (columns.isEmpty()) return faults;
   const report::Layout layout = ReportWindow::layoutOf(ReportWindow::definitionOf(name));
-  const ReportSpec spec = ReportWindow::definitionOf(name);
+  const ReportSpec def = ReportWindow::definitionOf(name);
 
   report->printRows();
   for (auto it = columns.begin(); it != columns.end(); ++it) {
     const int c = it.key();
-    const QString field = spec.columns.value(c).field;
+    const QString field = def.columns.value(c).field;
     for (const report::Column& col : layout.columns) {
       if (col.field.compare(field, Qt::CaseInsensitive) != 0) continue;
       const QString shown = m->index(0, c).data().toString().trimmed();
@@ -171,7 +171,7 @@ QStringList misprintedNumbers(const QString& name, ReportWindow* report, testing
       const QVariant value = m->index(0, c).data(exportgrid::ValueRole);
       const QString text = col.format.isEmpty() || !value.isValid() ? shown : fmt::format(value.toDouble(), col.format);
       // A print of its own reads other rows (those marked, say): its layout states how they print.
-      const bool ownRows = !spec.print.command.isEmpty() && !col.format.isEmpty() && col.align == report::Align::Right;
+      const bool ownRows = !def.print.command.isEmpty() && !col.format.isEmpty() && col.align == report::Align::Right;
       if (!ownRows && !printedRight(driver, text))
         faults << QStringLiteral("%1 paper「%2」: %3 not printed right-aligned").arg(name, col.caption, text);
     }

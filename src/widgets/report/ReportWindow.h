@@ -339,7 +339,7 @@ private:
     QTableView* grid;
     QueryModel* rows;
   };
-  QList<ExtraView> views_;           // the spec's further views
+  QList<ExtraView> views_;           // the definition's further views
   int view_ = 0;
   QDate builtFrom_, builtTo_;
   bool shownRows_ = false;           // rows of a build or read are shown, not only the headings
