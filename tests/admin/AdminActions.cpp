@@ -10,6 +10,8 @@
 #include "support/TestDatabases.h"
 #include "widgets/form/Forms.h"
 
+namespace admin_actions {
+
 using namespace harness;
 
 namespace {
@@ -71,3 +73,5 @@ LORVAN_ACTIONS(admin) {
     r.add({QStringLiteral("BeifenSg 恢复"), QStringLiteral("BeifenSg"), backupThenChange, typeFolder,
            [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
 }
+
+}  // namespace admin_actions

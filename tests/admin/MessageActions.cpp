@@ -10,6 +10,8 @@
 #include "harness/Harness.h"
 #include "widgets/form/Forms.h"
 
+namespace message_actions {
+
 using namespace harness;
 
 namespace {
@@ -78,3 +80,5 @@ LORVAN_ACTIONS(messages) {
          },
          [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }, false});
 }
+
+}  // namespace message_actions

@@ -9,6 +9,8 @@
 #include "harness/Harness.h"
 #include "widgets/form/Forms.h"
 
+namespace user_actions {
+
 using namespace harness;
 
 namespace {
@@ -127,3 +129,5 @@ LORVAN_ACTIONS(users) {
   r.add({QStringLiteral("PCset 删除"), QStringLiteral("PCset"), seedHosts, [](Session& s) { hostWindow(s); },
          click(QStringLiteral("Command2")), false});
 }
+
+}  // namespace user_actions

@@ -7,6 +7,8 @@
 #include "harness/Harness.h"
 #include "widgets/form/Forms.h"
 
+namespace master_actions {
+
 using namespace harness;
 
 namespace {
@@ -224,3 +226,5 @@ LORVAN_ACTIONS(masterdata) {
          },
          click(QStringLiteral("Command3")), false});
 }
+
+}  // namespace master_actions

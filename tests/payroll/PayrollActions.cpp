@@ -5,6 +5,8 @@
 #include "harness/Harness.h"
 #include "widgets/form/Forms.h"
 
+namespace payroll_actions {
+
 using namespace harness;
 
 namespace {
@@ -173,3 +175,5 @@ LORVAN_ACTIONS(payroll) {
   wageActions(r, QStringLiteral("JiJianGz"), QStringLiteral("JJLLedit"), QStringLiteral("GjjLL"), QStringLiteral("计件"));
   wageActions(r, QStringLiteral("JishiGz"), QStringLiteral("JsLLedit"), QStringLiteral("GjsLL"), QStringLiteral("计时"));
 }
+
+}  // namespace payroll_actions

@@ -26,6 +26,8 @@
 #include "warehouse/StockDocsFixture.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace completion_test {
+
 using docs::DocumentLine;
 using docs::SaveOutcome;
 
@@ -476,4 +478,7 @@ private:
 };
 
 QTEST_MAIN(CompletionTest)
+
+}  // namespace completion_test
+
 #include "CompletionTest.moc"

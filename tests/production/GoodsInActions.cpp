@@ -7,6 +7,8 @@
 #include "production/GoodsInService.h"
 #include "widgets/form/Forms.h"
 
+namespace goods_in_actions {
+
 using namespace harness;
 
 namespace {
@@ -55,3 +57,5 @@ LORVAN_ACTIONS(goodsin) {
   };
   r.add(d);
 }
+
+}  // namespace goods_in_actions

@@ -20,6 +20,8 @@
 #include "warehouse/StockDocsFixture.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace goods_in_form_test {
+
 using testing::control;
 
 namespace {
@@ -250,4 +252,7 @@ private:
 };
 
 QTEST_MAIN(GoodsInFormTest)
+
+}  // namespace goods_in_form_test
+
 #include "GoodsInFormTest.moc"

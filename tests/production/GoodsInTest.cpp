@@ -12,6 +12,8 @@
 #include "warehouse/StockDocsFixture.h"
 #include "warehouse/TransferService.h"
 
+namespace goods_in_test {
+
 using docs::SaveOutcome;
 
 namespace {
@@ -237,4 +239,7 @@ private:
 };
 
 QTEST_MAIN(GoodsInTest)
+
+}  // namespace goods_in_test
+
 #include "GoodsInTest.moc"

@@ -23,6 +23,8 @@
 #include "warehouse/StockDocsFixture.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace material_plan_test {
+
 using docs::DocumentLine;
 using docs::SaveOutcome;
 
@@ -446,4 +448,7 @@ private:
 };
 
 QTEST_MAIN(MaterialPlanTest)
+
+}  // namespace material_plan_test
+
 #include "MaterialPlanTest.moc"

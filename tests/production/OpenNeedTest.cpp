@@ -17,6 +17,8 @@
 #include "support/XlsxCells.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace open_need_test {
+
 namespace {
 const QString kPlan = QStringLiteral("SJ-2024/05/06-0001");
 
@@ -191,4 +193,7 @@ private:
 };
 
 QTEST_MAIN(OpenNeedTest)
+
+}  // namespace open_need_test
+
 #include "OpenNeedTest.moc"

@@ -22,6 +22,8 @@
 #include "warehouse/StockDocsFixture.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace plan_test {
+
 using docs::DocumentLine;
 using docs::SaveOutcome;
 
@@ -455,4 +457,7 @@ private:
 };
 
 QTEST_MAIN(PlanTest)
+
+}  // namespace plan_test
+
 #include "PlanTest.moc"

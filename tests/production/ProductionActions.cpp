@@ -11,6 +11,8 @@
 #include "production/PlanService.h"
 #include "widgets/form/Forms.h"
 
+namespace production_actions {
+
 using namespace harness;
 
 namespace {
@@ -133,3 +135,5 @@ LORVAN_ACTIONS(production) {
   };
   r.add(completion);
 }
+
+}  // namespace production_actions

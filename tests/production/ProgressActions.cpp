@@ -5,6 +5,8 @@
 #include "harness/Harness.h"
 #include "widgets/form/Forms.h"
 
+namespace progress_actions {
+
 using namespace harness;
 
 namespace {
@@ -34,3 +36,5 @@ LORVAN_ACTIONS(progress) {
          },
          [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }, false});
 }
+
+}  // namespace progress_actions

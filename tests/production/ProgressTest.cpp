@@ -18,6 +18,8 @@
 #include "support/Widgets.h"
 #include "widgets/report/PeriodShortcutPanel.h"
 
+namespace progress_test {
+
 using testing::click;
 using testing::control;
 
@@ -209,4 +211,7 @@ private slots:
 };
 
 QTEST_MAIN(ProgressTest)
+
+}  // namespace progress_test
+
 #include "ProgressTest.moc"

@@ -17,6 +17,8 @@
 #include "support/Widgets.h"
 #include "widgets/form/Forms.h"
 
+namespace quota_test {
+
 namespace {
 enum Col { Material, Name, Unit, Quantity, Note, Id };
 
@@ -209,4 +211,7 @@ private:
 };
 
 QTEST_MAIN(QuotaTest)
+
+}  // namespace quota_test
+
 #include "QuotaTest.moc"

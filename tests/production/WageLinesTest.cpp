@@ -10,6 +10,8 @@
 
 Q_DECLARE_METATYPE(QList<docs::DocumentLine>)
 
+namespace wage_lines_test {
+
 namespace {
 docs::DocumentLine line(const QString& code, const QString& process, double quantity) {
   docs::DocumentLine l;
@@ -123,4 +125,7 @@ private:
 };
 
 QTEST_MAIN(WageLinesTest)
+
+}  // namespace wage_lines_test
+
 #include "WageLinesTest.moc"

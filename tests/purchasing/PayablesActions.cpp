@@ -6,6 +6,8 @@
 #include "widgets/form/Forms.h"
 #include "widgets/report/ReportWindow.h"
 
+namespace payables_actions {
+
 using namespace harness;
 
 namespace {
@@ -36,3 +38,5 @@ LORVAN_ACTIONS(payables) {
          },
          [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }, false});
 }
+
+}  // namespace payables_actions

@@ -4,6 +4,8 @@
 #include "purchasing/ReceiptService.h"
 #include "platform/Connection.h"
 
+namespace payment_actions {
+
 using namespace harness;
 
 namespace {
@@ -20,3 +22,5 @@ void seedReceipt(Session& s) {
 LORVAN_ACTIONS(payment) {
   addSettlementActions(r, QStringLiteral("FuKuan"), QStringLiteral("Selkaidan"), QStringLiteral("华丰五金"), seedReceipt);
 }
+
+}  // namespace payment_actions

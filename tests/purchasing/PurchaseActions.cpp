@@ -12,6 +12,8 @@
 #include "purchasing/ReceiptService.h"
 #include "widgets/form/Forms.h"
 
+namespace purchase_actions {
+
 using namespace harness;
 
 namespace {
@@ -169,3 +171,5 @@ LORVAN_ACTIONS(purchasing) {
   };
   r.add(back);
 }
+
+}  // namespace purchase_actions

@@ -22,6 +22,8 @@
 #include "widgets/form/ExportGrid.h"
 #include "widgets/report/PeriodShortcutPanel.h"
 
+namespace goods_purchase_test {
+
 using namespace goodsfixture;
 
 class GoodsPurchaseTest : public testing::FormTest {
@@ -222,4 +224,7 @@ private slots:
 };
 
 QTEST_MAIN(GoodsPurchaseTest)
+
+}  // namespace goods_purchase_test
+
 #include "GoodsPurchaseTest.moc"

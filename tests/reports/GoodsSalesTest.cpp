@@ -23,6 +23,8 @@
 #include "widgets/form/ExportGrid.h"
 #include "widgets/report/PeriodShortcutPanel.h"
 
+namespace goods_sales_test {
+
 using namespace goodsfixture;
 
 class GoodsSalesTest : public testing::FormTest {
@@ -300,4 +302,7 @@ private slots:
 };
 
 QTEST_MAIN(GoodsSalesTest)
+
+}  // namespace goods_sales_test
+
 #include "GoodsSalesTest.moc"

@@ -19,6 +19,8 @@
 #include "widgets/form/Forms.h"
 #include "widgets/form/QueryModel.h"
 
+namespace journal_test {
+
 using testing::control;
 
 namespace {
@@ -187,4 +189,7 @@ private slots:
 };
 
 QTEST_MAIN(JournalTest)
+
+}  // namespace journal_test
+
 #include "JournalTest.moc"

@@ -21,6 +21,8 @@
 #include "support/XlsxCells.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace monthly_forms_test {
+
 class MonthlyFormsTest : public testing::FormTest {
   Q_OBJECT
   QTemporaryDir exports;
@@ -209,4 +211,7 @@ private slots:
 };
 
 QTEST_MAIN(MonthlyFormsTest)
+
+}  // namespace monthly_forms_test
+
 #include "MonthlyFormsTest.moc"

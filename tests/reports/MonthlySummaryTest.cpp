@@ -16,6 +16,8 @@
 #include "reports/OutsourcedSummary.h"
 #include "support/TestDatabases.h"
 
+namespace monthly_summary_test {
+
 namespace {
 
 const QDate Today(2024, 6, 15);
@@ -473,4 +475,7 @@ private slots:
 };
 
 QTEST_MAIN(MonthlySummaryTest)
+
+}  // namespace monthly_summary_test
+
 #include "MonthlySummaryTest.moc"

@@ -24,6 +24,8 @@
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace movement_query_test {
+
 namespace {
 
 struct Report {
@@ -404,4 +406,7 @@ private slots:
 };
 
 QTEST_MAIN(MovementQueryTest)
+
+}  // namespace movement_query_test
+
 #include "MovementQueryTest.moc"

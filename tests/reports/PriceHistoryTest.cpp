@@ -27,6 +27,8 @@
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/Forms.h"
 
+namespace price_history_test {
+
 using ledgerfixture::rows;
 
 namespace {
@@ -359,4 +361,7 @@ private slots:
 };
 
 QTEST_MAIN(PriceHistoryTest)
+
+}  // namespace price_history_test
+
 #include "PriceHistoryTest.moc"

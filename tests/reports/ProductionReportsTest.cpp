@@ -24,6 +24,8 @@
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/Forms.h"
 
+namespace production_reports_test {
+
 using ledgerfixture::rows;
 
 namespace {
@@ -400,4 +402,7 @@ private slots:
 };
 
 QTEST_MAIN(ProductionReportsTest)
+
+}  // namespace production_reports_test
+
 #include "ProductionReportsTest.moc"

@@ -9,6 +9,8 @@
 #include "widgets/form/Forms.h"
 #include "widgets/report/ReportWindow.h"
 
+namespace report_actions {
+
 using namespace harness;
 
 namespace {
@@ -61,3 +63,5 @@ LORVAN_ACTIONS(reports) {
            typed});
   }
 }
+
+}  // namespace report_actions

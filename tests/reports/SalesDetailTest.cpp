@@ -23,6 +23,8 @@
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/FormUtils.h"
 
+namespace sales_detail_test {
+
 using namespace salesfixture;
 
 class SalesDetailTest : public testing::FormTest {
@@ -225,4 +227,7 @@ private slots:
 };
 
 QTEST_MAIN(SalesDetailTest)
+
+}  // namespace sales_detail_test
+
 #include "SalesDetailTest.moc"

@@ -21,6 +21,8 @@
 #include "widgets/form/ExportGrid.h"
 #include "widgets/report/PeriodShortcutPanel.h"
 
+namespace sales_drill_down_test {
+
 using namespace salesfixture;
 
 class SalesDrillDownTest : public testing::FormTest {
@@ -199,4 +201,7 @@ private slots:
 };
 
 QTEST_MAIN(SalesDrillDownTest)
+
+}  // namespace sales_drill_down_test
+
 #include "SalesDrillDownTest.moc"

@@ -21,6 +21,8 @@
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/FormUtils.h"
 
+namespace sales_summary_test {
+
 using namespace salesfixture;
 
 class SalesSummaryTest : public testing::FormTest {
@@ -229,4 +231,7 @@ private slots:
 };
 
 QTEST_MAIN(SalesSummaryTest)
+
+}  // namespace sales_summary_test
+
 #include "SalesSummaryTest.moc"

@@ -19,6 +19,8 @@
 #include "support/XlsxCells.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace supplier_purchase_test {
+
 using namespace goodsfixture;
 
 class SupplierPurchaseTest : public testing::FormTest {
@@ -193,4 +195,7 @@ private slots:
 };
 
 QTEST_MAIN(SupplierPurchaseTest)
+
+}  // namespace supplier_purchase_test
+
 #include "SupplierPurchaseTest.moc"

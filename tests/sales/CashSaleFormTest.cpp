@@ -20,6 +20,8 @@
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace cash_sale_form_test {
+
 namespace {
 // Grid columns: 0 code, 1 name, 2 unit, 3 count, 4 quantity, 5 price, 6 amount, 7 remark.
 QTableWidget* grid(QWidget* f) { return testing::control<QTableWidget>(f, "MSHFlexGrid1"); }
@@ -342,4 +344,7 @@ private:
 };
 
 QTEST_MAIN(CashSaleFormTest)
+
+}  // namespace cash_sale_form_test
+
 #include "CashSaleFormTest.moc"

@@ -8,6 +8,8 @@
 #include "sales/Receivables.h"
 #include "sales/SalesFixture.h"
 
+namespace cash_sale_test {
+
 using docs::DocumentLine;
 
 namespace {
@@ -139,4 +141,7 @@ private:
 };
 
 QTEST_MAIN(CashSaleTest)
+
+}  // namespace cash_sale_test
+
 #include "CashSaleTest.moc"

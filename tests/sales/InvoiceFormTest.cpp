@@ -15,6 +15,8 @@
 #include "support/DocumentSaveMessages.h"
 #include "support/Widgets.h"
 
+namespace invoice_form_test {
+
 namespace {
 // Grid columns: 0 code, 1 name, 2 unit, 3 count, 4 quantity, 5 price, 6 amount, 7 remark.
 QString cell(QWidget* f, int r, int c) { return testing::control<QTableWidget>(f, "MSHFlexGrid1")->item(r, c)->text(); }
@@ -176,4 +178,7 @@ private:
 };
 
 QTEST_MAIN(InvoiceFormTest)
+
+}  // namespace invoice_form_test
+
 #include "InvoiceFormTest.moc"

@@ -17,6 +17,8 @@
 #include "support/XlsxCells.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace invoice_history_test {
+
 namespace {
 QString number(QWidget* f) { return testing::control<QLineEdit>(f, "Text1")->text(); }
 QString cell(QWidget* f, int r, int c) {
@@ -255,4 +257,7 @@ private:
 };
 
 QTEST_MAIN(InvoiceHistoryTest)
+
+}  // namespace invoice_history_test
+
 #include "InvoiceHistoryTest.moc"

@@ -7,6 +7,8 @@
 #include "platform/Transaction.h"
 #include "sales/SalesFixture.h"
 
+namespace invoice_test {
+
 using sales::InvoiceLine;
 
 namespace {
@@ -157,4 +159,7 @@ private:
 };
 
 QTEST_MAIN(InvoiceTest)
+
+}  // namespace invoice_test
+
 #include "InvoiceTest.moc"

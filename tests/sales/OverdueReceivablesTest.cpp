@@ -13,6 +13,8 @@
 #include "support/Widgets.h"
 #include "widgets/form/Forms.h"
 
+namespace overdue_receivables_test {
+
 class OverdueReceivablesTest : public testing::FormTest {
   Q_OBJECT
   QStringList openedNumbers;
@@ -90,4 +92,7 @@ private slots:
 };
 
 QTEST_MAIN(OverdueReceivablesTest)
+
+}  // namespace overdue_receivables_test
+
 #include "OverdueReceivablesTest.moc"

@@ -20,6 +20,8 @@
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace quotation_test {
+
 class QuotationTest : public QObject {
   Q_OBJECT
 private slots:
@@ -207,4 +209,7 @@ private:
 };
 
 QTEST_MAIN(QuotationTest)
+
+}  // namespace quotation_test
+
 #include "QuotationTest.moc"

@@ -8,6 +8,8 @@
 #include "sales/Receivables.h"
 #include "support/TestDatabases.h"
 
+namespace receivables_ledger_test {
+
 using sales::PostingKind;
 
 class ReceivablesLedgerTest : public QObject {
@@ -89,4 +91,7 @@ private:
 };
 
 QTEST_MAIN(ReceivablesLedgerTest)
+
+}  // namespace receivables_ledger_test
+
 #include "ReceivablesLedgerTest.moc"

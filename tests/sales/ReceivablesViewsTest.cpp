@@ -15,6 +15,8 @@
 #include "support/Widgets.h"
 #include "widgets/form/Forms.h"
 
+namespace receivables_views_test {
+
 using ledgerfixture::rows;
 
 namespace {
@@ -126,4 +128,7 @@ private slots:
 };
 
 QTEST_MAIN(ReceivablesViewsTest)
+
+}  // namespace receivables_views_test
+
 #include "ReceivablesViewsTest.moc"

@@ -12,6 +12,8 @@
 #include "sales/SalesReturnService.h"
 #include "widgets/form/Forms.h"
 
+namespace sales_actions {
+
 using namespace harness;
 
 namespace {
@@ -133,3 +135,5 @@ LORVAN_ACTIONS(sales) {
   };
   r.add(back);
 }
+
+}  // namespace sales_actions

@@ -7,6 +7,8 @@
 #include "sales/SalesOrderService.h"
 #include "widgets/form/Forms.h"
 
+namespace sales_order_actions {
+
 using namespace harness;
 
 namespace {
@@ -65,3 +67,5 @@ LORVAN_ACTIONS(salesOrder) {
   order.posted = [](db::Connection&) { return QMap<QPair<QString, QString>, double>{}; };   // no stock moves
   r.add(order);
 }
+
+}  // namespace sales_order_actions

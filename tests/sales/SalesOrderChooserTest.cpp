@@ -13,6 +13,8 @@
 #include "support/Widgets.h"
 #include "widgets/document/SourceChooser.h"
 
+namespace sales_order_chooser_test {
+
 namespace {
 
 // A document that takes what the chooser hands over.
@@ -186,4 +188,7 @@ private:
 };
 
 QTEST_MAIN(SalesOrderChooserTest)
+
+}  // namespace sales_order_chooser_test
+
 #include "SalesOrderChooserTest.moc"

@@ -23,6 +23,8 @@
 #include "support/Widgets.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace sales_order_test {
+
 namespace {
 
 const QString kOrder = QStringLiteral("XD-2024/05/06-0001");
@@ -337,4 +339,7 @@ private:
 };
 
 QTEST_MAIN(SalesOrderTest)
+
+}  // namespace sales_order_test
+
 #include "SalesOrderTest.moc"

@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "sales/InvoiceService.h"
 
+namespace sales_receipt_actions {
+
 using namespace harness;
 
 namespace {
@@ -24,3 +26,5 @@ void seedInvoice(Session& s) {
 LORVAN_ACTIONS(salesReceipt) {
   addSettlementActions(r, QStringLiteral("XSsoukuan"), QStringLiteral("XSselkaidan"), QStringLiteral("东方机械"), seedInvoice);
 }
+
+}  // namespace sales_receipt_actions

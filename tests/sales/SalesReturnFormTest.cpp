@@ -18,6 +18,8 @@
 #include "widgets/form/ExportGrid.h"
 #include "widgets/document/SourceChooser.h"
 
+namespace sales_return_form_test {
+
 using fixture::returnedLine;
 
 namespace {
@@ -263,4 +265,7 @@ private:
 };
 
 QTEST_MAIN(SalesReturnFormTest)
+
+}  // namespace sales_return_form_test
+
 #include "SalesReturnFormTest.moc"

@@ -9,6 +9,8 @@
 #include "sales/SalesFixture.h"
 #include "sales/SalesReturnService.h"
 
+namespace sales_return_test {
+
 using docs::DocumentLine;
 using fixture::returnedLine;
 
@@ -264,4 +266,7 @@ private:
 };
 
 QTEST_MAIN(SalesReturnTest)
+
+}  // namespace sales_return_test
+
 #include "SalesReturnTest.moc"

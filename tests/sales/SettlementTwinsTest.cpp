@@ -29,6 +29,8 @@
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/ExportGrid.h"
 
+namespace settlement_twins_test {
+
 using testing::control;
 
 namespace {
@@ -599,4 +601,7 @@ private:
 };
 
 QTEST_MAIN(SettlementTwinsTest)
+
+}  // namespace settlement_twins_test
+
 #include "SettlementTwinsTest.moc"

@@ -7,6 +7,8 @@
 #include "sales/SalesFixture.h"
 #include "sales/SalesReturnService.h"
 
+namespace two_workstations_test {
+
 using docs::DocumentLine;
 
 namespace {
@@ -194,4 +196,7 @@ private:
 };
 
 QTEST_MAIN(TwoWorkstationsTest)
+
+}  // namespace two_workstations_test
+
 #include "TwoWorkstationsTest.moc"

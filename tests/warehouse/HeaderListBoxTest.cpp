@@ -16,6 +16,8 @@
 #include "widgets/document/DocumentForm.h"
 #include "widgets/form/Forms.h"
 
+namespace header_list_box_test {
+
 using testing::control;
 
 namespace {
@@ -151,4 +153,7 @@ private:
 };
 
 QTEST_MAIN(HeaderListBoxTest)
+
+}  // namespace header_list_box_test
+
 #include "HeaderListBoxTest.moc"

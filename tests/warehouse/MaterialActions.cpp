@@ -10,6 +10,8 @@
 #include "warehouse/MaterialService.h"
 #include "widgets/form/Forms.h"
 
+namespace material_actions {
+
 using namespace harness;
 
 namespace {
@@ -64,3 +66,5 @@ LORVAN_ACTIONS(material) {
   r.add(concurrent(material::requisitionKind()));
   r.add(concurrent(material::returnKind()));
 }
+
+}  // namespace material_actions

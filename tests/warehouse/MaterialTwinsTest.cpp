@@ -18,6 +18,8 @@
 #include "warehouse/MaterialService.h"
 #include "support/Widgets.h"
 
+namespace material_twins_test {
+
 using testing::control;
 
 namespace {
@@ -293,4 +295,7 @@ private:
 };
 
 QTEST_MAIN(MaterialTwinsTest)
+
+}  // namespace material_twins_test
+
 #include "MaterialTwinsTest.moc"

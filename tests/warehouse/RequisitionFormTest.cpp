@@ -17,6 +17,8 @@
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 
+namespace requisition_form_test {
+
 using testing::control;
 
 namespace {
@@ -186,4 +188,7 @@ private:
 };
 
 QTEST_MAIN(RequisitionFormTest)
+
+}  // namespace requisition_form_test
+
 #include "RequisitionFormTest.moc"

@@ -20,6 +20,8 @@
 #include "warehouse/linliao.h"
 #include "support/Widgets.h"
 
+namespace requisition_test {
+
 using testing::control;
 
 namespace {
@@ -336,4 +338,7 @@ private:
 };
 
 QTEST_MAIN(RequisitionTest)
+
+}  // namespace requisition_test
+
 #include "RequisitionTest.moc"

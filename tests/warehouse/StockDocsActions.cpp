@@ -11,6 +11,8 @@
 #include "warehouse/TransferService.h"
 #include "widgets/form/Forms.h"
 
+namespace stock_docs_actions {
+
 using namespace harness;
 
 namespace {
@@ -117,3 +119,5 @@ LORVAN_ACTIONS(stockdocs) {
   };
   r.add(stocktake);
 }
+
+}  // namespace stock_docs_actions

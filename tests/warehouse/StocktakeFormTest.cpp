@@ -15,6 +15,8 @@
 #include "warehouse/StockDocsFixture.h"
 #include "widgets/form/Forms.h"
 
+namespace stocktake_form_test {
+
 namespace {
 enum Col { Code, Name, Process, Unit, Difference, Remark };
 
@@ -158,4 +160,7 @@ private:
 };
 
 QTEST_MAIN(StocktakeFormTest)
+
+}  // namespace stocktake_form_test
+
 #include "StocktakeFormTest.moc"

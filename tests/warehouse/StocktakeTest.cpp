@@ -16,6 +16,8 @@
 #include "warehouse/StockDocsFixture.h"
 #include "warehouse/StocktakeService.h"
 
+namespace stocktake_test {
+
 using docs::DocumentLine;
 using docs::SaveOutcome;
 
@@ -211,4 +213,7 @@ private:
 };
 
 QTEST_MAIN(StocktakeTest)
+
+}  // namespace stocktake_test
+
 #include "StocktakeTest.moc"

@@ -30,6 +30,8 @@
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 
+namespace tool_lending_test {
+
 using testing::click;
 using testing::control;
 using testing::type;
@@ -599,4 +601,7 @@ private slots:
 };
 
 QTEST_MAIN(ToolLendingTest)
+
+}  // namespace tool_lending_test
+
 #include "ToolLendingTest.moc"

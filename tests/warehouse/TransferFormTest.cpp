@@ -21,6 +21,8 @@
 #include "warehouse/StockDocsFixture.h"
 #include "widgets/form/Forms.h"
 
+namespace transfer_form_test {
+
 namespace {
 // Grid columns, as the transfer's settings list them.
 enum Col { Code, Name, Process, Unit, Count, Quantity, Remark };
@@ -246,4 +248,7 @@ private:
 };
 
 QTEST_MAIN(TransferFormTest)
+
+}  // namespace transfer_form_test
+
 #include "TransferFormTest.moc"

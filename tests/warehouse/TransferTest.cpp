@@ -17,6 +17,8 @@
 #include "warehouse/StockDocsFixture.h"
 #include "warehouse/TransferService.h"
 
+namespace transfer_test {
+
 using docs::DocumentLine;
 using docs::SaveOutcome;
 
@@ -250,4 +252,7 @@ private:
 };
 
 QTEST_MAIN(TransferTest)
+
+}  // namespace transfer_test
+
 #include "TransferTest.moc"
