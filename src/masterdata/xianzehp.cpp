@@ -63,9 +63,11 @@ QStringList xianzehp::attributesOf(PickerGoods goods) {
 
 void xianzehp::pickFor(GoodsPickerProtocol* caller, PickerGoods goods) {
   goods_ = goods;
+  // The first caller's goods are the first list: the load left it to this call.
   if (ticksPending_) {
     ticksPending_ = false;
-    if (tickCallerAttributes()) FillGoodsList();
+    tickCallerAttributes();
+    FillGoodsList();
   }
   caller_ = caller;
   callerObject_ = dynamic_cast<QObject*>(caller);
@@ -225,7 +227,18 @@ void xianzehp::opening() {
     }
   }
   Combo1->setEditText(QString());
-  FillGoodsList();
+  // At load the goods wait for the caller's attributes: a list of no attribute, read first, would
+  // scan every goods to find none.
+  if (!ticksPending_) FillGoodsList();
+}
+
+void xianzehp::showEvent(QShowEvent* event) {
+  // Shown with no caller: the list of no ticked attribute, as a load fills it.
+  if (ticksPending_) {
+    ticksPending_ = false;
+    FillGoodsList();
+  }
+  Form::showEvent(event);
 }
 
 void xianzehp::showResult(const QString& where, const QVariantList& binds, const QString& order) {

@@ -46,6 +46,9 @@ public:
   void Command7_Click();    // 清空
   void Command10_Click();   // 刷新
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   void opening();
   bool tickCallerAttributes();

@@ -84,6 +84,24 @@ private slots:
     QVERIFY(control<QCheckBox>(p, "Check3")->isChecked());
   }
 
+  // Opening reads the goods once, for the caller's attributes: as many reads as a refresh.
+  void openingReadsTheGoodsOnce() {
+    auto goodsReads = [] {
+      int n = 0;
+      for (const QString& sql : db::Connection::statementTexts()) n += sql.contains("货品属性 in");
+      db::Connection::disarmFaults();
+      return n;
+    };
+    db::Connection::countStatements();
+    QWidget* p = openPicker(PickerGoods::RawMaterials);
+    const int opening = goodsReads();
+    db::Connection::countStatements();
+    click(p, "Command10");
+    const int refresh = goodsReads();
+    QVERIFY(refresh > 0);
+    QCOMPARE(opening, refresh);
+  }
+
   void listsByCategorySubtreeCodeAndName() {
     QWidget* p = openPicker(PickerGoods::AllButAuxiliary);   // stocktake: finished, raw and semi-finished
     testing::choose(p, "Combo1", "五金");
