@@ -21,6 +21,7 @@
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 #include "widgets/form/Forms.h"
+#include "widgets/form/Pickers.h"
 
 void register_masterdata();
 
@@ -123,12 +124,13 @@ int main(int argc, char** argv) {
   std::printf("%s: %d goods in %d categories generated in %lld ms (median of %d runs below)\n",
               c.isSqlite() ? "SQLite" : "PostgreSQL", kGoods, kTops * 3, t.elapsed(), kRuns);
 
-  // The goods picker, opened for the stock issue (three of the four attributes: 75,000 goods).
+  // The goods picker, opened as a document opens it for the stock issue (three of the four
+  // attributes: 75,000 goods).
   const QString picker = QStringLiteral("xianzehp");
   std::printf("goods picker (xianzehp)\n");
   auto closePicker = [&] { Forms::unload(picker); };
   auto pickerForm = [&] { return Forms::find(picker); };
-  report("open", pickerForm, closePicker, [&] { Forms::show<xianzehp>()->pickFor(nullptr, PickerGoods::AllButAuxiliary); });
+  report("open", pickerForm, closePicker, [&] { openGoodsPicker(nullptr, PickerGoods::AllButAuxiliary); });
   auto* code = Forms::find(picker)->findChild<QLineEdit*>(QStringLiteral("Text1"));
   report("code filter (typing B05)", pickerForm, [] {}, [&] {
     code->setText(QStringLiteral("B05"));   // the handler reads the box, as typing leaves it

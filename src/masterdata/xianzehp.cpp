@@ -63,11 +63,10 @@ QStringList xianzehp::attributesOf(PickerGoods goods) {
 
 void xianzehp::pickFor(GoodsPickerProtocol* caller, PickerGoods goods) {
   goods_ = goods;
-  // The first caller's goods are the first list: the load left it to this call.
   if (ticksPending_) {
     ticksPending_ = false;
-    tickCallerAttributes();
-    FillGoodsList();
+    // Opened for a caller, the first list is of the caller's goods: the load left it to this call.
+    if (tickCallerAttributes() || listPending_) FillGoodsList();
   }
   caller_ = caller;
   callerObject_ = dynamic_cast<QObject*>(caller);
@@ -229,15 +228,13 @@ void xianzehp::opening() {
   Combo1->setEditText(QString());
   // At load the goods wait for the caller's attributes: a list of no attribute, read first, would
   // scan every goods to find none.
-  if (!ticksPending_) FillGoodsList();
+  if (ticksPending_) listPending_ = true;
+  else FillGoodsList();
 }
 
 void xianzehp::showEvent(QShowEvent* event) {
-  // Shown with no caller: the list of no ticked attribute, as a load fills it.
-  if (ticksPending_) {
-    ticksPending_ = false;
-    FillGoodsList();
-  }
+  // Shown before any caller: the list the load would have filled.
+  if (listPending_) FillGoodsList();
   Form::showEvent(event);
 }
 
@@ -266,6 +263,7 @@ void xianzehp::showResult(const QString& where, const QVariantList& binds, const
 }
 
 void xianzehp::FillGoodsList() {
+  listPending_ = false;
   Text3->setText(QStringLiteral("0"));
   for (QLineEdit* e : {Text1, Text2, Text4, Text5}) e->clear();
   const QString t = Combo1->currentText().trimmed();

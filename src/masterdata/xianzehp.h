@@ -73,6 +73,7 @@ private:
   bool RefreshInProgress = false;
   PickerGoods goods_ = PickerGoods::Unticked;
   bool ticksPending_ = false;   // loaded, its first caller's attributes not yet ticked
+  bool listPending_ = false;    // loaded, the goods not yet read
   bool TypingFilterSuspended = false;
   QString keptPrice;
   GoodsPickerProtocol* caller_ = nullptr;
