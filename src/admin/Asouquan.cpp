@@ -10,7 +10,10 @@
 #include <functional>
 
 #include "admin/CLearD.h"
+#include "admin/IOdata.h"
 #include "admin/ModuleGuard.h"
+#include "admin/PCset.h"
+#include "admin/RziG.h"
 #include "admin/Users.h"
 #include "core/Session.h"
 #include "platform/Dialogs.h"
@@ -221,21 +224,22 @@ void Asouquan::Command5_Click() {
 
 void Asouquan::Command6_Click() { close(); }
 
-QWidget* Asouquan::showMaintenance(const QString& form) {
+template <class T>
+T* Asouquan::showMaintenance() {
   if (!allowed()) return nullptr;
-  return showForm(form, MenuOpen::Show);
+  return qobject_cast<T*>(showForm(Forms::nameOf<T>(), MenuOpen::Show));
 }
 
 void Asouquan::Command7_Click() {
-  if (auto* d = qobject_cast<CLearD*>(showMaintenance(QStringLiteral("CLearD")))) d->showInitialisation();
+  if (auto* d = showMaintenance<CLearD>()) d->showInitialisation();
 }
 
-void Asouquan::Command8_Click() { showMaintenance(QStringLiteral("IOdata")); }
+void Asouquan::Command8_Click() { showMaintenance<IOdata>(); }
 
-void Asouquan::Command9_Click() { showMaintenance(QStringLiteral("PCset")); }
+void Asouquan::Command9_Click() { showMaintenance<PCset>(); }
 
 void Asouquan::Command10_Click() {
-  if (auto* d = qobject_cast<CLearD*>(showMaintenance(QStringLiteral("CLearD")))) d->showStockRepair();
+  if (auto* d = showMaintenance<CLearD>()) d->showStockRepair();
 }
 
-void Asouquan::Command11_Click() { showMaintenance(QStringLiteral("RziG")); }
+void Asouquan::Command11_Click() { showMaintenance<RziG>(); }

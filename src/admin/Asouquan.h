@@ -41,7 +41,9 @@ private:
   bool allowed() const;
   // Reads the users again and selects `selectId` (the first node when it is gone).
   void loadTree(int selectId);
-  QWidget* showMaintenance(const QString& form);
+  // Shows a maintenance form, for a user holding the grant module's right.
+  template <class T>
+  T* showMaintenance();
 
   QTreeWidget* TreeView1;
   QLineEdit* Text1;

@@ -1,5 +1,15 @@
 #include "masterdata/PartnerKind.h"
 
+#include "masterdata/FindKehu.h"
+#include "masterdata/GysFind.h"
+#include "masterdata/Gysziliao.h"
+#include "masterdata/KeHuadd.h"
+#include "masterdata/KeHuedit.h"
+#include "masterdata/KeHuziliao.h"
+#include "masterdata/gysaddnew.h"
+#include "masterdata/gysedit.h"
+#include "widgets/form/Forms.h"
+
 namespace partners {
 
 namespace {
@@ -24,10 +34,10 @@ const PartnerKind& supplier() {
     PartnerKind s;
     s.table = QStringLiteral("gonyin");
     s.nameColumn = QStringLiteral("供应商");
-    s.listForm = QStringLiteral("Gysziliao");
-    s.findForm = QStringLiteral("GysFind");
-    s.editForm = QStringLiteral("gysedit");
-    s.addForm = QStringLiteral("gysaddnew");
+    s.listForm = Forms::nameOf<Gysziliao>();
+    s.findForm = Forms::nameOf<GysFind>();
+    s.editForm = Forms::nameOf<gysedit>();
+    s.addForm = Forms::nameOf<gysaddnew>();
     s.listCaption = QStringLiteral("供应商资料");
     s.findCaption = QStringLiteral("查找供应商资料");
     s.editCaption = QStringLiteral("供应商资料编辑");
@@ -58,10 +68,10 @@ const PartnerKind& customer() {
     PartnerKind c;
     c.table = QStringLiteral("kehu");
     c.nameColumn = QStringLiteral("客户");
-    c.listForm = QStringLiteral("KeHuziliao");
-    c.findForm = QStringLiteral("FindKehu");
-    c.editForm = QStringLiteral("KeHuedit");
-    c.addForm = QStringLiteral("KeHuadd");
+    c.listForm = Forms::nameOf<KeHuziliao>();
+    c.findForm = Forms::nameOf<FindKehu>();
+    c.editForm = Forms::nameOf<KeHuedit>();
+    c.addForm = Forms::nameOf<KeHuadd>();
     c.listCaption = QStringLiteral("客户资料");
     c.findCaption = QStringLiteral("查找客户资料");
     c.editCaption = QStringLiteral("客户资料编辑");

@@ -336,7 +336,7 @@ void xianzehp::Command1_Click() {
 void xianzehp::Command2_Click() { Forms::unload<xianzehp>(); }
 
 void xianzehp::Command4_Click() {
-  if (!Forms::mayUse(QStringLiteral("AddHP"))) return;   // without the goods list's right: refused, told
+  if (!Forms::mayUse(Forms::nameOf<AddHP>())) return;   // without the goods list's right: refused, told
   if (AddHP* dialog = Forms::show<AddHP>()) dialog->openFor(this, goods::EditMode::AddForPicker);
 }
 

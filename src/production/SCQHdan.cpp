@@ -1,7 +1,7 @@
 // The shortage list "缺货单": every material whose open need exceeds its stock, with the missing
 // quantity in red; rows are marked for the printed shortage list, each mark stored at once.
 #include "widgets/form/DataEnvironment.h"
-#include "widgets/report/ReportWindow.h"
+#include "widgets/report/ReportColumns.h"
 
 namespace {
 const QString kMark = QStringLiteral("√");
@@ -25,28 +25,17 @@ LORVAN_REPORT(SCQHdan) {
   s.firstRowCurrent = true;
   s.failure = QStringLiteral("读取失败：");
   s.failureTitle = QStringLiteral("提示");
-  const QString quantity = QStringLiteral("##0.####");
-  // Headed by its own name; `print`: its width on paper.
-  auto column = [](const QString& name, int width, Align align = Align::Left, int print = 0, const QString& pattern = {}) {
-    ReportColumn c;
-    c.field = c.heading = name;
-    c.width = width;
-    c.align = align;
-    c.print = print;
-    c.pattern = pattern;
-    return c;
-  };
+  using reportcolumns::of;
   // The columns share the window's width in these proportions of 8800.
-  s.columns = {column(QStringLiteral("原料编码"), 800, Align::Left, 1200),
-               column(QStringLiteral("原料名称"), 2400, Align::Left, 2400),
-               column(QStringLiteral("单位"), 800, Align::Center, 700),
-               column(QStringLiteral("参考单价"), 1000, Align::Right, 1000, QStringLiteral("##0.00")),
-               column(QStringLiteral("计划用料数量"), 1200, Align::Right, 1200, quantity),
-               column(QStringLiteral("库存数量"), 800, Align::Right, 1000, quantity),
-               column(QStringLiteral("缺货数量"), 800, Align::Right, 1000, quantity),
-               column(QStringLiteral("选择"), 500, Align::Center),
-               column(QStringLiteral("ID"), 0)};
-  s.columns[6].colour = 0xff0000;
+  s.columns = reportcolumns::named({{"原料编码", 800}, {"原料名称", 2400}, {"单位", 800}, {"参考单价", 1000}, {"计划用料数量", 1200},
+                                    {"库存数量", 800}, {"缺货数量", 800}, {"选择", 500}, {"ID", 0}});
+  reportcolumns::each(s.columns, {"单位", "选择"}, [](ReportColumn& c) { c.align = Align::Center; });
+  reportcolumns::each(s.columns, {"参考单价", "计划用料数量", "库存数量", "缺货数量"}, [](ReportColumn& c) { c.align = Align::Right; });
+  of(s.columns, "参考单价").pattern = QStringLiteral("##0.00");
+  reportcolumns::each(s.columns, {"计划用料数量", "库存数量", "缺货数量"}, [](ReportColumn& c) { c.pattern = QStringLiteral("##0.####"); });
+  of(s.columns, "缺货数量").colour = 0xff0000;
+  reportcolumns::printed(s.columns, {{"原料编码", 1200}, {"原料名称", 2400}, {"单位", 700}, {"参考单价", 1000}, {"计划用料数量", 1200},
+                                     {"库存数量", 1000}, {"缺货数量", 1000}});
   s.widthBase = 8800;
   s.marks = {QStringLiteral("选择"), QStringLiteral("ID"), QStringLiteral("scquehuo"), QStringLiteral("选择"), QStringLiteral("ID"), kMark};
   s.buttons = {{QStringLiteral("Command1"), QStringLiteral("生成缺货单"), Does::Print},

@@ -1,6 +1,6 @@
 // The material plan summary: every material whose open need is above 0, printed and exported as
 // shown.
-#include "widgets/report/ReportWindow.h"
+#include "widgets/report/ReportColumns.h"
 
 LORVAN_REPORT(Scyljhhz) {
   using report::Align;
@@ -13,15 +13,15 @@ LORVAN_REPORT(Scyljhhz) {
   s.rowsFrom = QStringLiteral("scquehuo where 计划用料数量 > 0 order by ID");
   s.failure = QStringLiteral("读取失败：");
   s.failureTitle = QStringLiteral("提示");
-  const QString quantity = QStringLiteral("##0.####");
+  using reportcolumns::of;
   // Five columns share the window's width as 1200, 2200, 800, 1200 and 1000 of 7000.
-  s.columns = {{QStringLiteral("ID"), QStringLiteral("ID"), 0},
-               {QStringLiteral("原料编码"), QStringLiteral("原料编码"), 1200, Align::Left, {}, 1200},
-               {QStringLiteral("原料名称"), QStringLiteral("原料名称"), 2200, Align::Left, {}, 2200},
-               {QStringLiteral("单位"), QStringLiteral("单位"), 800, Align::Left, {}, 800, {}, 0, false, false, false, int(Align::Center)},
-               {QStringLiteral("参考单价"), QStringLiteral("参考单价"), 1200, Align::Right, QStringLiteral("##0.00"), 1200},
-               {QStringLiteral("计划用料数量"), QStringLiteral("计划用料数量"), 1000, Align::Right, quantity, 1000},
-               {QStringLiteral("选择"), QStringLiteral("选择"), 0}};
+  s.columns = reportcolumns::named({{"ID", 0}, {"原料编码", 1200}, {"原料名称", 2200}, {"单位", 800}, {"参考单价", 1200},
+                                    {"计划用料数量", 1000}, {"选择", 0}});
+  reportcolumns::each(s.columns, {"参考单价", "计划用料数量"}, [](ReportColumn& c) { c.align = Align::Right; });
+  of(s.columns, "参考单价").pattern = QStringLiteral("##0.00");
+  of(s.columns, "计划用料数量").pattern = QStringLiteral("##0.####");
+  reportcolumns::printed(s.columns, {{"原料编码", 1200}, {"原料名称", 2200}, {"单位", 800}, {"参考单价", 1200}, {"计划用料数量", 1000}});
+  of(s.columns, "单位").printAlign = int(Align::Center);
   s.widthBase = 7000;
   s.buttons = {{QStringLiteral("Label3"), QStringLiteral("用料计划汇总"), Does::Label},
                {QStringLiteral("Command1"), QStringLiteral("明细帐"), Does::Nothing},   // it has nothing to show

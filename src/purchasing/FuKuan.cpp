@@ -1,6 +1,7 @@
 #include "purchasing/FuKuan.h"
 
 #include "purchasing/Payables.h"
+#include "purchasing/Selkaidan.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 
@@ -39,7 +40,7 @@ const SettlementKind& paymentKind() {
       .amountLabel = QStringLiteral("付款金额:"),
       .typeLabel = QStringLiteral("付款类型:"),
       .partnerQuery = QStringLiteral("select 供应商 from gonyin order by ID"),
-      .chooserForm = QStringLiteral("Selkaidan"),
+      .chooserForm = Forms::nameOf<Selkaidan>(),
       .printLayout = QStringLiteral("CfkRP"),
       .printHeaderTable = QStringLiteral("prin"),
       .exportTitle = QStringLiteral("采购付款单据"),

@@ -1,5 +1,6 @@
 #include "purchasing/Seldd.h"
 
+#include "purchasing/shouhuo.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_FORM(Seldd, Forms::Kind::Dialog)
@@ -9,7 +10,7 @@ using choosers::ShownColumn;
 choosers::ChooserSettings Seldd::chooserSettings() {
   choosers::ChooserSettings s;
   s.caption = QStringLiteral("选择采购订单");
-  s.targetForm = QStringLiteral("shouhuo");
+  s.targetForm = Forms::nameOf<shouhuo>();
   s.kinds = {{QStringLiteral("采购订单"), QStringLiteral("CgddB")}};
   s.listOrder = QStringLiteral("单号 desc");
   s.listColumns = {{QStringLiteral("日期"), 1000},         {QStringLiteral("单号"), 1800}, {QStringLiteral("名称"), 1400},

@@ -1,5 +1,6 @@
 #include "purchasing/TH_sel_dan.h"
 
+#include "purchasing/tuihuo.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_FORM(TH_sel_dan, Forms::Kind::Dialog)
@@ -7,7 +8,7 @@ LORVAN_FORM(TH_sel_dan, Forms::Kind::Dialog)
 choosers::ChooserSettings TH_sel_dan::chooserSettings() {
   choosers::ChooserSettings s;
   s.caption = QStringLiteral("选择被退购进单");
-  s.targetForm = QStringLiteral("tuihuo");
+  s.targetForm = Forms::nameOf<tuihuo>();
   s.kinds = {{QStringLiteral("采购收货"), QStringLiteral("Csouhuo")}};
   s.listOrder = QStringLiteral("单号 desc");
   s.listColumns = {{QStringLiteral("日期"), 1000},

@@ -1,6 +1,7 @@
 #include "purchasing/tuihuo.h"
 
 #include "purchasing/PurchaseReturnService.h"
+#include "purchasing/TH_sel_dan.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 
@@ -25,7 +26,7 @@ docs::DocumentSettings tuihuo::returnSettings() {
 }
 
 tuihuo::tuihuo()
-    : ReturnForm(returnSettings(), {QStringLiteral("TH_sel_dan"), QStringLiteral("＊ 退款冲减应付款"), QStringLiteral("供应商不能为空！"),
+    : ReturnForm(returnSettings(), {Forms::nameOf<TH_sel_dan>(), QStringLiteral("＊ 退款冲减应付款"), QStringLiteral("供应商不能为空！"),
                                     QStringLiteral("请添写供应商或退货仓!"), &purchasing::purchaseReturn(), QStringLiteral("DataReport2"),
                                     QStringLiteral("进货仓"), QStringLiteral("供应商"), 5, QStringLiteral("发票类型：收据")}) {}
 

@@ -1,7 +1,5 @@
 // The reports per goods, of sales and of purchases: each a summary in the goods' base unit with
 // its drill-down to one goods' lines, and a detail of every line grouped by goods opened from the menu.
-#include <iterator>
-
 #include "platform/Dialogs.h"
 #include "reports/GoodsLines.h"
 #include "widgets/report/ReportKinds.h"
@@ -17,11 +15,14 @@ ReportFilter textFilter(const QString& name, const QString& control, const QStri
   return ReportFilter{ReportFilter::Kind::Text, name, control, label, labelName, {}, {}};
 }
 
-// How a summary prints: the name's heading, the widths of 货品编码 to 金额 and the patterns.
+using reportcolumns::of;
+using reportcolumns::Paper;
+using reportcolumns::PaperHeadings;
+
+// How a summary prints: its columns on paper and the patterns of 数量 and 金额.
 struct SummaryPaper {
-  const char* nameHeading;
-  int widths[5];
-  const char *quantityPattern, *amountPattern;
+  QList<Paper> paper;
+  QString quantityPattern = {}, amountPattern = {};
 };
 
 // A summary per goods: the code and name filters, ID shown, the quantity in the base unit.
@@ -30,18 +31,13 @@ ReportSpec summaryReport(const reportkinds::Frame& f, const QString& format, con
   ReportSpec s = reportkinds::frame(f);
   s.filters << textFilter(QStringLiteral("code"), QStringLiteral("Text1"), QStringLiteral("编号"), QStringLiteral("Label3"))
             << textFilter(QStringLiteral("name"), QStringLiteral("Text2"), QStringLiteral("品名"), QStringLiteral("Label4"));
-  s.columns = reportkinds::headed(format, QStringLiteral("ID 货品编码 品名规格 单位 数量 金额 tim1").split(QLatin1Char(' ')),
-                                  {-1, 800, 2200, 700, 1200, 1400, 0});
-  const QString headings[] = {QStringLiteral("货品编码"), QString::fromUtf8(paper.nameHeading), QStringLiteral("单位"),
-                              QStringLiteral("数量"), QStringLiteral("金额")};
-  for (int i = 0; i < 5; ++i) {
-    s.columns[i + 1].print = paper.widths[i];
-    s.columns[i + 1].printHeading = headings[i];
-  }
-  s.columns[3].printAlign = int(report::Align::Right);
-  s.columns[4].pattern = QString::fromUtf8(paper.quantityPattern);
-  s.columns[5].pattern = QString::fromUtf8(paper.amountPattern);
-  s.columns[5].numberText = true;
+  s.columns = reportcolumns::headed(
+      format, {{"ID", -1}, {"货品编码", 800}, {"品名规格", 2200}, {"单位", 700}, {"数量", 1200}, {"金额", 1400}, {"tim1", 0}});
+  reportcolumns::printed(s.columns, paper.paper, PaperHeadings::Fields);
+  of(s.columns, "单位").printAlign = int(report::Align::Right);
+  of(s.columns, "数量").pattern = paper.quantityPattern;
+  of(s.columns, "金额").pattern = paper.amountPattern;
+  of(s.columns, "金额").numberText = true;
   reportkinds::summary(s, drillDown, QStringLiteral("货品编码"));
   // The total row has no code and still opens the drill-down, on no lines: its ID leads the keys.
   s.drills.last().keys = QStringList{QStringLiteral("ID"), QStringLiteral("货品编码")};
@@ -54,37 +50,29 @@ void buildSummary(const ReportInput& in, const Family& family, const QString& ta
                                 [](const QString& message) { ui::msgBox(message); });
 }
 
-// How a detail of xssp_tempa or cssp_tempa shows and prints: twips of the twelve columns on screen
-// (类型 and 日期 fixed, the others shares of 9000), on paper those of 类型, 单号, the partner, 日期,
-// 单位, 单价, 数量 and the amount, and the quantity's pattern there.
+// How a detail of xssp_tempa or cssp_tempa shows and prints: the widths on screen of its columns
+// (类型 and 日期 fixed, the others shares of 9000), those on paper of 类型, 单号, the partner, 日期,
+// 单位, 单价, 数量 and the amount (headed by their fields), and the quantity's pattern there.
 struct DetailLook {
-  int screen[12];
-  int paper[8];
-  const char* quantityPattern;
+  QString partner, amount;   // the fields of the partner and the amount
+  QList<reportcolumns::Shown> screen;
+  QList<Paper> paper;
+  QString quantityPattern;
 };
 
 // 类型, 单号, 日期, the partner, 单位 and the numbers shown; quantity and amount unsigned in red on
 // screen, printed with their signs.
-QList<ReportColumn> detailColumns(const QString& partner, const QString& amount, const DetailLook& look) {
-  QList<ReportColumn> c = reportkinds::headed(
-      QStringLiteral("<类型|<单号|<日期|<%1|<货品编码|<品名规格|<单位|>单价|>数量|>金额|<ID|<tim1").arg(partner),
-      {QStringLiteral("类型"), QStringLiteral("单号"), QStringLiteral("日期"), partner, QStringLiteral("货品编码"),
-       QStringLiteral("品名规格"), QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("数量"), amount,
-       QStringLiteral("ID"), QStringLiteral("tim1")},
-      QList<int>(std::begin(look.screen), std::end(look.screen)));
-  c[0].fixedWidth = c[2].fixedWidth = true;
-  c[8].signedAmount = c[9].signedAmount = true;
-  c[9].numberText = true;
-  c[7].pattern = c[9].pattern = QStringLiteral("0.00");
-  c[8].pattern = QString::fromUtf8(look.quantityPattern);
-  const int column[] = {0, 1, 3, 2, 6, 7, 8, 9};
-  for (int i = 0; i < 8; ++i) {
-    ReportColumn& p = c[column[i]];
-    p.print = look.paper[i];
-    p.printOrder = i;
-    p.printHeading = p.field;
-  }
-  c[6].printAlign = int(report::Align::Center);
+QList<ReportColumn> detailColumns(const DetailLook& look) {
+  const QString& amount = look.amount;
+  QList<ReportColumn> c = reportcolumns::headed(
+      QStringLiteral("<类型|<单号|<日期|<%1|<货品编码|<品名规格|<单位|>单价|>数量|>金额|<ID|<tim1").arg(look.partner), look.screen);
+  reportcolumns::each(c, {"类型", "日期"}, [](ReportColumn& col) { col.fixedWidth = true; });
+  reportcolumns::each(c, {"数量", amount}, [](ReportColumn& col) { col.signedAmount = true; });
+  of(c, amount).numberText = true;
+  of(c, "单价").pattern = of(c, amount).pattern = QStringLiteral("0.00");
+  of(c, "数量").pattern = look.quantityPattern;
+  reportcolumns::printed(c, look.paper, PaperHeadings::Fields);
+  of(c, "单位").printAlign = int(report::Align::Center);
   return c;
 }
 
@@ -99,12 +87,18 @@ reportkinds::Frame detailFrame(const QString& form, const QString& caption, cons
 }
 
 const QString kSalesProgress = QStringLiteral("正在汇总：商品销售明细数据,请稍后...");
-const DetailLook kSalesLook{{1000, 1800, 1000, 1200, 0, 0, 700, 1000, 700, 1200, 0, 0},
-                            {1035, 1770, 1170, 990, 705, 840, 855, 1065},
-                            "##0.0##"};
-const DetailLook kPurchaseLook{{1000, 1700, 1000, 1200, 0, 0, 800, 850, 850, 1200, 0, 0},
-                               {915, 1755, 1200, 960, 855, 990, 930, 1155},
-                               "##0.0###"};
+const DetailLook kSalesLook{QStringLiteral("客户名称"), QStringLiteral("销售金额"),
+                            {{"类型", 1000}, {"单号", 1800}, {"日期", 1000}, {"客户名称", 1200}, {"货品编码", 0}, {"品名规格", 0},
+                             {"单位", 700}, {"单价", 1000}, {"数量", 700}, {"销售金额", 1200}, {"ID", 0}, {"tim1", 0}},
+                            {{"类型", 1035}, {"单号", 1770}, {"客户名称", 1170}, {"日期", 990}, {"单位", 705}, {"单价", 840},
+                             {"数量", 855}, {"销售金额", 1065}},
+                            QStringLiteral("##0.0##")};
+const DetailLook kPurchaseLook{QStringLiteral("供应商"), QStringLiteral("采购金额"),
+                               {{"类型", 1000}, {"单号", 1700}, {"日期", 1000}, {"供应商", 1200}, {"货品编码", 0}, {"品名规格", 0},
+                                {"单位", 800}, {"单价", 850}, {"数量", 850}, {"采购金额", 1200}, {"ID", 0}, {"tim1", 0}},
+                               {{"类型", 915}, {"单号", 1755}, {"供应商", 1200}, {"日期", 960}, {"单位", 855}, {"单价", 990},
+                                {"数量", 930}, {"采购金额", 1155}},
+                               QStringLiteral("##0.0###")};
 
 reportkinds::Frame salesDetailFrame(const QString& form) {
   return detailFrame(form, QStringLiteral("商品销售明细"), QStringLiteral("商品销售明细表"), kSalesProgress,
@@ -120,7 +114,8 @@ LORVAN_REPORT(Spxshzb) {
   f.layoutCaption = f.layoutTitle = QStringLiteral("商品销售汇总表");
   f.widthBase = 8000;
   ReportSpec s = summaryReport(f, QStringLiteral("<ID|^货品编码|<　　品名规格|^　单位|>　　总数量|>　　销售金额|<tim1"),
-                               QStringLiteral("Spxsmxb"), {"品名规格:", {1815, 3315, 1005, 1215, 1335}, "", ""});
+                               QStringLiteral("Spxsmxb"),
+                               {{{"货品编码", 1815}, {"品名规格", 3315, "品名规格:"}, {"单位", 1005}, {"数量", 1215}, {"金额", 1335}}});
   s.build = [](const ReportInput& in) { buildSummary(in, goodslines::goodsSales(), QStringLiteral("Axshz")); };
   return s;
 }
@@ -130,7 +125,7 @@ LORVAN_REPORT(Spxsmxb) {
   f.left = 2450;
   f.top = 1200;
   ReportSpec s = reportkinds::frame(f);
-  s.columns = detailColumns(QStringLiteral("客户名称"), QStringLiteral("销售金额"), kSalesLook);
+  s.columns = detailColumns(kSalesLook);
   reportkinds::drillDown(s, QStringLiteral("Spxshzb"), QStringLiteral("货品编码"), QStringLiteral("日期"), QStringLiteral("单号"));
   s.build = [](const ReportInput& in) {
     goodslines::buildKeyDetail(in.work, goodslines::goodsSales(), in.text(QStringLiteral("货品编码")), goodsPeriod(in));
@@ -140,7 +135,7 @@ LORVAN_REPORT(Spxsmxb) {
 
 LORVAN_REPORT(Spminxi) {
   ReportSpec s = reportkinds::frame(salesDetailFrame(QStringLiteral("Spminxi")));
-  s.columns = detailColumns(QStringLiteral("客户名称"), QStringLiteral("销售金额"), kSalesLook);
+  s.columns = detailColumns(kSalesLook);
   reportkinds::standaloneDetail(s, QStringLiteral("日期"), QStringLiteral("单号"), 3);   // 打印, 导出Excel, 单据
   s.build = [](const ReportInput& in) {
     goodslines::buildGroupedDetail(in.business, in.work, goodslines::goodsSales(), goodsPeriod(in), {});
@@ -155,7 +150,9 @@ LORVAN_REPORT(Spcghzb) {
   f.layoutCaption = f.layoutTitle = QStringLiteral("商品采购汇总表");
   f.widthBase = 8000;
   ReportSpec s = summaryReport(f, QStringLiteral("<ID|^货品编码|<　　品名规格|^　单位|>　　总数量|>　　采购金额|<tim1"),
-                               QStringLiteral("Spcgmxbb"), {"品名规格", {1815, 3225, 1005, 1245, 1380}, "##0.0###", "0.00"});
+                               QStringLiteral("Spcgmxbb"),
+                               {{{"货品编码", 1815}, {"品名规格", 3225}, {"单位", 1005}, {"数量", 1245}, {"金额", 1380}},
+                                QStringLiteral("##0.0###"), QStringLiteral("0.00")});
   s.queryCaption = QStringLiteral("刷新");
   s.build = [](const ReportInput& in) { buildSummary(in, goodslines::goodsPurchases(), QStringLiteral("Acghz")); };
   return s;
@@ -172,7 +169,7 @@ LORVAN_REPORT(Spcgmxbb) {
   f.left = 2450;
   f.top = 1200;
   ReportSpec s = reportkinds::frame(f);
-  s.columns = detailColumns(QStringLiteral("供应商"), QStringLiteral("采购金额"), kPurchaseLook);
+  s.columns = detailColumns(kPurchaseLook);
   reportkinds::drillDown(s, QStringLiteral("Spcghzb"), QStringLiteral("货品编码"), QStringLiteral("日期"), QStringLiteral("单号"));
   s.build = [](const ReportInput& in) {
     goodslines::buildKeyDetail(in.work, goodslines::goodsPurchases(), in.text(QStringLiteral("货品编码")), goodsPeriod(in));
@@ -182,7 +179,7 @@ LORVAN_REPORT(Spcgmxbb) {
 
 LORVAN_REPORT(Spcgminxi) {
   ReportSpec s = reportkinds::frame(purchaseDetailFrame(QStringLiteral("Spcgminxi")));
-  s.columns = detailColumns(QStringLiteral("供应商"), QStringLiteral("采购金额"), kPurchaseLook);
+  s.columns = detailColumns(kPurchaseLook);
   reportkinds::standaloneDetail(s, QStringLiteral("日期"), QStringLiteral("单号"), 3);   // 打印, 导出Excel, 单据
   s.build = [](const ReportInput& in) {
     // This list reads its sources by ascending code.

@@ -12,27 +12,28 @@ using Does = ReportButton::Does;
 
 const QString kOpening = QStringLiteral("原期初结存");
 
-using reportkinds::headed;
+using reportcolumns::headed;
+using reportcolumns::PaperHeadings;
+
+const QString kBalance = QStringLiteral("期末结存金额");
 
 // The postings of a detail or running account: partner, date, type, number, the three amounts, the
 // balance, ID and the period; the detail's print sums the amounts.
 QList<ReportColumn> postings(const LedgerKind& k, const QString& format, bool totals, const QString& balancePattern) {
-  QList<ReportColumn> c = headed(format, {k.partner, QStringLiteral("记帐日期"), QStringLiteral("业务类别"), QStringLiteral("单号"),
-                                          k.advance, k.increase, k.settled, QStringLiteral("期末结存金额"), QStringLiteral("ID"),
-                                          QStringLiteral("tim1"), QStringLiteral("tim2")});
-  const int screen[] = {0, 1000, 1600, 1800, 1000, 1000, 1000, 1200, 0, 0, 0};
-  const int paper[] = {0, 1100, 1300, 1900, 1300, 1300, 1300, 1300, 0, 0, 0};
-  for (int i = 0; i < c.size(); ++i) {
-    c[i].width = screen[i];
-    c[i].print = paper[i];
-    c[i].printHeading = c[i].field;
-    c[i].signedAmount = i >= 4 && i <= 7;
-    if (i >= 4 && i <= 7) {
-      c[i].pattern = i == 7 ? balancePattern : QStringLiteral("0.00");
-      c[i].total = totals && i < 7;
-    }
-  }
-  c[1].printHeading = QStringLiteral("记账日期");
+  QList<ReportColumn> c = headed(format, {{k.partner, 0}, {"记帐日期", 1000}, {"业务类别", 1600}, {"单号", 1800}, {k.advance, 1000},
+                                          {k.increase, 1000}, {k.settled, 1000}, {kBalance, 1200}, {"ID", 0}, {"tim1", 0}, {"tim2", 0}});
+  reportcolumns::printed(c,
+                         {{"记帐日期", 1100, "记账日期"}, {"业务类别", 1300}, {"单号", 1900}, {k.advance, 1300}, {k.increase, 1300},
+                          {k.settled, 1300}, {kBalance, 1300}},
+                         PaperHeadings::Fields);
+  reportcolumns::each(c, {k.advance, k.increase, k.settled}, [totals](ReportColumn& amount) {
+    amount.signedAmount = true;
+    amount.pattern = QStringLiteral("0.00");
+    amount.total = totals;
+  });
+  ReportColumn& balance = reportcolumns::of(c, kBalance);
+  balance.signedAmount = true;
+  balance.pattern = balancePattern;
   return c;
 }
 
@@ -65,20 +66,16 @@ ReportSpec book(const LedgerKind& k) {
   s.workTable = k.bookTable;
   s.build = [&k](const ReportInput& in) { ledger::buildBook(in.business, in.work, k, in.from, in.to); };
   s.rowsFrom = k.bookTable + QStringLiteral(" order by ID");
-  s.columns = headed(k.bookFormat, {k.partner, QStringLiteral("期初结存"), k.bookIncrease, k.bookSettled, k.bookClosing,
-                                    QStringLiteral("ID"), kOpening});
   // The work table's own numbering is not for the reader: only the five figures are shown.
-  const int screen[] = {1800, 1600, 1600, 1600, 1600, 0, 1};
-  for (int i = 0; i < s.columns.size(); ++i) {
-    ReportColumn& c = s.columns[i];
-    c.width = screen[i];
-    c.signedAmount = i >= 1 && i <= 4;
-    if (i <= 4) {
-      c.print = i == 0 ? 1800 : 1300;
-      c.printHeading = c.field;
-      if (i > 0) c.pattern = QStringLiteral("0.00");
-    }
-  }
+  s.columns = headed(k.bookFormat, {{k.partner, 1800}, {"期初结存", 1600}, {k.bookIncrease, 1600}, {k.bookSettled, 1600},
+                                    {k.bookClosing, 1600}, {"ID", 0}, {kOpening, 1}});
+  reportcolumns::printed(s.columns,
+                         {{k.partner, 1800}, {"期初结存", 1300}, {k.bookIncrease, 1300}, {k.bookSettled, 1300}, {k.bookClosing, 1300}},
+                         PaperHeadings::Fields);
+  reportcolumns::each(s.columns, {"期初结存", k.bookIncrease, k.bookSettled, k.bookClosing}, [](ReportColumn& figure) {
+    figure.signedAmount = true;
+    figure.pattern = QStringLiteral("0.00");
+  });
   ReportDrill toDetail;
   toDetail.kind = ReportDrill::Kind::Report;
   toDetail.report = k.detailForm;
@@ -138,7 +135,7 @@ ReportSpec detail(const LedgerKind& k) {
     ledger::buildDetail(in.business, in.work, k, in.text(k.partner), in.values.value(kOpening).toDouble(), in.from, in.to);
   };
   s.progress = k.detailProgress;
-  s.columns[1].fixedWidth = true;
+  reportcolumns::of(s.columns, "记帐日期").fixedWidth = true;
   s.widthBase = 8000;
   s.print.layout = k.detailLayout;
   s.print.caption = k.detailReportCaption;

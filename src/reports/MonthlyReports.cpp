@@ -10,7 +10,7 @@
 #include "reports/MonthlyReportFind.h"
 #include "reports/MonthlySummary.h"
 #include "reports/OutsourcedSummary.h"
-#include "widgets/report/ReportWindow.h"
+#include "widgets/report/ReportColumns.h"
 
 namespace {
 
@@ -38,6 +38,7 @@ const Member& member(const char* form) {
   return kMembers[0];
 }
 
+// Headed by its field, as wide on paper as on screen.
 ReportColumn column(const QString& field, int width, bool number = false) {
   ReportColumn c;
   c.field = c.heading = field;
@@ -50,17 +51,7 @@ ReportColumn column(const QString& field, int width, bool number = false) {
   return c;
 }
 
-ReportColumn printed(ReportColumn c, int order, int twips) {
-  c.print = twips;
-  c.printOrder = order;
-  return c;
-}
-
-ReportColumn hiddenMark() {
-  ReportColumn c = column(QStringLiteral("mh"), 0);
-  c.print = 0;
-  return c;
-}
+ReportColumn hiddenMark() { return column(QStringLiteral("mh"), 0); }
 
 // What the family and the outsourcing summary share: the frame, the closings, the buttons.
 ReportSpec summary(const QString& form, const QString& caption, const QString& workTable, const QString& closingTable) {
@@ -113,7 +104,7 @@ ReportSpec goodsClass(const char* form) {
   ReportSpec s = summary(QString::fromLatin1(m.form), QString::fromUtf8(m.caption), cls.workTable, cls.closingTable);
   s.build = [&cls](const ReportInput& in) { monthly::rebuild(in.business, in.work, cls, in.to, in.progress); };
   // ID orders the rows and is not shown.
-  s.columns = {printed(column(QStringLiteral("ID"), 0, true), 0, 0),
+  s.columns = {column(QStringLiteral("ID"), 0, true),
                column(QStringLiteral("编码"), 1100),
                column(QStringLiteral("品名规格"), 1800),
                column(QStringLiteral("货品类别"), 1100),
@@ -163,28 +154,28 @@ LORVAN_REPORT(WxjgHz) {
   s.build = [](const ReportInput& in) { outsourced::rebuild(in.business, in.work, in.to, in.progress); };
   s.closings.dateCaption = QStringLiteral("结存日期：");
   s.print.layout = QStringLiteral("ZmhzR");
-  // The printed columns are laid out as ZmhzR has them: 废次品, 损溢 and 备注 print empty.
-  s.columns = {printed(column(QStringLiteral("ID"), 0, true), 0, 500),
-               printed(column(QStringLiteral("加工单位"), 1100), 1, 1100),
-               printed(column(QStringLiteral("编码"), 1100), 2, 1000),
+  s.columns = {column(QStringLiteral("ID"), 0, true),
+               column(QStringLiteral("加工单位"), 1100),
+               column(QStringLiteral("编码"), 1100),
                column(QStringLiteral("品名规格"), 1600),
                column(QStringLiteral("货品类别"), 1100),
-               printed(column(QStringLiteral("单位"), 600), 3, 600),
+               column(QStringLiteral("单位"), 600),
                column(QStringLiteral("货品属性"), 1100),
-               printed(column(QStringLiteral("上月结存"), 1100, true), 4, 1000),
-               printed(column(QStringLiteral("本月发出"), 1100, true), 5, 1000),
-               printed(column(QStringLiteral("本月入库"), 1100, true), 6, 1000),
-               printed(column(QStringLiteral("废次品"), 1100, true), 7, 800),
+               column(QStringLiteral("上月结存"), 1100, true),
+               column(QStringLiteral("本月发出"), 1100, true),
+               column(QStringLiteral("本月入库"), 1100, true),
+               column(QStringLiteral("废次品"), 1100, true),
                column(QStringLiteral("损溢"), 1100, true),
-               printed(column(QStringLiteral("期末结存"), 1100, true), 9, 1000),
-               printed(column(QStringLiteral("备注"), 1100), 10, 1000),
+               column(QStringLiteral("期末结存"), 1100, true),
+               column(QStringLiteral("备注"), 1100),
                column(QStringLiteral("结存日期"), 1100),
-               hiddenMark()};
-  s.columns[11].print = 0;
-  // On paper 损溢 stands between 废次品 and 期末结存 and stays empty, as 废次品 does.
-  ReportColumn paperLoss = printed(column(QStringLiteral("废次品"), 0), 8, 700);
-  paperLoss.printHeading = QStringLiteral("损溢");
-  s.columns << paperLoss;
+               hiddenMark(),
+               column(QStringLiteral("废次品"), 0)};   // a twin for paper, not shown
+  // The printed columns are laid out as ZmhzR has them: 废次品 and 备注 print empty, and so does 损溢
+  // between 废次品 and 期末结存 (printed from the empty twin).
+  reportcolumns::printed(s.columns, {{"ID", 500}, {"加工单位", 1100}, {"编码", 1000}, {"单位", 600}, {"上月结存", 1000},
+                                     {"本月发出", 1000}, {"本月入库", 1000}, {"废次品", 800}, {"废次品", 700, "损溢"},
+                                     {"期末结存", 1000}, {"备注", 1000}});
   s.lossField = QStringLiteral("损溢");
   s.storeLoss = [](db::Connection& work, int id, const QString& text) { return outsourced::setLoss(work, id, text); };
   s.detail.name = QStringLiteral("MSHFlexGrid3");

@@ -1,5 +1,7 @@
 #include "reports/MovementQueryForm.h"
 
+#include "widgets/report/ReportColumns.h"
+
 namespace movement {
 
 namespace {
@@ -7,33 +9,24 @@ namespace {
 using report::Align;
 using Does = ReportButton::Does;
 
+using reportcolumns::named;
+using reportcolumns::of;
+
 // The columns both views share, after the detail's ID or the summary's bm: the parties, goods,
-// process, unit, quantity and amount; widths on screen and on paper in twips.
+// process, unit, quantity and amount.
 QList<ReportColumn> lineColumns(const Kind& k) {
-  const QStringList fields{k.source.first, k.source.second, QStringLiteral("货品编码"), QStringLiteral("品名规格"),
-                           QStringLiteral("加工工序"), QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("金额")};
-  const int screen[] = {1000, 1000, 1500, 2500, 1000, 1000, 1000, 1000};
-  const int paper[] = {1245, 1440, 1635, 2340, 1080, 750, 945, 1260};
-  QList<ReportColumn> out;
-  for (int i = 0; i < fields.size(); ++i) {
-    ReportColumn c;
-    c.field = c.heading = fields.at(i);
-    c.width = screen[i];
-    c.print = paper[i];
-    c.align = i >= 6 ? Align::Right : Align::Left;
-    if (i == 5) c.printAlign = int(Align::Center);
-    out << c;
-  }
-  out[0].printHeading = k.firstPrintHeading;
-  out[7].pattern = QStringLiteral("#,##0.00");
+  QList<ReportColumn> out = named({{k.source.first, 1000}, {k.source.second, 1000}, {"货品编码", 1500}, {"品名规格", 2500},
+                                   {"加工工序", 1000}, {"单位", 1000}, {"数量", 1000}, {"金额", 1000}});
+  reportcolumns::each(out, {"数量", "金额"}, [](ReportColumn& c) { c.align = Align::Right; });
+  of(out, "单位").printAlign = int(Align::Center);
+  of(out, "金额").pattern = QStringLiteral("#,##0.00");
   return out;
 }
 
-ReportColumn hidden(const QString& field) {
-  ReportColumn c;
-  c.field = c.heading = field;
-  c.width = 0;
-  return c;
+// The shared columns on paper.
+QList<reportcolumns::Paper> linePaper(const Kind& k) {
+  return {{k.source.first, 1245, k.firstPrintHeading}, {k.source.second, 1440}, {"货品编码", 1635}, {"品名规格", 2340},
+          {"加工工序", 1080}, {"单位", 750}, {"数量", 945}, {"金额", 1260}};
 }
 
 ReportFilter filter(ReportFilter::Kind kind, const QString& name, const QString& control, const QString& label,
@@ -85,18 +78,15 @@ ReportSpec MovementQueryForm(const Kind& k) {
   s.failureTitle = QStringLiteral("汇总");
   s.rowsFrom = k.source.work + QStringLiteral(" order by ID");
 
-  ReportColumn id = hidden(QStringLiteral("ID"));
-  id.width = k.narrowDetail ? 500 : 1000;
-  ReportColumn remark = hidden(QStringLiteral("备注"));
-  remark.width = 1000;
+  s.columns = named({{"ID", k.narrowDetail ? 500 : 1000}}) + lineColumns(k) +
+              named({{"备注", 1000}, {"Bm", 0}, {"日期", 0}, {"单号", 0}});
+  if (k.narrowDetail) {
+    of(s.columns, "单位").width = 500;
+    of(s.columns, "数量").width = of(s.columns, "金额").width = 800;
+  }
   // Each line's date and document number: not on screen (the grid keeps its designed columns), first
   // on paper, where a line must be found again.
-  ReportColumn date = hidden(QStringLiteral("日期")), number = hidden(QStringLiteral("单号"));
-  date.print = 1100;
-  number.print = 1900;
-  date.printOrder = number.printOrder = -1;
-  s.columns = QList<ReportColumn>{id} + lineColumns(k) + QList<ReportColumn>{remark, hidden(QStringLiteral("Bm")), date, number};
-  if (k.narrowDetail) s.columns[6].width = 500, s.columns[7].width = 800, s.columns[8].width = 800;
+  reportcolumns::printed(s.columns, QList<reportcolumns::Paper>{{"日期", 1100}, {"单号", 1900}} + linePaper(k));
   // Both prints say the period of the rows shown under their title.
   const QList<report::Field> period{{QString(), QStringLiteral("period")}};
   s.print.layout = k.detailLayout;
@@ -108,7 +98,8 @@ ReportSpec MovementQueryForm(const Kind& k) {
   ReportView summary;
   summary.grid = QStringLiteral("MSHFlexGrid2");
   summary.select = summarySql(k.source);
-  summary.columns = QList<ReportColumn>{hidden(QStringLiteral("bm"))} + lineColumns(k);
+  summary.columns = named({{"bm", 0}}) + lineColumns(k);
+  reportcolumns::printed(summary.columns, linePaper(k));
   summary.print.layout = k.summaryLayout;
   summary.print.caption = k.summaryCaption;
   summary.print.title = k.summaryTitle;

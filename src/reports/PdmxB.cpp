@@ -1,6 +1,6 @@
 // The stocktake lines of a period, straight from the business database in the order they were
 // saved; gains and losses keep their sign.
-#include "widgets/report/ReportWindow.h"
+#include "widgets/report/ReportColumns.h"
 
 LORVAN_REPORT(PdmxB) {
   using report::Align;
@@ -17,23 +17,18 @@ LORVAN_REPORT(PdmxB) {
   s.rowsFrom = QStringLiteral("Kcpd where 日期 >= ? and 日期 <= ? order by ID");
   s.periodBinds = true;
   s.firstRowCurrent = true;
-  const QStringList fields = QStringLiteral("盘点仓 货品编码 品名规格 单位 盈亏数量 成本价格 金额 日期").split(QLatin1Char(' '));
+  using reportcolumns::of;
   // Screen widths are shares of a window 9000 twips wide, the date's fixed; on paper no 品名规格,
   // and the cost price before the gain or loss.
-  const int screen[] = {1000, 900, 1600, 750, 1000, 1000, 1200, 1000};
-  const int paper[] = {1395, 2130, 0, 795, 1200, 1110, 1335, 975};
-  const int order[] = {0, 1, 2, 3, 5, 4, 6, 7};
-  for (int i = 0; i < fields.size(); ++i) {
-    ReportColumn c{fields[i], fields[i], screen[i]};
-    c.align = i >= 4 && i <= 6 ? Align::Right : Align::Left;
-    c.print = paper[i];
-    c.printOrder = order[i];
-    if (i == 5 || i == 6) c.screenPattern = c.pattern = QStringLiteral("##0.00");
-    s.columns << c;
-  }
-  s.columns[3].printAlign = int(Align::Center);
-  s.columns[7].printAlign = int(Align::Right);
-  s.columns[7].fixedWidth = true;
+  s.columns = reportcolumns::named({{"盘点仓", 1000}, {"货品编码", 900}, {"品名规格", 1600}, {"单位", 750}, {"盈亏数量", 1000},
+                                    {"成本价格", 1000}, {"金额", 1200}, {"日期", 1000}});
+  reportcolumns::each(s.columns, {"盈亏数量", "成本价格", "金额"}, [](ReportColumn& c) { c.align = Align::Right; });
+  reportcolumns::each(s.columns, {"成本价格", "金额"}, [](ReportColumn& c) { c.screenPattern = c.pattern = QStringLiteral("##0.00"); });
+  reportcolumns::printed(s.columns, {{"盘点仓", 1395}, {"货品编码", 2130}, {"单位", 795}, {"成本价格", 1110}, {"盈亏数量", 1200},
+                                     {"金额", 1335}, {"日期", 975}});
+  of(s.columns, "单位").printAlign = int(Align::Center);
+  of(s.columns, "日期").printAlign = int(Align::Right);
+  of(s.columns, "日期").fixedWidth = true;
   s.widthBase = 9000;
   s.buttons = {{QStringLiteral("Command1"), QStringLiteral("打印"), Does::Print},
                {QStringLiteral("Command2"), QStringLiteral("导出Excel"), Does::Export},

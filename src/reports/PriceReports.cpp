@@ -70,20 +70,20 @@ ReportSpec priceReport(const PriceWindow& p) {
   goods.dropDown = [shown = p.pickerGoods](ReportWindow& w) { GoodsChoice::of(w).start(shown); };
   s.filters = {partner, goods, ReportFilter{}};
 
-  const QStringList fields = QStringLiteral("货品编码 货品名称 单位 报价一 报价二 报价三 报价四 报价五 参考单价 ID").split(QLatin1Char(' '));
-  s.columns = reportkinds::headed(
-      QStringLiteral("<货品编码|<　　品名规格|<单位|>　报价一|>　报价二|>　报价三|>　报价四|>　报价五|>　参考价格|ID"), fields,
-      {900, 1800, 700, 900, 900, 900, 900, 900, 900, 0});
-  const int paper[] = {p.codePrinted ? 1100 : 0, p.codePrinted ? 2200 : 3300, 600, 930, 930, 930, 930, 930, 930};
-  for (int c = 0; c < 9; ++c) {
-    ReportColumn& col = s.columns[c];
-    col.print = paper[c];
-    col.printHeading = col.field;
-    if (c >= 3) {
-      col.screenPattern = QStringLiteral("##0.00");
-      col.pattern = QStringLiteral("0.00");
-    }
-  }
+  const QStringList prices = QStringLiteral("报价一 报价二 报价三 报价四 报价五 参考单价").split(QLatin1Char(' '));
+  s.columns = reportcolumns::headed(
+      QStringLiteral("<货品编码|<　　品名规格|<单位|>　报价一|>　报价二|>　报价三|>　报价四|>　报价五|>　参考价格|ID"),
+      {{"货品编码", 900}, {"货品名称", 1800}, {"单位", 700}, {"报价一", 900}, {"报价二", 900}, {"报价三", 900}, {"报价四", 900},
+       {"报价五", 900}, {"参考单价", 900}, {"ID", 0}});
+  reportcolumns::each(s.columns, prices, [](ReportColumn& c) {
+    c.screenPattern = QStringLiteral("##0.00");
+    c.pattern = QStringLiteral("0.00");
+  });
+  QList<reportcolumns::Paper> paper;
+  if (p.codePrinted) paper << reportcolumns::Paper{"货品编码", 1100};
+  paper << reportcolumns::Paper{"货品名称", p.codePrinted ? 2200 : 3300} << reportcolumns::Paper{"单位", 600};
+  for (const QString& price : prices) paper << reportcolumns::Paper{price, 930};
+  reportcolumns::printed(s.columns, paper, reportcolumns::PaperHeadings::Fields);
   s.exportLines = {p.setting.partner + QStringLiteral(":{") + p.setting.partner + QLatin1Char('}'), QStringLiteral("品名:{品名}"),
                    QStringLiteral("{period}")};
   s.build = [&setting = p.setting](const ReportInput& in) {

@@ -19,20 +19,8 @@ void addFilters(ReportSpec& s) {
   s.queryCaption = QStringLiteral("刷新");
 }
 
-// The work table's columns headed by their names, as a grid without captions of its own shows them.
-QList<ReportColumn> named(const QString& fields, const QList<int>& widths) {
-  const QStringList f = fields.split(QLatin1Char(' '));
-  return reportkinds::headed(f.join(QLatin1Char('|')), f, widths);
-}
-
-// On paper, in list order: the column at `column[i]` `paper[i]` twips wide.
-void printed(ReportSpec& s, const QList<int>& column, const QList<int>& paper) {
-  for (int i = 0; i < column.size(); ++i) {
-    ReportColumn& c = s.columns[column.at(i)];
-    c.print = paper.at(i);
-    c.printHeading = c.field;
-  }
-}
+using reportcolumns::of;
+using reportcolumns::PaperHeadings;
 
 reportkinds::Frame frameOf(const QString& form, const QString& caption, const QString& title, const QString& table,
                            const QString& progress, const QString& label, const QString& layout, const QString& layoutCaption,
@@ -53,11 +41,12 @@ LORVAN_REPORT(Cpwghzbb) {
                                             QStringLiteral("产品完工汇总"), QStringLiteral("CpwghzR"), QStringLiteral("产品完工汇总报表"),
                                             8000));
   addFilters(s);
-  s.columns = named(QStringLiteral("产品编码 产品名称 单位 生产数量 ID tim1"), {1000, 2200, 800, 1000, 0, 0});
-  s.columns[3].numberText = true;
-  printed(s, {0, 1, 2, 3}, {1815, 4470, 975, 1440});
-  s.columns[2].printAlign = int(report::Align::Center);
-  s.columns[3].printAlign = int(report::Align::Right);
+  // A grid without captions of its own: the columns are headed by their fields.
+  s.columns = reportcolumns::named({{"产品编码", 1000}, {"产品名称", 2200}, {"单位", 800}, {"生产数量", 1000}, {"ID", 0}, {"tim1", 0}});
+  of(s.columns, "生产数量").numberText = true;
+  reportcolumns::printed(s.columns, {{"产品编码", 1815}, {"产品名称", 4470}, {"单位", 975}, {"生产数量", 1440}}, PaperHeadings::Fields);
+  of(s.columns, "单位").printAlign = int(report::Align::Center);
+  of(s.columns, "生产数量").printAlign = int(report::Align::Right);
   s.print.groupBy.clear();
   s.print.groupHeader.clear();
   // 明细表 and the grid's double-click do nothing; the export is Command5.
@@ -82,11 +71,13 @@ LORVAN_REPORT(Scjhhz) {
   ReportSpec s = reportkinds::frame(f);
   s.widthTwips = 10000;
   s.heightTwips = 6000;
-  s.columns = reportkinds::headed(QStringLiteral("<　产品编码|<　　产品名称|^　　单位|>计划总数量|>　　　　参考总金额|ID|tim1"),
-                                  QStringLiteral("产品编码 产品名称 单位 计划总数量 参考总金额 ID tim1").split(QLatin1Char(' ')),
-                                  {1150, 2600, 1000, 1400, 1500, 0, 0});
-  s.columns[3].numberText = s.columns[4].numberText = true;
-  printed(s, {0, 1, 2, 3, 4}, {2190, 3105, 900, 1200, 1335});
+  s.columns = reportcolumns::headed(QStringLiteral("<　产品编码|<　　产品名称|^　　单位|>计划总数量|>　　　　参考总金额|ID|tim1"),
+                                    {{"产品编码", 1150}, {"产品名称", 2600}, {"单位", 1000}, {"计划总数量", 1400}, {"参考总金额", 1500},
+                                     {"ID", 0}, {"tim1", 0}});
+  reportcolumns::each(s.columns, {"计划总数量", "参考总金额"}, [](ReportColumn& c) { c.numberText = true; });
+  reportcolumns::printed(s.columns,
+                         {{"产品编码", 2190}, {"产品名称", 3105}, {"单位", 900}, {"计划总数量", 1200}, {"参考总金额", 1335}},
+                         PaperHeadings::Fields);
   s.build = [](const ReportInput& in) { productionlines::buildPlanSummary(in.business, in.work, productionPeriod(in)); };
   return s;
 }
@@ -97,11 +88,14 @@ LORVAN_REPORT(Cpwgminxi) {
                                             QStringLiteral("产品完工明细"), QStringLiteral("WgmxRR"), QStringLiteral("产品完工明细表"),
                                             9500));
   addFilters(s);
-  s.columns = named(QStringLiteral("产品编码 产品名称 日期 入库仓 生产批次 单位 数量 ID tim1 单号"),
-                    {1000, 1600, 1000, 1000, 1200, 800, 1000, 0, 0, 1400});
-  printed(s, {0, 1, 2, 3, 4, 5, 6}, {1300, 2300, 1100, 1100, 1200, 700, 1100});
-  s.columns[5].printAlign = int(report::Align::Center);
-  s.columns[6].printAlign = int(report::Align::Right);
+  s.columns = reportcolumns::named({{"产品编码", 1000}, {"产品名称", 1600}, {"日期", 1000}, {"入库仓", 1000}, {"生产批次", 1200},
+                                    {"单位", 800}, {"数量", 1000}, {"ID", 0}, {"tim1", 0}, {"单号", 1400}});
+  reportcolumns::printed(s.columns,
+                         {{"产品编码", 1300}, {"产品名称", 2300}, {"日期", 1100}, {"入库仓", 1100}, {"生产批次", 1200}, {"单位", 700},
+                          {"数量", 1100}},
+                         PaperHeadings::Fields);
+  of(s.columns, "单位").printAlign = int(report::Align::Center);
+  of(s.columns, "数量").printAlign = int(report::Align::Right);
   reportkinds::standaloneDetail(s, QStringLiteral("日期"), QStringLiteral("单号"), 1);   // 单据, 打印, 导出Excel
   s.build = [](const ReportInput& in) {
     productionlines::buildCompletionDetail(in.business, in.work, productionPeriod(in), filters(in));
@@ -115,12 +109,15 @@ LORVAN_REPORT(Scjhminxi) {
                                             QStringLiteral("生产计划明细表"), QStringLiteral("JhmxR"), QStringLiteral("生产计划明细报表"),
                                             8100));
   addFilters(s);
-  s.columns = reportkinds::headed(QStringLiteral("<生产批次|<单号|<产品编码|<产品名称|<单位|>参考单价|>计划数量|>参考金额|<ID|<tim1"),
-                                  QStringLiteral("生产批次 单号 产品编码 产品名称 单位 参考单价 计划数量 参考金额 ID tim1").split(QLatin1Char(' ')),
-                                  {1000, 1400, 700, 1600, 600, 700, 700, 1000, 0, 0});
-  s.columns[7].numberText = true;
-  printed(s, {0, 1, 3, 4, 5, 6, 7}, {1335, 1725, 2850, 765, 990, 930, 1140});
-  s.columns[4].printAlign = int(report::Align::Center);
+  s.columns = reportcolumns::headed(QStringLiteral("<生产批次|<单号|<产品编码|<产品名称|<单位|>参考单价|>计划数量|>参考金额|<ID|<tim1"),
+                                    {{"生产批次", 1000}, {"单号", 1400}, {"产品编码", 700}, {"产品名称", 1600}, {"单位", 600},
+                                     {"参考单价", 700}, {"计划数量", 700}, {"参考金额", 1000}, {"ID", 0}, {"tim1", 0}});
+  of(s.columns, "参考金额").numberText = true;
+  reportcolumns::printed(s.columns,
+                         {{"生产批次", 1335}, {"单号", 1725}, {"产品名称", 2850}, {"单位", 765}, {"参考单价", 990}, {"计划数量", 930},
+                          {"参考金额", 1140}},
+                         PaperHeadings::Fields);
+  of(s.columns, "单位").printAlign = int(report::Align::Center);
   // "单据" on a line with a goods code: the plan's date is its number's "yyyy/mm/dd".
   reportkinds::standaloneDetail(s, QStringLiteral("产品编码"), QStringLiteral("单号"), 1);
   s.drills.last().dateInNumber = 3;

@@ -11,17 +11,16 @@ const QString kDetailLayout = QStringLiteral("XSmxr");
 
 Period period(const ReportInput& in) { return Period{in.from, in.to}; }
 
+using reportcolumns::of;
+
 // A summary of Akhhz or Ackhz: ID, the key, the amount, the period (hidden).
 ReportSpec summaryReport(const reportkinds::Frame& f, const QString& format, const QString& keyField,
                          const QString& keyCaption, const QString& drillDown) {
   ReportSpec s = reportkinds::frame(f);
-  s.columns = reportkinds::headed(format, {QStringLiteral("ID"), keyField, QStringLiteral("金额"), QStringLiteral("tim1")},
-                                  {-1, 2000, 1600, 0});   // the ID as wide as its heading
-  s.columns[1].print = 3000;
-  s.columns[1].printHeading = keyCaption;
-  s.columns[2].print = 2000;
-  s.columns[2].printHeading = QStringLiteral("销售金额");
-  s.columns[2].numberText = true;
+  // The ID as wide as its heading.
+  s.columns = reportcolumns::headed(format, {{"ID", -1}, {keyField, 2000}, {"金额", 1600}, {"tim1", 0}});
+  reportcolumns::printed(s.columns, {{keyField, 3000, keyCaption}, {"金额", 2000, "销售金额"}});
+  of(s.columns, "金额").numberText = true;
   reportkinds::summary(s, drillDown, keyField);
   return s;
 }
@@ -29,23 +28,17 @@ ReportSpec summaryReport(const reportkinds::Frame& f, const QString& format, con
 // The printable detail of xs_tempa: 日期 and the proportional columns shown, the key columns, ID
 // and the period hidden; quantity and amount unsigned in red on screen.
 QList<ReportColumn> detailColumns(const QString& format) {
-  QList<ReportColumn> c =
-      reportkinds::headed(format,
-                          QStringLiteral("客户 日期 仓库 单号 类型 品名规格 单位 单价 数量 金额 ID tim1").split(QLatin1Char(' ')),
-                          {0, 1000, 0, 1400, 700, 1500, 500, 800, 500, 1000, 0, 0});
-  c[1].fixedWidth = true;
-  c[8].signedAmount = c[9].signedAmount = true;
-  c[8].pattern = QStringLiteral("##0.####");
-  c[7].numberText = true;   // 单价 is text in xs_tempa
-  // On paper: 类型, 单号, 日期, 品名规格, 单位, 单价, 数量, 金额.
-  const int column[] = {4, 3, 1, 5, 6, 7, 8, 9};
-  const int paper[] = {900, 1500, 1100, 2200, 600, 1000, 900, 1300};
-  for (int i = 0; i < 8; ++i) {
-    ReportColumn& p = c[column[i]];
-    p.print = paper[i];
-    p.printOrder = i;
-    p.printHeading = p.field;
-  }
+  QList<ReportColumn> c = reportcolumns::headed(format, {{"客户", 0}, {"日期", 1000}, {"仓库", 0}, {"单号", 1400}, {"类型", 700},
+                                                         {"品名规格", 1500}, {"单位", 500}, {"单价", 800}, {"数量", 500},
+                                                         {"金额", 1000}, {"ID", 0}, {"tim1", 0}});
+  of(c, "日期").fixedWidth = true;
+  reportcolumns::each(c, {"数量", "金额"}, [](ReportColumn& col) { col.signedAmount = true; });
+  of(c, "数量").pattern = QStringLiteral("##0.####");
+  of(c, "单价").numberText = true;   // text in xs_tempa
+  reportcolumns::printed(c,
+                         {{"类型", 900}, {"单号", 1500}, {"日期", 1100}, {"品名规格", 2200}, {"单位", 600}, {"单价", 1000},
+                          {"数量", 900}, {"金额", 1300}},
+                         reportcolumns::PaperHeadings::Fields);
   return c;
 }
 

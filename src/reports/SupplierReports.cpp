@@ -10,25 +10,20 @@ goodslines::Period supplierPeriod(const ReportInput& in) { return goodslines::Pe
 // CS_tempa: 类型, 日期 (fixed) and the shares of 7600 shown, the supplier, ID and the period
 // hidden; quantity and amount unsigned in red on screen, printed with their signs.
 QList<ReportColumn> detailColumns() {
-  QList<ReportColumn> c = reportkinds::headed(
-      QStringLiteral("<类型|<供应商|<日期|<单号|<品名规格|<单位|>单价|>数量|>金额|<ID|<tim1"),
-      QStringLiteral("类型 供应商 日期 单号 品名规格 单位 单价 数量 金额 ID tim1").split(QLatin1Char(' ')),
-      {700, 0, 1000, 1400, 1400, 650, 700, 700, 850, 0, 0});
-  c[2].fixedWidth = true;
-  c[7].signedAmount = c[8].signedAmount = true;
-  c[8].numberText = true;
-  c[6].pattern = c[8].pattern = QStringLiteral("0.00");
-  c[7].pattern = QStringLiteral("##0.0###");
-  // On paper: 类型, 单号, 日期, 品名规格, 单位, 单价, 数量, 金额.
-  const int column[] = {0, 3, 2, 4, 5, 6, 7, 8};
-  const int paper[] = {945, 1770, 930, 1680, 720, 945, 840, 1125};
-  for (int i = 0; i < 8; ++i) {
-    ReportColumn& p = c[column[i]];
-    p.print = paper[i];
-    p.printOrder = i;
-    p.printHeading = p.field;
-  }
-  c[5].printAlign = int(report::Align::Center);
+  using reportcolumns::of;
+  QList<ReportColumn> c = reportcolumns::headed(QStringLiteral("<类型|<供应商|<日期|<单号|<品名规格|<单位|>单价|>数量|>金额|<ID|<tim1"),
+                                                {{"类型", 700}, {"供应商", 0}, {"日期", 1000}, {"单号", 1400}, {"品名规格", 1400},
+                                                 {"单位", 650}, {"单价", 700}, {"数量", 700}, {"金额", 850}, {"ID", 0}, {"tim1", 0}});
+  of(c, "日期").fixedWidth = true;
+  reportcolumns::each(c, {"数量", "金额"}, [](ReportColumn& col) { col.signedAmount = true; });
+  of(c, "金额").numberText = true;
+  of(c, "单价").pattern = of(c, "金额").pattern = QStringLiteral("0.00");
+  of(c, "数量").pattern = QStringLiteral("##0.0###");
+  reportcolumns::printed(c,
+                         {{"类型", 945}, {"单号", 1770}, {"日期", 930}, {"品名规格", 1680}, {"单位", 720}, {"单价", 945},
+                          {"数量", 840}, {"金额", 1125}},
+                         reportcolumns::PaperHeadings::Fields);
+  of(c, "单位").printAlign = int(report::Align::Center);
   return c;
 }
 
@@ -55,15 +50,11 @@ LORVAN_REPORT(Gysghhzb) {
   s.filters.prepend(ReportFilter{ReportFilter::Kind::List, QStringLiteral("供应商"), QStringLiteral("Combo1"),
                                  QStringLiteral("供应商"), QStringLiteral("Label5(1)"),
                                  QStringLiteral("select 供应商 from gonyin order by ID"), {}});
-  s.columns = reportkinds::headed(QStringLiteral("^ID|^　　供应商|>　　金额"),
-                                  {QStringLiteral("ID"), QStringLiteral("供应商"), QStringLiteral("金额"), QStringLiteral("tim1")},
-                                  {-1, 2000, 1600, 0});
-  s.columns[1].print = 1815;
-  s.columns[1].printHeading = QStringLiteral("供应商");
-  s.columns[2].print = 1740;
-  s.columns[2].printHeading = QStringLiteral("金额");
-  s.columns[2].pattern = QStringLiteral("#,##0.00");
-  s.columns[2].numberText = true;
+  s.columns = reportcolumns::headed(QStringLiteral("^ID|^　　供应商|>　　金额"), {{"ID", -1}, {"供应商", 2000}, {"金额", 1600}, {"tim1", 0}});
+  reportcolumns::printed(s.columns, {{"供应商", 1815}, {"金额", 1740}}, reportcolumns::PaperHeadings::Fields);
+  ReportColumn& amount = reportcolumns::of(s.columns, "金额");
+  amount.pattern = QStringLiteral("#,##0.00");
+  amount.numberText = true;
   reportkinds::summary(s, QStringLiteral("Gysghmxb"), QStringLiteral("供应商"));
   s.build = [](const ReportInput& in) {
     goodslines::Filter filter;

@@ -1,6 +1,6 @@
 // The overdue receivables: sales invoices past their collection deadline with money still open.
 #include "platform/Clock.h"
-#include "widgets/report/ReportWindow.h"
+#include "widgets/report/ReportColumns.h"
 
 LORVAN_REPORT(ChaoqiYS) {
   using report::Align;
@@ -15,23 +15,14 @@ LORVAN_REPORT(ChaoqiYS) {
   s.rowsFrom = QStringLiteral("SearchDG where 收款期限 < ? and 未付款 > '0.00' and 业务类型 = '销售开单' order by 收款期限, ID");
   s.binds = [] { return QVariantList{Clock::dateText(Clock::today())}; };
   s.firstRowCurrent = true;
-  const QStringList fields = QStringLiteral("日期 业务类型 单号 名称 金额 备注 表 业务员 仓库 已付金额 已退金额 未付款 合同号 收款期限 执行完毕 ID")
-                                 .split(QLatin1Char(' '));
-  const QStringList headings = QStringLiteral("开单日期 类型 单号 客户 金额 备注 表 业务员 仓库 已收金额 已退金额 未收款 合同号 收款期限 执行完毕 ID")
-                                   .split(QLatin1Char(' '));
-  const int screen[] = {1000, 0, 1800, 1000, 0, 0, 0, 1000, 0, 0, 0, 1000, 0, 1000, 0, 0};
-  for (int i = 0; i < fields.size(); ++i) {
-    ReportColumn c{fields[i], headings[i], screen[i]};
-    if (i == 4 || i == 9 || i == 10 || i == 11) c.align = Align::Right;
-    s.columns << c;
-  }
-  // On paper: 业务员, 开单日期, 单号, 客户, 未收款, 收款期限.
-  const struct { int column, width, order; } paper[] = {{7, 900, 0}, {0, 1300, 1}, {2, 2600, 2}, {3, 1500, 3}, {11, 1200, 4}, {13, 1300, 5}};
-  for (const auto& p : paper) {
-    s.columns[p.column].print = p.width;
-    s.columns[p.column].printOrder = p.order;
-  }
-  s.columns[7].printAlign = int(Align::Center);
+  using reportcolumns::of;
+  s.columns = reportcolumns::named({{"日期", 1000, "开单日期"}, {"业务类型", 0, "类型"}, {"单号", 1800}, {"名称", 1000, "客户"},
+                                    {"金额", 0}, {"备注", 0}, {"表", 0}, {"业务员", 1000}, {"仓库", 0}, {"已付金额", 0, "已收金额"},
+                                    {"已退金额", 0}, {"未付款", 1000, "未收款"}, {"合同号", 0}, {"收款期限", 1000}, {"执行完毕", 0},
+                                    {"ID", 0}});
+  reportcolumns::each(s.columns, {"金额", "已付金额", "已退金额", "未付款"}, [](ReportColumn& c) { c.align = Align::Right; });
+  reportcolumns::printed(s.columns, {{"业务员", 900}, {"日期", 1300}, {"单号", 2600}, {"名称", 1500}, {"未付款", 1200}, {"收款期限", 1300}});
+  of(s.columns, "业务员").printAlign = int(Align::Center);
   s.widthBase = 7500;
   ReportDrill invoice;
   invoice.dateField = QStringLiteral("日期");

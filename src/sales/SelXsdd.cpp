@@ -1,5 +1,6 @@
 #include "sales/SelXsdd.h"
 
+#include "sales/XSkaidan.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_FORM(SelXsdd, Forms::Kind::Dialog)
@@ -7,7 +8,7 @@ LORVAN_FORM(SelXsdd, Forms::Kind::Dialog)
 choosers::ChooserSettings SelXsdd::chooserSettings() {
   choosers::ChooserSettings s;
   s.caption = QStringLiteral("选择销售订单");
-  s.targetForm = QStringLiteral("XSkaidan");
+  s.targetForm = Forms::nameOf<XSkaidan>();
   s.kinds = {{QStringLiteral("销售订单"), QStringLiteral("XsDDb")}};
   s.listOrder = QStringLiteral("ID");
   s.listColumns = {{QStringLiteral("日期"), 1000}, {QStringLiteral("业务类型"), 800},     {QStringLiteral("单号"), 1800},

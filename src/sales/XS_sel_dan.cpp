@@ -1,5 +1,6 @@
 #include "sales/XS_sel_dan.h"
 
+#include "sales/XSth.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_FORM(XS_sel_dan, Forms::Kind::Dialog)
@@ -7,7 +8,7 @@ LORVAN_FORM(XS_sel_dan, Forms::Kind::Dialog)
 choosers::ChooserSettings XS_sel_dan::chooserSettings() {
   choosers::ChooserSettings s;
   s.caption = QStringLiteral("选择被退销售单");
-  s.targetForm = QStringLiteral("XSth");
+  s.targetForm = Forms::nameOf<XSth>();
   s.kinds = {{QStringLiteral("销售开单"), QStringLiteral("xskd")}, {QStringLiteral("现款销售"), QStringLiteral("XKXSb")}};
   s.listOrder = QStringLiteral("单号, ID");
   // Fully returned documents are listed too: only their lines offer nothing.

@@ -1,6 +1,7 @@
 #include "sales/XSsoukuan.h"
 
 #include "sales/Receivables.h"
+#include "sales/XSselkaidan.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 
@@ -39,7 +40,7 @@ const SettlementKind& receiptKind() {
       .amountLabel = QStringLiteral("收款金额:"),
       .typeLabel = QStringLiteral("收款类型:"),
       .partnerQuery = QStringLiteral("select 客户 from kehu order by ID"),
-      .chooserForm = QStringLiteral("XSselkaidan"),
+      .chooserForm = Forms::nameOf<XSselkaidan>(),
       .printLayout = QStringLiteral("XSSKr"),
       .printHeaderTable = QStringLiteral("XSPrint"),
       .exportTitle = QStringLiteral("销 售 收 款 单 据"),

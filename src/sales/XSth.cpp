@@ -1,6 +1,7 @@
 #include "sales/XSth.h"
 
 #include "sales/SalesReturnService.h"
+#include "sales/XS_sel_dan.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 
@@ -28,7 +29,7 @@ docs::DocumentSettings XSth::returnSettings() {
 
 // The warehouse prints from the print row's 发票类型.
 XSth::XSth()
-    : ReturnForm(returnSettings(), {QStringLiteral("XS_sel_dan"), QStringLiteral("＊ 退款冲减应收款"), QStringLiteral("客户不能为空！"),
+    : ReturnForm(returnSettings(), {Forms::nameOf<XS_sel_dan>(), QStringLiteral("＊ 退款冲减应收款"), QStringLiteral("客户不能为空！"),
                                     QStringLiteral("请添写客户或退入仓!"), &sales::salesReturn(), QStringLiteral("XSthR"),
                                     QStringLiteral("发票类型"), QStringLiteral("客户"), 6}) {}
 

@@ -275,15 +275,15 @@ void DuvaDe::backupHandover(bool restore) {
     form->Command2_Click();
 }
 
-void DuvaDe::BaobiaoZX_Click() { setFormVisible(QStringLiteral("Gsxxzx"), true); }
+void DuvaDe::BaobiaoZX_Click() { setFormVisible(FormName::Gsxxzx, true); }
 
 void DuvaDe::XDaohan_Click() {
   setNavigationItems(this, true);
-  if (Forms::isRegistered(Forms::nameOf<daohan>())) setFormVisible(QStringLiteral("daohan"), true);
+  if (Forms::isRegistered(Forms::nameOf<daohan>())) setFormVisible(Forms::nameOf<daohan>(), true);
 }
 
 void DuvaDe::Cdaohan_Click() {
-  setFormVisible(QStringLiteral("daohan"), false);
+  setFormVisible(Forms::nameOf<daohan>(), false);
   setNavigationItems(this, false);
 }
 

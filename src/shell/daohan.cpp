@@ -307,7 +307,7 @@ void daohan::buildHeader() {
     static_cast<ClickLabel*>(l)->onHover = [this, l] { setCaptionColour(l, kRed); };
     tile(l, {}, open);
   }
-  tiles_[QStringLiteral("Label6")].form = QStringLiteral("Gsxxzx");
+  tiles_[QStringLiteral("Label6")].form = FormName::Gsxxzx;
 }
 
 void daohan::buildPurchasingPage() {

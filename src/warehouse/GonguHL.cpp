@@ -9,10 +9,11 @@
 #include "warehouse/ToolLending.h"
 #include "warehouse/ToolReports.h"
 #include "warehouse/gonguJH.h"
+#include "warehouse/gonguZL.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_REPORT(GonguHL) {
-  ReportSpec s = tools::listFrame(QStringLiteral("GonguHL"), QStringLiteral("工具还入"), QStringLiteral("工具还入"),
+  ReportSpec s = tools::listFrame(Forms::nameOf<GonguHL>(), QStringLiteral("工具还入"), QStringLiteral("工具还入"),
                                   QStringLiteral("Command2"));
   s.columns = tools::loanColumns(QStringLiteral("借出时间"), QStringLiteral("未还"), 500);
   s.rowsFrom = tools::openLoans().rowsFrom;
@@ -74,4 +75,4 @@ void GonguHL::Command9_Click() {
 
 void GonguHL::Command6_Click() { gonguJH::open(gonguJH::Mode::LoanSearch, this); }
 
-void GonguHL::Command1_Click() { Forms::show(QStringLiteral("gonguZL")); }
+void GonguHL::Command1_Click() { Forms::show(Forms::nameOf<gonguZL>()); }

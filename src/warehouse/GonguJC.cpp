@@ -3,13 +3,14 @@
 #include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "warehouse/GonguHL.h"
 #include "warehouse/ToolLending.h"
 #include "warehouse/ToolReports.h"
 #include "warehouse/gonguJH.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_REPORT(GonguJC) {
-  ReportSpec s = tools::listFrame(QStringLiteral("GonguJC"), QStringLiteral("工具借出"), QStringLiteral("工具资料"),
+  ReportSpec s = tools::listFrame(Forms::nameOf<GonguJC>(), QStringLiteral("工具借出"), QStringLiteral("工具资料"),
                                   QStringLiteral("Command2"));
   s.columns = tools::columns({{QStringLiteral("分仓库名"), 1200},
                               {QStringLiteral("货品编码"), 1400},
@@ -71,4 +72,4 @@ void GonguJC::Command10_Click() {
 
 void GonguJC::Command6_Click() { gonguJH::open(gonguJH::Mode::StockSearch, this); }
 
-void GonguJC::Command9_Click() { Forms::show(QStringLiteral("GonguHL")); }
+void GonguJC::Command9_Click() { Forms::show(Forms::nameOf<GonguHL>()); }

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "widgets/report/ReportColumns.h"
+
 namespace tools {
 
 ReportSpec listFrame(const QString& form, const QString& caption, const QString& exportTitle, const QString& close) {
@@ -20,15 +22,9 @@ ReportSpec listFrame(const QString& form, const QString& caption, const QString&
 }
 
 QList<ReportColumn> columns(const QList<QPair<QString, int>>& fields) {
-  QList<ReportColumn> out;
-  for (const auto& [field, width] : fields) {
-    ReportColumn c;
-    c.field = field;
-    c.heading = field.section(QStringLiteral(" as "), -1);
-    c.width = width;
-    out << c;
-  }
-  return out;
+  QList<reportcolumns::Shown> shown;
+  for (const auto& [field, width] : fields) shown << reportcolumns::Shown{field, width, field.section(QStringLiteral(" as "), -1)};
+  return reportcolumns::named(shown);
 }
 
 QList<ReportColumn> loanColumns(const QString& moment, const QString& last, int lastWidth) {

@@ -6,7 +6,8 @@
 
 namespace tools {
 
-// A list with no period: read at load, exported under `exportTitle`, closed by `close`.
+// A list with no period: read at load, exported under `exportTitle`, closed by `close`. Its companion
+// class is named as the list, so `form` is Forms::nameOf<Companion>() and others reach it by that type.
 ReportSpec listFrame(const QString& form, const QString& caption, const QString& exportTitle, const QString& close);
 // Columns by field and width in twips (0 hides one); headed by the field, or its name after " as ".
 QList<ReportColumn> columns(const QList<QPair<QString, int>>& fields);

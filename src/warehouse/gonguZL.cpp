@@ -7,7 +7,7 @@
 #include "widgets/form/Forms.h"
 
 LORVAN_REPORT(gonguZL) {
-  ReportSpec s = tools::listFrame(QStringLiteral("gonguZL"), QStringLiteral("工具借出还入明细"), QStringLiteral("工具借出还入明细"),
+  ReportSpec s = tools::listFrame(Forms::nameOf<gonguZL>(), QStringLiteral("工具借出还入明细"), QStringLiteral("工具借出还入明细"),
                                   QStringLiteral("Command1"));
   s.columns = tools::loanColumns(QStringLiteral("时间"), QStringLiteral("借出时间"), 0);
   s.rowsFrom = tools::loanJournal(QString()).rowsFrom;
@@ -20,7 +20,7 @@ LORVAN_REPORT(gonguZL) {
 gonguZL::gonguZL(ReportWindow& journal) : QObject(&journal), journal_(journal) {
   // The loan list's key is read once, when the journal opens.
   QString loan;
-  if (auto* loans = qobject_cast<ReportWindow*>(Forms::find(QStringLiteral("GonguHL"))))
+  if (auto* loans = qobject_cast<ReportWindow*>(Forms::find(Forms::nameOf<GonguHL>())))
     if (auto* list = qobject_cast<GonguHL*>(loans->companion())) loan = list->clickedLoan();
   const tools::Query q = tools::loanJournal(loan);
   journal_.setRowsFrom(q.rowsFrom, q.binds);

@@ -199,6 +199,11 @@ private slots:
     testing::click(f, "Command1");
     QVERIFY(driver->lastReportText.contains(QStringLiteral("外协加工收发存汇总表")));
     QVERIFY(driver->lastReportText.contains(QStringLiteral("废次品")));
+    // On paper the layout's eleven columns only, none of the other columns on screen.
+    QStringList headings;
+    for (const report::Column& c : ReportWindow::layoutOf(ReportWindow::definitionOf("WxjgHz")).columns) headings << c.caption;
+    QCOMPARE(headings, QStringList({"ID", "加工单位", "编码", "单位", "上月结存", "本月发出", "本月入库", "废次品", "损溢", "期末结存", "备注"}));
+    QVERIFY(!driver->lastReportText.contains(QStringLiteral("铁件")));
 
     testing::click(f, "Command2");
     QCOMPARE(driver->lastText(), QStringLiteral("保存成功！"));

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "widgets/form/FormUtils.h"
-
 namespace reportkinds {
 
 namespace {
@@ -20,25 +18,6 @@ void documentButton(ReportSpec& s, const QString& dateField, const QString& numb
   addButton(s, {QStringLiteral("Command5"), QStringLiteral("单据"), Does::Drill, int(s.drills.size()) - 1}, at);
 }
 }  // namespace
-
-QList<ReportColumn> headed(const QString& format, const QStringList& fields, const QList<int>& widths) {
-  const QStringList sections = format.split(QLatin1Char('|'));
-  QList<ReportColumn> out;
-  for (int i = 0; i < fields.size(); ++i) {
-    ReportColumn c;
-    c.field = c.heading = fields.at(i);
-    if (i < sections.size()) {
-      const GridHeading h = gridHeading(sections.at(i));
-      c.heading = h.text;
-      c.align = h.align.testFlag(Qt::AlignRight)     ? report::Align::Right
-                : h.align.testFlag(Qt::AlignHCenter) ? report::Align::Center
-                                                     : report::Align::Left;
-    }
-    if (i < widths.size()) c.width = widths.at(i);
-    out << c;
-  }
-  return out;
-}
 
 ReportSpec frame(const Frame& f) {
   ReportSpec s;

@@ -2,13 +2,9 @@
 // The kinds of period report the sales, goods, purchase and production reports are made of, each
 // a ReportSpec configured once here: the frame they share, a summary that drills into one key's
 // detail, the drill-down that rebuilds its summary, and a detail opened on its own from the menu.
-#include "widgets/report/ReportWindow.h"
+#include "widgets/report/ReportColumns.h"
 
 namespace reportkinds {
-
-// Columns of `fields` headed and aligned by a grid format ("<供应商|>期初结存"); fields past the
-// format keep their names. `widths` in twips, by position; a missing one is 1000.
-QList<ReportColumn> headed(const QString& format, const QStringList& fields, const QList<int>& widths = {});
 
 // What distinguishes one report of the frame.
 struct Frame {
