@@ -1,4 +1,5 @@
 // LORVAN_DB_TEST
+// LORVAN_SHARDS 4
 // Every registered report build over a business database with a line of today in every document's
 // line table and ledger, its window showing a clean build's rows: each statement of the rebuild
 // failing once leaves every table and the grid as they were and tells the report's failure once; and
@@ -108,10 +109,12 @@ private slots:
     printFigure(engine + QStringLiteral(" report builds"), builds);
     printFigure(engine + QStringLiteral(" report statements failed"), failed);
     printFigure(engine + QStringLiteral(" hostile filter values"), typed);
+    QVERIFY2(shardsWithoutFigures().isEmpty(), qPrintable(QStringLiteral("no figures of shard ") + shardsWithoutFigures().join(", ")));
   }
 
   void everyStatementFailsOnce_data() { reports_data(false); }
   void everyStatementFailsOnce() {
+    if (shard().figures) QSKIP("the figures step runs no build");
     QFETCH(QString, report);
     const ReportSpec def = ReportWindow::definitionOf(report);
     const FaultReport rep = failEveryStatement(buildOf(report));
@@ -139,6 +142,7 @@ private slots:
   // the build never fails on it, and the business database stays as it was.
   void hostileFilterText_data() { reports_data(true); }
   void hostileFilterText() {
+    if (shard().figures) QSKIP("the figures step runs no build");
     QFETCH(QString, report);
     const ReportSpec def = ReportWindow::definitionOf(report);
     const Action a = buildOf(report);
