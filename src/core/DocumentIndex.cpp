@@ -178,11 +178,7 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
 SaveOutcome saveDocument(db::Connection& c, const DocumentType& type, const DocumentHeader& header,
                          const std::function<bool(const QString&)>& confirmRenumber,
                          const std::function<void(const DocumentHeader&)>& write) {
-  return saveNumbered(c, type, header.date, header.number, confirmRenumber, [&](const QString& number) {
-    DocumentHeader numbered = header;
-    numbered.number = number;
-    write(numbered);
-  });
+  return saveHeader(c, type, header, header.number, confirmRenumber, write);
 }
 
 }  // namespace docs

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <type_traits>
 #include <optional>
 
 namespace db {
@@ -91,6 +92,26 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
 SaveOutcome saveDocument(db::Connection& c, const DocumentType& type, const DocumentHeader& header,
                          const std::function<bool(const QString& newNumber)>& confirmRenumber,
                          const std::function<void(const DocumentHeader& numbered)>& write);
+
+// The date and number of a service's own header: its `base` where it wraps a DocumentHeader.
+template <class Header>
+auto& numberedPart(Header& h) {
+  if constexpr (requires { h.base.number; }) return (h.base);
+  else return h;
+}
+
+// saveNumbered for a service's own header, proposed under `number`: `write` receives a copy of the
+// header under the number it is stored with.
+template <class Header>
+SaveOutcome saveHeader(db::Connection& c, const DocumentType& type, const Header& header, const QString& number,
+                       const std::function<bool(const QString& newNumber)>& confirmRenumber,
+                       const std::function<void(const std::type_identity_t<Header>& numbered)>& write) {
+  return saveNumbered(c, type, numberedPart(header).date, number, confirmRenumber, [&](const QString& n) {
+    Header numbered = header;
+    numberedPart(numbered).number = n;
+    write(numbered);
+  });
+}
 
 // The question asked when a number has been renewed.
 QString renumberQuestion();   // "当前单号已有，现当前单号系统已自动更改，现在是否保存？"

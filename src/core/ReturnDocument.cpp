@@ -121,10 +121,8 @@ void writeReturn(db::Connection& c, const ReturnDocument& d, const DocumentHeade
 
 SaveOutcome saveReturn(db::Connection& c, const ReturnDocument& d, const DocumentHeader& h, const QString& number,
                        const QList<DocumentLine>& lines, const std::function<bool(const QString&)>& confirm) {
-  DocumentHeader proposed = h;
-  proposed.number = number;
-  return saveDocument(c, typeOf(d), proposed, confirm,
-                      [&](const DocumentHeader& numbered) { writeReturn(c, d, numbered, lines); });
+  return saveHeader(c, typeOf(d), h, number, confirm,
+                    [&](const DocumentHeader& numbered) { writeReturn(c, d, numbered, lines); });
 }
 
 void eraseReturn(db::Connection& c, const ReturnDocument& d, const QString& number, const QString& operatorName) {

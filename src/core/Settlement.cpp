@@ -131,11 +131,8 @@ docs::SaveOutcome save(db::Connection& c, const SettlementKind& k, const Header&
                        const std::function<bool(const QString&)>& confirmRenumber) {
   if (const auto refusal = check(k, h, lines))
     return {docs::SaveOutcome::Refused, h.number, refusal->message, refusal->title, true};
-  return docs::saveNumbered(c, typeOf(k), h.date, h.number, confirmRenumber, [&](const QString& number) {
-    Header numbered = h;
-    numbered.number = number;
-    write(c, k, numbered, lines);
-  });
+  return docs::saveHeader(c, typeOf(k), h, h.number, confirmRenumber,
+                          [&](const Header& numbered) { write(c, k, numbered, lines); });
 }
 
 void erase(db::Connection& c, const SettlementKind& k, const QString& number, const QString& operatorName) {

@@ -92,12 +92,8 @@ void writeCompletion(db::Connection& c, const CompletionHeader& h, const QList<d
 
 docs::SaveOutcome saveCompletion(db::Connection& c, const CompletionHeader& h, const QList<docs::DocumentLine>& lines,
                                  const std::function<bool(const QString&)>& confirm) {
-  return docs::saveDocument(c, *docs::typeByPrefix(QStringLiteral("WG")), h.base, confirm,
-                            [&](const docs::DocumentHeader& numbered) {
-                              CompletionHeader n = h;
-                              n.base = numbered;
-                              writeCompletion(c, n, lines);
-                            });
+  return docs::saveHeader(c, *docs::typeByPrefix(QStringLiteral("WG")), h, h.base.number, confirm,
+                          [&](const CompletionHeader& numbered) { writeCompletion(c, numbered, lines); });
 }
 
 QList<PlanLine> openPlanLines(db::Connection& c, const QString& plan) {

@@ -62,11 +62,8 @@ void writeGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::D
 
 docs::SaveOutcome saveGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::DocumentLine>& lines,
                               const std::function<bool(const QString&)>& confirm) {
-  return docs::saveDocument(c, type(), h.base, confirm, [&](const docs::DocumentHeader& numbered) {
-    GoodsInHeader n = h;
-    n.base = numbered;
-    writeGoodsIn(c, n, lines);
-  });
+  return docs::saveHeader(c, type(), h, h.base.number, confirm,
+                          [&](const GoodsInHeader& numbered) { writeGoodsIn(c, numbered, lines); });
 }
 
 void eraseGoodsIn(db::Connection& c, const QString& number, const QString& operatorName) {

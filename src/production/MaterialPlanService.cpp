@@ -81,12 +81,8 @@ void writeMaterialPlan(db::Connection& c, const MaterialPlanHeader& h, const QLi
 
 docs::SaveOutcome saveMaterialPlan(db::Connection& c, const MaterialPlanHeader& h, const QList<docs::DocumentLine>& lines,
                                    const std::function<bool(const QString&)>& confirm) {
-  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("YL")), h.date, h.number, confirm,
-                            [&](const QString& number) {
-                              MaterialPlanHeader numbered = h;
-                              numbered.number = number;
-                              writeMaterialPlan(c, numbered, lines);
-                            });
+  return docs::saveHeader(c, *docs::typeByPrefix(QStringLiteral("YL")), h, h.number, confirm,
+                          [&](const MaterialPlanHeader& numbered) { writeMaterialPlan(c, numbered, lines); });
 }
 
 void eraseMaterialPlan(db::Connection& c, const QString& shown, const QString& operatorName) {

@@ -49,12 +49,8 @@ void writePlan(db::Connection& c, const PlanHeader& h, const QList<docs::Documen
 
 docs::SaveOutcome savePlan(db::Connection& c, const PlanHeader& h, const QList<docs::DocumentLine>& lines,
                            const std::function<bool(const QString&)>& confirm) {
-  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("SJ")), h.date, h.number, confirm,
-                            [&](const QString& number) {
-                              PlanHeader numbered = h;
-                              numbered.number = number;
-                              writePlan(c, numbered, lines);
-                            });
+  return docs::saveHeader(c, *docs::typeByPrefix(QStringLiteral("SJ")), h, h.number, confirm,
+                          [&](const PlanHeader& numbered) { writePlan(c, numbered, lines); });
 }
 
 bool lockPlan(db::Connection& c, const QString& number) {

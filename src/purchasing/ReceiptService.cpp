@@ -61,10 +61,8 @@ void writeReceipt(db::Connection& c, const ReceiptHeader& h, const QList<Receipt
 
 docs::SaveOutcome saveReceipt(db::Connection& c, const ReceiptHeader& h, const QString& number,
                               const QList<ReceiptLine>& lines, const std::function<bool(const QString&)>& confirm) {
-  ReceiptHeader proposed = h;
-  proposed.number = number;
-  return docs::saveDocument(c, *docs::typeByPrefix(QStringLiteral("SH")), proposed, confirm,
-                            [&](const ReceiptHeader& numbered) { writeReceipt(c, numbered, lines); });
+  return docs::saveHeader(c, *docs::typeByPrefix(QStringLiteral("SH")), h, number, confirm,
+                          [&](const ReceiptHeader& numbered) { writeReceipt(c, numbered, lines); });
 }
 
 void eraseReceipt(db::Connection& c, const QString& number, const QString& operatorName) {

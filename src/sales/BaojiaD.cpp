@@ -30,11 +30,6 @@ const QString kTip = QStringLiteral("提示");
 const QString kAttribute = QStringLiteral("货品属性");
 const QString kStock = QStringLiteral("库存商品");   // every quotation line's attribute
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
 }  // namespace
 
 docs::LineSettings BaojiaD::lineSettings() {
@@ -73,7 +68,7 @@ BaojiaD::BaojiaD() : settings_(lineSettings()) {
   auto* header = new QGridLayout;
   header->setColumnStretch(1, 1);
   header->setColumnStretch(3, 1);
-  Label2 = caption(this, QStringLiteral("Label2"), QStringLiteral("客户:"));
+  Label2 = controls::label(this, QStringLiteral("Label2"), QStringLiteral("客户:"));
   Combo1 = new QComboBox(this);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setFixedWidth(24);   // only its button shows beside the customer box
@@ -85,16 +80,16 @@ BaojiaD::BaojiaD() : settings_(lineSettings()) {
   customer->addWidget(Combo1);
   header->addWidget(Label2, 0, 0);
   header->addLayout(customer, 0, 1);
-  header->addWidget(caption(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
+  header->addWidget(controls::label(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
   DTPicker1 = docs::datePicker(this);
   header->addWidget(DTPicker1, 0, 3);
-  Label7 = caption(this, QStringLiteral("Label7"), QStringLiteral("业务员:"));
+  Label7 = controls::label(this, QStringLiteral("Label7"), QStringLiteral("业务员:"));
   Combo3 = new QComboBox(this);
   Combo3->setObjectName(QStringLiteral("Combo3"));
   Combo3->setEditable(true);
   header->addWidget(Label7, 1, 0);
   header->addWidget(Combo3, 1, 1);
-  header->addWidget(caption(this, QStringLiteral("Label8"), QStringLiteral("备注:")), 1, 2);
+  header->addWidget(controls::label(this, QStringLiteral("Label8"), QStringLiteral("备注:")), 1, 2);
   Text5 = new QLineEdit(this);
   Text5->setObjectName(QStringLiteral("Text5"));
   header->addWidget(Text5, 1, 3);
@@ -106,8 +101,8 @@ BaojiaD::BaojiaD() : settings_(lineSettings()) {
   outer->addWidget(MSHFlexGrid1, 1);
 
   auto* bottom = new QHBoxLayout;
-  Label6 = caption(this, QStringLiteral("Label6"), QStringLiteral("合 计:"));
-  C_jine = caption(this, QStringLiteral("C_jine"), QString());
+  Label6 = controls::label(this, QStringLiteral("Label6"), QStringLiteral("合 计:"));
+  C_jine = controls::label(this, QStringLiteral("C_jine"), QString());
   C_jine->setMinimumWidth(120);
   bottom->addWidget(Label6);
   bottom->addWidget(C_jine);

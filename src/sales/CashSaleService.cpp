@@ -48,11 +48,8 @@ void writeCashSale(db::Connection& c, const CashSaleHeader& h, const QList<docs:
 
 docs::SaveOutcome saveCashSale(db::Connection& c, const CashSaleHeader& h, const QString& number,
                                const QList<docs::DocumentLine>& lines, const std::function<bool(const QString&)>& confirm) {
-  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("XK")), h.date, number, confirm, [&](const QString& n) {
-    CashSaleHeader numbered = h;
-    numbered.number = n;
-    writeCashSale(c, numbered, lines);
-  });
+  return docs::saveHeader(c, *docs::typeByPrefix(QStringLiteral("XK")), h, number, confirm,
+                          [&](const CashSaleHeader& numbered) { writeCashSale(c, numbered, lines); });
 }
 
 void eraseCashSale(db::Connection& c, const QString& number, const QString& operatorName) {

@@ -54,11 +54,8 @@ void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<Invoice
 
 docs::SaveOutcome saveInvoice(db::Connection& c, const InvoiceHeader& h, const QString& number,
                               const QList<InvoiceLine>& lines, const std::function<bool(const QString&)>& confirm) {
-  return docs::saveNumbered(c, *docs::typeByPrefix(QStringLiteral("KD")), h.date, number, confirm, [&](const QString& n) {
-    InvoiceHeader numbered = h;
-    numbered.number = n;
-    writeInvoice(c, numbered, lines);
-  });
+  return docs::saveHeader(c, *docs::typeByPrefix(QStringLiteral("KD")), h, number, confirm,
+                          [&](const InvoiceHeader& numbered) { writeInvoice(c, numbered, lines); });
 }
 
 void eraseInvoice(db::Connection& c, const QString& number, const QString& operatorName) {

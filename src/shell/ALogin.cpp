@@ -47,11 +47,6 @@ int addOnlineUser(db::Connection& business, const QString& text) {
 namespace {
 const QString titleLogin = QStringLiteral("登录提示");
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
 }  // namespace
 
 ALogin::ALogin() {
@@ -80,11 +75,11 @@ ALogin::ALogin() {
   grid->setContentsMargins(28, 24, 28, 20);
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(12);
-  grid->addWidget(caption(this, QStringLiteral("Labels(1)"), QStringLiteral("服务器名:")), 0, 0);
+  grid->addWidget(controls::label(this, QStringLiteral("Labels(1)"), QStringLiteral("服务器名:")), 0, 0);
   grid->addWidget(Combo2, 0, 1, 1, 2);
-  grid->addWidget(caption(this, QStringLiteral("Labels(0)"), QStringLiteral("用户名称:")), 1, 0);
+  grid->addWidget(controls::label(this, QStringLiteral("Labels(0)"), QStringLiteral("用户名称:")), 1, 0);
   grid->addWidget(Combo1, 1, 1, 1, 2);
-  grid->addWidget(caption(this, QStringLiteral("abels(1)"), QStringLiteral("密    码:")), 2, 0);
+  grid->addWidget(controls::label(this, QStringLiteral("abels(1)"), QStringLiteral("密    码:")), 2, 0);
   grid->addWidget(txt, 2, 1, 1, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

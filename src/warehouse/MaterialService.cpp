@@ -297,11 +297,8 @@ void writeMaterial(db::Connection& c, const MaterialKind& kind, const MaterialHe
 
 docs::SaveOutcome saveMaterial(db::Connection& c, const MaterialKind& kind, const MaterialHeader& h,
                                const QList<docs::DocumentLine>& lines, const std::function<bool(const QString&)>& confirm) {
-  return docs::saveDocument(c, kind.type(), h.base, confirm, [&](const docs::DocumentHeader& numbered) {
-    MaterialHeader n = h;
-    n.base = numbered;
-    writeMaterial(c, kind, n, lines);
-  });
+  return docs::saveHeader(c, kind.type(), h, h.base.number, confirm,
+                          [&](const MaterialHeader& numbered) { writeMaterial(c, kind, numbered, lines); });
 }
 
 void eraseMaterial(db::Connection& c, const MaterialKind& kind, const QString& number, const QString& operatorName) {

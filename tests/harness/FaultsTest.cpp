@@ -7,6 +7,7 @@
 #include "app/RegisterForms.h"
 #include "harness/Harness.h"
 #include "support/TestDatabases.h"
+#include "widgets/report/ReportWindow.h"
 
 using namespace harness;
 
@@ -14,13 +15,7 @@ namespace {
 // Faults the harness has found that are not mended yet: the check runs, and its failure is
 // expected while it happens (a mended one simply passes).
 const QHash<QString, QString>& knownFaults() {
-  // Not faults: a monthly summary whose rebuild meets a database error empties its balance table
-  // on purpose, so that nothing half-built can be saved as a closing.
-  static const QString emptied = QStringLiteral("a failed monthly rebuild leaves its balance table empty");
-  static const QHash<QString, QString> known{{QStringLiteral("every Fuliaohz 汇总"), emptied},
-                                             {QStringLiteral("every YclHz 汇总"), emptied},
-                                             {QStringLiteral("every CcpszHz 汇总"), emptied},
-                                             {QStringLiteral("every WxjgHz 汇总"), emptied}};
+  static const QHash<QString, QString> known;
   return known;
 }
 
@@ -29,11 +24,16 @@ void expectIfKnown(const QString& key, bool failing) {
   if (failing && it != knownFaults().end()) QEXPECT_FAIL(QTest::currentDataTag(), qPrintable(it.value()), Continue);
 }
 
-void actions_data() {
+// A report's build fails statement by statement in ReportBuildsTest, over lines of every kind.
+bool reportBuild(const Action& a) {
+  return a.name == a.form + QStringLiteral(" 汇总") && ReportWindow::registered().contains(a.form);
+}
+
+void actions_data(bool withReportBuilds) {
   QTest::addColumn<QString>("action");
   const QList<Action>& all = Registry::instance().actions();
   for (int i = 0; i < all.size(); ++i)
-    if (shard().takes(i)) QTest::newRow(qPrintable(all[i].name)) << all[i].name;
+    if (shard().takes(i) && (withReportBuilds || !reportBuild(all[i]))) QTest::newRow(qPrintable(all[i].name)) << all[i].name;
 }
 }  // namespace
 
@@ -58,7 +58,7 @@ private slots:
     QVERIFY2(shardsWithoutFigures().isEmpty(), qPrintable(QStringLiteral("no figures of shard ") + shardsWithoutFigures().join(", ")));
   }
 
-  void everyStatementFailsOnce_data() { actions_data(); }
+  void everyStatementFailsOnce_data() { actions_data(false); }
   void everyStatementFailsOnce() {
     if (shard().figures) QSKIP("the figures step runs no action");
     QFETCH(QString, action);
@@ -72,7 +72,7 @@ private slots:
     QVERIFY2(rep.faults.isEmpty(), qPrintable(rep.faults.join(QLatin1Char('\n'))));
   }
 
-  void failureAfterTheCommit_data() { actions_data(); }
+  void failureAfterTheCommit_data() { actions_data(true); }
   void failureAfterTheCommit() {
     if (shard().figures) QSKIP("the figures step runs no action");
     QFETCH(QString, action);

@@ -38,6 +38,13 @@ ui::Answer Driver::message(const QString& text, const QString& title, ui::Button
   return ScriptedDriver::message(text, title, buttons);
 }
 
+QStringList Driver::textsAfterFault() const {
+  QStringList out;
+  for (int i = 0; i < afterFault.size() && i < messages.size(); ++i)
+    if (afterFault[i]) out << messages[i].text;
+  return out;
+}
+
 // ---- the shared fixture
 
 namespace {
@@ -448,6 +455,7 @@ FaultReport failEveryStatement(const Action& a, const CleanRun& clean) {
       if (!lost.isEmpty())
         problems << QStringLiteral("the window lost what was entered:\n      ") + lost.join(QStringLiteral("\n      "));
       const int told = s->driver().messagesAfterFault();
+      rep.told << s->driver().textsAfterFault().join(QLatin1String(" / "));
       if (told != 1)
         problems << QStringLiteral("%1 messages instead of one: %2").arg(told).arg(s->driver().texts().join(QLatin1String(" / ")));
       if (!problems.isEmpty()) {

@@ -39,6 +39,7 @@ public:
   QList<bool> afterFault;
   ui::Answer message(const QString& text, const QString& title, ui::Buttons buttons) override;
   int messagesAfterFault() const { return int(afterFault.count(true)); }
+  QStringList textsAfterFault() const;
   void reset() {
     messages.clear();
     afterFault.clear();
@@ -187,6 +188,7 @@ struct FaultReport {
   int statements = 0;    // K: statements up to and including the commit
   int failed = 0;        // runs with one statement failed
   QStringList faults;    // what went wrong, one entry per failed statement that broke a promise
+  QStringList told;      // per failed statement, what was told after the fault (joined by " / ")
   int firstFault = 0;    // the first statement whose failure broke a promise, 0 when none
   QStringList trace;     // the clean run's statements
   bool cleanChanged = false;   // the clean run stored something (the script reached its window)

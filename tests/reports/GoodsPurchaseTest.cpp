@@ -1,8 +1,8 @@
 // LORVAN_DB_TEST
 // The goods purchase reports: the summary per goods in the base unit (units trimmed) against
 // direct SQL, its drill-down to one goods' lines with the refresh through the summary, the detail
-// grouped by goods, documents, print and export after each other's builds, and builds failing at
-// any statement.
+// grouped by goods, documents, print and export after each other's builds (a build failing at any
+// statement: the report-builds harness run).
 #include <QtTest>
 
 #include <QLabel>
@@ -190,37 +190,6 @@ private slots:
     QVERIFY(sums.value("F5").number);
   }
 
-  void failedBuildsLeaveTheTables_data() {
-    QTest::addColumn<QString>("report");
-    QTest::addColumn<QString>("statement");
-    QTest::newRow("summary: reading the lines") << "Spcghzb" << "from Csouhuo where";
-    QTest::newRow("summary: a goods row") << "Spcghzb" << "from kuchun$";
-    QTest::newRow("summary: writing CSsp_temp") << "Spcghzb" << "^insert into CSsp_temp";
-    QTest::newRow("summary: emptying Acghz") << "Spcghzb" << "^delete from Acghz";
-    QTest::newRow("drill-down: the summary's lines") << "Spcgmxbb" << "^insert into CSsp_temp";
-    QTest::newRow("drill-down: the summary") << "Spcgmxbb" << "^insert into Acghz";
-    QTest::newRow("drill-down: its rows") << "Spcgmxbb" << "^insert into cssp_tempa";
-    QTest::newRow("detail: emptying CSsp_temp") << "Spcgminxi" << "^delete from CSsp_temp";
-    QTest::newRow("detail: writing cssp_tempa") << "Spcgminxi" << "^insert into cssp_tempa";
-  }
-  void failedBuildsLeaveTheTables() {
-    QFETCH(QString, report);
-    QFETCH(QString, statement);
-    ReportWindow* f = report == "Spcgmxbb" ? drill("G1") : testing::report(report);
-    const auto tables = [&] {
-      QStringList all;
-      for (const char* t : {"CSsp_temp", "Acghz", "cssp_tempa"}) all << rows(dbs->work, QString("select * from %1 order by ID").arg(t));
-      return all;
-    };
-    const QStringList before = tables();
-    const int shown = f->rowCount();
-    f->setPeriod(QDate(2024, 5, 3), QDate(2024, 5, 31));
-    db::Connection::failMatching(QRegularExpression(statement));
-    testing::click(f, "Command4");
-    QVERIFY(faultShown("数据汇总失败："));
-    QCOMPARE(tables(), before);
-    QCOMPARE(f->rowCount(), shown);
-  }
 };
 
 QTEST_MAIN(GoodsPurchaseTest)

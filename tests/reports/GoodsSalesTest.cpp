@@ -1,8 +1,8 @@
 // LORVAN_DB_TEST
 // The goods sales reports: the summary per goods in the base unit against direct SQL, its filters
 // and period, the base-unit factor as a table, the drill-down to one goods' lines with its
-// refresh, the detail grouped by goods, print and export after each other's builds, and builds
-// failing at any statement.
+// refresh, the detail grouped by goods, print and export after each other's builds (a build failing
+// at any statement: the report-builds harness run).
 #include <QtTest>
 
 #include <QLabel>
@@ -268,37 +268,6 @@ private slots:
     QVERIFY(cells.value("F5").number);
   }
 
-  void failedBuildsLeaveTheTables_data() {
-    QTest::addColumn<QString>("report");
-    QTest::addColumn<QString>("statement");
-    QTest::newRow("summary: reading the lines") << "Spxshzb" << "from xskd where";
-    QTest::newRow("summary: a goods row") << "Spxshzb" << "from kuchun$";
-    QTest::newRow("summary: a rule") << "Spxshzb" << "from DwHS$";
-    QTest::newRow("summary: emptying xssp_temp") << "Spxshzb" << "^delete from xssp_temp$";
-    QTest::newRow("summary: writing Axshz") << "Spxshzb" << "^insert into Axshz";
-    QTest::newRow("drill-down: the summary") << "Spxsmxb" << "^insert into Axshz";
-    QTest::newRow("drill-down: its rows") << "Spxsmxb" << "^insert into xssp_tempa";
-    QTest::newRow("detail: writing xssp_temp") << "Spminxi" << "^insert into xssp_temp ";
-    QTest::newRow("detail: writing xssp_tempa") << "Spminxi" << "^insert into xssp_tempa";
-  }
-  void failedBuildsLeaveTheTables() {
-    QFETCH(QString, report);
-    QFETCH(QString, statement);
-    ReportWindow* f = report == "Spxsmxb" ? drill("G1") : testing::report(report);
-    const auto tables = [&] {
-      QStringList all;
-      for (const char* t : {"xssp_temp", "Axshz", "xssp_tempa"}) all << rows(dbs->work, QString("select * from %1 order by ID").arg(t));
-      return all;
-    };
-    const QStringList before = tables();
-    const int shown = f->rowCount();
-    f->setPeriod(QDate(2024, 5, 3), QDate(2024, 5, 31));
-    db::Connection::failMatching(QRegularExpression(statement));
-    testing::click(f, "Command4");
-    QVERIFY(faultShown("数据汇总失败："));
-    QCOMPARE(tables(), before);
-    QCOMPARE(f->rowCount(), shown);
-  }
 };
 
 QTEST_MAIN(GoodsSalesTest)

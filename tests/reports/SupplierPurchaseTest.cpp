@@ -1,7 +1,8 @@
 // LORVAN_DB_TEST
 // The supplier purchase reports: the summary per supplier against direct SQL with the supplier
 // box as a table, its drill-down with the refresh through the summary, the detail grouped by
-// supplier, documents, print and export, and builds failing at any statement.
+// supplier, documents, print and export (a build failing at any statement: the report-builds
+// harness run).
 #include <QtTest>
 
 #include <QComboBox>
@@ -163,35 +164,6 @@ private slots:
     QCOMPARE(detail(), QStringList({"0||  合　计　|||||0"}));
   }
 
-  void failedBuildsLeaveTheTables_data() {
-    QTest::addColumn<QString>("report");
-    QTest::addColumn<QString>("statement");
-    QTest::newRow("summary: reading the lines") << "Gysghhzb" << "from Ctuihuo where";
-    QTest::newRow("summary: writing CS_temp") << "Gysghhzb" << "^insert into CS_temp ";
-    QTest::newRow("summary: writing Agyshz") << "Gysghhzb" << "^insert into Agyshz";
-    QTest::newRow("drill-down: the summary") << "Gysghmxb" << "^delete from Agyshz";
-    QTest::newRow("drill-down: its rows") << "Gysghmxb" << "^insert into CS_tempa";
-    QTest::newRow("detail: emptying CS_temp") << "Gysminxib" << "^delete from CS_temp$";
-    QTest::newRow("detail: writing CS_tempa") << "Gysminxib" << "^insert into CS_tempa";
-  }
-  void failedBuildsLeaveTheTables() {
-    QFETCH(QString, report);
-    QFETCH(QString, statement);
-    ReportWindow* f = report == "Gysghmxb" ? drill("华丰") : testing::report(report);
-    const auto tables = [&] {
-      QStringList all;
-      for (const char* t : {"CS_temp", "Agyshz", "CS_tempa"}) all << rows(dbs->work, QString("select * from %1 order by ID").arg(t));
-      return all;
-    };
-    const QStringList before = tables();
-    const int shown = f->rowCount();
-    f->setPeriod(QDate(2024, 5, 3), QDate(2024, 5, 31));
-    db::Connection::failMatching(QRegularExpression(statement));
-    testing::click(f, "Command4");
-    QVERIFY(faultShown("数据汇总失败："));
-    QCOMPARE(tables(), before);
-    QCOMPARE(f->rowCount(), shown);
-  }
 };
 
 QTEST_MAIN(SupplierPurchaseTest)

@@ -36,11 +36,6 @@ const QString kTotalCaption = QStringLiteral("    合　　　计");
 constexpr int kBlankLines = docs::LineBuffer::kBlankLines;
 constexpr int kNowColumn = docs::SettlementLines::kNowColumn;
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
 QLineEdit* box(QWidget* parent, const QString& name, int maxLength) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
@@ -103,9 +98,9 @@ void SettlementForm::build() {
   auto* partner = new ChoiceField(this, QStringLiteral("Combo1"), QStringLiteral("Text3"));
   Combo1 = partner->combo();
   Text3 = partner->box();
-  header->addWidget(label(this, QStringLiteral("Label2"), kind_.partnerLabel), 0, 0);
+  header->addWidget(controls::label(this, QStringLiteral("Label2"), kind_.partnerLabel), 0, 0);
   header->addWidget(partner, 0, 1);
-  header->addWidget(label(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
+  header->addWidget(controls::label(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
   DTPicker1 = docs::datePicker(this);
   header->addWidget(DTPicker1, 0, 3);
 
@@ -114,9 +109,9 @@ void SettlementForm::build() {
   Text8 = typeField_->box();
   Combo3->addItems({kind_.settleType, kind_.advanceType});
   Combo3->setCurrentIndex(-1);
-  header->addWidget(label(this, QStringLiteral("Label7"), kind_.typeLabel), 1, 0);
+  header->addWidget(controls::label(this, QStringLiteral("Label7"), kind_.typeLabel), 1, 0);
   header->addWidget(typeField_, 1, 1);
-  header->addWidget(label(this, QStringLiteral("Label5"), QStringLiteral("　　  　单　　号")), 1, 2);
+  header->addWidget(controls::label(this, QStringLiteral("Label5"), QStringLiteral("　　  　单　　号")), 1, 2);
   Text1 = box(this, QStringLiteral("Text1"), 32767);
   Text1->setReadOnly(true);   // numbers come from the index only
   header->addWidget(Text1, 1, 3);
@@ -128,12 +123,12 @@ void SettlementForm::build() {
   Text4->setValidator(amount);
   Text2 = box(this, QStringLiteral("Text2"), 20);
   Text2->setValidator(amount);
-  header->addWidget(label(this, QStringLiteral("Label3"), kind_.amountLabel), 2, 0);
+  header->addWidget(controls::label(this, QStringLiteral("Label3"), kind_.amountLabel), 2, 0);
   header->addWidget(Text4, 2, 1);
-  header->addWidget(label(this, QStringLiteral("Label4"), QStringLiteral("折扣金额:")), 2, 2);
+  header->addWidget(controls::label(this, QStringLiteral("Label4"), QStringLiteral("折扣金额:")), 2, 2);
   header->addWidget(Text2, 2, 3);
   Text5 = box(this, QStringLiteral("Text5"), 48);
-  header->addWidget(label(this, QStringLiteral("Label8"), QStringLiteral("备注:")), 3, 0);
+  header->addWidget(controls::label(this, QStringLiteral("Label8"), QStringLiteral("备注:")), 3, 0);
   header->addWidget(Text5, 3, 1, 1, 3);
   outer->addLayout(header);
 
@@ -155,7 +150,7 @@ void SettlementForm::build() {
   auto* totals = new QHBoxLayout;
   for (auto [target, name] : {std::pair{&C_jine, "C_jine"}, std::pair{&C_j, "C_j"}, std::pair{&C_j1, "C_j1"},
                               std::pair{&C_j2, "C_j2"}, std::pair{&C_j3, "C_j3"}}) {
-    *target = label(this, QString::fromLatin1(name), QString());
+    *target = controls::label(this, QString::fromLatin1(name), QString());
     (*target)->setStyleSheet(QStringLiteral("color: #0000ff;"));
     (*target)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     (*target)->setMinimumWidth(px(1050));

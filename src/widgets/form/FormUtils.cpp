@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -10,6 +11,12 @@
 #include "platform/Dialogs.h"
 #include "core/Session.h"
 #include "widgets/form/Forms.h"
+
+QLabel* controls::label(QWidget* parent, const QString& name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
 
 void KeepOnTop(QWidget* form) {
   if (!form) return;

@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 
 class QWidget;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +25,11 @@ struct GridHeading {
   Qt::Alignment align;
 };
 GridHeading gridHeading(const QString& section);
+
+namespace controls {
+// A label named as the form's control.
+QLabel* label(QWidget* parent, const QString& name, const QString& text);
+}  // namespace controls
 
 // Makes a window stay above the others without moving or resizing it.
 void KeepOnTop(QWidget* form);
