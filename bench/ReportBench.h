@@ -13,7 +13,6 @@
 
 #include "db/Schema.h"
 #include "platform/Connection.h"
-#include "platform/Dialect.h"
 
 namespace reportbench {
 
@@ -41,8 +40,6 @@ public:
         return false;
       }
     }
-    // As the program does: report builds read a business file attached to the working connection.
-    db::dialect::attachBusiness(work, business);
     return true;
   }
   const char* engine() const { return business.isSqlite() ? "SQLite" : "PostgreSQL"; }
