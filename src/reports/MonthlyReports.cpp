@@ -10,6 +10,8 @@
 #include "reports/MonthlyReportFind.h"
 #include "reports/MonthlySummary.h"
 #include "reports/OutsourcedSummary.h"
+#include "widgets/report/ReportCellEditor.h"
+#include "widgets/report/ReportProgressStrip.h"
 #include "widgets/report/ReportWindow.h"
 
 namespace {
@@ -78,7 +80,7 @@ ReportSpec summary(const QString& form, const QString& caption, const QString& w
   s.closings.table = closingTable;
   s.closings.lockedButton = QStringLiteral("Command2");
   s.closings.hidden = {QStringLiteral("ID")};
-  s.progressStrip = true;
+  s.parts = {ReportProgressStrip::part()};
   s.print.layout = form + QStringLiteral("R");
   s.widthTwips = 8775 + 200;
   s.heightTwips = 5445 + 400;
@@ -185,8 +187,9 @@ LORVAN_REPORT(WxjgHz) {
   ReportColumn paperLoss = printed(column(QStringLiteral("废次品"), 0), 8, 700);
   paperLoss.printHeading = QStringLiteral("损溢");
   s.columns << paperLoss;
-  s.lossField = QStringLiteral("损溢");
-  s.storeLoss = [](db::Connection& work, int id, const QString& text) { return outsourced::setLoss(work, id, text); };
+  s.parts << ReportCellEditor::part(QStringLiteral("损溢"), [](db::Connection& work, int id, const QString& text) {
+    return outsourced::setLoss(work, id, text);
+  });
   s.detail.name = QStringLiteral("MSHFlexGrid3");
   s.detail.rowsFrom = QStringLiteral("Fwx_TT order by 编码, 加工单位, ID");
   s.exportLines = {QString(), QString(), QStringLiteral("{date}结存日期")};
