@@ -1,11 +1,14 @@
 // LORVAN_DB_TEST
-// The parts a report window is made with, each over a small report of its own: the marks column
+// The parts a report window is made with, each over a small report of its own: the filter band
+// fills its lists, reads a follower again for the pick it follows, and empties what Reset clears;
+// the marks column
 // stores a click at once and shows what is stored when storing fails; the cell editor lays its box
 // over its column only and shows the rows as stored; the progress strip shows while a build runs,
 // whatever becomes of it.
 #include <QtTest>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -14,6 +17,7 @@
 #include "support/Reports.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
+#include "support/Widgets.h"
 #include "widgets/report/ReportCellEditor.h"
 #include "widgets/report/ReportMarks.h"
 #include "widgets/report/ReportProgressStrip.h"
@@ -69,6 +73,41 @@ ReportSpec progressing() {
   return s;
 }
 
+// Departments, their staff following the department picked, a fixed choice, a filled list and a
+// text box; the staff and the text are emptied by Reset, and the build records what it was given.
+QVariantMap given;
+ReportSpec filtered() {
+  ReportSpec s = needs(QStringLiteral("FilteredNeeds"), {});
+  const auto list = [](const QString& name, const QString& control, const QString& sql) {
+    ReportFilter f{ReportFilter::Kind::List, name, control, name, control + QStringLiteral("L"), sql};
+    f.resets = true;
+    return f;
+  };
+  ReportFilter department = list(QStringLiteral("部门"), QStringLiteral("Combo1"), QStringLiteral("select 部门名称 from ygbm order by ID"));
+  department.resets = false;
+  ReportFilter staff = list(QStringLiteral("员工"), QStringLiteral("Combo2"),
+                            QStringLiteral("select 员工名称 from ygzl where rtrim(部门) = rtrim(?) order by ID"));
+  staff.listFollows = department.name;
+  ReportFilter filled = list(QStringLiteral("填"), QStringLiteral("Combo3"), {});
+  filled.fill = [](QComboBox& c) { c.addItem(QStringLiteral("甲")); };
+  filled.itemsAfter = {QStringLiteral("全部")};
+  filled.preset = QStringLiteral("全部");
+  filled.resets = false;
+  ReportFilter text = list(QStringLiteral("文"), QStringLiteral("Text1"), {});
+  text.kind = ReportFilter::Kind::Text;
+  s.filters = {department, staff, filled, text};
+  s.build = [](const ReportInput& in) { given = in.values; };
+  s.buttons = {{QStringLiteral("Command5"), QStringLiteral("重填"), ReportButton::Does::Reset}};
+  return s;
+}
+
+QStringList entries(QWidget* w, const char* name) {
+  auto* c = w->findChild<QComboBox*>(QString::fromLatin1(name));
+  QStringList out;
+  for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+  return out;
+}
+
 QStringList column(ReportWindow* w, int c) {
   QStringList out;
   for (int r = 0; r < w->rowCount(); ++r) out << w->grid()->model()->index(r, c).data().toString();
@@ -89,6 +128,32 @@ private slots:
     ReportWindow::add(marked);
     ReportWindow::add(edited);
     ReportWindow::add(progressing);
+    ReportWindow::add(filtered);
+  }
+
+  void filterBand() {
+    auto& c = dbs->business;
+    for (const char* d : {"一车间", "O'Neil部"}) c.execute(QStringLiteral("insert into ygbm (部门名称) values (?)"), {QString::fromUtf8(d)});
+    c.execute(QStringLiteral("insert into ygzl (员工编号, 员工名称, 部门) values ('1', '张三', '一车间'), ('2', '李四', 'O''Neil部 ')"));
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("FilteredNeeds")));
+    QCOMPARE(entries(w, "Combo1"), QStringList({"", "一车间", "O'Neil部"}));
+    QCOMPARE(entries(w, "Combo2"), QStringList());   // waits for a department
+    QCOMPARE(entries(w, "Combo3"), QStringList({"甲", "全部"}));
+    testing::choose(w, QStringLiteral("Combo1"), QStringLiteral("O'Neil部"));
+    QCOMPARE(entries(w, "Combo2"), QStringList({"李四"}));
+    testing::choose(w, QStringLiteral("Combo2"), QStringLiteral("李四"));
+    testing::type(w, QStringLiteral("Text1"), QStringLiteral("螺丝"));
+    w->Command4_Click();
+    QCOMPARE(given.value("部门").toString(), QStringLiteral("O'Neil部"));
+    QCOMPARE(given.value("员工").toString(), QStringLiteral("李四"));
+    QCOMPARE(given.value("填").toString(), QStringLiteral("全部"));
+    QCOMPARE(given.value("文").toString(), QStringLiteral("螺丝"));
+    testing::click(w, QStringLiteral("Command5"));
+    w->Command4_Click();
+    QCOMPARE(given.value("部门").toString(), QStringLiteral("O'Neil部"));   // not one that resets
+    QCOMPARE(given.value("员工").toString(), QString());
+    QCOMPARE(given.value("文").toString(), QString());
+    QVERIFY(driver->messages.isEmpty());
   }
 
   void marksColumn() {

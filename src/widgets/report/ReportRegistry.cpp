@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Registered {
+struct RegisteredReports {
   struct Entry {
     ReportSpec (*make)() = nullptr;
     QString as;   // the name it registered under
@@ -19,8 +19,8 @@ struct Registered {
   QMap<QString, Entry> makers;
   ReportWindow::DocumentOpener route;
 };
-Registered& registry() {
-  static Registered r;
+RegisteredReports& reportRegistry() {
+  static RegisteredReports r;
   return r;
 }
 
@@ -85,7 +85,7 @@ QStringList ReportWindow::problems(const ReportSpec& def, const QString& registe
   for (const ReportDrill& d : def.drills)
     if (d.kind == ReportDrill::Kind::Report) targets << d.report;
   for (const QString& target : targets)
-    if (!registry().makers.contains(target)) out << QStringLiteral("%1: drills into %2, which is not a registered report").arg(name, target);
+    if (!reportRegistry().makers.contains(target)) out << QStringLiteral("%1: drills into %2, which is not a registered report").arg(name, target);
   return out;
 }
 
@@ -124,9 +124,11 @@ void ReportWindow::add(ReportSpec (*make)(), const char* name) {
   const ReportSpec def = make();
   const QString as = name ? QString::fromLatin1(name) : def.form;
   // Drill-down targets may register later: the whole registry is checked once it is complete.
+#ifndef QT_NO_DEBUG
   const QStringList wrong = problems(def, as, false);
   Q_ASSERT_X(wrong.isEmpty(), "ReportWindow::add", qPrintable(wrong.join(QLatin1Char('\n'))));
-  registry().makers.insert(def.form, {make, as});
+#endif
+  reportRegistry().makers.insert(def.form, {make, as});
   Forms::registerForm(def.form, [make] { return static_cast<QWidget*>(new ReportWindow(make())); });
   if (def.print.layout.isEmpty()) return;
   if (!def.print.command.isEmpty()) {
@@ -154,19 +156,19 @@ void ReportWindow::add(ReportSpec (*make)(), const char* name) {
   }
 }
 
-QStringList ReportWindow::registered() { return registry().makers.keys(); }
+QStringList ReportWindow::registered() { return reportRegistry().makers.keys(); }
 
 QStringList ReportWindow::problems() {
   QStringList out;
-  for (const Registered::Entry& e : std::as_const(registry().makers)) out << problems(e.make(), e.as);
+  for (const RegisteredReports::Entry& e : std::as_const(reportRegistry().makers)) out << problems(e.make(), e.as);
   return out;
 }
 
 ReportSpec ReportWindow::definitionOf(const QString& form) {
-  const auto make = registry().makers.value(form).make;
+  const auto make = reportRegistry().makers.value(form).make;
   return make ? make() : ReportSpec{};
 }
 
-void ReportWindow::setDocumentRoute(DocumentOpener opener) { registry().route = std::move(opener); }
+void ReportWindow::setDocumentRoute(DocumentOpener opener) { reportRegistry().route = std::move(opener); }
 
-ReportWindow::DocumentOpener ReportWindow::documentRoute() { return registry().route; }
+ReportWindow::DocumentOpener ReportWindow::documentRoute() { return reportRegistry().route; }
