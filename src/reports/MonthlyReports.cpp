@@ -11,6 +11,7 @@
 #include "reports/MonthlySummary.h"
 #include "reports/OutsourcedSummary.h"
 #include "widgets/report/ReportCellEditor.h"
+#include "widgets/report/ReportDetailGrid.h"
 #include "widgets/report/ReportProgressStrip.h"
 #include "widgets/report/ReportWindow.h"
 
@@ -190,8 +191,7 @@ LORVAN_REPORT(WxjgHz) {
   s.parts << ReportCellEditor::part(QStringLiteral("损溢"), [](db::Connection& work, int id, const QString& text) {
     return outsourced::setLoss(work, id, text);
   });
-  s.detail.name = QStringLiteral("MSHFlexGrid3");
-  s.detail.rowsFrom = QStringLiteral("Fwx_TT order by 编码, 加工单位, ID");
+  s.parts << ReportDetailGrid::part(QStringLiteral("MSHFlexGrid3"), QStringLiteral("Fwx_TT order by 编码, 加工单位, ID"));
   s.exportLines = {QString(), QString(), QStringLiteral("{date}结存日期")};
   s.buttons = {
       {QStringLiteral("Label15"), QStringLiteral("帐面库存"), Does::Label},
@@ -204,7 +204,7 @@ LORVAN_REPORT(WxjgHz) {
              [&](db::Connection& b, db::Connection& t) { return outsourced::close(b, t, w.reportDate()); },
              [] { ui::msgBox(QStringLiteral("保存成功！"), QStringLiteral("保存")); }, true);
        }},
-      {QStringLiteral("Command7"), QStringLiteral("明细表"), Does::Run, 0, [](ReportWindow& w) { w.showDetail(); }},
+      {QStringLiteral("Command7"), QStringLiteral("明细表"), Does::Run, 0, [](ReportWindow& w) { w.part<ReportDetailGrid>()->show(); }},
       {QStringLiteral("Command8"), QStringLiteral("查找"), Does::Run, 0,
        [](ReportWindow& w) {
          auto* target = w.findChild<OutsourcedReportFind*>();

@@ -1,6 +1,7 @@
 // LORVAN_DB_TEST
 // The parts a report window is made with, each over a small report of its own: the filter band
 // fills its lists, reads a follower again for the pick it follows, and empties what Reset clears;
+// the detail grid shows the lines in place of the rows, and while it does the export is theirs;
 // the marks column
 // stores a click at once and shows what is stored when storing fails; the cell editor lays its box
 // over its column only and shows the rows as stored; the progress strip shows while a build runs,
@@ -12,12 +13,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include "support/FormTest.h"
 #include "support/Reports.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
+#include "support/XlsxCells.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/report/ReportDetailGrid.h"
 #include "widgets/report/ReportCellEditor.h"
 #include "widgets/report/ReportMarks.h"
 #include "widgets/report/ReportProgressStrip.h"
@@ -108,6 +113,16 @@ QStringList entries(QWidget* w, const char* name) {
   return out;
 }
 
+// Printed and exported rows, and the lines behind them in MSHFlexGrid3.
+ReportSpec detailed() {
+  ReportSpec s = needs(QStringLiteral("DetailedNeeds"),
+                       {ReportDetailGrid::part(QStringLiteral("MSHFlexGrid3"), QStringLiteral("Fwx_TT order by 编码, ID"))});
+  s.print.layout = QStringLiteral("DetailedNeedsR");
+  s.buttons = {{QStringLiteral("Command1"), QStringLiteral("打印"), ReportButton::Does::Print},
+               {QStringLiteral("Command2"), QStringLiteral("导出Excel"), ReportButton::Does::Export}};
+  return s;
+}
+
 QStringList column(ReportWindow* w, int c) {
   QStringList out;
   for (int r = 0; r < w->rowCount(); ++r) out << w->grid()->model()->index(r, c).data().toString();
@@ -129,6 +144,30 @@ private slots:
     ReportWindow::add(edited);
     ReportWindow::add(progressing);
     ReportWindow::add(filtered);
+    ReportWindow::add(detailed);
+  }
+
+  void detailGrid() {
+    QTemporaryDir exports;
+    exportgrid::setFolder(exports.path());
+    dbs->work.execute(QStringLiteral("insert into Fwx_TT (加工单位, 编码, ID) values ('甲厂', 'B2', 1), ('乙厂', 'A1', 2)"));
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("DetailedNeeds")));
+    w->part<ReportDetailGrid>()->show();
+    auto* lines = w->findChild<QTableView*>(QStringLiteral("MSHFlexGrid3"));
+    QVERIFY(lines->isVisibleTo(w) && !w->grid()->isVisibleTo(w));
+    QCOMPARE(lines->model()->rowCount(), 2);
+    QCOMPARE(lines->model()->index(0, 1).data().toString(), QStringLiteral("A1"));
+    const int id = lines->model()->columnCount() - 1;
+    QVERIFY(lines->isColumnHidden(id) && !lines->isColumnHidden(0));
+    // Nothing printed while the lines are shown; the export is theirs.
+    testing::click(w, QStringLiteral("Command1"));
+    QVERIFY(driver->lastReportText.isEmpty());
+    testing::click(w, QStringLiteral("Command2"));
+    QCOMPARE(driver->opened.size(), 1);
+    const auto cells = testing::readCells(driver->opened.last().toLocalFile());
+    QStringList texts;
+    for (const auto& c : cells) texts << c.value;
+    QVERIFY2(texts.contains(QStringLiteral("甲厂")) && !texts.contains(QStringLiteral("G1")), qPrintable(texts.join(' ')));
   }
 
   void filterBand() {

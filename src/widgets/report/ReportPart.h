@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 
+class QTableView;
 class ReportWindow;
 
 class ReportPart : public QObject {
@@ -15,6 +16,8 @@ public:
   virtual void buildStarts() {}              // a build of the window's rows begins
   virtual void buildEnds() {}                // it is over, whatever came of it
   virtual void progress(double /*share*/) {}   // the share of the build done, 0 to 1
+  // A grid of the part's shown in place of the rows: the window then prints nothing and exports it.
+  virtual QTableView* shownGrid() const { return nullptr; }
 
 private:
   ReportWindow& window_;

@@ -134,13 +134,6 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
     main_->addWidget(g, 1);
     views_ << ExtraView{g, rows};
   }
-  if (!def_.detail.name.isEmpty()) {
-    detail_ = reportgrid::grid(this, def_.detail.name, false);
-    detailRows_ = new QueryModel(this);
-    detail_->setModel(detailRows_);
-    detail_->hide();
-    main_->addWidget(detail_, 1);
-  }
   if (def_.panelClosesOnGrid) panel_->closeOn(grid_->viewport());
   if (def_.panelClosesOnWindow) panel_->closeOn(this);
 
@@ -439,23 +432,6 @@ void ReportWindow::resizeEvent(QResizeEvent* event) {
   applyColumns();
 }
 
-void ReportWindow::showDetail() {
-  if (!detail_) return;
-  if (closings_ && closings_->showing()) closings_->grid()->hide();
-  grid_->hide();
-  detail_->show();
-  if (!app::session().hasWorking()) return;
-  try {
-    detailRows_->setQuery(app::tempConnection(), QStringLiteral("select * from ") + def_.detail.rowsFrom);
-    detailRows_->fetchAll();
-    // The lines' own numbering is not shown.
-    for (int c = 0; c < detailRows_->columnCount(); ++c)
-      detail_->setColumnHidden(c, detailRows_->columns().at(c).compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0);
-  } catch (const db::DbError& e) {
-    ui::msgBox(def_.failure + e.text, failureTitle());
-  }
-}
-
 int ReportWindow::columnOf(const QString& field) const {
   for (int c = 0; c < def_.columns.size(); ++c)
     if (def_.columns.at(c).field == field) return c;
@@ -463,6 +439,13 @@ int ReportWindow::columnOf(const QString& field) const {
 }
 
 void ReportWindow::placeAboveRows(QWidget* band) { main_->insertWidget(main_->indexOf(grid_), band); }
+void ReportWindow::placeBesideRows(QWidget* grid) { main_->insertWidget(main_->indexOf(grid_) + 1, grid, 1); }
+
+QTableView* ReportWindow::partGrid() const {
+  for (ReportPart* p : parts_)
+    if (QTableView* g = p->shownGrid()) return g;
+  return nullptr;
+}
 
 QString ReportWindow::failureTitle() const { return def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle; }
 
@@ -568,7 +551,7 @@ QString ReportWindow::expand(QString text) const {
 }
 
 void ReportWindow::printRows() {
-  if (detail_ && detail_->isVisible()) return;
+  if (partGrid()) return;
   if (def_.printsTable) {
     dataenv::show(def_.print.layout);
     return;
@@ -585,12 +568,12 @@ void ReportWindow::printRows() {
 
 void ReportWindow::exportRows() {
   rows_->fetchAll();
-  const bool detail = detail_ && detail_->isVisible();
+  QTableView* detail = partGrid();
   ExportLines lines;
   for (int i = 0; i < def_.exportLines.size() && i < 12; ++i)
     lines[i + 1] =
         detail && def_.exportLines.at(i).contains(QStringLiteral("{date}")) ? QString() : expand(def_.exportLines.at(i));
   const QString title = view_ > 0 ? def_.views.at(view_ - 1).exportTitle : def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle;
-  ExportGrid(title, detail ? detail_ : view_ > 0 ? gridOf(view_) : closings_ && closings_->showing() ? closings_->grid() : grid_,
+  ExportGrid(title, detail ? detail : view_ > 0 ? gridOf(view_) : closings_ && closings_->showing() ? closings_->grid() : grid_,
              lines);
 }

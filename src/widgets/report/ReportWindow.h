@@ -128,12 +128,6 @@ struct ReportNotice {
 
 // Closings saved earlier, shown by date in a second grid in place of the rows (ReportClosings.h).
 // The report then has a report date, today when it opens, handed to the build as its period.
-// The lines behind the rows, in a third grid shown in place of the others (showDetail).
-struct ReportDetail {
-  QString name;       // the grid's objectName; empty: none
-  QString rowsFrom;   // "<work table> order by ...", every column shown
-};
-
 struct ReportClosings {
   QString table;          // the closings in the business database, dated by 结存日期; empty: none
   QStringList hidden;     // their fields the grid does not show
@@ -193,9 +187,8 @@ struct ReportSpec {
                                      // period of the rows shown
   int widthTwips = 11000, heightTwips = 6800;
   ReportClosings closings = {};
-  ReportDetail detail = {};
   // Options few reports have, each a part the window is made with (a marks column, an editable
-  // cell, a progress strip): ReportPart.h.
+  // cell, a progress strip, a detail grid): ReportPart.h.
   QList<ReportPartMaker> parts;
 
   // Frame settings of the sales, goods and purchase reports.
@@ -261,7 +254,6 @@ public:
       if (auto* found = dynamic_cast<Part*>(p)) return found;
     return nullptr;
   }
-  void showDetail();                     // the detail grid in place of the others
   ReportClosingsView* closings() const { return closings_; }
   QDate reportDate() const;
 
@@ -278,6 +270,7 @@ public:
   QueryModel* rowsModel() const { return rows_; }   // the rows shown, as read
   int columnOf(const QString& field) const;   // the column of the rows showing field; -1: none
   void placeAboveRows(QWidget* band);    // a part's widget, between the filters and the grid
+  void placeBesideRows(QWidget* grid);   // a part's grid, in the grid's place when shown
   QString failureTitle() const;          // the title a failure is told under
   PeriodShortcutPanel* periodPanel() const { return panel_; }
   QString chosenKey() const;             // the first key of the row chosen for a drill-down
@@ -323,6 +316,7 @@ private:
   // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
   bool showRows(db::Transaction* tx, bool headingsOnly = false, const ReportNotice* failure = nullptr);
   void feedFailed(const QString& reason);
+  QTableView* partGrid() const;       // a part's grid shown in place of the rows; nullptr: none
   void applyColumns();
   void addButton(QHBoxLayout* row, const ReportButton& b);
   QString expand(QString text) const;
@@ -353,8 +347,6 @@ private:
   QVariantMap values_;               // setValue's
   DocumentOpener opener_;
   ReportClosingsView* closings_ = nullptr;
-  QTableView* detail_ = nullptr;
-  QueryModel* detailRows_ = nullptr;
   QList<ReportPart*> parts_;
   QObject* companion_ = nullptr;
   bool ownFrom_ = false;             // showFrom's statement in place of rowsFrom
