@@ -2,6 +2,7 @@
 
 #include "widgets/form/FormAccess.h"
 #include "shell/ModuleRights.h"
+#include "widgets/report/ReportWindow.h"
 
 void register_shell();
 void register_masterdata();
@@ -23,6 +24,8 @@ void registerAllForms() {
   register_payroll();
   register_reports();
   register_admin();
+  // Every report is registered now, so every drill-down's target is known.
+  Q_ASSERT_X(ReportWindow::problems().isEmpty(), "registerAllForms", qPrintable(ReportWindow::problems().join(QLatin1Char('\n'))));
   // Forms that open other forms (a quick-add) ask the frame's rights first.
   Forms::setAccessCheck(rights::mayUseFormOrTell);
 }

@@ -2,6 +2,8 @@
 // quantity in red; rows are marked for the printed shortage list, each mark stored at once.
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/report/ReportColumns.h"
+#include "widgets/report/ReportMarks.h"
+#include "widgets/report/ReportWindow.h"
 
 namespace {
 const QString kMark = QStringLiteral("√");
@@ -37,12 +39,13 @@ LORVAN_REPORT(SCQHdan) {
   reportcolumns::printed(s.columns, {{"原料编码", 1200}, {"原料名称", 2400}, {"单位", 700}, {"参考单价", 1000}, {"计划用料数量", 1200},
                                      {"库存数量", 1000}, {"缺货数量", 1000}});
   s.widthBase = 8800;
-  s.marks = {QStringLiteral("选择"), QStringLiteral("ID"), QStringLiteral("scquehuo"), QStringLiteral("选择"), QStringLiteral("ID"), kMark};
+  s.parts = {ReportMarksColumn::part(
+      {QStringLiteral("选择"), QStringLiteral("ID"), QStringLiteral("scquehuo"), QStringLiteral("选择"), QStringLiteral("ID"), kMark})};
   s.buttons = {{QStringLiteral("Command1"), QStringLiteral("生成缺货单"), Does::Print},
                {.name = QStringLiteral("Command2"), .caption = QStringLiteral(" 全选 "), .does = Does::Run,
-                .run = [](ReportWindow& w) { w.markAll(true); }},
+                .run = [](ReportWindow& w) { w.part<ReportMarksColumn>()->markAll(true); }},
                {.name = QStringLiteral("Command3"), .caption = QStringLiteral(" 全清 "), .does = Does::Run,
-                .run = [](ReportWindow& w) { w.markAll(false); }},
+                .run = [](ReportWindow& w) { w.part<ReportMarksColumn>()->markAll(false); }},
                {QStringLiteral("Command4"), QStringLiteral("导出Excel"), Does::Export}};
   // The print reads the marked rows still short when it is asked for.
   s.print.layout = QStringLiteral("QuehuoR");

@@ -10,7 +10,11 @@
 #include "reports/MonthlyReportFind.h"
 #include "reports/MonthlySummary.h"
 #include "reports/OutsourcedSummary.h"
+#include "widgets/report/ReportCellEditor.h"
 #include "widgets/report/ReportColumns.h"
+#include "widgets/report/ReportDetailGrid.h"
+#include "widgets/report/ReportProgressStrip.h"
+#include "widgets/report/ReportWindow.h"
 
 namespace {
 
@@ -69,7 +73,7 @@ ReportSpec summary(const QString& form, const QString& caption, const QString& w
   s.closings.table = closingTable;
   s.closings.lockedButton = QStringLiteral("Command2");
   s.closings.hidden = {QStringLiteral("ID")};
-  s.progressStrip = true;
+  s.parts = {ReportProgressStrip::part()};
   s.print.layout = form + QStringLiteral("R");
   s.widthTwips = 8775 + 200;
   s.heightTwips = 5445 + 400;
@@ -176,10 +180,10 @@ LORVAN_REPORT(WxjgHz) {
   reportcolumns::printed(s.columns, {{"ID", 500}, {"加工单位", 1100}, {"编码", 1000}, {"单位", 600}, {"上月结存", 1000},
                                      {"本月发出", 1000}, {"本月入库", 1000}, {"废次品", 800}, {"废次品", 700, "损溢"},
                                      {"期末结存", 1000}, {"备注", 1000}});
-  s.lossField = QStringLiteral("损溢");
-  s.storeLoss = [](db::Connection& work, int id, const QString& text) { return outsourced::setLoss(work, id, text); };
-  s.detail.name = QStringLiteral("MSHFlexGrid3");
-  s.detail.rowsFrom = QStringLiteral("Fwx_TT order by 编码, 加工单位, ID");
+  s.parts << ReportCellEditor::part(QStringLiteral("损溢"), [](db::Connection& work, int id, const QString& text) {
+    return outsourced::setLoss(work, id, text);
+  });
+  s.parts << ReportDetailGrid::part(QStringLiteral("MSHFlexGrid3"), QStringLiteral("Fwx_TT order by 编码, 加工单位, ID"));
   s.exportLines = {QString(), QString(), QStringLiteral("{date}结存日期")};
   s.buttons = {
       {QStringLiteral("Label15"), QStringLiteral("帐面库存"), Does::Label},
@@ -192,7 +196,7 @@ LORVAN_REPORT(WxjgHz) {
              [&](db::Connection& b, db::Connection& t) { return outsourced::close(b, t, w.reportDate()); },
              [] { ui::msgBox(QStringLiteral("保存成功！"), QStringLiteral("保存")); }, true);
        }},
-      {QStringLiteral("Command7"), QStringLiteral("明细表"), Does::Run, 0, [](ReportWindow& w) { w.showDetail(); }},
+      {QStringLiteral("Command7"), QStringLiteral("明细表"), Does::Run, 0, [](ReportWindow& w) { w.part<ReportDetailGrid>()->show(); }},
       {QStringLiteral("Command8"), QStringLiteral("查找"), Does::Run, 0,
        [](ReportWindow& w) {
          auto* target = w.findChild<OutsourcedReportFind*>();

@@ -1,6 +1,7 @@
 // The sales reports per customer and per salesperson: two summaries, their drill-downs, and the two
 // details opened from the menu.
 #include "reports/SalesLines.h"
+#include "widgets/form/FormUtils.h"
 #include "widgets/report/ReportKinds.h"
 
 namespace {
@@ -55,7 +56,7 @@ reportkinds::Frame detailFrame(const QString& form, const QString& caption, cons
 ReportFilter salesmanFilter() {
   ReportFilter f{ReportFilter::Kind::List, QStringLiteral("业务员"), QStringLiteral("Combo1"), QStringLiteral("业务员"),
                  QStringLiteral("Label5(1)"), {}, {}};
-  f.salesmen = true;
+  f.fill = [](QComboBox& c) { FillSalesmanCombo(&c); };
   f.itemsAfter = {QString(), QStringLiteral("全部")};
   f.preset = QStringLiteral("全部");
   return f;

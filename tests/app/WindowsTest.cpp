@@ -244,6 +244,24 @@ class WindowsTest : public QObject {
 private slots:
   void initTestCase() { registerAllForms(); }
 
+  // Every registered report agrees with its name, reads fields its table has and drills into
+  // registered reports; and a definition that breaks one of these is found out.
+  void everyReportDefinitionIsSound() {
+    const QStringList wrong = ReportWindow::problems();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    QVERIFY(ReportWindow::registered().size() > 40);
+    ReportSpec bad = ReportWindow::definitionOf(QStringLiteral("YFzanbo"));
+    bad.columns.first().field = QStringLiteral("coalesce(不在表中, 0) as x");
+    ReportDrill drill;
+    drill.kind = ReportDrill::Kind::Report;
+    drill.report = QStringLiteral("NoSuchReport");
+    bad.drills << drill;
+    const QStringList found = ReportWindow::problems(bad, QStringLiteral("YFzanbo2"));
+    QCOMPARE(found.size(), 3);
+    QVERIFY2(found.join(' ').contains("YFzanbo2") && found.join(' ').contains("不在表中") && found.join(' ').contains("NoSuchReport"),
+             qPrintable(found.join(' ')));
+  }
+
   void everyFormOpensUsable() {
     LoggedIn fx;
     QCOMPARE(LoggedIn::main()->screen()->geometry().size(), QSize(1366, 768));

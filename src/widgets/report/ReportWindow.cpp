@@ -1,37 +1,21 @@
 #include "widgets/report/ReportWindow.h"
 #include "widgets/form/ShadowTitle.h"
 
-#include <QBrush>
-#include <QColor>
-#include <QHash>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMap>
-#include <QMultiHash>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSet>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 
 #include "core/Session.h"
-#include "core/NumberFormat.h"
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
-#include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "widgets/form/ColumnWidths.h"
@@ -42,94 +26,11 @@
 #include "widgets/report/PeriodShortcutPanel.h"
 #include "widgets/form/QueryModel.h"
 #include "widgets/report/ReportClosings.h"
-
-// Amount columns show a negative value without its "-" and in red; the edit role keeps the signed
-// value (an amount text read as a number). An export writes the rows' own number (QueryModel's
-// number columns), signed.
-class ReportGridModel : public QIdentityProxyModel {
-public:
-  using QIdentityProxyModel::QIdentityProxyModel;
-  QSet<int> amounts;
-  QHash<int, QColor> colours;
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (role == Qt::ForegroundRole && colours.contains(index.column())) return QBrush(colours.value(index.column()));
-    const QVariant shown = QIdentityProxyModel::data(index, role);
-    if (!amounts.contains(index.column())) return shown;
-    const bool negative = QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed().startsWith(QLatin1Char('-'));
-    switch (role) {
-      case Qt::DisplayRole:
-        return negative ? shown.toString().trimmed().mid(1) : shown;
-      case Qt::ForegroundRole:
-        return negative ? QVariant(QBrush(QColor(255, 0, 0))) : shown;
-      case Qt::EditRole:
-        if (shown.typeId() == QMetaType::QString)
-          if (const auto n = fmt::parse(shown.toString())) return *n;
-        return shown;
-      default:
-        return shown;
-    }
-  }
-};
+#include "widgets/report/ReportFilterBand.h"
+#include "widgets/report/ReportGrid.h"
+#include "widgets/report/ReportPagedRows.h"
 
 namespace {
-
-Qt::Alignment qtAlign(report::Align a) {
-  switch (a) {
-    case report::Align::Center:
-      return Qt::AlignCenter;
-    case report::Align::Right:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case report::Align::Left:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-struct Registered {
-  QMap<QString, ReportSpec (*)()> makers;
-  ReportWindow::DocumentOpener route;
-};
-Registered& registry() {
-  static Registered r;
-  return r;
-}
-
-// The paged rows shown from each work table: a build into that table first reads what they have
-// not read yet, so no grid shows another build's rows.
-QMultiHash<QString, QPointer<QueryModel>>& pagedReads() {
-  static QMultiHash<QString, QPointer<QueryModel>> reads;
-  return reads;
-}
-// A window rebuilding its own rows skips them (`except`): they are replaced, or, when the
-// rebuild fails, go on as they were.
-void readRestOf(const QString& table, QueryModel* except = nullptr) {
-  if (table.isEmpty()) return;
-  for (const QPointer<QueryModel>& rows : pagedReads().values(table))
-    if (rows && rows != except) rows->fetchAll();
-  pagedReads().remove(table);
-  if (except && except->canFetchMore()) pagedReads().insert(table, except);
-}
-
-// The grid's own colours of a report, as a style sheet; empty when it keeps the style's.
-QString gridColours(const ReportSpec& d) {
-  const auto rgb = [](int c) { return QColor::fromRgb(QRgb(c)).name(); };
-  QString css;
-  if (d.selectionBack >= 0) css += QStringLiteral("QTableView { selection-background-color: %1; }").arg(rgb(d.selectionBack));
-  if (d.selectionText >= 0) css += QStringLiteral("QTableView { selection-color: %1; }").arg(rgb(d.selectionText));
-  if (d.headerBack >= 0) css += QStringLiteral("QHeaderView::section { background-color: %1; }").arg(rgb(d.headerBack));
-  return css;
-}
-
-// A list whose drop-down runs the report's own action in place of showing its entries.
-class DropDownCombo : public QComboBox {
-public:
-  DropDownCombo(std::function<void()> dropped, QWidget* parent) : QComboBox(parent), dropped_(std::move(dropped)) {}
-  void showPopup() override { dropped_(); }
-
-private:
-  std::function<void()> dropped_;
-};
 
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -139,7 +40,7 @@ QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
 
 }  // namespace
 
-ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(registry().route) {
+ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(documentRoute()) {
   setWindowTitle(def_.caption);
   main_ = new QVBoxLayout(this);
 
@@ -172,39 +73,8 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
   }
 
   auto* filters = new QHBoxLayout;
-  bool period = false;
-  for (const ReportFilter& f : def_.filters) {
-    switch (f.kind) {
-      case ReportFilter::Kind::Period:
-        period = true;
-        break;
-      case ReportFilter::Kind::List:
-      case ReportFilter::Kind::Choice: {
-        if (!f.label.isEmpty()) filters->addWidget(namedLabel(this, f.labelName, f.label));
-        QComboBox* combo = f.dropDown ? new DropDownCombo([this, run = f.dropDown] { run(*this); }, this) : new QComboBox(this);
-        combo->setObjectName(f.control);
-        combo->setEditable(f.kind == ReportFilter::Kind::List);
-        combo->setMinimumContentsLength(12);
-        combo->addItems(f.items);
-        filters->addWidget(combo);
-        filters->addSpacing(12);
-        lists_ << combo;
-        filterBoxes_ << combo;
-        break;
-      }
-      case ReportFilter::Kind::Text: {
-        if (!f.label.isEmpty()) filters->addWidget(namedLabel(this, f.labelName, f.label));
-        auto* box = new QLineEdit(this);
-        box->setObjectName(f.control);
-        filters->addWidget(box);
-        filters->addSpacing(12);
-        filterBoxes_ << box;
-        break;
-      }
-      case ReportFilter::Kind::Key:
-        break;
-    }
-  }
+  band_ = new ReportFilterBand(*this, def_.filters, filters);
+  const bool period = band_->hasPeriod();
   DTPicker1 = new QDateEdit(this);
   DTPicker2 = new QDateEdit(this);
   DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
@@ -241,76 +111,29 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(regis
   period_ = period;
   main_->addLayout(filters);
 
-  grid_ = new QTableView(this);
-  grid_->setObjectName(QStringLiteral("MSHFlexGrid1"));
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->verticalHeader()->setDefaultSectionSize(px(255));
-  grid_->setStyleSheet(gridColours(def_));
+  grid_ = reportgrid::grid(this, QStringLiteral("MSHFlexGrid1"));
+  grid_->setStyleSheet(reportgrid::colours(def_));
   rows_ = new QueryModel(this);
   shown_ = new ReportGridModel(this);
   shown_->setSourceModel(rows_);
-  for (int c = 0; c < def_.columns.size(); ++c) {
-    if (def_.columns.at(c).signedAmount) shown_->amounts.insert(c);
-    if (const int rgb = def_.columns.at(c).colour; rgb >= 0) shown_->colours.insert(c, QColor::fromRgb(QRgb(rgb)));
-  }
+  shown_->setColumns(def_.columns);
   grid_->setModel(shown_);
-  present(rows_, def_.columns);
-  if (def_.progressStrip) {
-    Frame1 = new QWidget(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Label16 = namedLabel(Frame1, QStringLiteral("Label16"), QString());
-    Label16->setFixedSize(px(4455), px(375));
-    Label16->setFrameShape(QFrame::Panel);
-    Label17 = namedLabel(Label16, QStringLiteral("Label17"), QStringLiteral("1%"));
-    Label17->setAlignment(Qt::AlignCenter);
-    Label17->setStyleSheet(QStringLiteral("background: #3060c0; color: white;"));
-    Label17->setGeometry(0, 0, 1, px(375));
-    auto* strip = new QHBoxLayout(Frame1);
-    strip->addStretch();
-    strip->addWidget(Label16);
-    strip->addStretch();
-    Frame1->hide();
-    main_->addWidget(Frame1);
-  }
+  reportgrid::present(rows_, def_.columns);
   main_->addWidget(grid_, 1);
+  for (const ReportPartMaker& make : def_.parts) parts_ << make(*this);
   if (closings_) {
     closings_->setRowsGrid(grid_);
     main_->addWidget(closings_->grid(), 1);
   }
   for (const ReportView& v : def_.views) {
-    auto* g = new QTableView(this);
-    g->setObjectName(v.grid);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->setDefaultSectionSize(px(255));
+    QTableView* g = reportgrid::grid(this, v.grid);
     auto* rows = new QueryModel(this);
-    present(rows, v.columns);
+    reportgrid::present(rows, v.columns);
     g->setModel(rows);
     g->hide();
     main_->addWidget(g, 1);
     views_ << ExtraView{g, rows};
   }
-  if (!def_.detail.name.isEmpty()) {
-    detail_ = new QTableView(this);
-    detail_->setObjectName(def_.detail.name);
-    detail_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    detail_->verticalHeader()->setDefaultSectionSize(px(255));
-    detailRows_ = new QueryModel(this);
-    detail_->setModel(detailRows_);
-    detail_->hide();
-    main_->addWidget(detail_, 1);
-  }
-  if (!def_.lossField.isEmpty()) {
-    Text1 = new QLineEdit(grid_->viewport());
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->hide();
-    connect(Text1, &QLineEdit::returnPressed, this, &ReportWindow::storeLoss);
-    connect(grid_, &QTableView::clicked, this, &ReportWindow::editLoss);
-  }
-  if (!def_.marks.field.isEmpty()) connect(grid_, &QTableView::clicked, this, &ReportWindow::clickMark);
   if (def_.panelClosesOnGrid) panel_->closeOn(grid_->viewport());
   if (def_.panelClosesOnWindow) panel_->closeOn(this);
 
@@ -368,7 +191,7 @@ void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
         close();
         break;
       case ReportButton::Does::Reset:
-        resetFilters();
+        band_->reset();
         break;
       case ReportButton::Does::View:
         showView(b.view);
@@ -381,19 +204,6 @@ void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
         break;
     }
   });
-}
-
-void ReportWindow::resetFilters() {
-  int i = 0;
-  for (const ReportFilter& f : def_.filters) {
-    if (f.kind != ReportFilter::Kind::List && f.kind != ReportFilter::Kind::Choice && f.kind != ReportFilter::Kind::Text) continue;
-    QWidget* box = filterBoxes_.at(i++);
-    if (!f.resets) continue;
-    if (auto* combo = qobject_cast<QComboBox*>(box))
-      combo->setEditText(QString());
-    else if (auto* line = qobject_cast<QLineEdit*>(box))
-      line->clear();
-  }
 }
 
 void ReportWindow::showView(int view) {
@@ -419,7 +229,7 @@ void ReportWindow::Form_Load() {
     DTPicker1->setDate(QDate(today.year(), today.month(), 1));
   }
   if (closings_) closings_->setReportDate(Clock::today());
-  fillLists();
+  band_->fill();
   if (def_.companion) companion_ = def_.companion(*this);
   if (!def_.buildOnLoad) {
     showRows(nullptr, true);   // the headings over empty grids
@@ -431,63 +241,9 @@ void ReportWindow::Form_Load() {
   Command4_Click();
 }
 
-void ReportWindow::fillLists() {
-  auto& s = app::session();
-  int i = 0;
-  for (const ReportFilter& f : def_.filters) {
-    if (f.kind != ReportFilter::Kind::List && f.kind != ReportFilter::Kind::Choice) continue;
-    QComboBox* combo = lists_.at(i++);
-    if (f.kind != ReportFilter::Kind::List) continue;
-    if (!f.listFollows.isEmpty()) {
-      // Read again whenever an entry of the filter it follows is picked, not before.
-      int j = 0;
-      for (const ReportFilter& g : def_.filters) {
-        if (g.kind != ReportFilter::Kind::List && g.kind != ReportFilter::Kind::Choice) continue;
-        QComboBox* leader = lists_.at(j++);
-        if (g.name != f.listFollows) continue;
-        connect(leader, &QComboBox::activated, combo, [this, f, combo, leader] {
-          if (!app::session().hasBusiness()) return;
-          try {
-            QSqlQuery q = app::mainConnection().select(f.listSql, {leader->currentText()});
-            combo->clear();
-            while (q.next()) combo->addItem(q.value(0).toString());
-            combo->setEditText(QString());
-          } catch (const db::DbError& e) {
-            ui::msgBox(QStringLiteral("读取") + f.label + QStringLiteral("失败：") + e.text, windowTitle());
-          }
-        });
-      }
-      continue;
-    }
-    try {
-      if (f.salesmen) {
-        FillSalesmanCombo(combo);
-      } else if (!f.listSql.isEmpty() && s.hasBusiness()) {
-        QSqlQuery q = s.business().select(f.listSql);
-        QStringList names;
-        while (q.next()) names << q.value(0).toString();
-        if (!names.isEmpty()) {
-          if (f.blankFirst) combo->addItem(QString());
-          combo->addItems(names);
-        }
-      }
-    } catch (const db::DbError& e) {
-      ui::msgBox(QStringLiteral("读取") + f.label + QStringLiteral("失败：") + e.text, windowTitle());
-    }
-    combo->addItems(f.itemsAfter);
-    combo->setEditText(f.preset);
-  }
-}
-
 QVariantMap ReportWindow::filterValues() const {
   QVariantMap values = values_;
-  int i = 0;
-  for (const ReportFilter& f : def_.filters) {
-    if (f.kind == ReportFilter::Kind::List || f.kind == ReportFilter::Kind::Choice)
-      values.insert(f.name, static_cast<QComboBox*>(filterBoxes_.at(i++))->currentText());
-    else if (f.kind == ReportFilter::Kind::Text)
-      values.insert(f.name, static_cast<QLineEdit*>(filterBoxes_.at(i++))->text());
-  }
+  values.insert(band_->values());
   return values;
 }
 
@@ -496,7 +252,10 @@ ReportInput ReportWindow::input() const {
   ReportInput in{s.business(), s.working(), from(), to(), keys_};
   in.values.insert(filterValues());
   if (closings_) in.from = in.to = closings_->reportDate();
-  if (Frame1) in.progress = [this](double share) { const_cast<ReportWindow*>(this)->setProgress(share); };
+  if (!parts_.isEmpty())
+    in.progress = [parts = parts_](double share) {
+      for (ReportPart* p : parts) p->progress(share);
+    };
   return in;
 }
 
@@ -516,15 +275,16 @@ bool ReportWindow::rebuild() {
     if (!source) return false;
     source->setPeriod(builtFrom, builtTo);
   }
-  if (def_.build && Frame1) {
-    setProgress(0);
-    Frame1->show();
-  }
+  if (def_.build)
+    for (ReportPart* p : parts_) p->buildStarts();
+  const auto buildEnds = [this] {
+    for (ReportPart* p : parts_) p->buildEnds();
+  };
   // The builds and the reading of their rows stand or fall together: a failure anywhere leaves the
   // work tables and every grid as they were, and the progress text unfinished.
   // Rows a feed has not made yet are not read on: the new build replaces them.
-  readRestOf(def_.workTable, rows_->fed() ? rows_ : nullptr);
-  if (source) readRestOf(source->def_.workTable);
+  pagedrows::readRestOf(def_.workTable, rows_->fed() ? rows_ : nullptr);
+  if (source) pagedrows::readRestOf(source->def_.workTable);
   std::optional<db::Transaction> tx;
   try {
     if ((def_.build || def_.feed) && (!def_.workTable.isEmpty() || source)) tx.emplace(s.working());
@@ -534,16 +294,16 @@ bool ReportWindow::rebuild() {
     else if (def_.build)
       def_.build(input());
   } catch (const db::DbError& e) {
-    if (Frame1) Frame1->hide();
-    ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+    buildEnds();
+    ui::msgBox(def_.failure + e.text, failureTitle());
     return false;
   } catch (const ReportNotice& n) {
     // Nothing to show is no failure: the rows shown stay, and the run is over.
-    if (Frame1) Frame1->hide();
+    buildEnds();
     ui::msgBox(n.text, n.title);
     return true;
   }
-  if (Frame1) Frame1->hide();
+  buildEnds();
   if (source && !source->showRows(nullptr)) {   // read inside the open transaction
     feed_.reset();
     return false;
@@ -589,7 +349,7 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
   // The rows are read in full before they replace the old ones: a later build of another window
   // into the same work table cannot change what this grid shows.
   QueryModel* fresh = new QueryModel(this);
-  present(fresh, def_.columns);
+  reportgrid::present(fresh, def_.columns);
   QList<QueryModel*> freshViews;
   try {
     QVariantList binds = ownFrom_ ? fromBinds_ : def_.binds ? def_.binds() : QVariantList{};
@@ -602,7 +362,7 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
     if (!def_.pagedRows) fresh->fetchAll();
     for (const ReportView& v : def_.views) {
       freshViews << new QueryModel(this);
-      present(freshViews.last(), v.columns);
+      reportgrid::present(freshViews.last(), v.columns);
       freshViews.last()->setQuery(c, v.select + none);
       freshViews.last()->fetchAll();
     }
@@ -613,7 +373,7 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
     if (failure)
       ui::msgBox(failure->text, failure->title);
     else
-      ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+      ui::msgBox(def_.failure + e.text, failureTitle());
     return false;
   }
   shown_->setSourceModel(fresh);
@@ -627,7 +387,7 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
   applyColumns();
   shownRows_ = !headingsOnly;
   enableResultButtons();
-  if (def_.pagedRows && rows_->canFetchMore() && !def_.workTable.isEmpty()) pagedReads().insert(def_.workTable, rows_);
+  if (def_.pagedRows && rows_->canFetchMore() && !def_.workTable.isEmpty()) pagedrows::track(def_.workTable, rows_);
   // Rows not read yet: the first row is current, since the last would read them all.
   const int n = rows_->rowCount();
   if (n > 0) grid_->setCurrentIndex(shown_->index(def_.firstRowCurrent || rows_->canFetchMore() ? 0 : n - 1, def_.currentColumn));
@@ -638,20 +398,9 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
 // grid emptied as the feed emptied the work table (which another build may have filled since).
 void ReportWindow::feedFailed(const QString& reason) {
   QTimer::singleShot(0, this, [this, reason] {
-    ui::msgBox(def_.failure + reason, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
+    ui::msgBox(def_.failure + reason, failureTitle());
     showRows(nullptr, true);
   });
-}
-
-void ReportWindow::present(QueryModel* rows, const QList<ReportColumn>& columns) const {
-  QStringList headings;
-  for (int c = 0; c < columns.size(); ++c) {
-    headings << columns.at(c).heading;
-    rows->setAlignment(c, qtAlign(columns.at(c).align));
-    if (columns.at(c).showsNumber())
-      rows->setNumberColumn(c, columns.at(c).screenPattern);
-  }
-  rows->setHeaders(headings);
 }
 
 void ReportWindow::applyColumns() {
@@ -663,22 +412,7 @@ void ReportWindow::applyColumns() {
   for (int v = 0; v <= views_.size(); ++v) {
     const QList<ReportColumn>& columns = v == 0 ? def_.columns : def_.views.at(v - 1).columns;
     QTableView* g = gridOf(v);
-    QHeaderView* h = g->horizontalHeader();
-    for (int c = 0; c < columns.size() && c < g->model()->columnCount(); ++c) {
-      const ReportColumn& col = columns.at(c);
-      h->setSectionHidden(c, col.width == 0);
-      if (col.width == 0) continue;
-      if (col.width < 0) {   // as wide as its heading
-        h->resizeSection(c, h->sectionSizeHint(c));
-        continue;
-      }
-      double width = col.width;
-      if (!col.fixedWidth)   // W ÷ base first, then × width; the outer rule rounds halves to even
-        width = def_.widthsOfOuter ? std::nearbyint(outer * col.width) : share * col.width;
-      h->resizeSection(c, std::max(1, twips::toPixels(width)));
-    }
-    // The shares never reach past the grid's right edge: a column left outside is a column unread.
-    narrowColumnsToFit(g);
+    reportgrid::sizeColumns(g, columns, def_.widthsOfOuter ? outer : share, def_.widthsOfOuter);
   }
 }
 
@@ -698,101 +432,22 @@ void ReportWindow::resizeEvent(QResizeEvent* event) {
   applyColumns();
 }
 
-void ReportWindow::showDetail() {
-  if (!detail_) return;
-  if (closings_ && closings_->showing()) closings_->grid()->hide();
-  grid_->hide();
-  detail_->show();
-  if (!app::session().hasWorking()) return;
-  try {
-    detailRows_->setQuery(app::tempConnection(), QStringLiteral("select * from ") + def_.detail.rowsFrom);
-    detailRows_->fetchAll();
-    // The lines' own numbering is not shown.
-    for (int c = 0; c < detailRows_->columnCount(); ++c)
-      detail_->setColumnHidden(c, detailRows_->columns().at(c).compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0);
-  } catch (const db::DbError& e) {
-    ui::msgBox(def_.failure + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
-  }
-}
-
-void ReportWindow::editLoss(const QModelIndex& cell) {
-  Text1->hide();
-  if (!cell.isValid() || cell.column() >= def_.columns.size() || def_.columns.at(cell.column()).field != def_.lossField) return;
-  Text1->setGeometry(grid_->visualRect(cell));
-  Text1->setText(rows_->cell(cell.row(), cell.column()).toString());
-  Text1->show();
-  Text1->setFocus();
-}
-
-void ReportWindow::storeLoss() {
-  const QModelIndex at = grid_->currentIndex();
-  if (!at.isValid() || !app::session().hasWorking() || !def_.storeLoss || def_.columns.at(at.column()).field != def_.lossField) return;
-  try {
-    if (!def_.storeLoss(app::tempConnection(), rows_->value(at.row(), QStringLiteral("ID")).toInt(), Text1->text())) return;
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("保存失败：") + e.text, windowTitle());
-    return;
-  }
-  showRows(nullptr);
-  grid_->setCurrentIndex(shown_->index(at.row(), at.column()));
-}
-
-namespace {
-int columnOf(const QList<ReportColumn>& columns, const QString& field) {
-  for (int c = 0; c < columns.size(); ++c)
-    if (columns.at(c).field == field) return c;
+int ReportWindow::columnOf(const QString& field) const {
+  for (int c = 0; c < def_.columns.size(); ++c)
+    if (def_.columns.at(c).field == field) return c;
   return -1;
 }
-}  // namespace
 
-void ReportWindow::clickMark(const QModelIndex& cell) {
-  if (!cell.isValid() || rows_->rowCount() == 0 || cell.column() != columnOf(def_.columns, def_.marks.field)) return;
-  storeMarks({cell.row()}, rows_->cell(cell.row(), cell.column()).toString() == def_.marks.mark ? QString(QStringLiteral("")) : def_.marks.mark);
+void ReportWindow::placeAboveRows(QWidget* band) { main_->insertWidget(main_->indexOf(grid_), band); }
+void ReportWindow::placeBesideRows(QWidget* grid) { main_->insertWidget(main_->indexOf(grid_) + 1, grid, 1); }
+
+QTableView* ReportWindow::partGrid() const {
+  for (ReportPart* p : parts_)
+    if (QTableView* g = p->shownGrid()) return g;
+  return nullptr;
 }
 
-void ReportWindow::markAll(bool marked) {
-  QList<int> all;
-  for (int r = 0; r < rows_->rowCount(); ++r) all << r;
-  storeMarks(all, marked ? def_.marks.mark : QString(QStringLiteral("")));
-}
-
-void ReportWindow::storeMarks(const QList<int>& rows, const QString& mark) {
-  const ReportMarks& m = def_.marks;
-  const int markAt = columnOf(def_.columns, m.field), keyAt = columnOf(def_.columns, m.keyField);
-  if (rows.isEmpty() || markAt < 0 || keyAt < 0 || !app::session().hasBusiness()) return;
-  db::Connection& c = app::mainConnection();
-  // The keys travel as one value, so marking every row is one statement however many there are.
-  const QList<db::dialect::JsonColumn> key{{QStringLiteral("k"), db::dialect::JsonType::Integer}};
-  QList<QVariantList> keys;
-  for (int r : rows) keys << QVariantList{rows_->cell(r, keyAt)};
-  const QString keySet = QStringLiteral("(select d.k from %1)").arg(db::dialect::jsonRows(c, key));
-  const QVariant keyArray = db::dialect::jsonArray(c, key, keys);
-  try {
-    db::Transaction tx(c);
-    c.execute(QStringLiteral("update %1 set %2 = ? where %3 in %4").arg(m.table, m.column, m.keyColumn, keySet), {mark, keyArray});
-    tx.commit();
-    for (int r : rows) rows_->setCell(r, markAt, mark);
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("保存失败：") + e.text, def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle);
-    // The cells show the marks as stored; when the database is gone they keep what they showed.
-    try {
-      QHash<QString, QVariant> stored;
-      QSqlQuery q = c.select(QStringLiteral("select %3, %2 from %1 where %3 in %4").arg(m.table, m.column, m.keyColumn, keySet),
-                             {keyArray});
-      while (q.next()) stored.insert(q.value(0).toString(), q.value(1));
-      for (int r : rows) rows_->setCell(r, markAt, stored.value(rows_->cell(r, keyAt).toString()));
-    } catch (const db::DbError&) {
-    }
-  }
-}
-
-void ReportWindow::setProgress(double share) {
-  if (!Label16 || !Label17) return;
-  share = std::clamp(share, 0.0, 1.0);
-  Label17->setFixedWidth(std::max(1, int(std::lround(share * Label16->width()))));
-  Label17->setText(QString::number(int(std::nearbyint(share * 100))) + QLatin1Char('%'));
-  Frame1->repaint();
-}
+QString ReportWindow::failureTitle() const { return def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle; }
 
 QDate ReportWindow::reportDate() const { return closings_ ? closings_->reportDate() : QDate(); }
 
@@ -896,7 +551,7 @@ QString ReportWindow::expand(QString text) const {
 }
 
 void ReportWindow::printRows() {
-  if (detail_ && detail_->isVisible()) return;
+  if (partGrid()) return;
   if (def_.printsTable) {
     dataenv::show(def_.print.layout);
     return;
@@ -913,82 +568,12 @@ void ReportWindow::printRows() {
 
 void ReportWindow::exportRows() {
   rows_->fetchAll();
-  const bool detail = detail_ && detail_->isVisible();
+  QTableView* detail = partGrid();
   ExportLines lines;
   for (int i = 0; i < def_.exportLines.size() && i < 12; ++i)
     lines[i + 1] =
         detail && def_.exportLines.at(i).contains(QStringLiteral("{date}")) ? QString() : expand(def_.exportLines.at(i));
   const QString title = view_ > 0 ? def_.views.at(view_ - 1).exportTitle : def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle;
-  ExportGrid(title, detail ? detail_ : view_ > 0 ? gridOf(view_) : closings_ && closings_->showing() ? closings_->grid() : grid_,
+  ExportGrid(title, detail ? detail : view_ > 0 ? gridOf(view_) : closings_ && closings_->showing() ? closings_->grid() : grid_,
              lines);
 }
-
-report::Layout ReportWindow::layoutOf(const ReportSpec& def) { return layoutOf(def, 0); }
-
-report::Layout ReportWindow::layoutOf(const ReportSpec& def, int view) {
-  const ReportPrint& print = view > 0 ? def.views.at(view - 1).print : def.print;
-  const QList<ReportColumn>& columns = view > 0 ? def.views.at(view - 1).columns : def.columns;
-  report::Layout l;
-  l.name = print.layout;
-  l.caption = print.caption;
-  l.title = print.title;
-  l.topFields = print.topFields;
-  l.headerFields = print.headerFields;
-  l.groupHeader = print.groupHeader;
-  l.groupBy = print.groupBy;
-  l.groupTotalCaption = print.groupTotalCaption;
-  l.totalCaption = print.totalCaption;
-  l.pageFooterTime = print.pageFooterTime;
-  l.pageFooterDate = QStringLiteral("yyyy年M月d日");
-  QList<const ReportColumn*> printed;
-  for (const ReportColumn& c : columns)
-    if (c.print > 0) printed << &c;
-  std::stable_sort(printed.begin(), printed.end(),
-                   [](const ReportColumn* a, const ReportColumn* b) { return a->printOrder < b->printOrder; });
-  for (const ReportColumn* c : printed) {
-    report::Column col = report::column(c->printHeading.isEmpty() ? c->heading.trimmed() : c->printHeading, c->field,
-                                        c->print, c->printAlign >= 0 ? report::Align(c->printAlign) : c->align, c->pattern);
-    col.total = c->total;
-    l.columns << col;
-  }
-  return l;
-}
-
-void ReportWindow::add(ReportSpec (*make)()) {
-  const ReportSpec def = make();
-  registry().makers.insert(def.form, make);
-  Forms::registerForm(def.form, [make] { return static_cast<QWidget*>(new ReportWindow(make())); });
-  if (def.print.layout.isEmpty()) return;
-  if (!def.print.command.isEmpty()) {
-    dataenv::addLayout(def.print.layout, def.print.command, [make] { return layoutOf(make()); });
-    return;
-  }
-  // The layout also prints from the data environment, over what the rows read now.
-  QStringList fields;
-  for (const ReportColumn& c : def.columns) fields << c.field;
-  dataenv::Command command = dataenv::plainCommand(
-      def.form, def.workTable.isEmpty() ? dataenv::Source::Business : dataenv::Source::Work,
-      QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + def.rowsFrom);
-  command.binds = def.binds;
-  // Outside the window the period is not known: no rows until the window points the print at its own.
-  if (def.periodBinds)
-    command.binds = [binds = def.binds] { return QVariantList{QString(), QString()} + (binds ? binds() : QVariantList{}); };
-  dataenv::addCommand(command);
-  dataenv::addLayout(def.print.layout, def.form, [make] { return layoutOf(make()); });
-  for (int v = 1; v <= def.views.size(); ++v) {
-    const ReportView& view = def.views.at(v - 1);
-    if (view.print.layout.isEmpty()) continue;
-    const QString name = def.form + QLatin1Char('.') + view.grid;
-    dataenv::addCommand(dataenv::plainCommand(name, command.source, view.select));
-    dataenv::addLayout(view.print.layout, name, [make, v] { return layoutOf(make(), v); });
-  }
-}
-
-QStringList ReportWindow::registered() { return registry().makers.keys(); }
-
-ReportSpec ReportWindow::definitionOf(const QString& form) {
-  const auto make = registry().makers.value(form);
-  return make ? make() : ReportSpec{};
-}
-
-void ReportWindow::setDocumentRoute(DocumentOpener opener) { registry().route = std::move(opener); }

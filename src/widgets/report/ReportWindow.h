@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/Report.h"
+#include "widgets/report/ReportPart.h"
 #include "widgets/form/Form.h"
 
 class QComboBox;
@@ -27,6 +28,7 @@ class QTableView;
 class QVBoxLayout;
 class PeriodShortcutPanel;
 class ReportClosingsView;
+class ReportFilterBand;
 class ReportWindow;
 class QueryModel;
 class ReportGridModel;
@@ -87,7 +89,7 @@ struct ReportFilter {
   bool blankFirst = true;    // List: an empty entry before the listed names, when there are any
   QString listFollows = {};  // List: read again, by listSql with that filter's text bound, when an entry of it is picked
   bool resets = false;       // emptied by a Reset button
-  bool salesmen = false;     // List: the active salespersons (FillSalesmanCombo) in place of listSql
+  std::function<void(QComboBox&)> fill = {};   // List: fills it in place of listSql; throws db::DbError
   QStringList itemsAfter = {};   // List: entries after the listed names, also when there are none
   QString preset = {};       // List: the text it shows after loading
   std::function<void(ReportWindow&)> dropDown = {};   // List: dropping the list down runs this instead
@@ -126,12 +128,6 @@ struct ReportNotice {
 
 // Closings saved earlier, shown by date in a second grid in place of the rows (ReportClosings.h).
 // The report then has a report date, today when it opens, handed to the build as its period.
-// The lines behind the rows, in a third grid shown in place of the others (showDetail).
-struct ReportDetail {
-  QString name;       // the grid's objectName; empty: none
-  QString rowsFrom;   // "<work table> order by ...", every column shown
-};
-
 struct ReportClosings {
   QString table;          // the closings in the business database, dated by 结存日期; empty: none
   QStringList hidden;     // their fields the grid does not show
@@ -160,15 +156,6 @@ struct ReportView {
   QList<ReportColumn> columns;
   ReportPrint print;
   QString exportTitle;
-};
-
-// A column of marks ("√" or empty) that a click on its cell sets or clears, stored at once by the
-// row's key in the business table behind the rows; ReportWindow::markAll sets or clears every row's.
-struct ReportMarks {
-  QString field;                      // the marks' column of the rows; empty: none
-  QString keyField;                   // the column of the rows holding each row's key
-  QString table, column, keyColumn;   // where a mark is stored
-  QString mark = QStringLiteral("√");
 };
 
 struct ReportSpec {
@@ -200,12 +187,9 @@ struct ReportSpec {
                                      // period of the rows shown
   int widthTwips = 11000, heightTwips = 6800;
   ReportClosings closings = {};
-  ReportDetail detail = {};
-  // A column whose cell a person may change (Text1 over the cell, Enter stores): the row's ID and
-  // the text go to storeLoss, which refuses what it cannot take (false); the rows are read again.
-  QString lossField;
-  std::function<bool(db::Connection& work, int id, const QString& text)> storeLoss;
-  bool progressStrip = false;        // Frame1 over the grid while building: the bar Label17 in its track Label16
+  // Options few reports have, each a part the window is made with (a marks column, an editable
+  // cell, a progress strip, a detail grid): ReportPart.h.
+  QList<ReportPartMaker> parts;
 
   // Frame settings of the sales, goods and purchase reports.
   int leftTwips = -1, topTwips = -1;  // where the window stands in the work area; -1: cascaded
@@ -229,7 +213,6 @@ struct ReportSpec {
   // The report's own state and actions beside the window (what other windows call it back by): made
   // at load before the first read, owned by the window. It may point the rows at another statement.
   std::function<QObject*(ReportWindow&)> companion;
-  ReportMarks marks = {};
   // Year-long lists: the rows are read as the grid scrolls to them, so the first screen waits for no
   // later row; print and export read the rest first, and so does a build into the same work table.
   bool pagedRows = false;
@@ -264,9 +247,13 @@ public:
   bool showFrom(const QString& rowsFrom, const QVariantList& binds, const ReportNotice& failure = {});
   void setRowsFrom(const QString& rowsFrom, const QVariantList& binds);   // for the next read
   QObject* companion() const { return companion_; }
-  void markAll(bool marked);
-  void showDetail();                     // the detail grid in place of the others
-  void setProgress(double share);        // moves the bar of the strip and draws it at once
+  // The part of this kind the window was made with; nullptr: none.
+  template <class Part>
+  Part* part() const {
+    for (ReportPart* p : parts_)
+      if (auto* found = dynamic_cast<Part*>(p)) return found;
+    return nullptr;
+  }
   ReportClosingsView* closings() const { return closings_; }
   QDate reportDate() const;
 
@@ -280,6 +267,11 @@ public:
   int outerWidthTwips() const;
   int outerHeightTwips() const;
   QTableView* grid() const { return grid_; }
+  QueryModel* rowsModel() const { return rows_; }   // the rows shown, as read
+  int columnOf(const QString& field) const;   // the column of the rows showing field; -1: none
+  void placeAboveRows(QWidget* band);    // a part's widget, between the filters and the grid
+  void placeBesideRows(QWidget* grid);   // a part's grid, in the grid's place when shown
+  QString failureTitle() const;          // the title a failure is told under
   PeriodShortcutPanel* periodPanel() const { return panel_; }
   QString chosenKey() const;             // the first key of the row chosen for a drill-down
   QString key(const QString& name) const;   // a handed-over key, trimmed
@@ -295,14 +287,21 @@ public:
   void setDocumentOpener(DocumentOpener opener) { opener_ = std::move(opener); }
 
   // The registry of reports: the build's register_<area>() adds each, as a form of its name.
-  static void add(ReportSpec (*make)());
+  // `name`: the name it registers under (LORVAN_REPORT's), which must be its form's. A definition
+  // whose columns read fields its table lacks fails here in a debug build.
+  static void add(ReportSpec (*make)(), const char* name = nullptr);
   static QStringList registered();
+  // What is wrong with a definition: its form against the name it registers under, column fields
+  // its table lacks, and (with `drills`) drill-downs into reports not registered. Empty: sound.
+  static QStringList problems(const ReportSpec& def, const QString& registeredAs = {}, bool drills = true);
+  static QStringList problems();         // of every registered report
   static ReportSpec definitionOf(const QString& form);
   // The print layout made from a column list and print settings.
   static report::Layout layoutOf(const ReportSpec& def);
   static report::Layout layoutOf(const ReportSpec& def, int view);   // 0: the first view
   // The route every window opens documents by, until a window is given its own.
   static void setDocumentRoute(DocumentOpener opener);
+  static DocumentOpener documentRoute();
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -317,13 +316,9 @@ private:
   // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
   bool showRows(db::Transaction* tx, bool headingsOnly = false, const ReportNotice* failure = nullptr);
   void feedFailed(const QString& reason);
-  void clickMark(const QModelIndex& cell);
-  void storeMarks(const QList<int>& rows, const QString& mark);
-  void present(QueryModel* rows, const QList<ReportColumn>& columns) const;
+  QTableView* partGrid() const;       // a part's grid shown in place of the rows; nullptr: none
   void applyColumns();
   void addButton(QHBoxLayout* row, const ReportButton& b);
-  void resetFilters();
-  void fillLists();
   QString expand(QString text) const;
   QVariantMap keysOf(const ReportDrill& d, int row) const;
 
@@ -333,8 +328,7 @@ private:
   PeriodShortcutPanel* panel_;
   bool period_ = false;              // the report has a period filter
   QLabel* info_ = nullptr;
-  QList<QComboBox*> lists_;          // one per List or Choice filter, in filter order
-  QList<QWidget*> filterBoxes_;      // one per List, Choice or Text filter, in filter order
+  ReportFilterBand* band_;
   struct ExtraView {
     QTableView* grid;
     QueryModel* rows;
@@ -353,13 +347,7 @@ private:
   QVariantMap values_;               // setValue's
   DocumentOpener opener_;
   ReportClosingsView* closings_ = nullptr;
-  QWidget* Frame1 = nullptr;
-  QTableView* detail_ = nullptr;
-  QueryModel* detailRows_ = nullptr;
-  QLineEdit* Text1 = nullptr;
-  void editLoss(const QModelIndex& cell);
-  void storeLoss();
-  QLabel *Label16 = nullptr, *Label17 = nullptr;
+  QList<ReportPart*> parts_;
   QObject* companion_ = nullptr;
   bool ownFrom_ = false;             // showFrom's statement in place of rowsFrom
   QString from_;
@@ -368,5 +356,5 @@ private:
 
 #define LORVAN_REPORT(Name)                                          \
   static ReportSpec lorvan_report_##Name();                          \
-  void lorvan_register_report_##Name() { ReportWindow::add(lorvan_report_##Name); } \
+  void lorvan_register_report_##Name() { ReportWindow::add(lorvan_report_##Name, #Name); } \
   static ReportSpec lorvan_report_##Name()

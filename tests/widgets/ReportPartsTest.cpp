@@ -1,0 +1,261 @@
+// LORVAN_DB_TEST
+// The parts a report window is made with, each over a small report of its own: the filter band
+// fills its lists, reads a follower again for the pick it follows, and empties what Reset clears;
+// the detail grid shows the lines in place of the rows, and while it does the export is theirs;
+// the marks column
+// stores a click at once and shows what is stored when storing fails; the cell editor lays its box
+// over its column only and shows the rows as stored; the progress strip shows while a build runs,
+// whatever becomes of it.
+#include <QtTest>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "support/FormTest.h"
+#include "support/Reports.h"
+#include "support/ScriptedDriver.h"
+#include "support/TestDatabases.h"
+#include "support/Widgets.h"
+#include "support/XlsxCells.h"
+#include "widgets/form/ExportGrid.h"
+#include "widgets/report/ReportDetailGrid.h"
+#include "widgets/report/ReportCellEditor.h"
+#include "widgets/report/ReportMarks.h"
+#include "widgets/report/ReportProgressStrip.h"
+
+namespace report_parts_test {
+
+namespace {
+
+// The needs of scquehuo: code, mark, ID; `parts` decides the rest.
+ReportSpec needs(const QString& form, QList<ReportPartMaker> parts) {
+  ReportSpec s;
+  s.form = s.caption = form;
+  s.rowsFrom = QStringLiteral("scquehuo order by ID");
+  s.firstRowCurrent = true;
+  for (const char* field : {"原料编码", "选择", "ID"}) s.columns << ReportColumn{.field = QString::fromUtf8(field), .heading = QString::fromUtf8(field)};
+  s.parts = std::move(parts);
+  return s;
+}
+
+ReportSpec marked() {
+  return needs(QStringLiteral("MarkedNeeds"),
+               {ReportMarksColumn::part({QStringLiteral("选择"), QStringLiteral("ID"), QStringLiteral("scquehuo"), QStringLiteral("选择"),
+                                         QStringLiteral("ID")})});
+}
+
+// The editor stores what it is given as the row's mark, and refuses "x".
+db::Connection* business = nullptr;
+ReportSpec edited() {
+  return needs(QStringLiteral("EditedNeeds"),
+               {ReportCellEditor::part(QStringLiteral("选择"), [](db::Connection&, int id, const QString& text) {
+                 if (text == QLatin1String("x")) return false;
+                 business->execute(QStringLiteral("update scquehuo set 选择 = ? where ID = ?"), {text, id});
+                 return true;
+               })});
+}
+
+// What the strip showed while the build ran; a build of "fail" fails.
+struct Seen {
+  bool shown = false;
+  QString bar;
+};
+Seen seen;
+bool failBuild = false;
+ReportSpec progressing() {
+  ReportSpec s = needs(QStringLiteral("BuiltNeeds"), {ReportProgressStrip::part()});
+  s.build = [](const ReportInput& in) {
+    in.progress(0.5);
+    for (QWidget* frame : QApplication::allWidgets())
+      if (frame->objectName() == QLatin1String("Frame1") && frame->isVisibleTo(frame->window()))
+        seen = {true, frame->findChild<QLabel*>(QStringLiteral("Label17"))->text()};
+    if (failBuild) throw db::DbError(QStringLiteral("坏了"));
+  };
+  return s;
+}
+
+// Departments, their staff following the department picked, a fixed choice, a filled list and a
+// text box; the staff and the text are emptied by Reset, and the build records what it was given.
+QVariantMap given;
+ReportSpec filtered() {
+  ReportSpec s = needs(QStringLiteral("FilteredNeeds"), {});
+  const auto list = [](const QString& name, const QString& control, const QString& sql) {
+    ReportFilter f{ReportFilter::Kind::List, name, control, name, control + QStringLiteral("L"), sql};
+    f.resets = true;
+    return f;
+  };
+  ReportFilter department = list(QStringLiteral("部门"), QStringLiteral("Combo1"), QStringLiteral("select 部门名称 from ygbm order by ID"));
+  department.resets = false;
+  ReportFilter staff = list(QStringLiteral("员工"), QStringLiteral("Combo2"),
+                            QStringLiteral("select 员工名称 from ygzl where rtrim(部门) = rtrim(?) order by ID"));
+  staff.listFollows = department.name;
+  ReportFilter filled = list(QStringLiteral("填"), QStringLiteral("Combo3"), {});
+  filled.fill = [](QComboBox& c) { c.addItem(QStringLiteral("甲")); };
+  filled.itemsAfter = {QStringLiteral("全部")};
+  filled.preset = QStringLiteral("全部");
+  filled.resets = false;
+  ReportFilter text = list(QStringLiteral("文"), QStringLiteral("Text1"), {});
+  text.kind = ReportFilter::Kind::Text;
+  s.filters = {department, staff, filled, text};
+  s.build = [](const ReportInput& in) { given = in.values; };
+  s.buttons = {{QStringLiteral("Command5"), QStringLiteral("重填"), ReportButton::Does::Reset}};
+  return s;
+}
+
+QStringList entries(QWidget* w, const char* name) {
+  auto* c = w->findChild<QComboBox*>(QString::fromLatin1(name));
+  QStringList out;
+  for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+  return out;
+}
+
+// Printed and exported rows, and the lines behind them in MSHFlexGrid3.
+ReportSpec detailed() {
+  ReportSpec s = needs(QStringLiteral("DetailedNeeds"),
+                       {ReportDetailGrid::part(QStringLiteral("MSHFlexGrid3"), QStringLiteral("Fwx_TT order by 编码, ID"))});
+  s.print.layout = QStringLiteral("DetailedNeedsR");
+  s.buttons = {{QStringLiteral("Command1"), QStringLiteral("打印"), ReportButton::Does::Print},
+               {QStringLiteral("Command2"), QStringLiteral("导出Excel"), ReportButton::Does::Export}};
+  return s;
+}
+
+QStringList column(ReportWindow* w, int c) {
+  QStringList out;
+  for (int r = 0; r < w->rowCount(); ++r) out << w->grid()->model()->index(r, c).data().toString();
+  return out;
+}
+
+}  // namespace
+
+class ReportPartsTest : public testing::FormTest {
+  Q_OBJECT
+
+private slots:
+  void init() {
+    startForms();
+    business = &dbs->business;
+    for (const char* code : {"G1", "G2"})
+      dbs->business.execute(QStringLiteral("insert into scquehuo (原料编码, 选择) values (?, '')"), {QString::fromUtf8(code)});
+    ReportWindow::add(marked);
+    ReportWindow::add(edited);
+    ReportWindow::add(progressing);
+    ReportWindow::add(filtered);
+    ReportWindow::add(detailed);
+  }
+
+  void detailGrid() {
+    QTemporaryDir exports;
+    exportgrid::setFolder(exports.path());
+    dbs->work.execute(QStringLiteral("insert into Fwx_TT (加工单位, 编码, ID) values ('甲厂', 'B2', 1), ('乙厂', 'A1', 2)"));
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("DetailedNeeds")));
+    w->part<ReportDetailGrid>()->show();
+    auto* lines = w->findChild<QTableView*>(QStringLiteral("MSHFlexGrid3"));
+    QVERIFY(lines->isVisibleTo(w) && !w->grid()->isVisibleTo(w));
+    QCOMPARE(lines->model()->rowCount(), 2);
+    QCOMPARE(lines->model()->index(0, 1).data().toString(), QStringLiteral("A1"));
+    const int id = lines->model()->columnCount() - 1;
+    QVERIFY(lines->isColumnHidden(id) && !lines->isColumnHidden(0));
+    // Nothing printed while the lines are shown; the export is theirs.
+    testing::click(w, QStringLiteral("Command1"));
+    QVERIFY(driver->lastReportText.isEmpty());
+    testing::click(w, QStringLiteral("Command2"));
+    QCOMPARE(driver->opened.size(), 1);
+    const auto cells = testing::readCells(driver->opened.last().toLocalFile());
+    QStringList texts;
+    for (const auto& c : cells) texts << c.value;
+    QVERIFY2(texts.contains(QStringLiteral("甲厂")) && !texts.contains(QStringLiteral("G1")), qPrintable(texts.join(' ')));
+  }
+
+  void filterBand() {
+    auto& c = dbs->business;
+    for (const char* d : {"一车间", "O'Neil部"}) c.execute(QStringLiteral("insert into ygbm (部门名称) values (?)"), {QString::fromUtf8(d)});
+    c.execute(QStringLiteral("insert into ygzl (员工编号, 员工名称, 部门) values ('1', '张三', '一车间'), ('2', '李四', 'O''Neil部 ')"));
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("FilteredNeeds")));
+    QCOMPARE(entries(w, "Combo1"), QStringList({"", "一车间", "O'Neil部"}));
+    QCOMPARE(entries(w, "Combo2"), QStringList());   // waits for a department
+    QCOMPARE(entries(w, "Combo3"), QStringList({"甲", "全部"}));
+    testing::choose(w, QStringLiteral("Combo1"), QStringLiteral("O'Neil部"));
+    QCOMPARE(entries(w, "Combo2"), QStringList({"李四"}));
+    testing::choose(w, QStringLiteral("Combo2"), QStringLiteral("李四"));
+    testing::type(w, QStringLiteral("Text1"), QStringLiteral("螺丝"));
+    w->Command4_Click();
+    QCOMPARE(given.value("部门").toString(), QStringLiteral("O'Neil部"));
+    QCOMPARE(given.value("员工").toString(), QStringLiteral("李四"));
+    QCOMPARE(given.value("填").toString(), QStringLiteral("全部"));
+    QCOMPARE(given.value("文").toString(), QStringLiteral("螺丝"));
+    testing::click(w, QStringLiteral("Command5"));
+    w->Command4_Click();
+    QCOMPARE(given.value("部门").toString(), QStringLiteral("O'Neil部"));   // not one that resets
+    QCOMPARE(given.value("员工").toString(), QString());
+    QCOMPARE(given.value("文").toString(), QString());
+    QVERIFY(driver->messages.isEmpty());
+  }
+
+  void marksColumn() {
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("MarkedNeeds")));
+    QTableView* grid = w->grid();
+    emit grid->clicked(grid->model()->index(1, 0));   // not the marks' column
+    emit grid->clicked(grid->model()->index(1, 1));
+    QCOMPARE(column(w, 1), QStringList({"", "√"}));
+    QCOMPARE(dbs->business.scalar(QStringLiteral("select count(*) from scquehuo where 选择 = '√'")).toInt(), 1);
+    w->part<ReportMarksColumn>()->markAll(true);
+    QCOMPARE(column(w, 1), QStringList({"√", "√"}));
+    // Storing fails: told, and the cells show the marks as they are stored.
+    db::Connection::failMatching(QRegularExpression(QStringLiteral("^update scquehuo")));
+    w->part<ReportMarksColumn>()->markAll(false);
+    QVERIFY(faultShown(QStringLiteral("保存失败：")));
+    QCOMPARE(column(w, 1), QStringList({"√", "√"}));
+    QCOMPARE(dbs->business.scalar(QStringLiteral("select count(*) from scquehuo where 选择 = '√'")).toInt(), 2);
+  }
+
+  void cellEditor() {
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("EditedNeeds")));
+    QTableView* grid = w->grid();
+    auto* Text1 = w->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    QVERIFY(Text1 && !Text1->isVisibleTo(w));
+    const QModelIndex mark = grid->model()->index(1, 1);
+    grid->setCurrentIndex(mark);
+    emit grid->clicked(mark);
+    QVERIFY(Text1->isVisibleTo(w));
+    QCOMPARE(Text1->geometry(), grid->visualRect(mark));
+    Text1->setText(QStringLiteral("7"));
+    emit Text1->returnPressed();
+    QCOMPARE(column(w, 1), QStringList({"", "7"}));
+    QCOMPARE(grid->currentIndex().row(), 1);
+    // Refused: nothing stored, nothing told.
+    Text1->setText(QStringLiteral("x"));
+    emit Text1->returnPressed();
+    QCOMPARE(column(w, 1), QStringList({"", "7"}));
+    QVERIFY(driver->messages.isEmpty());
+    // Another column takes no edit.
+    emit grid->clicked(grid->model()->index(1, 0));
+    QVERIFY(!Text1->isVisibleTo(w));
+  }
+
+  void progressStrip_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("built") << false;
+    QTest::newRow("failed") << true;
+  }
+  void progressStrip() {
+    QFETCH(bool, fails);
+    failBuild = fails;
+    seen = {};
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("BuiltNeeds")));
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.bar, QStringLiteral("50%"));
+    QVERIFY(!w->findChild<QWidget*>(QStringLiteral("Frame1"))->isVisibleTo(w));
+    QCOMPARE(driver->lastText(), fails ? QStringLiteral("汇总失败：坏了") : QString());
+    failBuild = false;
+  }
+};
+
+QTEST_MAIN(ReportPartsTest)
+
+}  // namespace report_parts_test
+
+#include "ReportPartsTest.moc"
