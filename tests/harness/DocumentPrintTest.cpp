@@ -4,15 +4,12 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
-#include <functional>
 #include <QtTest>
 
 #include "app/RegisterForms.h"
 #include "harness/Harness.h"
+#include "support/PrintedTables.h"
 #include "widgets/form/Forms.h"
 
 using namespace harness;
@@ -27,43 +24,12 @@ struct Printed {
   QList<QStringList> lines;      // rows with something in their first cell
 };
 
-// The report's ruled tables, each as rows of cell texts (headings first).
-QList<QList<QStringList>> tablesOf(const QTextDocument& report) {
-  QList<QList<QStringList>> tables;
-  const std::function<void(QTextFrame*)> walk = [&](QTextFrame* frame) {
-    for (QTextFrame* child : frame->childFrames()) {
-      if (auto* t = qobject_cast<QTextTable*>(child)) {
-        QList<QStringList> rows;
-        for (int r = 0; r < t->rows(); ++r) {
-          QStringList cells;
-          for (int c = 0; c < t->columns(); ++c) {
-            QTextCursor cursor = t->cellAt(r, c).firstCursorPosition();
-            cursor.setPosition(t->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            cells << cursor.selectedText().trimmed();
-          }
-          rows << cells;
-        }
-        tables << rows;
-      }
-      walk(child);
-    }
-  };
-  walk(report.rootFrame());
-  return tables;
-}
-
 Printed lastPrint(const Driver& d) {
   Printed p;
   p.text = d.lastReportText;
-  QTextDocument report;
-  report.setHtml(d.lastReportHtml);
-  for (const QList<QStringList>& table : tablesOf(report)) {
-    if (table.size() < 2 || table.first().size() < 3) continue;
-    p.headings = table.first();
-    for (qsizetype r = 1; r < table.size(); ++r)
-      if (!table[r].first().isEmpty()) p.lines << table[r];
-    break;
-  }
+  QList<QStringList> table = testing::printedLineTable(d.lastReportHtml);
+  if (!table.isEmpty()) p.headings = table.takeFirst();
+  p.lines = table;
   return p;
 }
 }  // namespace

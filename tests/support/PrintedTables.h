@@ -36,4 +36,17 @@ inline QList<QList<QStringList>> printedTables(const QString& html) {
   return tables;
 }
 
+// The print's line table: the first ruled table of three columns or more and a row under its
+// headings; its headings, then every row with something in its first cell.
+inline QList<QStringList> printedLineTable(const QString& html) {
+  for (const QList<QStringList>& table : printedTables(html)) {
+    if (table.size() < 2 || table.first().size() < 3) continue;
+    QList<QStringList> rows{table.first()};
+    for (qsizetype r = 1; r < table.size(); ++r)
+      if (!table[r].first().isEmpty()) rows << table[r];
+    return rows;
+  }
+  return {};
+}
+
 }  // namespace testing

@@ -2,17 +2,13 @@
 // each price and amount cell of a line with goods holds a value, and "合计:" is followed by the
 // total. No document layout leaves a column or its total for a hand to write in.
 #include <QRegularExpression>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QtTest>
-#include <functional>
 
 #include "app/RegisterForms.h"
 #include "core/DocumentIndex.h"
 #include "harness/Harness.h"
 #include "shell/OpenDocument.h"
+#include "support/PrintedTables.h"
 #include "widgets/document/DocumentFrame.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
@@ -22,35 +18,6 @@ using namespace harness;
 namespace {
 const QString kSave = QStringLiteral(" 保存并新增");
 
-// The first ruled table of the print with three columns or more: headings, then every row with
-// something in its first cell.
-QList<QStringList> lineTable(const QString& html) {
-  QTextDocument report;
-  report.setHtml(html);
-  QList<QStringList> rows;
-  const std::function<bool(QTextFrame*)> walk = [&](QTextFrame* frame) {
-    for (QTextFrame* child : frame->childFrames()) {
-      auto* t = qobject_cast<QTextTable*>(child);
-      if (t && t->columns() >= 3 && t->rows() >= 2) {
-        for (int r = 0; r < t->rows(); ++r) {
-          QStringList cells;
-          for (int c = 0; c < t->columns(); ++c) {
-            QTextCursor cursor = t->cellAt(r, c).firstCursorPosition();
-            cursor.setPosition(t->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            cells << cursor.selectedText().trimmed();
-          }
-          if (r == 0 || !cells.first().isEmpty()) rows << cells;
-        }
-        return true;
-      }
-      if (walk(child)) return true;
-    }
-    return false;
-  };
-  walk(report.rootFrame());
-  return rows;
-}
-
 bool isFigure(const QString& heading) {
   return heading.contains(QStringLiteral("价")) || heading.contains(QStringLiteral("金额"));
 }
@@ -59,7 +26,7 @@ bool isFigure(const QString& heading) {
 // and the total after "合计:".
 QStringList blanksOf(const Driver& d) {
   QStringList blanks;
-  const QList<QStringList> table = lineTable(d.lastReportHtml);
+  const QList<QStringList> table = testing::printedLineTable(d.lastReportHtml);
   if (table.size() < 2) return {QStringLiteral("no lines printed")};
   const QStringList headings = table.first();
   for (qsizetype r = 1; r < table.size(); ++r)
