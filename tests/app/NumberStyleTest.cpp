@@ -22,25 +22,15 @@
 #include "shell/DuvaDe.h"
 #include "shell/LoginFixture.h"
 #include "support/Populated.h"
+#include "app/LoggedInDesk.h"
 #include "support/Reports.h"
 #include "support/XlsxCells.h"
 #include "widgets/form/ExportGrid.h"
 
-using testing::LoginFixture;
+using testing::LoggedIn;
 using testing::settle;
 
 namespace {
-
-struct PopulatedDesk : LoginFixture {
-  PopulatedDesk() {
-    Clock::setFixed(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
-    populated::seed(business);
-    start();
-    logIn(QStringLiteral("高级管理员"), QString());
-    if (!Forms::loaded<DuvaDe>()) qFatal("the login did not open the main window");
-  }
-  ~PopulatedDesk() { Clock::setFixed(QDateTime()); }
-};
 
 // What a column holds, read from its heading: a code or a date that only looks like a number, an
 // amount of money, or else a quantity.
@@ -211,7 +201,7 @@ private slots:
   }
 
   void everyWindowShowsNumbersAlike() {
-    PopulatedDesk fx;
+    LoggedIn fx;
     QStringList faults;
     int grids = 0, columns = 0;
     for (const QString& name : Forms::registeredForms()) {
@@ -243,15 +233,5 @@ private:
   QTemporaryDir exports;
 };
 
-// A 1366×768 screen for the offscreen platform.
-int main(int argc, char** argv) {
-  QTemporaryFile screens;
-  if (!screens.open()) return 1;
-  screens.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96}]})");
-  screens.flush();
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-  QApplication app(argc, argv);
-  NumberStyleTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return testing::runOnDeskScreen<NumberStyleTest>(argc, argv); }
 #include "NumberStyleTest.moc"

@@ -30,6 +30,7 @@
 #include "platform/Clock.h"
 #include "platform/Question.h"
 #include "shell/DuvaDe.h"
+#include "app/LoggedInDesk.h"
 #include "shell/LoginFixture.h"
 #include "support/Populated.h"
 #include "support/Reports.h"
@@ -40,22 +41,11 @@
 #include "widgets/document/DocumentForm.h"
 #include "widgets/document/SourceChooser.h"
 
+using testing::LoggedIn;
 using testing::LoginFixture;
 
 namespace {
 
-struct LoggedIn : LoginFixture {
-  LoggedIn() {
-    Clock::setFixed(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
-    populated::seed(business);
-    start();
-    logIn(QStringLiteral("高级管理员"), QString());
-    if (!main()) qFatal("the login did not open the main window");
-  }
-  ~LoggedIn() { Clock::setFixed(QDateTime()); }
-  static DuvaDe* main() { return Forms::loaded<DuvaDe>(); }
-  static QMdiArea* area() { return main()->findChild<QMdiArea*>(QStringLiteral("MDIClient")); }
-};
 
 QString describe(const QRect& r) { return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
@@ -678,15 +668,5 @@ private slots:
   }
 };
 
-// A 1366×768 screen for the offscreen platform.
-int main(int argc, char** argv) {
-  QTemporaryFile screens;
-  if (!screens.open()) return 1;
-  screens.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96}]})");
-  screens.flush();
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-  QApplication app(argc, argv);
-  WindowsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return testing::runOnDeskScreen<WindowsTest>(argc, argv); }
 #include "WindowsTest.moc"
