@@ -2,6 +2,7 @@
 
 #include "reports/LedgerBuilds.h"
 #include "widgets/report/ReportKinds.h"
+#include "widgets/report/ReportPagedRows.h"
 
 namespace ledgerreports {
 
@@ -108,7 +109,7 @@ ReportSpec postingReport(const LedgerKind& k, const QString& form, const QString
   s.shadowName = QStringLiteral("Label1");
   s.workTable = k.detailTable;
   s.rowsFrom = k.detailTable + QStringLiteral(" order by ID");
-  s.pagedRows = true;   // a year of postings shows its first screen at once
+  s.parts = {ReportPagedRows::part()};   // a year of postings shows its first screen at once
   s.columns = postings(k, format, detail, detail ? QStringLiteral("#,##0.00") : QStringLiteral("0.00"));
   s.drills = {document()};
   const ReportButton label{QStringLiteral("Label15"), footer, Does::Label};
@@ -157,9 +158,9 @@ ReportSpec runningAccount(const LedgerKind& k) {
     ledger::buildRunningAccount(in.business, in.work, k, in.text(k.partner), in.from, in.to);
   };
   // The window shows the first screen as soon as it is written, the rest as the grid scrolls on.
-  s.feed = [&k](const ReportInput& in) {
+  s.parts = {ReportPagedRows::part([&k](const ReportInput& in) {
     return ledger::runningAccountFeed(in.business, in.work, k, in.text(k.partner), in.from, in.to);
-  };
+  })};
   s.widthBase = 9100;
   s.print.layout = k.runningLayout;
   s.print.caption = k.runningReportCaption;

@@ -1,6 +1,8 @@
 #include "reports/MovementQueryForm.h"
 
 #include "widgets/report/ReportColumns.h"
+#include "widgets/report/ReportFilterBand.h"
+#include "widgets/report/ReportViews.h"
 
 namespace movement {
 
@@ -51,10 +53,7 @@ ReportSpec MovementQueryForm(const Kind& k) {
   ReportFilter f1 = filter(ReportFilter::Kind::List, first, QStringLiteral("Combo1"), k.firstLabel, QStringLiteral("Label16"),
                            k.warehouses ? warehouses : QStringLiteral("select rtrim(部门名称) from ygbm order by ID"));
   ReportFilter f2 = filter(ReportFilter::Kind::List, second, QStringLiteral("Combo2"), k.secondLabel, QStringLiteral("Label3"),
-                           k.warehouses ? warehouses
-                                        : QStringLiteral("select rtrim(员工名称) from ygzl where rtrim(部门) = rtrim(?) order by ID"));
-  // The staff of any department picked, whether still in service or not.
-  if (!k.warehouses) f2.listFollows = first;
+                           k.warehouses ? warehouses : QString());
   ReportFilter process = filter(ReportFilter::Kind::List, QStringLiteral("process"), QStringLiteral("Combo3"), QStringLiteral("工序"),
                                 QStringLiteral("Label1"), QStringLiteral("select rtrim(工序名称) from gxset order by eef"));
   process.items = {QStringLiteral("空白")};
@@ -63,7 +62,6 @@ ReportSpec MovementQueryForm(const Kind& k) {
                filter(ReportFilter::Kind::Text, QStringLiteral("code"), QStringLiteral("Text1"), QStringLiteral("货品编码"), QStringLiteral("Label18")),
                filter(ReportFilter::Kind::Text, QStringLiteral("name"), QStringLiteral("Text2"), QStringLiteral("品名规格"), QStringLiteral("Label17"))};
   s.queryCaption = QStringLiteral("查询");
-  s.filterButtons = {{QStringLiteral("Command5"), QStringLiteral("重填"), Does::Reset}};
   s.buildOnLoad = false;
   s.panelClosesOnGrid = true;
 
@@ -96,6 +94,7 @@ ReportSpec MovementQueryForm(const Kind& k) {
   s.exportTitle = k.detailExport;
 
   ReportView summary;
+  summary.button = QStringLiteral("Command6");
   summary.grid = QStringLiteral("MSHFlexGrid2");
   summary.select = summarySql(k.source);
   summary.columns = named({{"bm", 0}}) + lineColumns(k);
@@ -105,13 +104,18 @@ ReportSpec MovementQueryForm(const Kind& k) {
   summary.print.title = k.summaryTitle;
   summary.print.headerFields = period;
   summary.exportTitle = k.summaryExport;
-  s.views = {summary};
+  s.parts = {ReportFilterButtons::part({{QStringLiteral("Command5"), QStringLiteral("重填"), Does::Reset}}),
+             ReportViews::part(QStringLiteral("Command7"), {summary})};
+  // The staff of any department picked, whether still in service or not.
+  if (!k.warehouses)
+    s.parts << ReportFollowingList::part(QStringLiteral("Combo2"), QStringLiteral("Combo1"),
+                                         QStringLiteral("select rtrim(员工名称) from ygzl where rtrim(部门) = rtrim(?) order by ID"));
 
   s.buttons = {{QStringLiteral("Label15"), k.footer, Does::Label},
                {QStringLiteral("Command1"), QStringLiteral("打印"), Does::Print},
                {QStringLiteral("Command2"), QStringLiteral("导出Excel"), Does::Export},
-               {.name = QStringLiteral("Command6"), .caption = QStringLiteral("显示汇总"), .does = Does::View, .view = 1},
-               {.name = QStringLiteral("Command7"), .caption = QStringLiteral("显示明细"), .does = Does::View, .view = 0},
+               {QStringLiteral("Command6"), QStringLiteral("显示汇总"), Does::Nothing},
+               {QStringLiteral("Command7"), QStringLiteral("显示明细"), Does::Nothing},
                {QStringLiteral("Command3"), QStringLiteral("关闭"), Does::Close}};
   s.exportLines = {QString(), QString(), QStringLiteral("{period}")};
   return s;

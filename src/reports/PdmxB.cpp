@@ -15,7 +15,9 @@ LORVAN_REPORT(PdmxB) {
   s.panelClosesOnGrid = true;
   s.progress = QStringLiteral("正在汇总：仓库盘点明细数据,请稍后...");
   s.rowsFrom = QStringLiteral("Kcpd where 日期 >= ? and 日期 <= ? order by ID");
-  s.periodBinds = true;
+  s.binds = [](const QDate& from, const QDate& to) {
+    return QVariantList{from.toString(QStringLiteral("yyyy/MM/dd")), to.toString(QStringLiteral("yyyy/MM/dd"))};
+  };
   s.firstRowCurrent = true;
   using reportcolumns::of;
   // Screen widths are shares of a window 9000 twips wide, the date's fixed; on paper no 品名规格,

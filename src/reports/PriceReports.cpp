@@ -11,31 +11,44 @@ namespace {
 
 const QString kGoods = QStringLiteral("货品编码");   // the picked codes, handed to the build
 
+// A list whose drop-down starts the choice in place of showing its entries.
+class DropDownCombo : public QComboBox {
+public:
+  DropDownCombo(std::function<void()> dropped, QWidget* parent) : QComboBox(parent), dropped_(std::move(dropped)) {}
+  void showPopup() override { dropped_(); }
+
+private:
+  std::function<void()> dropped_;
+};
+
 // The goods choice of Combo2: every drop-down starts a new one and opens the goods picker, which
 // hands each goods over; the combo shows the codes, each followed by ".".
-class GoodsChoice : public QObject, public GoodsPickerProtocol {
+class GoodsChoice : public ReportPart, public GoodsPickerProtocol {
 public:
-  GoodsChoice(ReportWindow& window, QComboBox* combo) : QObject(&window), window_(window), combo_(combo) {
+  GoodsChoice(ReportWindow& window, PickerGoods goods) : ReportPart(window), goods_(goods) {
     setObjectName(QStringLiteral("goodsChoice"));
+    combo_ = new DropDownCombo([this] { start(); }, &window);
+    combo_->setEditable(true);
+    combo_->setMinimumContentsLength(12);
+    window.setFilterBox(QStringLiteral("Combo2"), combo_);
   }
-  static GoodsChoice& of(ReportWindow& window) {
-    if (auto* c = dynamic_cast<GoodsChoice*>(window.findChild<QObject*>(QStringLiteral("goodsChoice")))) return *c;
-    return *new GoodsChoice(window, window.findChild<QComboBox*>(QStringLiteral("Combo2")));
+  static ReportPartMaker part(PickerGoods goods) {
+    return {[goods](ReportWindow& w) { return new GoodsChoice(w, goods); }};
   }
-  void start(PickerGoods goods) {
+  void start() {
     codes_.clear();
-    window_.setValue(kGoods, codes_);
-    if (combo_) combo_->setEditText(QString());
-    openGoodsPicker(this, goods);
+    window().setValue(kGoods, codes_);
+    combo_->setEditText(QString());
+    openGoodsPicker(this, goods_);
   }
   void Addg(const PickedGoods& goods) override {
-    if (combo_) combo_->setEditText(combo_->currentText() + goods.code + QLatin1Char('.'));
+    combo_->setEditText(combo_->currentText() + goods.code + QLatin1Char('.'));
     if (!codes_.contains(goods.code)) codes_ << goods.code;
-    window_.setValue(kGoods, codes_);
+    window().setValue(kGoods, codes_);
   }
 
 private:
-  ReportWindow& window_;
+  PickerGoods goods_;
   QComboBox* combo_;
   QStringList codes_;
 };
@@ -67,8 +80,8 @@ ReportSpec priceReport(const PriceWindow& p) {
   partner.preset = p.setting.everyone;
   ReportFilter goods{ReportFilter::Kind::List, QStringLiteral("品名"), QStringLiteral("Combo2"), QStringLiteral("品名"),
                      QStringLiteral("Label16"), {}, {}};
-  goods.dropDown = [shown = p.pickerGoods](ReportWindow& w) { GoodsChoice::of(w).start(shown); };
   s.filters = {partner, goods, ReportFilter{}};
+  s.parts << GoodsChoice::part(p.pickerGoods);
 
   const QStringList prices = QStringLiteral("报价一 报价二 报价三 报价四 报价五 参考单价").split(QLatin1Char(' '));
   s.columns = reportcolumns::headed(

@@ -1,5 +1,8 @@
 // The sales reports per customer and per salesperson: two summaries, their drill-downs, and the two
 // details opened from the menu.
+#include <QComboBox>
+#include <QScopeGuard>
+
 #include "reports/SalesLines.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/report/ReportKinds.h"
@@ -56,8 +59,11 @@ reportkinds::Frame detailFrame(const QString& form, const QString& caption, cons
 ReportFilter salesmanFilter() {
   ReportFilter f{ReportFilter::Kind::List, QStringLiteral("业务员"), QStringLiteral("Combo1"), QStringLiteral("业务员"),
                  QStringLiteral("Label5(1)"), {}, {}};
-  f.fill = [](QComboBox& c) { FillSalesmanCombo(&c); };
-  f.itemsAfter = {QString(), QStringLiteral("全部")};
+  f.fill = [](QComboBox& c) {
+    // A blank and "全部" after the names, also when they cannot be read.
+    const auto after = qScopeGuard([&c] { c.addItems({QString(), QStringLiteral("全部")}); });
+    FillSalesmanCombo(&c);
+  };
   f.preset = QStringLiteral("全部");
   return f;
 }

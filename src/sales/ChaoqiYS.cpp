@@ -13,7 +13,7 @@ LORVAN_REPORT(ChaoqiYS) {
   // not open. Equal deadlines keep their entry order. Read once: a receipt saved meanwhile shows
   // when the list is opened again.
   s.rowsFrom = QStringLiteral("SearchDG where 收款期限 < ? and 未付款 > '0.00' and 业务类型 = '销售开单' order by 收款期限, ID");
-  s.binds = [] { return QVariantList{Clock::dateText(Clock::today())}; };
+  s.binds = [](const QDate&, const QDate&) { return QVariantList{Clock::dateText(Clock::today())}; };
   s.firstRowCurrent = true;
   using reportcolumns::of;
   s.columns = reportcolumns::named({{"日期", 1000, "开单日期"}, {"业务类型", 0, "类型"}, {"单号", 1800}, {"名称", 1000, "客户"},

@@ -11,7 +11,7 @@ LORVAN_REPORT(gonguZL) {
                                   QStringLiteral("Command1"));
   s.columns = tools::loanColumns(QStringLiteral("时间"), QStringLiteral("借出时间"), 0);
   s.rowsFrom = tools::loanJournal(QString()).rowsFrom;
-  s.binds = [] { return QVariantList{QString()}; };
+  s.binds = [](const QDate&, const QDate&) { return QVariantList{QString()}; };
   s.companion = [](ReportWindow& w) { return new gonguZL(w); };
   s.buttons.prepend(tools::runs(QStringLiteral("Command6"), QStringLiteral("查找"), &gonguZL::Command6_Click));
   return s;

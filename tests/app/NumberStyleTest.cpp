@@ -51,7 +51,8 @@ QHash<QString, QString> ownPatterns(const QString& form) {
   QHash<QString, QString> own;
   const ReportSpec def = ReportWindow::definitionOf(form);
   QList<ReportColumn> columns = def.columns;
-  for (const ReportView& v : def.views) columns << v.columns;
+  for (const ReportPartMaker& p : def.parts)
+    if (p.columns) columns << p.columns();
   for (const ReportColumn& c : columns)
     if (!c.screenPattern.isEmpty()) own.insert(c.heading.trimmed(), c.screenPattern);
   return own;

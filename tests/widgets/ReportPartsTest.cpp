@@ -1,17 +1,20 @@
 // LORVAN_DB_TEST
 // The parts a report window is made with, each over a small report of its own: the filter band
-// fills its lists, reads a follower again for the pick it follows, and empties what Reset clears;
-// the detail grid shows the lines in place of the rows, and while it does the export is theirs;
-// the marks column
-// stores a click at once and shows what is stored when storing fails; the cell editor lays its box
-// over its column only and shows the rows as stored; the progress strip shows while a build runs,
-// whatever becomes of it.
+// fills its lists, reads a follower again for the pick it follows, and empties what a Reset button
+// after the refresh button clears; the detail grid shows the lines in place of the rows, and while
+// it does the export is theirs; a further view is shown by its button, prints and exports itself,
+// and keeps its rows when a read fails; paged rows show the first screen, are read to their end
+// before a build into their table, and a feed's failing page is told and empties the grid; the
+// marks column stores a click at once and shows what is stored when storing fails; the cell editor
+// lays its box over its column only and shows the rows as stored; the progress strip shows while a
+// build runs, whatever becomes of it.
 #include <QtTest>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -22,10 +25,14 @@
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "widgets/form/ExportGrid.h"
+#include "widgets/form/QueryModel.h"
 #include "widgets/report/ReportDetailGrid.h"
+#include "widgets/report/ReportFilterBand.h"
 #include "widgets/report/ReportCellEditor.h"
 #include "widgets/report/ReportMarks.h"
+#include "widgets/report/ReportPagedRows.h"
 #include "widgets/report/ReportProgressStrip.h"
+#include "widgets/report/ReportViews.h"
 
 namespace report_parts_test {
 
@@ -90,19 +97,18 @@ ReportSpec filtered() {
   };
   ReportFilter department = list(QStringLiteral("部门"), QStringLiteral("Combo1"), QStringLiteral("select 部门名称 from ygbm order by ID"));
   department.resets = false;
-  ReportFilter staff = list(QStringLiteral("员工"), QStringLiteral("Combo2"),
-                            QStringLiteral("select 员工名称 from ygzl where rtrim(部门) = rtrim(?) order by ID"));
-  staff.listFollows = department.name;
+  ReportFilter staff = list(QStringLiteral("员工"), QStringLiteral("Combo2"), {});
+  s.parts = {ReportFollowingList::part(QStringLiteral("Combo2"), QStringLiteral("Combo1"),
+                                       QStringLiteral("select 员工名称 from ygzl where rtrim(部门) = rtrim(?) order by ID"))};
   ReportFilter filled = list(QStringLiteral("填"), QStringLiteral("Combo3"), {});
-  filled.fill = [](QComboBox& c) { c.addItem(QStringLiteral("甲")); };
-  filled.itemsAfter = {QStringLiteral("全部")};
+  filled.fill = [](QComboBox& c) { c.addItems({QStringLiteral("甲"), QStringLiteral("全部")}); };
   filled.preset = QStringLiteral("全部");
   filled.resets = false;
   ReportFilter text = list(QStringLiteral("文"), QStringLiteral("Text1"), {});
   text.kind = ReportFilter::Kind::Text;
   s.filters = {department, staff, filled, text};
   s.build = [](const ReportInput& in) { given = in.values; };
-  s.buttons = {{QStringLiteral("Command5"), QStringLiteral("重填"), ReportButton::Does::Reset}};
+  s.parts << ReportFilterButtons::part({{QStringLiteral("Command5"), QStringLiteral("重填"), ReportButton::Does::Reset}});
   return s;
 }
 
@@ -121,6 +127,67 @@ ReportSpec detailed() {
   s.buttons = {{QStringLiteral("Command1"), QStringLiteral("打印"), ReportButton::Does::Print},
                {QStringLiteral("Command2"), QStringLiteral("导出Excel"), ReportButton::Does::Export}};
   return s;
+}
+
+// The needs by code beside them, shown by Command6 and printed and exported as their own.
+ReportView byCode() {
+  ReportView v;
+  v.button = QStringLiteral("Command6");
+  v.grid = QStringLiteral("MSHFlexGrid2");
+  v.select = QStringLiteral("select 原料编码, count(*) as 行数 from scquehuo group by 原料编码 order by 原料编码");
+  v.columns = {ReportColumn{.field = QStringLiteral("原料编码"), .heading = QStringLiteral("原料编码"), .print = 1000},
+               ReportColumn{.field = QStringLiteral("行数"), .heading = QStringLiteral("行数"), .print = 1000}};
+  v.print.layout = QStringLiteral("ViewedNeedsSumR");
+  v.print.title = QStringLiteral("按编码");
+  v.exportTitle = QStringLiteral("按编码汇总");
+  return v;
+}
+ReportSpec viewed() {
+  ReportSpec s = needs(QStringLiteral("ViewedNeeds"), {ReportViews::part(QStringLiteral("Command7"), {byCode()})});
+  s.print.layout = QStringLiteral("ViewedNeedsR");
+  s.buttons = {{QStringLiteral("Command1"), QStringLiteral("打印"), ReportButton::Does::Print},
+               {QStringLiteral("Command2"), QStringLiteral("导出Excel"), ReportButton::Does::Export},
+               {QStringLiteral("Command6"), QStringLiteral("显示汇总"), ReportButton::Does::Nothing},
+               {QStringLiteral("Command7"), QStringLiteral("显示明细"), ReportButton::Does::Nothing}};
+  return s;
+}
+
+// Codes in the work table Fwx_TT read as the grid scrolls; a build of ClearedCodes empties it. With
+// a feed, rows of a feed whose second page fails, in place of the build (which says it ran).
+bool specBuilt = false;
+ReportSpec codes(const QString& form, ReportPagedRows::Feed feed = {}) {
+  ReportSpec s;
+  s.form = s.caption = form;
+  s.workTable = QStringLiteral("Fwx_TT");
+  s.rowsFrom = QStringLiteral("Fwx_TT order by ID");
+  s.columns = {ReportColumn{.field = QStringLiteral("编码"), .heading = QStringLiteral("编码")},
+               ReportColumn{.field = QStringLiteral("ID"), .heading = QStringLiteral("ID")}};
+  s.parts = {ReportPagedRows::part(feed)};
+  s.build = [](const ReportInput&) { specBuilt = true; };
+  return s;
+}
+ReportSpec pagedCodes() { return codes(QStringLiteral("PagedCodes")); }
+ReportSpec clearedCodes() {
+  ReportSpec s = codes(QStringLiteral("ClearedCodes"));
+  s.build = [](const ReportInput& in) { in.work.execute(QStringLiteral("delete from Fwx_TT")); };
+  return s;
+}
+class FailingFeed : public RowFeed {
+public:
+  QStringList columns() const override { return {QStringLiteral("编码"), QStringLiteral("ID")}; }
+  QList<QVariantList> next(int count) override {
+    if (pages_++ > 0) throw db::DbError(QStringLiteral("坏了"));
+    QList<QVariantList> rows;
+    for (int i = 0; i < count; ++i) rows << QVariantList{QStringLiteral("F%1").arg(i), i + 1};
+    return rows;
+  }
+  bool atEnd() const override { return false; }
+
+private:
+  int pages_ = 0;
+};
+ReportSpec fedCodes() {
+  return codes(QStringLiteral("FedCodes"), [](const ReportInput&) { return std::make_shared<FailingFeed>(); });
 }
 
 QStringList column(ReportWindow* w, int c) {
@@ -145,6 +212,66 @@ private slots:
     ReportWindow::add(progressing);
     ReportWindow::add(filtered);
     ReportWindow::add(detailed);
+    ReportWindow::add(viewed);
+    ReportWindow::add(pagedCodes);
+    ReportWindow::add(clearedCodes);
+    ReportWindow::add(fedCodes);
+  }
+
+  void views() {
+    QTemporaryDir exports;
+    exportgrid::setFolder(exports.path());
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("ViewedNeeds")));
+    QTableView* sum = w->gridOf(1);
+    const auto enabled = [w](const char* name) { return testing::control<QPushButton>(w, name)->isEnabled(); };
+    QVERIFY(w->grid()->isVisibleTo(w) && !sum->isVisibleTo(w));
+    QVERIFY(enabled("Command6") && !enabled("Command7"));
+    testing::click(w, QStringLiteral("Command6"));
+    QVERIFY(sum->isVisibleTo(w) && !w->grid()->isVisibleTo(w));
+    QVERIFY(!enabled("Command6") && enabled("Command7"));
+    QCOMPARE(sum->model()->rowCount(), 2);
+    testing::click(w, QStringLiteral("Command1"));
+    QVERIFY2(driver->lastReportText.contains(QStringLiteral("按编码")), qPrintable(driver->lastReportText));
+    testing::click(w, QStringLiteral("Command2"));
+    const auto cells = testing::readCells(driver->opened.last().toLocalFile());
+    QStringList texts;
+    for (const auto& c : cells) texts << c.value;
+    QVERIFY2(texts.contains(QStringLiteral("按编码汇总")) && texts.contains(QStringLiteral("行数")), qPrintable(texts.join(' ')));
+    // A read of the view that fails keeps what both grids show.
+    dbs->business.execute(QStringLiteral("insert into scquehuo (原料编码, 选择) values ('G3', '')"));
+    db::Connection::failMatching(QRegularExpression(QStringLiteral("group by 原料编码")));
+    w->Command4_Click();
+    QVERIFY(faultShown(QStringLiteral("汇总失败：")));
+    QCOMPARE(w->rowCount(), 2);
+    QCOMPARE(sum->model()->rowCount(), 2);
+    testing::click(w, QStringLiteral("Command7"));
+    QVERIFY(w->grid()->isVisibleTo(w) && !sum->isVisibleTo(w));
+    // A view shown by a button the report has not is wrong in the definition.
+    ReportSpec wrong = viewed();
+    wrong.buttons.removeLast();
+    QCOMPARE(ReportWindow::problems(wrong), QStringList{"ViewedNeeds: a view is shown by Command7, which is not one of its buttons"});
+  }
+
+  void pagedRows() {
+    for (int i = 0; i < 600; ++i) dbs->work.execute(QStringLiteral("insert into Fwx_TT (编码) values (?)"), {QStringLiteral("C%1").arg(i)});
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("PagedCodes")));
+    QVERIFY(w->rowCount() < 600 && w->rowsModel()->canFetchMore());
+    // Another build empties the table: the list shown reads its rows to the end first.
+    Forms::show(QStringLiteral("ClearedCodes"));
+    QCOMPARE(dbs->work.scalar(QStringLiteral("select count(*) from Fwx_TT")).toInt(), 0);
+    QCOMPARE(w->rowCount(), 600);
+    QCOMPARE(w->cell(599, QStringLiteral("编码")).toString(), QStringLiteral("C599"));
+  }
+
+  void feedFails() {
+    specBuilt = false;
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("FedCodes")));
+    QVERIFY(!specBuilt);
+    QVERIFY(w->rowCount() > 0 && w->rowsModel()->canFetchMore());
+    QCOMPARE(w->cell(0, QStringLiteral("编码")).toString(), QStringLiteral("F0"));
+    w->rowsModel()->fetchMore({});
+    QTRY_COMPARE(driver->lastText(), QStringLiteral("汇总失败：坏了"));
+    QTRY_COMPARE(w->rowCount(), 0);
   }
 
   void detailGrid() {

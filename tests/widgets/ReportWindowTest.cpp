@@ -166,9 +166,7 @@ private slots:
                                           : QVariant(figures.contains(read) ? figure : QStringLiteral("0001")));
         c.execute(insert, row);
       }
-      // A report whose statement takes the period first gets it bound.
-      const QString probe = def.periodBinds ? QStringLiteral("xprobe where cast(? as text) is not null and cast(? as text) is not null order by probe")
-                                            : QStringLiteral("xprobe order by probe");
+      const QString probe = QStringLiteral("xprobe order by probe");
       QVERIFY2(f->showFrom(probe, {}), qPrintable(name + ": " + driver->lastText()));
       driver->opened.clear();
       f->exportRows();

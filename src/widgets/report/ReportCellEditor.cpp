@@ -20,7 +20,7 @@ ReportCellEditor::ReportCellEditor(ReportWindow& window, QString field, Store st
 }
 
 ReportPartMaker ReportCellEditor::part(const QString& field, const Store& store) {
-  return [field, store](ReportWindow& w) { return new ReportCellEditor(w, field, store); };
+  return {[field, store](ReportWindow& w) { return new ReportCellEditor(w, field, store); }};
 }
 
 void ReportCellEditor::edit(const QModelIndex& cell) {

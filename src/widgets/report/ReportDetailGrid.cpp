@@ -20,7 +20,7 @@ ReportDetailGrid::ReportDetailGrid(ReportWindow& window, const QString& name, QS
 }
 
 ReportPartMaker ReportDetailGrid::part(const QString& name, const QString& rowsFrom) {
-  return [name, rowsFrom](ReportWindow& w) { return new ReportDetailGrid(w, name, rowsFrom); };
+  return {[name, rowsFrom](ReportWindow& w) { return new ReportDetailGrid(w, name, rowsFrom); }};
 }
 
 QTableView* ReportDetailGrid::shownGrid() const { return grid_->isVisible() ? grid_ : nullptr; }

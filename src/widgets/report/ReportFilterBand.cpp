@@ -13,22 +13,12 @@
 
 namespace {
 
-// A list whose drop-down runs the report's own action in place of showing its entries.
-class DropDownCombo : public QComboBox {
-public:
-  DropDownCombo(std::function<void()> dropped, QWidget* parent) : QComboBox(parent), dropped_(std::move(dropped)) {}
-  void showPopup() override { dropped_(); }
-
-private:
-  std::function<void()> dropped_;
-};
-
 bool isList(const ReportFilter& f) { return f.kind == ReportFilter::Kind::List || f.kind == ReportFilter::Kind::Choice; }
 
 }  // namespace
 
 ReportFilterBand::ReportFilterBand(ReportWindow& window, const QList<ReportFilter>& filters, QHBoxLayout* row)
-    : QObject(&window), window_(window) {
+    : QObject(&window), window_(window), row_(row) {
   for (const ReportFilter& f : filters) {
     if (f.kind == ReportFilter::Kind::Period) period_ = true;
     if (!isList(f) && f.kind != ReportFilter::Kind::Text) continue;
@@ -39,7 +29,7 @@ ReportFilterBand::ReportFilterBand(ReportWindow& window, const QList<ReportFilte
     }
     QWidget* box;
     if (isList(f)) {
-      QComboBox* combo = f.dropDown ? new DropDownCombo([&window, run = f.dropDown] { run(window); }, &window) : new QComboBox(&window);
+      auto* combo = new QComboBox(&window);
       combo->setEditable(f.kind == ReportFilter::Kind::List);
       combo->setMinimumContentsLength(12);
       combo->addItems(f.items);
@@ -60,11 +50,6 @@ void ReportFilterBand::fill() {
     const ReportFilter& f = *b.filter;
     auto* combo = qobject_cast<QComboBox*>(b.widget);
     if (f.kind != ReportFilter::Kind::List) continue;
-    if (!f.listFollows.isEmpty()) {
-      for (const Box& leader : boxes_)
-        if (isList(*leader.filter) && leader.filter->name == f.listFollows) follow(b, leader);
-      continue;
-    }
     try {
       if (f.fill) {
         f.fill(*combo);
@@ -80,26 +65,18 @@ void ReportFilterBand::fill() {
     } catch (const db::DbError& e) {
       ui::msgBox(QStringLiteral("读取") + f.label + QStringLiteral("失败：") + e.text, window_.windowTitle());
     }
-    combo->addItems(f.itemsAfter);
     combo->setEditText(f.preset);
   }
 }
 
-// Read again whenever an entry of the list it follows is picked, not before.
-void ReportFilterBand::follow(const Box& list, const Box& leader) {
-  auto* combo = static_cast<QComboBox*>(list.widget);
-  auto* leading = static_cast<QComboBox*>(leader.widget);
-  connect(leading, &QComboBox::activated, combo, [this, f = list.filter, combo, leading] {
-    if (!app::session().hasBusiness()) return;
-    try {
-      QSqlQuery q = app::mainConnection().select(f->listSql, {leading->currentText()});
-      combo->clear();
-      while (q.next()) combo->addItem(q.value(0).toString());
-      combo->setEditText(QString());
-    } catch (const db::DbError& e) {
-      ui::msgBox(QStringLiteral("读取") + f->label + QStringLiteral("失败：") + e.text, window_.windowTitle());
-    }
-  });
+void ReportFilterBand::replace(const QString& control, QWidget* box) {
+  for (Box& b : boxes_) {
+    if (b.widget->objectName() != control) continue;
+    box->setObjectName(control);
+    delete row_->replaceWidget(b.widget, box);
+    delete b.widget;
+    b.widget = box;
+  }
 }
 
 void ReportFilterBand::reset() {
@@ -121,4 +98,37 @@ QVariantMap ReportFilterBand::values() const {
       values.insert(b.filter->name, line->text());
   }
   return values;
+}
+
+ReportFollowingList::ReportFollowingList(ReportWindow& window, const QString& list, const QString& leader, const QString& sql)
+    : ReportPart(window) {
+  auto* combo = window.findChild<QComboBox*>(list);
+  auto* leading = window.findChild<QComboBox*>(leader);
+  if (!combo || !leading) return;
+  QString label;
+  for (const ReportFilter& f : window.definition().filters)
+    if (f.control == list) label = f.label;
+  connect(leading, &QComboBox::activated, combo, [&window, combo, leading, sql, label] {
+    if (!app::session().hasBusiness()) return;
+    try {
+      QSqlQuery q = app::mainConnection().select(sql, {leading->currentText()});
+      combo->clear();
+      while (q.next()) combo->addItem(q.value(0).toString());
+      combo->setEditText(QString());
+    } catch (const db::DbError& e) {
+      ui::msgBox(QStringLiteral("读取") + label + QStringLiteral("失败：") + e.text, window.windowTitle());
+    }
+  });
+}
+
+ReportPartMaker ReportFollowingList::part(const QString& list, const QString& leader, const QString& sql) {
+  return {[list, leader, sql](ReportWindow& w) { return new ReportFollowingList(w, list, leader, sql); }};
+}
+
+ReportFilterButtons::ReportFilterButtons(ReportWindow& window, const QList<ReportButton>& buttons) : ReportPart(window) {
+  for (const ReportButton& b : buttons) window.addAfterQuery(b);
+}
+
+ReportPartMaker ReportFilterButtons::part(const QList<ReportButton>& buttons) {
+  return {[buttons](ReportWindow& w) { return new ReportFilterButtons(w, buttons); }};
 }

@@ -17,7 +17,7 @@ ReportMarksColumn::ReportMarksColumn(ReportWindow& window, ReportMarks marks) : 
 }
 
 ReportPartMaker ReportMarksColumn::part(const ReportMarks& marks) {
-  return [marks](ReportWindow& w) { return new ReportMarksColumn(w, marks); };
+  return {[marks](ReportWindow& w) { return new ReportMarksColumn(w, marks); }};
 }
 
 void ReportMarksColumn::click(const QModelIndex& cell) {

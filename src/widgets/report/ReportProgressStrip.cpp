@@ -29,7 +29,7 @@ ReportProgressStrip::ReportProgressStrip(ReportWindow& window) : ReportPart(wind
 }
 
 ReportPartMaker ReportProgressStrip::part() {
-  return [](ReportWindow& w) { return new ReportProgressStrip(w); };
+  return {[](ReportWindow& w) { return new ReportProgressStrip(w); }};
 }
 
 void ReportProgressStrip::buildStarts() {

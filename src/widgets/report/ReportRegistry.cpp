@@ -79,6 +79,8 @@ QStringList ReportWindow::problems(const ReportSpec& def, const QString& registe
     for (const QString& read : readsOf(c.field))
       if (!known.isEmpty() && !known.contains(read, Qt::CaseInsensitive))
         out << QStringLiteral("%1: column %2 reads %3, which %4 has not").arg(name, c.field, read, tables.join(QLatin1Char('+')));
+  for (const ReportPartMaker& p : def.parts)
+    if (p.problems) out << p.problems(def);
   if (!drills) return out;
   QStringList targets;
   if (!def.rebuildsFirst.isEmpty()) targets << def.rebuildsFirst;
@@ -89,11 +91,9 @@ QStringList ReportWindow::problems(const ReportSpec& def, const QString& registe
   return out;
 }
 
-report::Layout ReportWindow::layoutOf(const ReportSpec& def) { return layoutOf(def, 0); }
+report::Layout ReportWindow::layoutOf(const ReportSpec& def) { return layoutOf(def.print, def.columns); }
 
-report::Layout ReportWindow::layoutOf(const ReportSpec& def, int view) {
-  const ReportPrint& print = view > 0 ? def.views.at(view - 1).print : def.print;
-  const QList<ReportColumn>& columns = view > 0 ? def.views.at(view - 1).columns : def.columns;
+report::Layout ReportWindow::layoutOf(const ReportPrint& print, const QList<ReportColumn>& columns) {
   report::Layout l;
   l.name = print.layout;
   l.caption = print.caption;
@@ -130,6 +130,8 @@ void ReportWindow::add(ReportSpec (*make)(), const char* name) {
 #endif
   reportRegistry().makers.insert(def.form, {make, as});
   Forms::registerForm(def.form, [make] { return static_cast<QWidget*>(new ReportWindow(make())); });
+  for (const ReportPartMaker& p : def.parts)
+    if (p.registers) p.registers(def);
   if (def.print.layout.isEmpty()) return;
   if (!def.print.command.isEmpty()) {
     dataenv::addLayout(def.print.layout, def.print.command, [make] { return layoutOf(make()); });
@@ -141,19 +143,11 @@ void ReportWindow::add(ReportSpec (*make)(), const char* name) {
   dataenv::Command command = dataenv::plainCommand(
       def.form, def.workTable.isEmpty() ? dataenv::Source::Business : dataenv::Source::Work,
       QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + def.rowsFrom);
-  command.binds = def.binds;
-  // Outside the window the period is not known: no rows until the window points the print at its own.
-  if (def.periodBinds)
-    command.binds = [binds = def.binds] { return QVariantList{QString(), QString()} + (binds ? binds() : QVariantList{}); };
+  // Outside the window the period is not known: a statement that takes it reads no rows until the
+  // window points the print at its own.
+  if (def.binds) command.binds = [binds = def.binds] { return binds(QDate(), QDate()); };
   dataenv::addCommand(command);
   dataenv::addLayout(def.print.layout, def.form, [make] { return layoutOf(make()); });
-  for (int v = 1; v <= def.views.size(); ++v) {
-    const ReportView& view = def.views.at(v - 1);
-    if (view.print.layout.isEmpty()) continue;
-    const QString name = def.form + QLatin1Char('.') + view.grid;
-    dataenv::addCommand(dataenv::plainCommand(name, command.source, view.select));
-    dataenv::addLayout(view.print.layout, name, [make, v] { return layoutOf(make(), v); });
-  }
 }
 
 QStringList ReportWindow::registered() { return reportRegistry().makers.keys(); }

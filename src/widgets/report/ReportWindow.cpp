@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -29,6 +29,7 @@
 #include "widgets/report/ReportFilterBand.h"
 #include "widgets/report/ReportGrid.h"
 #include "widgets/report/ReportPagedRows.h"
+#include "widgets/report/ReportViews.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
     main_->addLayout(closings_->topRow());
   }
 
-  auto* filters = new QHBoxLayout;
+  auto* filters = filterRow_ = new QHBoxLayout;
   band_ = new ReportFilterBand(*this, def_.filters, filters);
   const bool period = band_->hasPeriod();
   DTPicker1 = new QDateEdit(this);
@@ -96,7 +97,6 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
   filters->addWidget(panel_->trigger());
   filters->addStretch();
   filters->addWidget(refresh);
-  for (const ReportButton& b : def_.filterButtons) addButton(filters, b);
   if (period) {
     refresh->setObjectName(QStringLiteral("Command4"));
   } else {
@@ -120,19 +120,9 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
   grid_->setModel(shown_);
   reportgrid::present(rows_, def_.columns);
   main_->addWidget(grid_, 1);
-  for (const ReportPartMaker& make : def_.parts) parts_ << make(*this);
   if (closings_) {
     closings_->setRowsGrid(grid_);
     main_->addWidget(closings_->grid(), 1);
-  }
-  for (const ReportView& v : def_.views) {
-    QTableView* g = reportgrid::grid(this, v.grid);
-    auto* rows = new QueryModel(this);
-    reportgrid::present(rows, v.columns);
-    g->setModel(rows);
-    g->hide();
-    main_->addWidget(g, 1);
-    views_ << ExtraView{g, rows};
   }
   if (def_.panelClosesOnGrid) panel_->closeOn(grid_->viewport());
   if (def_.panelClosesOnWindow) panel_->closeOn(this);
@@ -140,6 +130,7 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
   auto* buttons = new QHBoxLayout;
   for (const ReportButton& b : def_.buttons) addButton(buttons, b);
   main_->addLayout(buttons);
+  for (const ReportPartMaker& part : def_.parts) parts_ << part.make(*this);
 
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { MSHFlexGrid1_Click(i.row()); });
   connect(grid_, &QTableView::doubleClicked, this, [this] {
@@ -147,7 +138,6 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
       if (def_.drills.at(d).onDoubleClick) return drill(d);
   });
   resize(px(def_.widthTwips), px(def_.heightTwips));
-  showView(0);
   if (closings_) connect(closings_, &ReportClosingsView::showingChanged, this, &ReportWindow::enableResultButtons);
   enableResultButtons();
 }
@@ -172,7 +162,6 @@ void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
   if (b.does == ReportButton::Does::Close) row->addStretch();
   auto* button = new QPushButton(b.caption, this);
   button->setObjectName(b.name);
-  if (b.does == ReportButton::Does::View) button->setProperty("lorvanView", b.view);
   // A print of the work table prints the last build that succeeded, whichever window ran it.
   if (b.does == ReportButton::Does::Export || (b.does == ReportButton::Does::Print && !def_.printsTable)) resultButtons_ << button;
   row->addWidget(button);
@@ -193,9 +182,6 @@ void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
       case ReportButton::Does::Reset:
         band_->reset();
         break;
-      case ReportButton::Does::View:
-        showView(b.view);
-        break;
       case ReportButton::Does::Run:
         if (b.run) b.run(*this);
         break;
@@ -206,19 +192,12 @@ void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
   });
 }
 
-void ReportWindow::showView(int view) {
-  if (view < 0 || view > views_.size()) return;
-  view_ = view;
-  grid_->setVisible(view == 0);
-  for (int i = 0; i < views_.size(); ++i) views_.at(i).grid->setVisible(view == i + 1);
-  // The enabled view button names a view that is not shown.
-  for (QPushButton* b : findChildren<QPushButton*>())
-    if (const QVariant shows = b->property("lorvanView"); shows.isValid()) b->setEnabled(shows.toInt() != view);
-}
+void ReportWindow::addAfterQuery(const ReportButton& b) { addButton(filterRow_, b); }
+void ReportWindow::setFilterBox(const QString& control, QWidget* box) { band_->replace(control, box); }
 
 QTableView* ReportWindow::gridOf(int view) const {
-  if (view <= 0 || view > views_.size()) return grid_;
-  return views_.at(view - 1).grid;
+  const auto* views = part<ReportViews>();
+  return views ? views->grid(view) : grid_;
 }
 
 void ReportWindow::Form_Load() {
@@ -287,11 +266,9 @@ bool ReportWindow::rebuild() {
   if (source) pagedrows::readRestOf(source->def_.workTable);
   std::optional<db::Transaction> tx;
   try {
-    if ((def_.build || def_.feed) && (!def_.workTable.isEmpty() || source)) tx.emplace(s.working());
+    if (def_.build && (!def_.workTable.isEmpty() || source)) tx.emplace(s.working());
     if (source && source->def_.build) source->def_.build(source->input());
-    if (def_.feed)
-      feed_ = def_.feed(input());
-    else if (def_.build)
+    if (def_.build && std::none_of(parts_.begin(), parts_.end(), [in = input()](ReportPart* p) { return p->build(in); }))
       def_.build(input());
   } catch (const db::DbError& e) {
     buildEnds();
@@ -305,7 +282,7 @@ bool ReportWindow::rebuild() {
   }
   buildEnds();
   if (source && !source->showRows(nullptr)) {   // read inside the open transaction
-    feed_.reset();
+    for (ReportPart* p : parts_) p->keepRead(false);
     return false;
   }
   if (!showRows(tx ? &*tx : nullptr)) return false;
@@ -350,26 +327,18 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
   // into the same work table cannot change what this grid shows.
   QueryModel* fresh = new QueryModel(this);
   reportgrid::present(fresh, def_.columns);
-  QList<QueryModel*> freshViews;
   try {
-    QVariantList binds = ownFrom_ ? fromBinds_ : def_.binds ? def_.binds() : QVariantList{};
-    if (def_.periodBinds) binds = QVariantList{from().toString(QStringLiteral("yyyy/MM/dd")), to().toString(QStringLiteral("yyyy/MM/dd"))} + binds;
-    const QString none = headingsOnly ? QStringLiteral(" limit 0") : QString();
-    if (feed_ && !headingsOnly)
-      fresh->setFeed(std::exchange(feed_, nullptr), [this](const QString& reason) { feedFailed(reason); });
-    else
-      fresh->setQuery(c, rowsSql() + none, binds);
-    if (!def_.pagedRows) fresh->fetchAll();
-    for (const ReportView& v : def_.views) {
-      freshViews << new QueryModel(this);
-      reportgrid::present(freshViews.last(), v.columns);
-      freshViews.last()->setQuery(c, v.select + none);
-      freshViews.last()->fetchAll();
+    const QVariantList binds = ownFrom_ ? fromBinds_ : def_.binds ? def_.binds(from(), to()) : QVariantList{};
+    // A part may read the rows its own way (as the grid scrolls); headings alone are read at once.
+    if (headingsOnly || std::none_of(parts_.begin(), parts_.end(), [&](ReportPart* p) { return p->readRows(*fresh, c, rowsSql(), binds); })) {
+      fresh->setQuery(c, rowsSql() + (headingsOnly ? QStringLiteral(" limit 0") : QString()), binds);
+      fresh->fetchAll();
     }
+    for (ReportPart* p : parts_) p->readBeside(c, headingsOnly);
     if (tx) tx->commit();
   } catch (const db::DbError& e) {
     delete fresh;
-    qDeleteAll(freshViews);
+    for (ReportPart* p : parts_) p->keepRead(false);
     if (failure)
       ui::msgBox(failure->text, failure->title);
     else
@@ -379,28 +348,15 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
   shown_->setSourceModel(fresh);
   delete rows_;
   rows_ = fresh;
-  for (int i = 0; i < views_.size(); ++i) {
-    views_[i].grid->setModel(freshViews.at(i));
-    delete views_.at(i).rows;
-    views_[i].rows = freshViews.at(i);
-  }
+  for (ReportPart* p : parts_) p->keepRead(true);
   applyColumns();
   shownRows_ = !headingsOnly;
   enableResultButtons();
-  if (def_.pagedRows && rows_->canFetchMore() && !def_.workTable.isEmpty()) pagedrows::track(def_.workTable, rows_);
+  for (ReportPart* p : parts_) p->rowsShown(*rows_);
   // Rows not read yet: the first row is current, since the last would read them all.
   const int n = rows_->rowCount();
   if (n > 0) grid_->setCurrentIndex(shown_->index(def_.firstRowCurrent || rows_->canFetchMore() ? 0 : n - 1, def_.currentColumn));
   return true;
-}
-
-// A later page of a feed failed while the grid asked for it: told once the asking is over, and the
-// grid emptied as the feed emptied the work table (which another build may have filled since).
-void ReportWindow::feedFailed(const QString& reason) {
-  QTimer::singleShot(0, this, [this, reason] {
-    ui::msgBox(def_.failure + reason, failureTitle());
-    showRows(nullptr, true);
-  });
 }
 
 void ReportWindow::applyColumns() {
@@ -409,11 +365,9 @@ void ReportWindow::applyColumns() {
   const double base = def_.widthBase > 0 ? def_.widthBase : 0.0;
   const double share = base > 0 ? double(twips::fromPixels(width())) / base : 1.0;
   const double outer = base > 0 ? outerWidthTwips() / base : 1.0;
-  for (int v = 0; v <= views_.size(); ++v) {
-    const QList<ReportColumn>& columns = v == 0 ? def_.columns : def_.views.at(v - 1).columns;
-    QTableView* g = gridOf(v);
-    reportgrid::sizeColumns(g, columns, def_.widthsOfOuter ? outer : share, def_.widthsOfOuter);
-  }
+  const double scale = def_.widthsOfOuter ? outer : share;
+  reportgrid::sizeColumns(grid_, def_.columns, scale, def_.widthsOfOuter);
+  for (ReportPart* p : parts_) p->sizeColumns(scale, def_.widthsOfOuter);
 }
 
 namespace {
@@ -441,9 +395,9 @@ int ReportWindow::columnOf(const QString& field) const {
 void ReportWindow::placeAboveRows(QWidget* band) { main_->insertWidget(main_->indexOf(grid_), band); }
 void ReportWindow::placeBesideRows(QWidget* grid) { main_->insertWidget(main_->indexOf(grid_) + 1, grid, 1); }
 
-QTableView* ReportWindow::partGrid() const {
+ReportPart* ReportWindow::partShown() const {
   for (ReportPart* p : parts_)
-    if (QTableView* g = p->shownGrid()) return g;
+    if (p->shownGrid()) return p;
   return nullptr;
 }
 
@@ -551,29 +505,30 @@ QString ReportWindow::expand(QString text) const {
 }
 
 void ReportWindow::printRows() {
-  if (partGrid()) return;
+  // The header row of the print: what the window knows beside the rows.
+  report::Table header;
+  header.fields << QStringLiteral("period");
+  header.rows << QVariantList{expand(QStringLiteral("{period}"))};
+  if (ReportPart* p = partShown()) {
+    p->print(header);
+    return;
+  }
   if (def_.printsTable) {
     dataenv::show(def_.print.layout);
     return;
   }
   // The rows on screen: a closing shown in place of the report's rows prints instead.
   rows_->fetchAll();
-  const QueryModel* rows = view_ > 0 ? views_.at(view_ - 1).rows : closings_ && closings_->showing() ? closings_->rows() : rows_;
-  // The header row of the print: what the window knows beside the rows.
-  report::Table header;
-  header.fields << QStringLiteral("period");
-  header.rows << QVariantList{expand(QStringLiteral("{period}"))};
-  dataenv::showRows(view_ > 0 ? def_.views.at(view_ - 1).print.layout : def_.print.layout, *rows, header);
+  dataenv::showRows(def_.print.layout, closings_ && closings_->showing() ? *closings_->rows() : *rows_, header);
 }
 
 void ReportWindow::exportRows() {
   rows_->fetchAll();
-  QTableView* detail = partGrid();
+  const ReportPart* part = partShown();
   ExportLines lines;
   for (int i = 0; i < def_.exportLines.size() && i < 12; ++i)
-    lines[i + 1] =
-        detail && def_.exportLines.at(i).contains(QStringLiteral("{date}")) ? QString() : expand(def_.exportLines.at(i));
-  const QString title = view_ > 0 ? def_.views.at(view_ - 1).exportTitle : def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle;
-  ExportGrid(title, detail ? detail : view_ > 0 ? gridOf(view_) : closings_ && closings_->showing() ? closings_->grid() : grid_,
-             lines);
+    lines[i + 1] = part && def_.exportLines.at(i).contains(QStringLiteral("{date}")) ? QString() : expand(def_.exportLines.at(i));
+  QString title = part ? part->exportTitle() : QString();
+  if (title.isEmpty()) title = def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle;
+  ExportGrid(title, part ? part->shownGrid() : closings_ && closings_->showing() ? closings_->grid() : grid_, lines);
 }

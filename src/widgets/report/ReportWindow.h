@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
-#include <memory>
 
 #include "platform/Report.h"
 #include "widgets/report/ReportPart.h"
@@ -32,7 +31,6 @@ class ReportFilterBand;
 class ReportWindow;
 class QueryModel;
 class ReportGridModel;
-class RowFeed;
 namespace db {
 class Connection;
 class Transaction;
@@ -87,12 +85,9 @@ struct ReportFilter {
   QString listSql = {};      // List: the first column of every row is an entry
   QStringList items = {};    // Choice
   bool blankFirst = true;    // List: an empty entry before the listed names, when there are any
-  QString listFollows = {};  // List: read again, by listSql with that filter's text bound, when an entry of it is picked
   bool resets = false;       // emptied by a Reset button
   std::function<void(QComboBox&)> fill = {};   // List: fills it in place of listSql; throws db::DbError
-  QStringList itemsAfter = {};   // List: entries after the listed names, also when there are none
   QString preset = {};       // List: the text it shows after loading
-  std::function<void(ReportWindow&)> dropDown = {};   // List: dropping the list down runs this instead
 };
 
 // A row leads to a document or to another report.
@@ -113,12 +108,12 @@ struct ReportDrill {
 
 // A control of the button row.
 struct ReportButton {
-  enum class Does { Print, Export, Drill, Close, Label, Nothing, Run, Reset, View };
+  // Nothing: no action of the window's (a part may give it one).
+  enum class Does { Print, Export, Drill, Close, Label, Nothing, Run, Reset };
   QString name = {}, caption = {};
   Does does = Does::Nothing;
   int drill = 0;   // Drill: its index in ReportSpec::drills
   std::function<void(ReportWindow&)> run = {};   // Run: the report's own action
-  int view = 0;    // View: the view it shows (0 the first, i the views' i-th); enabled while another is shown
 };
 
 // Thrown by a build that finds nothing to show: the message is told and the rows shown stay.
@@ -148,16 +143,6 @@ struct ReportPrint {
   QString command;            // the data environment's command it prints, added by the report's area; empty: the rows
 };
 
-// A further view of the same rows on the same place (a summary beside the detail): its own grid,
-// statement, columns, print and export title. Print and export take the view shown.
-struct ReportView {
-  QString grid;                      // the grid's objectName
-  QString select;                    // the whole statement of its rows, on the database of the report's rows
-  QList<ReportColumn> columns;
-  ReportPrint print;
-  QString exportTitle;
-};
-
 struct ReportSpec {
   QString form;                      // the registered name (YFzanbo); the menu table and the navigation
                                      // panel open the report by it and check its module there
@@ -172,7 +157,9 @@ struct ReportSpec {
   std::function<void(const ReportInput&)> build;   // refills the work table; throws db::DbError
   QString progress;                  // the status text while it builds
   QString rowsFrom;                  // "<table> [where ...] order by ..." of the rows shown
-  std::function<QVariantList()> binds;   // values of rowsFrom's "?", taken when the rows are read
+  // Values of rowsFrom's "?", taken when the rows are read, for the window's period (outside a window,
+  // printed from elsewhere, invalid dates).
+  std::function<QVariantList(const QDate& from, const QDate& to)> binds;
   bool firstRowCurrent = false;      // after showing, the first row is current, else the last
   QString failure = QStringLiteral("汇总失败：");   // what a failed build or read is told as
   QString failureTitle;              // empty: the caption
@@ -188,7 +175,7 @@ struct ReportSpec {
   int widthTwips = 11000, heightTwips = 6800;
   ReportClosings closings = {};
   // Options few reports have, each a part the window is made with (a marks column, an editable
-  // cell, a progress strip, a detail grid): ReportPart.h.
+  // cell, a progress strip, a detail grid, further views, paged rows): ReportPart.h.
   QList<ReportPartMaker> parts;
 
   // Frame settings of the sales, goods and purchase reports.
@@ -203,24 +190,13 @@ struct ReportSpec {
   // working database, the source's first.
   QString rebuildsFirst;
 
-  QList<ReportView> views;           // further views, shown by View buttons
   QString queryCaption;              // the refresh button's caption; empty: "刷 新"
-  QList<ReportButton> filterButtons; // after the refresh button, in the filter band
   bool buildOnLoad = true;           // false: the grids stay empty until the first query
-  bool periodBinds = false;          // the first two "?" of rowsFrom take the period's ends ("yyyy/MM/dd")
   bool printsTable = false;          // the print reads its command anew (the work table as the last build left
                                      // it, or print.command), not the rows shown
   // The report's own state and actions beside the window (what other windows call it back by): made
   // at load before the first read, owned by the window. It may point the rows at another statement.
   std::function<QObject*(ReportWindow&)> companion;
-  // Year-long lists: the rows are read as the grid scrolls to them, so the first screen waits for no
-  // later row; print and export read the rest first, and so does a build into the same work table.
-  bool pagedRows = false;
-  // A year-long list built as it is read, in place of build when the window shows it (build stays
-  // the whole build at once): the feed empties the work table, then writes each page of rows there
-  // as it hands them to the grid. The first page is written and shown in one transaction; a later
-  // page that fails empties the work table and the grid, and is told as the report's failure.
-  std::function<std::shared_ptr<RowFeed>(const ReportInput&)> feed;
 };
 
 class ReportWindow : public Form {
@@ -241,6 +217,7 @@ public:
   // A value the build receives beside the filters' texts (a choice made in another window).
   void setValue(const QString& name, const QVariant& value) { values_.insert(name, value); }
   void reread() { showRows(nullptr); }          // the rows again, after the report's own action changed them
+  void emptyRows() { showRows(nullptr, true); }  // the headings over empty grids
   // Reads and shows the rows of another "<table> where ... order by ..." and its binds in place of
   // rowsFrom's: a search, or a statement made at load. Rereads keep it. A failure keeps the rows and
   // the statement shown and tells `failure`, or when it is empty the report's failure with the reason.
@@ -271,6 +248,8 @@ public:
   int columnOf(const QString& field) const;   // the column of the rows showing field; -1: none
   void placeAboveRows(QWidget* band);    // a part's widget, between the filters and the grid
   void placeBesideRows(QWidget* grid);   // a part's grid, in the grid's place when shown
+  void addAfterQuery(const ReportButton& b);   // a part's button, after the refresh button
+  void setFilterBox(const QString& control, QWidget* box);   // a part's box in place of a filter's
   QString failureTitle() const;          // the title a failure is told under
   PeriodShortcutPanel* periodPanel() const { return panel_; }
   QString chosenKey() const;             // the first key of the row chosen for a drill-down
@@ -278,9 +257,7 @@ public:
   QVariant cell(int row, const QString& field) const;   // signed, as the rows hold it
   int rowCount() const;
   int currentRow() const;
-  void showView(int view);               // 0: the first view
-  int view() const { return view_; }
-  QTableView* gridOf(int view) const;    // the grid of a view
+  QTableView* gridOf(int view) const;    // the grid of a further view (ReportViews); 0 or none: grid()
 
   // Opens a saved document by its number prefix, date and number (the frame's own OpenDocument).
   using DocumentOpener = std::function<QWidget*(const QString& prefix, const QDate& date, const QString& number)>;
@@ -298,7 +275,7 @@ public:
   static ReportSpec definitionOf(const QString& form);
   // The print layout made from a column list and print settings.
   static report::Layout layoutOf(const ReportSpec& def);
-  static report::Layout layoutOf(const ReportSpec& def, int view);   // 0: the first view
+  static report::Layout layoutOf(const ReportPrint& print, const QList<ReportColumn>& columns);
   // The route every window opens documents by, until a window is given its own.
   static void setDocumentRoute(DocumentOpener opener);
   static DocumentOpener documentRoute();
@@ -315,8 +292,7 @@ private:
   QString rowsSql() const;
   // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
   bool showRows(db::Transaction* tx, bool headingsOnly = false, const ReportNotice* failure = nullptr);
-  void feedFailed(const QString& reason);
-  QTableView* partGrid() const;       // a part's grid shown in place of the rows; nullptr: none
+  ReportPart* partShown() const;      // the part whose grid is shown in place of the rows; nullptr: none
   void applyColumns();
   void addButton(QHBoxLayout* row, const ReportButton& b);
   QString expand(QString text) const;
@@ -329,18 +305,12 @@ private:
   bool period_ = false;              // the report has a period filter
   QLabel* info_ = nullptr;
   ReportFilterBand* band_;
-  struct ExtraView {
-    QTableView* grid;
-    QueryModel* rows;
-  };
-  QList<ExtraView> views_;           // the definition's further views
-  int view_ = 0;
+  QHBoxLayout* filterRow_;
   QDate builtFrom_, builtTo_;
   bool shownRows_ = false;           // rows of a build or read are shown, not only the headings
   QList<QWidget*> resultButtons_;    // print and export
   QTableView* grid_;
   QueryModel* rows_;
-  std::shared_ptr<RowFeed> feed_;    // made by the build, taken by the next read of the rows
   ReportGridModel* shown_;
   QVariantMap keys_;                 // handed over by a drill-down
   QVariantMap chosen_;               // the keys of the row last clicked
