@@ -418,8 +418,8 @@ void DocumentForm::formatLineGrid() { grid_->formatHeaders(); }
 bool DocumentForm::refreshGrid(QString* failure) { return grid_->refresh(failure); }
 void DocumentForm::showDocumentTotal() { C_jine->setText(grid_->totalText()); }
 void DocumentForm::enterCell(int row, int column, const QString& text) { grid_->enterCell(row, column, text); }
-void DocumentForm::fillFirstFreeLine(const DocumentLine& line, const QString& quantityText) {
-  if (buffer_) grid_->fillFirstFreeLine(line, quantityText);
+void DocumentForm::fillFirstFreeLine(const DocumentLine& line, const std::optional<Figure>& shownQuantity) {
+  if (buffer_) grid_->fillFirstFreeLine(line, shownQuantity);
 }
 void DocumentForm::Command3_Click() { grid_->removeSelected(); }
 
@@ -474,8 +474,8 @@ void DocumentForm::fillFromSource(const SourceLine& source) {
   if (!buffer_) return;
   setFieldText(FieldKind::Salesman, source.salesman);
   DocumentLine copy = source.line;
-  copy.amount = fmt::toNumber(line::fromQuantity(copy.quantity, copy.price).amount);
-  fillFirstFreeLine(copy, fmt::format(copy.quantity, QStringLiteral("##0.0#####")));
+  copy.amount = line::quantityValues(copy.quantity, copy.price).amount;
+  fillFirstFreeLine(copy, Figure{copy.quantity, QStringLiteral("##0.0#####")});
 }
 
 void DocumentForm::Command2_Click() { openGoodsPicker(this, settings_.pickerGoods); }
@@ -605,18 +605,21 @@ namespace {
 struct StoredValue {
   int field;          // in the stored record
   QString column;     // of the buffer
-  QString pattern;    // the number pattern of a trimmed column; empty: text
+  std::optional<LineRole> figure;   // the figure of a trimmed column; empty: text
   bool kept = false;  // copied as stored, not trimmed
   bool zeroEmpty = false;   // a count of 0 is an empty cell
 };
 
-// A stored value as the buffer shows it.
-QString storedText(const StoredValue& s, const QVariant& v) {
-  if (v.isNull()) return {};
+// A stored value as the buffer takes it: a stored number of a figure as that number.
+void takeStored(LineValues& into, const StoredValue& s, const QVariant& v) {
   const bool numeric = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
                        v.typeId() == QMetaType::LongLong;
-  if (numeric && !s.pattern.isEmpty()) return fmt::format(v.toDouble(), s.pattern);
-  return v.toString().trimmed();
+  if (v.isNull())
+    into.texts.insert(s.column, QString());
+  else if (numeric && s.figure)
+    into.set(*s.figure, v.toDouble());
+  else
+    into.texts.insert(s.column, v.toString().trimmed());
 }
 }  // namespace
 
@@ -641,22 +644,25 @@ void DocumentForm::loadStored(const QString& number) {
     const QString name = rec.fieldName(i);
     for (const QString& c : std::as_const(trimmed))
       if (c.compare(name, Qt::CaseInsensitive) == 0)
-        taken << StoredValue{i, c, numberPattern(b, c), false, settings_.zeroCountShownEmpty && c == b.column(LineRole::Count)};
+        taken << StoredValue{i, c, figureOf(b, c), false, settings_.zeroCountShownEmpty && c == b.column(LineRole::Count)};
     for (const QString& c : std::as_const(kept))
       if (c.compare(name, Qt::CaseInsensitive) == 0) taken << StoredValue{i, c, {}, true};
   }
-  QList<QHash<QString, QString>> lines;
+  QList<LineValues> lines;
   while (q.next()) {
-    QHash<QString, QString> values;
-    values.reserve(taken.size() + settings_.loadedValues.size());
+    LineValues values;
+    values.texts.reserve(taken.size() + settings_.loadedValues.size());
     for (const StoredValue& s : std::as_const(taken)) {
       const QVariant v = q.value(s.field);
       if (s.kept)
-        values.insert(s.column, v.toString());
+        values.texts.insert(s.column, v.toString());
+      else if (s.zeroEmpty && !q.isNull(s.field) && v.toDouble() == 0)
+        values.texts.insert(s.column, QString());
       else
-        values.insert(s.column, s.zeroEmpty && !q.isNull(s.field) && v.toDouble() == 0 ? QString() : storedText(s, v));
+        takeStored(values, s, v);
     }
-    for (auto it = settings_.loadedValues.cbegin(); it != settings_.loadedValues.cend(); ++it) values.insert(it.key(), it.value());
+    for (auto it = settings_.loadedValues.cbegin(); it != settings_.loadedValues.cend(); ++it)
+      values.texts.insert(it.key(), it.value());
     if (lines.isEmpty()) {
       QHash<QString, QString> first;
       for (int i = 0; i < rec.count(); ++i) first.insert(rec.fieldName(i).toLower(), q.value(i).toString());

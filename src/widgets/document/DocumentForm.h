@@ -218,8 +218,8 @@ protected:
   void enableSaving(bool enabled);   // save, save and new, choose goods, delete lines
   // Writes the line into the first line without goods (a full buffer grows by one line), then
   // shows the lines and the total again. Its count and remark are left as the line held them;
-  // `quantityText`, when given, is the quantity as shown.
-  void fillFirstFreeLine(const DocumentLine& line, const QString& quantityText = {});
+  // `shownQuantity`, when given, is how its quantity is kept.
+  void fillFirstFreeLine(const DocumentLine& line, const std::optional<Figure>& shownQuantity = std::nullopt);
   // A line copied from an earlier document: the first free line takes it (its quantity shown with
   // up to six decimals, its amount that quantity times its price) and the earlier document's
   // salesman becomes this one's.

@@ -28,6 +28,28 @@ QString plainNumber(double value) {
   return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
 
+QString figurePattern(LineRole role) {
+  switch (role) {
+    case LineRole::Price: return QStringLiteral("##0.00");
+    case LineRole::Amount: return QStringLiteral("#,##0.00");
+    case LineRole::Count:
+    case LineRole::Quantity: return QStringLiteral("##0.####");
+    default: return {};
+  }
+}
+
+bool isFigure(LineRole role) { return !figurePattern(role).isEmpty(); }
+
+namespace {
+constexpr LineRole kFigures[] = {LineRole::Count, LineRole::Quantity, LineRole::Price, LineRole::Amount};
+
+// The decimals a pattern keeps ("#,##0.00": 2).
+int decimalsOf(const QString& pattern) {
+  const int dot = pattern.indexOf(QLatin1Char('.'));
+  return dot < 0 ? 0 : int(pattern.size()) - dot - 1;
+}
+}  // namespace
+
 DocumentLine toDocumentLine(const Line& l, const BufferLayout& b) {
   auto text = [&](LineRole r) { return b.roles.contains(r) ? l.get(b.column(r)) : QString(); };
   DocumentLine d;
@@ -37,12 +59,12 @@ DocumentLine toDocumentLine(const Line& l, const BufferLayout& b) {
   d.category = text(LineRole::Category);
   d.attribute = text(LineRole::Attribute);
   d.unit = text(LineRole::Unit);
-  d.count = fmt::parse(text(LineRole::Count));
-  const std::optional<double> quantity = fmt::parse(text(LineRole::Quantity));
+  d.count = l.number(LineRole::Count);
+  const std::optional<double> quantity = l.number(LineRole::Quantity);
   d.quantity = quantity.value_or(0);
   d.quantityIsNumber = quantity.has_value();
-  d.price = fmt::toNumber(text(LineRole::Price));
-  d.amount = fmt::toNumber(text(LineRole::Amount));
+  d.price = l.number(LineRole::Price).value_or(0);
+  d.amount = l.number(LineRole::Amount).value_or(0);
   d.process = text(LineRole::Process);
   d.warehouse = text(LineRole::Warehouse);
   d.source = text(LineRole::Source);
@@ -51,25 +73,28 @@ DocumentLine toDocumentLine(const Line& l, const BufferLayout& b) {
   return d;
 }
 
-QHash<QString, QString> bufferTexts(const DocumentLine& d, const BufferLayout& b) {
+LineValues lineValues(const DocumentLine& d, const BufferLayout& b) {
   const QList<QPair<LineRole, QString>> texts{
       {LineRole::Code, d.code},
       {LineRole::Name, d.name},
       {LineRole::Category, d.category},
       {LineRole::Attribute, d.attribute},
       {LineRole::Unit, d.unit},
-      {LineRole::Count, d.count ? fmt::quantity(*d.count) : QStringLiteral("")},
-      {LineRole::Quantity, fmt::quantity(d.quantity)},
-      {LineRole::Price, fmt::money(d.price)},
-      {LineRole::Amount, fmt::moneyShown(d.amount)},
       {LineRole::Process, d.process},
       {LineRole::Warehouse, d.warehouse},
       {LineRole::Source, d.source},
       {LineRole::SourceLine, d.sourceLine ? QString::number(d.sourceLine) : QStringLiteral("")},
       {LineRole::Remark, d.remark}};
-  QHash<QString, QString> out;
+  LineValues out;
   for (const auto& [role, text] : texts)
-    if (b.roles.contains(role)) out.insert(b.column(role), text.isNull() ? QStringLiteral("") : text);
+    if (b.roles.contains(role)) out.texts.insert(b.column(role), text.isNull() ? QStringLiteral("") : text);
+  if (b.roles.contains(LineRole::Count)) {
+    if (d.count)
+      out.set(LineRole::Count, *d.count);
+    else
+      out.texts.insert(b.column(LineRole::Count), QStringLiteral(""));   // an empty count stays empty
+  }
+  out.set(LineRole::Quantity, d.quantity).set(LineRole::Price, d.price).set(LineRole::Amount, d.amount);
   return out;
 }
 
@@ -94,11 +119,14 @@ const QString& LineBuffer::insertSql() {
   return insertSql_;
 }
 
-void LineBuffer::clear() { work_.execute(QStringLiteral("delete from %1").arg(layout_.table)); }
+void LineBuffer::clear() {
+  work_.execute(QStringLiteral("delete from %1").arg(layout_.table));
+  held_.clear();
+}
 
 // Each change of several lines is one transaction: it is all there or not at all, and the working
 // database commits once instead of once a line.
-void LineBuffer::prefill(int blanks) { replace({}, blanks); }
+void LineBuffer::prefill(int blanks) { replace(QList<LineValues>(), blanks); }
 
 void LineBuffer::topUp(int count) {
   db::Transaction tx(work_);
@@ -107,12 +135,19 @@ void LineBuffer::topUp(int count) {
 }
 
 QList<Line> LineBuffer::replace(const QList<QHash<QString, QString>>& lines, int blanks) {
+  QList<LineValues> values;
+  values.reserve(lines.size());
+  for (const auto& texts : lines) values << LineValues(texts);
+  return replace(values, blanks);
+}
+
+QList<Line> LineBuffer::replace(const QList<LineValues>& lines, int blanks) {
   db::Transaction tx(work_);
   clear();
   QList<Line> written;
   written.reserve(lines.size() + blanks);
   for (const auto& values : lines) written << insert(values);
-  for (int i = 0; i < blanks; ++i) written << insert({});
+  for (int i = 0; i < blanks; ++i) written << insert(LineValues());
   tx.commit();
   return written;
 }
@@ -121,7 +156,7 @@ void LineBuffer::keepOrPrefill(int blanks) {
   if (work_.scalar(QStringLiteral("select count(*) from %1").arg(layout_.table)).toInt() == 0) topUp(blanks);
 }
 
-qint64 LineBuffer::addBlank() { return addLine({}); }
+qint64 LineBuffer::addBlank() { return addLine(LineValues()); }
 
 qint64 LineBuffer::lastId() {
   // Lines kept from an earlier opening are numbered on from the highest.
@@ -130,26 +165,65 @@ qint64 LineBuffer::lastId() {
   return nextLineId_;
 }
 
-qint64 LineBuffer::addLine(const QHash<QString, QString>& values) { return insert(values).id; }
+qint64 LineBuffer::addLine(const LineValues& values) { return insert(values).id; }
 
-Line LineBuffer::insert(const QHash<QString, QString>& values) {
+QHash<QString, QString> LineBuffer::write(qint64 id, const LineValues& values, bool whole) {
+  QHash<QString, QString> out;
+  out.reserve(layout_.columns.size());
+  for (const QString& c : layout_.columns) {
+    const auto t = values.texts.constFind(c);
+    // Text is stored as text, an absent one as empty: the line reads back as written here.
+    if (t != values.texts.cend())
+      out.insert(c, t->isNull() ? QStringLiteral("") : *t);
+    else if (whole)
+      out.insert(c, layout_.blanks.value(c, QStringLiteral("")));
+  }
+  QHash<LineRole, Held>& held = held_[id];
+  if (whole) held.clear();
+  for (const LineRole r : kFigures) {
+    const QString c = layout_.column(r);
+    if (c.isEmpty() || !layout_.columns.contains(c)) continue;
+    const auto f = values.figures.constFind(r);
+    if (f != values.figures.cend()) {
+      // The number is kept as its text stands for it, without reading the text back.
+      const QString pattern = f->pattern.isEmpty() ? figurePattern(r) : f->pattern;
+      const int decimals = f->asTyped ? 10 : decimalsOf(pattern);
+      const QString text = f->asTyped ? plainNumber(f->value) : fmt::format(f->value, pattern);
+      const double value = fmt::round(f->value, decimals);
+      held.insert(r, Held{text, std::isfinite(value) ? std::optional<double>(value) : std::nullopt});
+      out.insert(c, text);
+    } else if (const auto t = out.constFind(c); t != out.cend()) {
+      held.insert(r, Held{*t, fmt::parse(*t)});
+    }
+  }
+  return out;
+}
+
+void LineBuffer::attachNumbers(Line& l) const {
+  const QHash<LineRole, Held> held = held_.value(l.id);
+  for (const LineRole r : kFigures) {
+    const QString c = layout_.column(r);
+    const auto text = l.values.constFind(c);
+    if (c.isEmpty() || text == l.values.cend()) continue;
+    // A text this buffer did not write (a line kept from an earlier opening) is read once here.
+    const auto h = held.constFind(r);
+    const std::optional<double> v = h != held.cend() && h->text == *text ? h->value : fmt::parse(*text);
+    if (v) l.numbers.insert(r, *v);
+  }
+}
+
+Line LineBuffer::insert(const LineValues& values) {
   Line l;
   l.id = lastId() + 1;
-  l.values.reserve(layout_.columns.size());
+  l.values = write(l.id, values, true);
   QVariantList binds{l.id};
   // A new line's place is its first ID.
   if (!layout_.orderColumn.isEmpty()) binds << l.id;
   binds.reserve(layout_.columns.size() + 2);
-  for (const QString& c : layout_.columns) {
-    const auto v = values.constFind(c);
-    QString text = v != values.cend() ? *v : layout_.blanks.value(c, QStringLiteral(""));
-    // Text is stored as text, an absent one as empty: the line reads back as written here.
-    if (text.isNull()) text = QStringLiteral("");
-    binds << text;
-    l.values.insert(c, text);
-  }
+  for (const QString& c : layout_.columns) binds << l.values.value(c);
   work_.execute(insertSql(), binds);
   nextLineId_ = l.id;
+  attachNumbers(l);
   return l;
 }
 
@@ -172,6 +246,7 @@ QList<Line> LineBuffer::lines() const {
     Line l;
     l.id = q.value(idCol).toLongLong();
     for (const auto& [i, c] : cols) l.values.insert(c, q.value(i).toString());
+    attachNumbers(l);
     out << l;
   }
   return out;
@@ -193,6 +268,7 @@ Line LineBuffer::line(qint64 id) const {
     const int i = rec.indexOf(c);
     if (i >= 0) l.values.insert(c, q.value(i).toString());
   }
+  attachNumbers(l);
   return l;
 }
 
@@ -200,13 +276,12 @@ qint64 LineBuffer::renumber(qint64 id) {
   const qint64 next = lastId() + 1;
   work_.execute(QStringLiteral("update %1 set ID = ? where ID = ?").arg(layout_.table), {next, id});
   nextLineId_ = next;
+  held_.insert(next, held_.take(id));
   return next;
 }
 
-void LineBuffer::set(qint64 id, const QHash<QString, QString>& values) {
-  QHash<QString, QString> known;
-  for (auto it = values.cbegin(); it != values.cend(); ++it)
-    if (layout_.columns.contains(it.key())) known.insert(it.key(), it.value());
+void LineBuffer::set(qint64 id, const LineValues& values) {
+  const QHash<QString, QString> known = write(id, values, false);
   if (!known.isEmpty()) db::updateRow(work_, layout_.table, id, known);
 }
 
@@ -214,6 +289,7 @@ int LineBuffer::remove(const QList<qint64>& ids, bool refill) {
   db::Transaction tx(work_);
   int n = 0;
   for (qint64 id : ids) n += work_.execute(QStringLiteral("delete from %1 where ID = ?").arg(layout_.table), {id});
+  for (qint64 id : ids) held_.remove(id);
   if (refill)
     for (int i = 0; i < n; ++i) addBlank();
   if (layout_.renumberOnRemove) {
@@ -223,8 +299,10 @@ int LineBuffer::remove(const QList<qint64>& ids, bool refill) {
     QSqlQuery q = work_.select(QStringLiteral("select ID from %1 order by ID").arg(layout_.table));
     while (q.next()) order << q.value(0).toLongLong();
     for (int i = 0; i < order.size(); ++i)
-      if (order[i] != i + 1)
+      if (order[i] != i + 1) {
         work_.execute(QStringLiteral("update %1 set ID = ? where ID = ?").arg(layout_.table), {i + 1, order[i]});
+        held_.insert(i + 1, held_.take(order[i]));
+      }
   }
   tx.commit();
   return n;
@@ -232,31 +310,37 @@ int LineBuffer::remove(const QList<qint64>& ids, bool refill) {
 
 namespace line {
 
-namespace {
-Figures figures(double quantity, double price) {
+Values quantityValues(double quantity, double price) {
   const double q = fmt::roundQuantity(quantity);
   const double p = fmt::roundMoney(price);
-  return {QString(), fmt::quantity(q), fmt::money(p), fmt::moneyShown(fmt::roundMoney(q * p))};
-}
-}  // namespace
-
-Figures fromCount(double count, double rate, double price) {
-  Figures f = figures(count * rate, price);
-  f.count = fmt::quantity(count);
-  return f;
+  return {std::nullopt, q, p, fmt::roundMoney(q * p)};
 }
 
-Figures fromQuantity(double quantity, double price) { return figures(quantity, price); }
+Values countValues(double count, double rate, double price) {
+  Values v = quantityValues(count * rate, price);
+  v.count = count;
+  return v;
+}
 
-Figures fromPrice(double price, double quantity) { return figures(quantity, price); }
+Figures texts(const Values& v) {
+  return {v.count ? fmt::quantity(*v.count) : QString(), fmt::quantity(v.quantity), fmt::money(v.price),
+          fmt::moneyShown(v.amount)};
+}
 
 bool storable(double value) { return std::isfinite(value) && std::abs(value) < 1e10; }
 QString tooLarge() { return QStringLiteral("数字太大！"); }
 
+QString total(const QList<double>& amounts) {
+  qint64 cents = 0;
+  for (const double a : amounts) cents += fmt::toCents(a);
+  return fmt::moneyShown(fmt::fromCents(cents));
+}
+
 QString total(const QStringList& amounts) {
-  double sum = 0;
-  for (const QString& a : amounts) sum += fmt::roundMoney(fmt::toNumber(a));
-  return fmt::moneyShown(fmt::roundMoney(sum));
+  QList<double> values;
+  values.reserve(amounts.size());
+  for (const QString& a : amounts) values << fmt::toNumber(a);
+  return total(values);
 }
 
 }  // namespace line

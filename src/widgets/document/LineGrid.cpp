@@ -49,12 +49,16 @@ std::optional<double> entryNumber(const QString& text) {
 }
 }  // namespace
 
+std::optional<LineRole> figureOf(const BufferLayout& b, const QString& column) {
+  if (column.isEmpty()) return std::nullopt;
+  for (const LineRole r : {LineRole::Price, LineRole::Amount, LineRole::Quantity, LineRole::Count})
+    if (column == b.column(r)) return r;
+  return std::nullopt;
+}
+
 QString numberPattern(const BufferLayout& b, const QString& column) {
-  if (column.isEmpty()) return {};
-  if (column == b.column(LineRole::Price)) return QStringLiteral("##0.00");
-  if (column == b.column(LineRole::Amount)) return QStringLiteral("#,##0.00");
-  if (column == b.column(LineRole::Quantity) || column == b.column(LineRole::Count)) return QStringLiteral("##0.####");
-  return {};
+  const std::optional<LineRole> figure = figureOf(b, column);
+  return figure ? figurePattern(*figure) : QString();
 }
 
 // In-cell entry through the grid, as the line editor did.
@@ -172,13 +176,15 @@ void LineGrid::fill() {
   // What each grid column shows, worked out once rather than per cell.
   struct Shown {
     QString column;
+    std::optional<LineRole> figure;
     QString pattern;
     Qt::Alignment align;
   };
   QList<Shown> columns;
   for (const GridColumn& g : s_.grid) {
     const QString column = g.column.isEmpty() ? s_.buffer.column(g.role) : g.column;
-    columns << Shown{column, numberPattern(s_.buffer, column), g.align | Qt::AlignVCenter};
+    const std::optional<LineRole> figure = figureOf(s_.buffer, column);
+    columns << Shown{column, figure, figure ? figurePattern(*figure) : QString(), g.align | Qt::AlignVCenter};
   }
   table_->setRowCount(shown_.size());
   QAbstractItemModel* model = table_->model();
@@ -194,9 +200,9 @@ void LineGrid::fill() {
         if (made) item = new QTableWidgetItem;
         const Shown& s = columns[c];
         const QString text = l.get(s.column);
-        // A number shows right-aligned in its column's pattern, however the line holds it ("20.0"
-        // read back shows "20"), and the export writes it as a number in that pattern.
-        const std::optional<double> number = s.pattern.isEmpty() ? std::nullopt : fmt::parse(text);
+        // A number shows right-aligned in its column's pattern, however its text is spelt ("20.0"
+        // shows "20"), and the export writes it as a number in that pattern.
+        const std::optional<double> number = s.figure ? l.number(*s.figure) : std::nullopt;
         item->setText(number ? fmt::format(*number, s.pattern) : text);
         item->setData(kLineTextRole, text);
         item->setData(exportgrid::ValueRole, number ? QVariant(*number) : QVariant());
@@ -213,9 +219,8 @@ void LineGrid::fill() {
 }
 
 QString LineGrid::totalText() const {
-  QStringList amounts;
-  const QString amount = s_.buffer.column(LineRole::Amount);
-  for (const Line& l : shown_) amounts << l.get(amount);
+  QList<double> amounts;
+  for (const Line& l : shown_) amounts << l.number(LineRole::Amount).value_or(0);
   // Blank lines total 0.00; only a buffer without lines has no total.
   return shown_.isEmpty() ? QString() : line::total(amounts);
 }
@@ -304,14 +309,12 @@ void LineGrid::lookUpTypedGoods(qint64 id, const QString& code) {
           (s_.codeAsTyped ? QStringLiteral("trim(货品编码) = ?") : QStringLiteral("rtrim(货品编码) = rtrim(?)")),
       {code});
   if (!q.next()) return;   // unknown goods: the line stays as it was
-  buffer_->set(id, {{b.column(LineRole::Code), q.value(0).toString().trimmed()},
-                    {b.column(LineRole::Name), q.value(1).toString().trimmed()},
-                    {b.column(LineRole::Category), q.value(2).toString().trimmed()},
-                    {b.column(LineRole::Attribute), q.value(3).toString().trimmed()},
-                    {b.column(LineRole::Unit), q.value(4).toString().trimmed()},
-                    {b.column(LineRole::Price), fmt::money(q.value(5).toDouble())},
-                    {b.column(LineRole::Quantity), QStringLiteral("0")},
-                    {b.column(LineRole::Amount), QStringLiteral("0.00")}});
+  LineValues found(QHash<QString, QString>{{b.column(LineRole::Code), q.value(0).toString().trimmed()},
+                                           {b.column(LineRole::Name), q.value(1).toString().trimmed()},
+                                           {b.column(LineRole::Category), q.value(2).toString().trimmed()},
+                                           {b.column(LineRole::Attribute), q.value(3).toString().trimmed()},
+                                           {b.column(LineRole::Unit), q.value(4).toString().trimmed()}});
+  buffer_->set(id, found.set(LineRole::Price, q.value(5).toDouble()).set(LineRole::Quantity, 0).set(LineRole::Amount, 0));
 }
 
 void LineGrid::countEntry(qint64 id, const QString& text) {
@@ -342,10 +345,8 @@ void LineGrid::countEntry(qint64 id, const QString& text) {
     ui::msgBox(line::tooLarge(), QStringLiteral("输入"));
     return;
   }
-  const line::Figures f = line::fromCount(*count, rate.rate, fmt::toNumber(l.get(b.column(LineRole::Price))));
-  buffer_->set(id, {{b.column(LineRole::Count), f.count},
-                    {b.column(LineRole::Quantity), f.quantity},
-                    {b.column(LineRole::Amount), f.amount}});
+  const line::Values v = line::countValues(*count, rate.rate, l.number(LineRole::Price).value_or(0));
+  buffer_->set(id, LineValues().set(LineRole::Count, *v.count).set(LineRole::Quantity, v.quantity).set(LineRole::Amount, v.amount));
   moveToCell(row, columnOf(LineRole::Quantity));
 }
 
@@ -365,8 +366,8 @@ void LineGrid::quantityEntry(int row, qint64 id, const QString& text) {
     ui::msgBox(line::tooLarge(), kGridTip);
     return;
   }
-  const line::Figures f = line::fromQuantity(*q, fmt::toNumber(l.get(b.column(LineRole::Price))));
-  buffer_->set(id, {{b.column(LineRole::Quantity), f.quantity}, {b.column(LineRole::Amount), f.amount}});
+  const line::Values v = line::quantityValues(*q, l.number(LineRole::Price).value_or(0));
+  buffer_->set(id, LineValues().set(LineRole::Quantity, v.quantity).set(LineRole::Amount, v.amount));
   // On to the next figure, or to the remark where none follows.
   const int next = nextFigureColumn(columnOf(LineRole::Quantity));
   moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));
@@ -381,23 +382,27 @@ void LineGrid::changeUnit(const QString& unit, double factor, const QString& pri
     const Line l = buffer_->line(id);
     if (!l.hasGoods(b)) return;
     buffer_->set(id, {{b.column(LineRole::Unit), unit}});
-    const QString newPrice =
-        price.isEmpty() ? fmt::money(fmt::toNumber(l.get(b.column(LineRole::Price))) * factor) : price;
-    priceEntry(row, id, newPrice);
+    if (price.isEmpty()) {
+      const double scaled = fmt::roundMoney(l.number(LineRole::Price).value_or(0) * factor);
+      takePrice(row, id, std::isfinite(scaled) ? std::optional<double>(scaled) : std::nullopt);
+    } else {
+      priceEntry(row, id, price);
+    }
   } catch (const db::DbError& e) {
     ui::msgBox(e.text, kGridTip);
   }
   refresh();
 }
 
-void LineGrid::priceEntry(int row, qint64 id, const QString& text) {
+void LineGrid::priceEntry(int row, qint64 id, const QString& text) { takePrice(row, id, entryNumber(text)); }
+
+void LineGrid::takePrice(int row, qint64 id, std::optional<double> p) {
   const BufferLayout& b = s_.buffer;
   const Line l = buffer_->line(id);
   if (!l.hasGoods(b)) {
     ui::msgBox(s_.noGoodsMessage, kGridTip);
     return;
   }
-  const auto p = entryNumber(text);
   if (!p) {
     ui::msgBox(s_.priceNotNumber.isEmpty() ? b.column(LineRole::Price) + QStringLiteral("不是数字！")
                                                   : s_.priceNotNumber,
@@ -408,19 +413,20 @@ void LineGrid::priceEntry(int row, qint64 id, const QString& text) {
     ui::msgBox(line::tooLarge(), kGridTip);
     return;
   }
-  const line::Figures f = line::fromPrice(*p, fmt::toNumber(l.get(b.column(LineRole::Quantity))));
-  buffer_->set(id, {{b.column(LineRole::Price), f.price}, {b.column(LineRole::Amount), f.amount}});
+  const line::Values v = line::quantityValues(l.number(LineRole::Quantity).value_or(0), *p);
+  buffer_->set(id, LineValues().set(LineRole::Price, v.price).set(LineRole::Amount, v.amount));
   const int next = nextFigureColumn(columnOf(LineRole::Price));
   moveToCell(row, next >= 0 ? next : columnOf(LineRole::Remark));
 }
 
-void LineGrid::fillFirstFreeLine(const DocumentLine& line, const QString& quantityText) {
+void LineGrid::fillFirstFreeLine(const DocumentLine& line, const std::optional<Figure>& shownQuantity) {
   if (!buffer_) return;
   const BufferLayout& b = s_.buffer;
-  QHash<QString, QString> values = bufferTexts(line, b);
-  values.remove(b.column(LineRole::Count));
-  values.remove(b.column(LineRole::Remark));
-  if (!quantityText.isEmpty() && b.roles.contains(LineRole::Quantity)) values.insert(b.column(LineRole::Quantity), quantityText);
+  LineValues values = lineValues(line, b);
+  values.texts.remove(b.column(LineRole::Count));
+  values.texts.remove(b.column(LineRole::Remark));
+  values.figures.remove(LineRole::Count);
+  if (shownQuantity) values.figures.insert(LineRole::Quantity, *shownQuantity);
   try {
     qint64 target = 0;
     for (const Line& l : buffer_->lines())
@@ -482,12 +488,11 @@ void LineGrid::Addg(const PickedGoods& g) {
   l.category = g.category;
   l.attribute = g.attribute;
   l.unit = g.unit;
-  const line::Figures f = line::fromQuantity(g.quantity, g.price);
   l.price = g.price;
   l.quantity = g.quantity;
-  l.amount = fmt::toNumber(f.amount);
-  // The quantity shows as it was typed in the picker.
-  fillFirstFreeLine(l, plainNumber(g.quantity));
+  l.amount = line::quantityValues(g.quantity, g.price).amount;
+  // The quantity is kept as it was typed in the picker.
+  fillFirstFreeLine(l, Figure{g.quantity, {}, true});
 }
 
 }  // namespace docs

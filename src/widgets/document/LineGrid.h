@@ -44,6 +44,8 @@ struct LineSettings {
   bool signedQuantity = false;       // the quantity cell takes a leading minus (a difference)
 };
 
+// The figure a buffer column holds, when it holds one.
+std::optional<LineRole> figureOf(const BufferLayout& b, const QString& column);
 // The pattern a buffer column shows its numbers in: prices "##0.00", amounts "#,##0.00", counts
 // and quantities "##0.####"; empty for the text columns.
 QString numberPattern(const BufferLayout& b, const QString& column);
@@ -76,9 +78,9 @@ public:
   // Enter pressed in a grid cell with `text` typed: the cell's meaning goes into the buffer line.
   void enterCell(int row, int column, const QString& text);
   // Writes the line into the first line without goods (a full buffer grows by one line), then
-  // shows the lines again. Its count and remark are left as the line held them; `quantityText`,
-  // when given, is the quantity as shown.
-  void fillFirstFreeLine(const DocumentLine& line, const QString& quantityText = {});
+  // shows the lines again. Its count and remark are left as the line held them; `shownQuantity`,
+  // when given, is how its quantity is kept.
+  void fillFirstFreeLine(const DocumentLine& line, const std::optional<Figure>& shownQuantity = std::nullopt);
   void Addg(const PickedGoods& goods);
   // The unit of the current goods line changes: its price becomes `price`, or without one the old
   // price times `factor`, and goes through the price entry. A line without goods is left alone.
@@ -100,6 +102,7 @@ private:
   void countEntry(qint64 id, const QString& text);
   void quantityEntry(int row, qint64 id, const QString& text);
   void priceEntry(int row, qint64 id, const QString& text);
+  void takePrice(int row, qint64 id, std::optional<double> price);   // empty: not a number
 
   const LineSettings& s_;
   LineBuffer* buffer_ = nullptr;
