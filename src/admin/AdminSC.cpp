@@ -14,6 +14,7 @@
 #include "shell/ModuleLabels.h"
 #include "shell/ModuleRights.h"
 #include "widgets/form/Forms.h"
+#include "widgets/form/FormUtils.h"
 
 LORVAN_FORM(AdminSC, Forms::Kind::Child)
 
@@ -49,15 +50,10 @@ AdminSC::AdminSC() {
     grid->setRowStretch(perColumn, 1);
     Stab->addTab(page, tabCaptions().at(tab - 1));
   }
-  auto make = [this](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-  };
-  Command1 = make("Command1", QStringLiteral("确　定"));
-  Command2 = make("Command2", QStringLiteral("取　消"));
-  Command3 = make("Command3", QStringLiteral("全　选"));
-  Command4 = make("Command4", QStringLiteral("全　清"));
+  Command1 = controls::button(this, QStringLiteral("Command1"), QStringLiteral("确　定"));
+  Command2 = controls::button(this, QStringLiteral("Command2"), QStringLiteral("取　消"));
+  Command3 = controls::button(this, QStringLiteral("Command3"), QStringLiteral("全　选"));
+  Command4 = controls::button(this, QStringLiteral("Command4"), QStringLiteral("全　清"));
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {Command1, Command2, Command3, Command4}) buttons->addWidget(b);
   buttons->addStretch();

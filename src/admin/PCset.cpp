@@ -33,15 +33,10 @@ PCset::PCset() {
   MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(22);
   MSHFlexGrid1->setMinimumSize(px(6200), px(3600));
 
-  auto make = [this](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-  };
-  auto* add = make("Command1", QStringLiteral("添加"));
-  auto* remove = make("Command2", QStringLiteral("删除"));
-  auto* modify = make("Command3", QStringLiteral("修改"));
-  auto* closeButton = make("Command4", QStringLiteral("关闭"));
+  auto* add = controls::button(this, QStringLiteral("Command1"), QStringLiteral("添加"));
+  auto* remove = controls::button(this, QStringLiteral("Command2"), QStringLiteral("删除"));
+  auto* modify = controls::button(this, QStringLiteral("Command3"), QStringLiteral("修改"));
+  auto* closeButton = controls::button(this, QStringLiteral("Command4"), QStringLiteral("关闭"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(add);
   buttons->addWidget(remove);

@@ -20,15 +20,10 @@ DequEdit::DequEdit() {
   Text1->setMaxLength(40);
   auto* fl = new QVBoxLayout(Frame1);
   fl->addWidget(Text1);
-  auto makeButton = [this](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-  };
-  Command3 = makeButton("Command3", QStringLiteral("确 定"));
-  Command1 = makeButton("Command1", QStringLiteral("确 定"));
-  Command4 = makeButton("Command4", QStringLiteral("确 定"));
-  Command2 = makeButton("Command2", QStringLiteral("取 消"));
+  Command3 = controls::button(this, QStringLiteral("Command3"), QStringLiteral("确 定"));
+  Command1 = controls::button(this, QStringLiteral("Command1"), QStringLiteral("确 定"));
+  Command4 = controls::button(this, QStringLiteral("Command4"), QStringLiteral("确 定"));
+  Command2 = controls::button(this, QStringLiteral("Command2"), QStringLiteral("取 消"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(Command3);

@@ -1,7 +1,10 @@
 #include "masterdata/FieldHelpers.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +57,20 @@ void limitLength(QPlainTextEdit* edit, int maxLength) {
     edit->setPlainText(t.left(maxLength));
     edit->moveCursor(QTextCursor::End);
   });
+}
+
+void addPair(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field, int span) {
+  grid->addWidget(new QLabel(caption, field->parentWidget()), row, column);
+  grid->addWidget(field, row, column + 1, 1, span);
+}
+
+void tabbedPage(QWidget* dialog, QLayout* top, QWidget* tabs, QLayout* buttons) {
+  auto* body = new QHBoxLayout;
+  body->addWidget(tabs, 1);
+  body->addLayout(buttons);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addLayout(top);
+  layout->addLayout(body);
 }
 
 }  // namespace fields

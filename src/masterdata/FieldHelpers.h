@@ -5,6 +5,8 @@
 
 class QComboBox;
 class QEvent;
+class QGridLayout;
+class QLayout;
 class QPlainTextEdit;
 class QWidget;
 
@@ -22,5 +24,10 @@ void onFocusOut(QWidget* target, std::function<void()> action);
 void trimOnFocusOut(QComboBox* combo);
 // A multi-line box that takes at most `maxLength` characters (0: no limit).
 void limitLength(QPlainTextEdit* edit, int maxLength);
+
+// A caption at `row`, `column` of `grid`, and `field` beside it over `span` columns.
+void addPair(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field, int span = 1);
+// The page of a tabbed edit dialog: `top` above the tabs, the buttons' column beside them.
+void tabbedPage(QWidget* dialog, QLayout* top, QWidget* tabs, QLayout* buttons);
 
 }  // namespace fields

@@ -57,10 +57,7 @@ PartnerEdit::PartnerEdit(const PartnerKind& kind, bool quickAdd)
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(true);
   fields::trimOnFocusOut(Combo1);
-  auto addPair = [&](QGridLayout* g, int row, int col, const QString& label, QWidget* w, int span = 1) {
-    g->addWidget(new QLabel(label, w->parentWidget()), row, col);
-    g->addWidget(w, row, col + 1, 1, span);
-  };
+  using fields::addPair;
   addPair(c, 0, 0, QStringLiteral("所属地区:"), Combo1, 3);
   addPair(c, 1, 0, kind.fullNameLabel, makeLine(QStringLiteral("Text2"), contact), 3);
   addPair(c, 2, 0, QStringLiteral("联系人:"), makeLine(QStringLiteral("Text3"), contact));
@@ -88,19 +85,14 @@ PartnerEdit::PartnerEdit(const PartnerKind& kind, bool quickAdd)
   fields::limitLength(Text15, limits.value(QStringLiteral("Text15"), 0));
   addPair(o, 5, 0, QStringLiteral("备注:"), Text15);
 
-  auto makeButton = [this](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-  };
-  Command1 = makeButton("Command1", QStringLiteral("确　定"));
-  Command2 = makeButton("Command2", QStringLiteral("取　消"));
+  Command1 = controls::button(this, QStringLiteral("Command1"), QStringLiteral("确　定"));
+  Command2 = controls::button(this, QStringLiteral("Command2"), QStringLiteral("取　消"));
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(Command1);
   buttons->addWidget(Command2);
   if (!quickAdd) {
     buttons->addSpacing(24);
-    Command3 = makeButton("Command3", QStringLiteral("确　定"));
+    Command3 = controls::button(this, QStringLiteral("Command3"), QStringLiteral("确　定"));
     buttons->addWidget(Command3);
     Command3->hide();
     connect(Command3, &QPushButton::clicked, this, &PartnerEdit::Command3_Click);
@@ -109,12 +101,7 @@ PartnerEdit::PartnerEdit(const PartnerKind& kind, bool quickAdd)
   connect(Command1, &QPushButton::clicked, this, &PartnerEdit::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &PartnerEdit::Command2_Click);
 
-  auto* body = new QHBoxLayout;
-  body->addWidget(tabs, 1);
-  body->addLayout(buttons);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addLayout(body);
+  fields::tabbedPage(this, top, tabs, buttons);
   resize(560, 330);
 }
 

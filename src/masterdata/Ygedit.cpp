@@ -21,6 +21,7 @@
 #include "core/Session.h"
 #include "widgets/form/Forms.h"
 #include "core/NumberFormat.h"
+#include "widgets/form/FormUtils.h"
 
 LORVAN_FORM(Ygedit, Forms::Kind::Dialog)
 
@@ -87,10 +88,7 @@ Ygedit::Ygedit() {
   auto* page2 = new QWidget(tabs);
   tabs->addTab(page1, QStringLiteral(" 基本资料"));
   tabs->addTab(page2, QStringLiteral(" 其它资料 "));
-  auto addPair = [](QGridLayout* g, int row, int col, const QString& label, QWidget* w) {
-    g->addWidget(new QLabel(label, w->parentWidget()), row, col);
-    g->addWidget(w, row, col + 1);
-  };
+  using fields::addPair;
 
   auto* p1 = new QGridLayout(page1);
   DTPicker1 = makeDate("DTPicker1", page1);
@@ -144,14 +142,9 @@ Ygedit::Ygedit() {
   p2->addWidget(Check1, 5, 1);
   p2->addWidget(Check2, 5, 3);
 
-  auto makeButton = [this](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-  };
-  Command1 = makeButton("Command1", QStringLiteral("确　定"));
-  Command2 = makeButton("Command2", QStringLiteral("取　消"));
-  Command3 = makeButton("Command3", QStringLiteral("确　定"));
+  Command1 = controls::button(this, QStringLiteral("Command1"), QStringLiteral("确　定"));
+  Command2 = controls::button(this, QStringLiteral("Command2"), QStringLiteral("取　消"));
+  Command3 = controls::button(this, QStringLiteral("Command3"), QStringLiteral("确　定"));
   Command3->hide();
   connect(Command1, &QPushButton::clicked, this, &Ygedit::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Ygedit::Command2_Click);
@@ -161,12 +154,7 @@ Ygedit::Ygedit() {
   buttons->addWidget(Command3);
   buttons->addWidget(Command2);
   buttons->addStretch();
-  auto* body = new QHBoxLayout;
-  body->addWidget(tabs, 1);
-  body->addLayout(buttons);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addLayout(body);
+  fields::tabbedPage(this, top, tabs, buttons);
   resize(600, 320);
 }
 

@@ -1,8 +1,11 @@
 #include "payroll/DialogParts.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "widgets/form/FormUtils.h"
 
 namespace payroll {
 
@@ -15,15 +18,28 @@ QComboBox* nameCombo(QWidget* parent, const char* name) {
   return c;
 }
 
-QVBoxLayout* lineButtons(QPushButton* add, QPushButton* confirmAdd, QPushButton* confirmChange, QPushButton* cancel) {
-  auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {add, confirmAdd, confirmChange, cancel}) {
+void lineDialogPage(QWidget* dialog, QLayout* fields, const LineButtons& buttons) {
+  auto* column = new QVBoxLayout;
+  for (QPushButton* b : {buttons.add, buttons.confirmAdd, buttons.confirmChange, buttons.cancel}) {
     b->setAutoDefault(false);
-    buttons->addWidget(b);
+    column->addWidget(b);
   }
-  buttons->addStretch();
-  confirmChange->hide();
-  return buttons;
+  column->addStretch();
+  buttons.confirmChange->hide();
+  auto* page = new QHBoxLayout(dialog);
+  page->addLayout(fields, 1);
+  page->addLayout(column);
+}
+
+void openLineDialog(QWidget* dialog, const LineButtons& buttons, bool adding, QComboBox* departments,
+                    const QStringList& names) {
+  buttons.add->setVisible(adding);
+  buttons.confirmAdd->setVisible(adding);
+  buttons.confirmChange->setVisible(!adding);
+  KeepOnTop(dialog);
+  departments->clear();
+  departments->addItems(names);
+  departments->setCurrentIndex(-1);
 }
 
 void followDepartment(QComboBox* department, QComboBox* employees, QString& listedFor,

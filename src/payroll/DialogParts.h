@@ -7,7 +7,10 @@
 #include <functional>
 #include <optional>
 
+#include "widgets/form/CommandButton.h"
+
 class QComboBox;
+class QLayout;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -15,8 +18,26 @@ class QWidget;
 namespace payroll {
 
 QComboBox* nameCombo(QWidget* parent, const char* name);
-// The buttons in order, none of them a default button, with the changing one hidden.
-QVBoxLayout* lineButtons(QPushButton* add, QPushButton* confirmAdd, QPushButton* confirmChange, QPushButton* cancel);
+
+// The buttons of a line dialog: 增  加, 确  定 (adding), 确  定 (changing) and 取  消, named Command1,
+// 2, 4 and 5, in one column beside the dialog's fields.
+struct LineButtons {
+  QPushButton *add = nullptr, *confirmAdd = nullptr, *confirmChange = nullptr, *cancel = nullptr;
+};
+// Lays `fields` beside the buttons' column (none of them a default button, the changing one hidden)
+// as the dialog's page.
+void lineDialogPage(QWidget* dialog, QLayout* fields, const LineButtons& buttons);
+template <class D>
+LineButtons lineButtons(D* dialog) {
+  return {commandButton(dialog, "Command1", QStringLiteral("增  加"), &D::Command1_Click),
+          commandButton(dialog, "Command2", QStringLiteral("确  定"), &D::Command2_Click),
+          commandButton(dialog, "Command4", QStringLiteral("确  定"), &D::Command4_Click),
+          commandButton(dialog, "Command5", QStringLiteral("取  消"), &D::Command5_Click)};
+}
+// Readies a line dialog to add rows or to change one: the buttons of that mode, the dialog kept
+// on top, and `names` in the department list with none chosen.
+void openLineDialog(QWidget* dialog, const LineButtons& buttons, bool adding, QComboBox* departments,
+                    const QStringList& names);
 
 // Lists the department's employees in `employees` when `department` names another department than
 // the one they were listed for (`listedFor`), the employee then to be chosen anew. Leaving the

@@ -13,7 +13,6 @@
 #include "payroll/DialogParts.h"
 #include "payroll/NoticePanel.h"
 #include "platform/Clock.h"
-#include "widgets/form/CommandButton.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 
@@ -60,19 +59,12 @@ JQtedit::JQtedit() {
     Label1 << label;
   }
 
-  Command1 = commandButton(this, "Command1", QStringLiteral("增  加"), &JQtedit::Command1_Click);
-  Command2 = commandButton(this, "Command2", QStringLiteral("确  定"), &JQtedit::Command2_Click);
-  Command4 = commandButton(this, "Command4", QStringLiteral("确  定"), &JQtedit::Command4_Click);
-  Command5 = commandButton(this, "Command5", QStringLiteral("取  消"), &JQtedit::Command5_Click);
-  QVBoxLayout* buttons = payroll::lineButtons(Command1, Command2, Command4, Command5);
-
+  buttons_ = payroll::lineButtons(this);
   auto* left = new QVBoxLayout;
   left->addLayout(top);
   left->addLayout(boxes);
   left->addWidget(Frame1);
-  auto* page = new QHBoxLayout(this);
-  page->addLayout(left, 1);
-  page->addLayout(buttons);
+  payroll::lineDialogPage(this, left, buttons_);
   connect(Combo1, &QComboBox::activated, this, &JQtedit::Combo1_Click);
 }
 
@@ -87,13 +79,7 @@ OtherWageEntry* JQtedit::list() const { return dynamic_cast<OtherWageEntry*>(lis
 void JQtedit::openFor(OtherWageEntry* list, WageWrite mode, const OtherWageValues& values) {
   list_ = dynamic_cast<QWidget*>(list);
   const bool adding = mode == WageWrite::Append;
-  Command1->setVisible(adding);
-  Command2->setVisible(adding);
-  Command4->setVisible(!adding);
-  KeepOnTop(this);
-  Combo1->clear();
-  Combo1->addItems(values.departments);
-  Combo1->setCurrentIndex(-1);
+  payroll::openLineDialog(this, buttons_, adding, Combo1, values.departments);
   employeesOf_.clear();
   ShowItemBoxes(values.items);
   if (!adding) showRow(values.row);

@@ -4,6 +4,7 @@
 // incomplete row is refused in the notice panel; the list writes the row.
 #include <QPointer>
 
+#include "payroll/DialogParts.h"
 #include "payroll/OtherWageEntry.h"
 #include "widgets/form/Form.h"
 
@@ -43,6 +44,6 @@ private:
   QDateEdit* DTPicker1;
   QList<QLineEdit*> A;        // index = box number; 0 unused
   QList<QLabel*> Label1;
-  QPushButton *Command1, *Command2, *Command4, *Command5;
+  payroll::LineButtons buttons_;   // Command1, 2, 4 and 5
   NoticePanel* Frame1;
 };

@@ -8,6 +8,14 @@
 #include "core/WageLines.h"
 #include "widgets/form/EditDialog.h"
 
+// A form of one pay kind: the one class bound to that kind, so that each kind registers as a form
+// of its own.
+template <class Base, PayKind K>
+class PayKindForm : public Base {
+public:
+  PayKindForm() : Base(K) {}
+};
+
 enum class PayrollEntryMode { Add, Modify, Find };
 
 // What the job-type and operation lists hand their dialogs and take back, as typed: the name (a

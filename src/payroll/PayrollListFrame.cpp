@@ -39,11 +39,7 @@ public:
 
 namespace {
 
-template <class T>
-T* named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
+using controls::named;
 
 QTableView* listGrid(QWidget* parent, const char* name) {
   auto* g = named(new QTableView(parent), name);

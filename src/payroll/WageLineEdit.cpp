@@ -1,5 +1,4 @@
 #include "payroll/WageLineEdit.h"
-#include "widgets/form/CommandButton.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -90,22 +89,12 @@ WageLineEdit::WageLineEdit(PayKind kind) : kind_(kind) {
   amount->addWidget(new QLabel(QStringLiteral("合计金额："), this));
   amount->addWidget(Text3);
 
-  auto button = [this](const char* name, const QString& caption, void (WageLineEdit::*handler)()) {
-    return commandButton(this, name, caption, handler);
-  };
-  Command1 = button("Command1", QStringLiteral("增  加"), &WageLineEdit::Command1_Click);
-  Command2 = button("Command2", QStringLiteral("确  定"), &WageLineEdit::Command2_Click);
-  Command4 = button("Command4", QStringLiteral("确  定"), &WageLineEdit::Command4_Click);
-  Command5 = button("Command5", QStringLiteral("取  消"), &WageLineEdit::Command5_Click);
-  QVBoxLayout* buttons = payroll::lineButtons(Command1, Command2, Command4, Command5);
-
+  buttons_ = payroll::lineButtons(this);
   auto* left = new QVBoxLayout;
   left->addLayout(top);
   left->addWidget(box);
   left->addLayout(amount);
-  auto* page = new QHBoxLayout(this);
-  page->addLayout(left, 1);
-  page->addLayout(buttons);
+  payroll::lineDialogPage(this, left, buttons_);
 
   connect(Combo1, &QComboBox::activated, this, &WageLineEdit::Combo1_Click);
   connect(Combo3, &QComboBox::activated, this, &WageLineEdit::Combo3_Click);
@@ -131,13 +120,7 @@ void WageLineEdit::openFor(WageEntryInterface* list, WageWrite mode, const WageL
   list_ = dynamic_cast<QObject*>(list);
   const wages::WageLine& line = values.line;
   const bool adding = mode == WageWrite::Append;
-  Command1->setVisible(adding);
-  Command2->setVisible(adding);
-  Command4->setVisible(!adding);
-  KeepOnTop(this);
-  Combo1->clear();
-  Combo1->addItems(values.departments);
-  Combo1->setCurrentIndex(-1);
+  payroll::openLineDialog(this, buttons_, adding, Combo1, values.departments);
   employeesOf_.clear();
   if (!adding) {
     // The stored amount shows until the rate or the quantity changes.

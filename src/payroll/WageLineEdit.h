@@ -5,6 +5,7 @@
 // list, which writes it. Window-modal to the main window and kept on top.
 #include <QPointer>
 
+#include "payroll/DialogParts.h"
 #include "payroll/PayrollEdits.h"
 #include "widgets/form/Form.h"
 
@@ -44,15 +45,10 @@ private:
   QComboBox *Combo1, *Combo2, *Combo3, *Combo4, *Combo5;
   QDateEdit* DTPicker1;
   QLineEdit *Text1, *Text2, *Text3;
-  QPushButton *Command1, *Command2, *Command4, *Command5;
+  payroll::LineButtons buttons_;   // Command1, 2, 4 and 5
   NoticePanel* Frame1;
 };
 
-// The two registered dialogs: the one class, bound to its kind.
-template <PayKind K>
-class WageLineEditOf : public WageLineEdit {
-public:
-  WageLineEditOf() : WageLineEdit(K) {}
-};
-using JJLLedit = WageLineEditOf<PayKind::Piece>;
-using JsLLedit = WageLineEditOf<PayKind::Time>;
+// The two registered dialogs.
+using JJLLedit = PayKindForm<WageLineEdit, PayKind::Piece>;
+using JsLLedit = PayKindForm<WageLineEdit, PayKind::Time>;

@@ -33,11 +33,6 @@ private:
   PayKind kind_;
 };
 
-// The two registered lists: the one class, bound to its kind.
-template <PayKind K>
-class WageListOf : public WageList {
-public:
-  WageListOf() : WageList(K) {}
-};
-using JiJianGz = WageListOf<PayKind::Piece>;
-using JishiGz = WageListOf<PayKind::Time>;
+// The two registered lists.
+using JiJianGz = PayKindForm<WageList, PayKind::Piece>;
+using JishiGz = PayKindForm<WageList, PayKind::Time>;

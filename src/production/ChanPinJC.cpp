@@ -43,6 +43,7 @@ docs::DocumentSettings ChanPinJC::settings() {
   s.header = docs::departmentHeader(QStringLiteral("入库仓:"), QStringLiteral("入库仓"), QStringLiteral("入库人:"),
                                     QStringLiteral("入库人"), QStringLiteral("入 库 部 门"), QStringLiteral("部门"))
                  .fields();
+  s.erase = goodsin::eraseGoodsIn;
   return s;
 }
 
@@ -62,10 +63,6 @@ void ChanPinJC::buildHeader(QGridLayout* header) {
 void ChanPinJC::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
                               const QList<docs::DocumentLine>& lines) {
   goodsin::writeGoodsIn(business, goodsin::GoodsInHeader{header, Text8->text(), Check1->isChecked()}, lines);
-}
-
-void ChanPinJC::eraseDocument(db::Connection& business, const QString& number) {
-  goodsin::eraseGoodsIn(business, number, app::operatorName());
 }
 
 QString ChanPinJC::deleteIncomplete() const {

@@ -24,7 +24,6 @@ protected:
   void buildHeader(QGridLayout* header) override;
   void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
                      const QList<docs::DocumentLine>& lines) override;
-  void eraseDocument(db::Connection& business, const QString& number) override;
   QString deleteIncomplete() const override;
   void showStoredHeader(const QHash<QString, QString>& first) override;
   void clearHeaderForNew() override;

@@ -10,21 +10,21 @@
 namespace production {
 
 namespace {
-void addCaption(QWidget* form, QGridLayout* header, const QString& name, const QString& text, int row, int column) {
-  auto* l = new QLabel(text, form);
-  l->setObjectName(name);
+// The caption at `row`, `column` and `field`, named `fieldName`, beside it.
+void addCaptioned(QWidget* form, QGridLayout* header, const QString& labelName, const QString& caption, QWidget* field,
+                  const QString& fieldName, int row, int column) {
+  auto* l = new QLabel(caption, form);
+  l->setObjectName(labelName);
   header->addWidget(l, row, column);
+  field->setObjectName(fieldName);
+  header->addWidget(field, row, column + 1);
 }
 }  // namespace
 
 docs::HeaderField departmentField() {
-  docs::HeaderField f{};
-  f.kind = docs::FieldKind::Partner;   // it names the document in the index, as a partner would
-  f.label = QStringLiteral("部门:");
-  f.labelName = QStringLiteral("Label12");
-  f.comboName = QStringLiteral("Combo4");
-  f.storedColumn = QStringLiteral("部门");
-  f.required = true;
+  // It names the document in the index, as a partner would.
+  docs::HeaderField f = docs::headerField(docs::FieldKind::Partner, QStringLiteral("部门:"), QStringLiteral("Label12"),
+                                          QStringLiteral("Combo4"), QString(), 0, 0, QStringLiteral("部门"), true);
   f.query = QStringLiteral("select 部门名称 from ygbm order by ID");
   f.missingOnButton = QStringLiteral("请选择部门！");
   f.missingOnSave = QStringLiteral("请选择部门!");
@@ -66,22 +66,18 @@ docs::DocumentSettings planDocument(const QString& prefix, const QString& item, 
 
 QLineEdit* addHeaderBox(QWidget* form, QGridLayout* header, const QString& labelName, const QString& caption,
                         const QString& boxName, int row, int column) {
-  addCaption(form, header, labelName, caption, row, column);
   auto* box = new QLineEdit(form);
-  box->setObjectName(boxName);
-  header->addWidget(box, row, column + 1);
+  addCaptioned(form, header, labelName, caption, box, boxName, row, column);
   return box;
 }
 
 QDateEdit* addHeaderDate(QWidget* form, QGridLayout* header, const QString& labelName, const QString& caption,
                          const QString& pickerName, int row, int column) {
-  addCaption(form, header, labelName, caption, row, column);
   auto* d = new QDateEdit(form);
-  d->setObjectName(pickerName);
   d->setCalendarPopup(true);
   d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   d->setDate(Clock::today());
-  header->addWidget(d, row, column + 1);
+  addCaptioned(form, header, labelName, caption, d, pickerName, row, column);
   return d;
 }
 

@@ -42,11 +42,7 @@ const TreeColumn kColumns[] = {{"生产批次", 1300, false}, {"单号", 500, fa
                                {"入库仓", 600, false}};
 constexpr int kLineColumn = 4, kCompletionColumn = 10;
 
-template <class T>
-T* named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
+using controls::named;
 
 QTreeWidget* tree(QWidget* parent, const char* name) {
   auto* t = named(new QTreeWidget(parent), name);

@@ -18,6 +18,7 @@
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 #include "production/SCxz.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(SCYLjh, Forms::Kind::Child)
 
@@ -35,6 +36,7 @@ docs::DocumentSettings SCYLjh::materialPlanSettings() {
   s.duplicateCodeMessage = QStringLiteral("原料重复!");
   s.duplicatePickMessage = QStringLiteral("选择重复!");
   s.loadedValues = {{QStringLiteral("货品属性"), QStringLiteral("库存商品")}};
+  s.erase = production::eraseMaterialPlan;
   return s;
 }
 
@@ -55,10 +57,6 @@ void SCYLjh::writeDocument(db::Connection& business, const docs::DocumentHeader&
   const production::MaterialPlanHeader h{header.date, header.number, header.partner, Text2->text(), Text3->text(),
                                          header.operatorName};
   production::writeMaterialPlan(business, h, lines);
-}
-
-void SCYLjh::eraseDocument(db::Connection& business, const QString& number) {
-  production::eraseMaterialPlan(business, number, app::operatorName());
 }
 
 void SCYLjh::showStoredHeader(const QHash<QString, QString>& first) {
@@ -143,26 +141,20 @@ void SCYLjh::exportHeaderLines(ExportLines& lines) {
 
 namespace {
 report::Layout materialPlanLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("YLjhR");
-  l.caption = QStringLiteral("用料计划单");
-  l.title = QStringLiteral("用料计划单");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("单号:"), QStringLiteral("单号"), 0},
-                    {QStringLiteral("部门:"), QStringLiteral("部门"), 1},
-                    {QStringLiteral("生产批次:"), QStringLiteral("生产批次"), 1},
-                    {QStringLiteral("生产计划单编号:"), QStringLiteral("生产计划单编号"), 1}};
-  l.columns = {report::column(QStringLiteral("产品名称"), QStringLiteral("原料名称"), 2200),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 800, report::Align::Center),
-               report::column(QStringLiteral("参考单价"), QStringLiteral("参考单价"), 1000, report::Align::Right),
-               report::column(QStringLiteral("用料计划数量"), QStringLiteral("计划用料数量"), 1160, report::Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("参考金额"), 1100, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1500)};
-  l.footerFields = {{QStringLiteral("计划:"), QString(), 0},
-                    {QStringLiteral("批准:"), QString(), 0},
-                    {QStringLiteral("开单:"), QStringLiteral("原料类别"), 0}};
-  l.pageFooter = false;
-  return l;
+  return docs::documentPrint(QStringLiteral("YLjhR"), QStringLiteral("用料计划单"), QStringLiteral("用料计划单"),
+                             {{QStringLiteral("单号:"), QStringLiteral("单号"), 0},
+                              {QStringLiteral("部门:"), QStringLiteral("部门"), 1},
+                              {QStringLiteral("生产批次:"), QStringLiteral("生产批次"), 1},
+                              {QStringLiteral("生产计划单编号:"), QStringLiteral("生产计划单编号"), 1}},
+                             {{QStringLiteral("原料名称"), 2200, QStringLiteral("产品名称")},
+                              {QStringLiteral("单位"), 800},
+                              {QStringLiteral("参考单价"), 1000},
+                              {QStringLiteral("计划用料数量"), 1160, QStringLiteral("用料计划数量")},
+                              {QStringLiteral("参考金额"), 1100, QStringLiteral("金额")},
+                              {QStringLiteral("备注"), 1500}},
+                             {{QStringLiteral("计划:"), QString(), 0},
+                              {QStringLiteral("批准:"), QString(), 0},
+                              {QStringLiteral("开单:"), QStringLiteral("原料类别"), 0}});
 }
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 #include "production/SCxz.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(SCcpwgD, Forms::Kind::Child)
 
@@ -67,6 +68,7 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
   h.person.keptOnRestart = true;   // the next completion is likely the same person's
   h.unit.storedColumn.clear();   // browsing keeps the unit chosen
   s.header = h.fields();
+  s.erase = production::eraseCompletion;
   return s;
 }
 
@@ -85,10 +87,6 @@ void SCcpwgD::buildHeader(QGridLayout* header) {
 void SCcpwgD::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
                             const QList<docs::DocumentLine>& lines) {
   production::writeCompletion(business, {header, Text8->text(), Text3->text(), Check1->isChecked()}, lines);
-}
-
-void SCcpwgD::eraseDocument(db::Connection& business, const QString& number) {
-  production::eraseCompletion(business, number, app::operatorName());
 }
 
 void SCcpwgD::showStoredHeader(const QHash<QString, QString>& first) {
@@ -196,29 +194,20 @@ const QStringList& groupColumns() {
 
 report::Layout completionLayout() {
   using report::Align;
-  report::Layout l;
-  l.name = QStringLiteral("CpWgR");
-  l.caption = QStringLiteral("产品完工报表");
-  l.title = QStringLiteral("产品完工单");
-  l.titleField = QStringLiteral("Gs");
+  report::Layout l = docs::documentPrint(
+      QStringLiteral("CpWgR"), QStringLiteral("产品完工报表"), QStringLiteral("产品完工单"),
+      {{QStringLiteral("单号:"), QStringLiteral("单号"), 0, false, Align::Right},
+       {QStringLiteral("部门:"), QStringLiteral("部门"), 1},
+       {QStringLiteral("生产批次:"), QStringLiteral("生产批次"), 1},
+       {QStringLiteral("生产计划单号:"), QStringLiteral("生产计划单号"), 1}},
+      {{QStringLiteral("产品编码"), 2235}, {QStringLiteral("单位"), 765}, {QStringLiteral("加工工序"), 1125},
+       {QStringLiteral("件数"), 840, printedCountUnit}, {QStringLiteral("数量"), 945}, {QStringLiteral("单价"), 945},
+       {QStringLiteral("金额"), 1155}, {QStringLiteral("备注"), 1380}},
+      {{QStringLiteral("入库仓库:"), QStringLiteral("入库仓"), 0},
+       {QStringLiteral("完工人:"), QStringLiteral("完工人"), 0},
+       {QStringLiteral("开单:"), QStringLiteral("产品类别"), 0}});
   // The wage note stands at the top right in red, above the title.
   l.topFields = {{QString(), QStringLiteral("scjj"), 0, false, Align::Right, QColor(Qt::red)}};
-  l.headerFields = {{QStringLiteral("单号:"), QStringLiteral("单号"), 0, false, Align::Right},
-                    {QStringLiteral("部门:"), QStringLiteral("部门"), 1},
-                    {QStringLiteral("生产批次:"), QStringLiteral("生产批次"), 1},
-                    {QStringLiteral("生产计划单号:"), QStringLiteral("生产计划单号"), 1}};
-  l.columns = {report::column(QStringLiteral("产品编码"), QStringLiteral("产品编码"), 2235),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 765, Align::Center),
-               report::column(QStringLiteral("加工工序"), QStringLiteral("加工工序"), 1125),
-               report::column(printedCountUnit, QStringLiteral("件数"), 840, Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 945, Align::Right),
-               report::column(QStringLiteral("单价"), QStringLiteral("单价"), 945, Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1155, Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1380)};
-  l.footerFields = {{QStringLiteral("入库仓库:"), QStringLiteral("入库仓"), 0},
-                    {QStringLiteral("完工人:"), QStringLiteral("完工人"), 0},
-                    {QStringLiteral("开单:"), QStringLiteral("产品类别"), 0}};
-  l.pageFooter = false;
   return l;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "production/ProductionHeader.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(SenchanJH, Forms::Kind::Child)
 
@@ -24,6 +25,7 @@ docs::DocumentSettings SenchanJH::planSettings() {
   s.editorTable = QStringLiteral("ScJHB");
   s.pickerGoods = PickerGoods::FinishedGoods;
   s.quantityNotNumber = QStringLiteral("生产量不是数字！");
+  s.erase = production::erasePlan;
   return s;
 }
 
@@ -44,10 +46,6 @@ void SenchanJH::writeDocument(db::Connection& business, const docs::DocumentHead
   const production::PlanHeader plan{header.date,     header.number,     header.partner, Text2->text(),
                                     DTPicker2->date(), DTPicker3->date(), header.operatorName};
   production::writePlan(business, plan, lines);
-}
-
-void SenchanJH::eraseDocument(db::Connection& business, const QString& number) {
-  production::erasePlan(business, number, app::operatorName());
 }
 
 void SenchanJH::showStoredHeader(const QHash<QString, QString>& first) {
@@ -85,28 +83,19 @@ void SenchanJH::exportHeaderLines(ExportLines& lines) {
 
 namespace {
 report::Layout planLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("ScjhR");
-  l.caption = QStringLiteral("生产计划单");
-  l.title = QStringLiteral("生产计划单");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("单号:"), QStringLiteral("单号"), 0, false, report::Align::Right},
-                    {QStringLiteral("部门:"), QStringLiteral("部门"), 1},
-                    {QStringLiteral("开工日期:"), QStringLiteral("开工日期"), 1},
-                    {QStringLiteral("完工日期:"), QStringLiteral("完工日期"), 1},
-                    {QStringLiteral("生产批次:"), QStringLiteral("生产批次"), 1}};
-  l.columns = {report::column(QStringLiteral("产品名称"), QStringLiteral("产品名称"), 2300),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 800, report::Align::Center),
-               report::column(QStringLiteral("参考单价"), QStringLiteral("参考单价"), 900, report::Align::Right),
-               report::column(QStringLiteral("生产计划数量"), QStringLiteral("生产计划数量"), 1160, report::Align::Right),
-               report::column(QStringLiteral("参考金额"), QStringLiteral("参考金额"), 1100, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1500)};
-  l.footerFields = {{QStringLiteral("计划:"), QString(), 0},
-                    {QStringLiteral("批准:"), QString(), 0},
-                    {QStringLiteral("开单:"), QStringLiteral("产品类别"), 0},
-                    {QStringLiteral("　合　计"), QStringLiteral("开单日期"), 0}};
-  l.pageFooter = false;
-  return l;
+  return docs::documentPrint(QStringLiteral("ScjhR"), QStringLiteral("生产计划单"), QStringLiteral("生产计划单"),
+                             {{QStringLiteral("单号:"), QStringLiteral("单号"), 0, false, report::Align::Right},
+                              {QStringLiteral("部门:"), QStringLiteral("部门"), 1},
+                              {QStringLiteral("开工日期:"), QStringLiteral("开工日期"), 1},
+                              {QStringLiteral("完工日期:"), QStringLiteral("完工日期"), 1},
+                              {QStringLiteral("生产批次:"), QStringLiteral("生产批次"), 1}},
+                             {{QStringLiteral("产品名称"), 2300}, {QStringLiteral("单位"), 800},
+                              {QStringLiteral("参考单价"), 900}, {QStringLiteral("生产计划数量"), 1160},
+                              {QStringLiteral("参考金额"), 1100}, {QStringLiteral("备注"), 1500}},
+                             {{QStringLiteral("计划:"), QString(), 0},
+                              {QStringLiteral("批准:"), QString(), 0},
+                              {QStringLiteral("开单:"), QStringLiteral("产品类别"), 0},
+                              {QStringLiteral("　合　计"), QStringLiteral("开单日期"), 0}});
 }
 }  // namespace
 

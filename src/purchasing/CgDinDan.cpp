@@ -7,6 +7,7 @@
 #include "purchasing/OrderService.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(CgDinDan, Forms::Kind::Child)
 
@@ -29,28 +30,19 @@ CgDinDan::CgDinDan() : OrderForm(orderSettings(), purchasing::orderType()) {}
 namespace {
 // The printed order: supplier, contract, delivery date and number over the lines with prices.
 report::Layout orderLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("DdR");
-  l.caption = QStringLiteral("采购订单表");
-  l.title = QStringLiteral("采购订单表");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("供应商:"), QStringLiteral("供应商"), 0},
-                    {QStringLiteral("合同号:"), QStringLiteral("合同号"), 0},
-                    {QStringLiteral("交货日期:"), QStringLiteral("交货日期"), 0},
-                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
-  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2205),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 900, report::Align::Center),
-               report::column(docs::printedUnit(), QStringLiteral("件数"), 855, report::Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 900, report::Align::Right),
-               report::column(QStringLiteral("单价"), QStringLiteral("单价"), 840, report::Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1110, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1440)};
-  l.footerFields = {{QStringLiteral("计划:"), QString(), 0},
-                    {QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
-                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
-  l.pageFooter = false;
-  return l;
+  return docs::documentPrint(QStringLiteral("DdR"), QStringLiteral("采购订单表"), QStringLiteral("采购订单表"),
+                             {{QStringLiteral("供应商:"), QStringLiteral("供应商"), 0},
+                              {QStringLiteral("合同号:"), QStringLiteral("合同号"), 0},
+                              {QStringLiteral("交货日期:"), QStringLiteral("交货日期"), 0},
+                              {QStringLiteral("单号:"), QStringLiteral("单号"), 0}},
+                             {{QStringLiteral("品名规格"), 2205}, {QStringLiteral("单位"), 900},
+                              {QStringLiteral("件数"), 855}, {QStringLiteral("数量"), 900},
+                              {QStringLiteral("单价"), 840}, {QStringLiteral("金额"), 1110},
+                              {QStringLiteral("备注"), 1440}},
+                             {{QStringLiteral("计划:"), QString(), 0},
+                              {QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                              {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                              {QStringLiteral("合计:"), QStringLiteral("合计"), 0}});
 }
 }  // namespace
 

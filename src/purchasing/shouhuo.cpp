@@ -18,6 +18,7 @@
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
 #include "purchasing/Seldd.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(shouhuo, Forms::Kind::Child)
 
@@ -36,6 +37,9 @@ docs::DocumentSettings shouhuo::receiptSettings() {
   s.grid << docs::GridColumn{LineRole::Source, QStringLiteral("采购订单号"), 108, Qt::AlignLeft};
   s.header[0] = docs::supplierField(true);
   s.header.insert(1, docs::warehouseField(QStringLiteral("进货仓:"), QStringLiteral("进货仓")));
+  s.hideWarehouseWhileBrowsing = true;   // a shown receipt's warehouse is its own
+  s.write = purchasing::writeReceipt;
+  s.erase = purchasing::eraseReceipt;
   return s;
 }
 
@@ -49,20 +53,6 @@ void shouhuo::buildHeader(QGridLayout*) {
 QString shouhuo::deleteIncomplete() const {
   if (!fieldText(docs::FieldKind::Partner).isEmpty() && !fieldText(docs::FieldKind::Warehouse).isEmpty()) return {};
   return QStringLiteral("供应商或进货仓不能为空！");
-}
-
-void shouhuo::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                            const QList<docs::DocumentLine>& lines) {
-  purchasing::writeReceipt(business, header, lines);
-}
-
-void shouhuo::eraseDocument(db::Connection& business, const QString& number) {
-  purchasing::eraseReceipt(business, number, app::operatorName());
-}
-
-void shouhuo::setBrowsingControls(bool browsing) {
-  // A shown receipt's warehouse is its own; the list goes while it is shown.
-  if (auto* list = findChild<QComboBox*>(fieldSettings(docs::FieldKind::Warehouse)->comboName)) list->setVisible(!browsing);
 }
 
 QString shouhuo::chooserPartner() const { return fieldText(docs::FieldKind::Partner); }
@@ -84,27 +74,18 @@ namespace {
 // The printed receipt: header fields over the buffer's lines with their prices and amounts, and
 // the total at the foot.
 report::Layout receiptLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("DataReport1");
-  l.caption = QStringLiteral("采购收货报表");
-  l.title = QStringLiteral("采购收货单");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("进货仓:"), QStringLiteral("进货仓"), 0},
-                    {QStringLiteral("供应商:"), QStringLiteral("供应商"), 0},
-                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
-  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2385),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 735, report::Align::Center),
-               report::column(docs::printedUnit(), QStringLiteral("件数"), 945, report::Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 990, report::Align::Right),
-               report::column(QStringLiteral("成本价格"), QStringLiteral("成本价格"), 1065, report::Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1065, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1440)};
-  l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
-                    {QStringLiteral("审核:"), QString(), 0},
-                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
-  l.pageFooter = false;
-  return l;
+  return docs::documentPrint(QStringLiteral("DataReport1"), QStringLiteral("采购收货报表"), QStringLiteral("采购收货单"),
+                             {{QStringLiteral("进货仓:"), QStringLiteral("进货仓"), 0},
+                              {QStringLiteral("供应商:"), QStringLiteral("供应商"), 0},
+                              {QStringLiteral("单号:"), QStringLiteral("单号"), 0}},
+                             {{QStringLiteral("品名规格"), 2385}, {QStringLiteral("单位"), 735},
+                              {QStringLiteral("件数"), 945}, {QStringLiteral("数量"), 990},
+                              {QStringLiteral("成本价格"), 1065}, {QStringLiteral("金额"), 1065},
+                              {QStringLiteral("备注"), 1440}},
+                             {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                              {QStringLiteral("审核:"), QString(), 0},
+                              {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                              {QStringLiteral("合计:"), QStringLiteral("合计"), 0}});
 }
 }  // namespace
 

@@ -15,11 +15,7 @@ public:
 
 protected:
   void buildHeader(QGridLayout* header) override;
-  void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                     const QList<docs::DocumentLine>& lines) override;
-  void eraseDocument(db::Connection& business, const QString& number) override;
   QString deleteIncomplete() const override;
-  void setBrowsingControls(bool browsing) override;
   void printDocument() override;
   void exportHeaderLines(ExportLines& lines) override;
 };

@@ -4,6 +4,7 @@
 #include "purchasing/TH_sel_dan.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(tuihuo, Forms::Kind::Child)
 
@@ -34,27 +35,18 @@ namespace {
 // The printed return: warehouse, supplier and number over the lines with their prices and amounts;
 // the approver signs by hand.
 report::Layout returnLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("DataReport2");
-  l.caption = QStringLiteral("采购退货报表");
-  l.title = QStringLiteral("采购退货单");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("退货仓:"), QStringLiteral("进货仓"), 0},
-                    {QStringLiteral("供应商:"), QStringLiteral("供应商"), 0},
-                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
-  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2430),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 900, report::Align::Center),
-               report::column(docs::printedUnit(), QStringLiteral("件数"), 930, report::Align::Right),
-               report::column(QStringLiteral("单价"), QStringLiteral("成本价格"), 1050, report::Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 945, report::Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1215, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1560)};
-  l.footerFields = {{QStringLiteral("批准:"), QString(), 0},
-                    {QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
-                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
-  l.pageFooter = false;
-  return l;
+  return docs::documentPrint(QStringLiteral("DataReport2"), QStringLiteral("采购退货报表"), QStringLiteral("采购退货单"),
+                             {{QStringLiteral("退货仓:"), QStringLiteral("进货仓"), 0},
+                              {QStringLiteral("供应商:"), QStringLiteral("供应商"), 0},
+                              {QStringLiteral("单号:"), QStringLiteral("单号"), 0}},
+                             {{QStringLiteral("品名规格"), 2430}, {QStringLiteral("单位"), 900},
+                              {QStringLiteral("件数"), 930}, {QStringLiteral("成本价格"), 1050, QStringLiteral("单价")},
+                              {QStringLiteral("数量"), 945}, {QStringLiteral("金额"), 1215},
+                              {QStringLiteral("备注"), 1560}},
+                             {{QStringLiteral("批准:"), QString(), 0},
+                              {QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                              {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                              {QStringLiteral("合计:"), QStringLiteral("合计"), 0}});
 }
 }  // namespace
 

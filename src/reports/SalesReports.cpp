@@ -56,6 +56,21 @@ reportkinds::Frame detailFrame(const QString& form, const QString& caption, cons
   return f;
 }
 
+// The drill-down detail of one summary row: the lines of `key` whose `keyField` is that row's.
+ReportSpec keyDetail(const reportkinds::Frame& frame, const QString& format, const QString& summaryForm,
+                     const QString& keyField, const saleslines::Key& key) {
+  reportkinds::Frame f = frame;
+  f.left = 2450;
+  f.top = 1200;
+  ReportSpec s = reportkinds::frame(f);
+  s.columns = detailColumns(format);
+  reportkinds::drillDown(s, summaryForm, keyField, QStringLiteral("日期"), QStringLiteral("单号"));
+  s.build = [&key, keyField](const ReportInput& in) {
+    saleslines::buildKeyDetail(in.work, key, in.text(keyField), period(in));
+  };
+  return s;
+}
+
 ReportFilter salesmanFilter() {
   ReportFilter f{ReportFilter::Kind::List, QStringLiteral("业务员"), QStringLiteral("Combo1"), QStringLiteral("业务员"),
                  QStringLiteral("Label5(1)"), {}, {}};
@@ -111,31 +126,16 @@ LORVAN_REPORT(CKxshzbb) {
 }
 
 LORVAN_REPORT(Khxsmxbb) {
-  reportkinds::Frame f = detailFrame(QStringLiteral("Khxsmxbb"), QStringLiteral("客户销售明细报表"), QStringLiteral("客户销售明细表"),
-                                     QStringLiteral("客户销售明细"), kCustomerProgress);
-  f.left = 2450;
-  f.top = 1200;
-  ReportSpec s = reportkinds::frame(f);
-  s.columns = detailColumns(kCustomerDetailFormat);
-  reportkinds::drillDown(s, QStringLiteral("Khxshzb"), QStringLiteral("客户"), QStringLiteral("日期"), QStringLiteral("单号"));
-  s.build = [](const ReportInput& in) {
-    saleslines::buildKeyDetail(in.work, saleslines::customerSummary(), in.text(QStringLiteral("客户")), period(in));
-  };
-  return s;
+  return keyDetail(detailFrame(QStringLiteral("Khxsmxbb"), QStringLiteral("客户销售明细报表"), QStringLiteral("客户销售明细表"),
+                               QStringLiteral("客户销售明细"), kCustomerProgress),
+                   kCustomerDetailFormat, QStringLiteral("Khxshzb"), QStringLiteral("客户"), saleslines::customerSummary());
 }
 
 LORVAN_REPORT(Ckxsmxbb) {
-  reportkinds::Frame f = detailFrame(QStringLiteral("Ckxsmxbb"), QStringLiteral("业务员销售明细报表"), QStringLiteral("业务员销售明细表"),
-                                     QStringLiteral("仓库销售明细"), kSalespersonProgress);
-  f.left = 2450;
-  f.top = 1200;
-  ReportSpec s = reportkinds::frame(f);
-  s.columns = detailColumns(QStringLiteral("<客户|<日期|<仓库|<单号|<类型 |<品名规格|<单位|>单价|>数量|>金额|<ID|<tim1"));
-  reportkinds::drillDown(s, QStringLiteral("CKxshzbb"), QStringLiteral("仓库"), QStringLiteral("日期"), QStringLiteral("单号"));
-  s.build = [](const ReportInput& in) {
-    saleslines::buildKeyDetail(in.work, saleslines::salespersonSummary(), in.text(QStringLiteral("仓库")), period(in));
-  };
-  return s;
+  return keyDetail(detailFrame(QStringLiteral("Ckxsmxbb"), QStringLiteral("业务员销售明细报表"), QStringLiteral("业务员销售明细表"),
+                               QStringLiteral("仓库销售明细"), kSalespersonProgress),
+                   QStringLiteral("<客户|<日期|<仓库|<单号|<类型 |<品名规格|<单位|>单价|>数量|>金额|<ID|<tim1"),
+                   QStringLiteral("CKxshzbb"), QStringLiteral("仓库"), saleslines::salespersonSummary());
 }
 
 LORVAN_REPORT(Khxsminxi) {

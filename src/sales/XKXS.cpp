@@ -4,6 +4,7 @@
 #include "sales/CashSaleService.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(XKXS, Forms::Kind::Child)
 
@@ -15,6 +16,7 @@ docs::DocumentSettings XKXS::cashSaleSettings() {
   s.exportTitle = QStringLiteral("现 款 销 售 单");
   s.memoryColumn = QStringLiteral("XKXS");
   s.pickerGoods = PickerGoods::FinishedGoods;
+  s.erase = sales::eraseCashSale;
   return s;
 }
 
@@ -28,35 +30,22 @@ void XKXS::writeDocument(db::Connection& business, const docs::DocumentHeader& h
   sales::writeCashSale(business, h, lines);
 }
 
-void XKXS::eraseDocument(db::Connection& business, const QString& number) {
-  sales::eraseCashSale(business, number, app::operatorName());
-}
-
 namespace {
 // The printed cash sale: customer, warehouse and address over the lines with their prices and
 // amounts, salesman, operator and total at the foot.
 report::Layout cashSaleLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("XKXSr");
-  l.caption = QStringLiteral("现款销售开单报表");
-  l.title = QStringLiteral("现款销售单");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("单号:"), QStringLiteral("单号"), 0},
-                    {QStringLiteral("客 户:"), QStringLiteral("客户"), 1},
-                    {QStringLiteral("出货仓:"), QStringLiteral("进货仓"), 1},
-                    {QStringLiteral("送货地址:"), QStringLiteral("送货地址"), 1}};
-  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2415),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 780, report::Align::Center),
-               report::column(QStringLiteral("单价"), QStringLiteral("单价"), 990, report::Align::Right),
-               report::column(docs::printedUnit(), QStringLiteral("件数"), 1035, report::Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 960, report::Align::Center),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1155, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1770)};
-  l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
-                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
-  l.pageFooter = false;
-  return l;
+  return docs::documentPrint(QStringLiteral("XKXSr"), QStringLiteral("现款销售开单报表"), QStringLiteral("现款销售单"),
+                             {{QStringLiteral("单号:"), QStringLiteral("单号"), 0},
+                              {QStringLiteral("客 户:"), QStringLiteral("客户"), 1},
+                              {QStringLiteral("出货仓:"), QStringLiteral("进货仓"), 1},
+                              {QStringLiteral("送货地址:"), QStringLiteral("送货地址"), 1}},
+                             {{QStringLiteral("品名规格"), 2415}, {QStringLiteral("单位"), 780},
+                              {QStringLiteral("单价"), 990}, {QStringLiteral("件数"), 1035},
+                              {QStringLiteral("数量"), 960, {}, report::Align::Center}, {QStringLiteral("金额"), 1155},
+                              {QStringLiteral("备注"), 1770}},
+                             {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                              {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                              {QStringLiteral("合计:"), QStringLiteral("合计"), 0}});
 }
 }  // namespace
 

@@ -11,6 +11,5 @@ public:
 protected:
   void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
                      const QList<docs::DocumentLine>& lines) override;
-  void eraseDocument(db::Connection& business, const QString& number) override;
   void printDocument() override;
 };

@@ -15,6 +15,7 @@
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 #include "sales/SelXsdd.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(XSkaidan, Forms::Kind::Child)
 
@@ -31,6 +32,7 @@ docs::DocumentSettings XSkaidan::invoiceSettings() {
   s.exportTitle = QStringLiteral("销售开单单据");
   s.memoryColumn = QStringLiteral("XK");
   s.pickerGoods = PickerGoods::FinishedGoods;
+  s.erase = sales::eraseInvoice;
   return s;
 }
 
@@ -64,10 +66,6 @@ void XSkaidan::writeDocument(db::Connection& business, const docs::DocumentHeade
   sales::writeInvoice(business, h, lines);
 }
 
-void XSkaidan::eraseDocument(db::Connection& business, const QString& number) {
-  sales::eraseInvoice(business, number, app::operatorName());
-}
-
 void XSkaidan::showStoredHeader(const QHash<QString, QString>& first) {
   SaleForm::showStoredHeader(first);
   DTPicker2->setDate(QDate::fromString(first.value(QStringLiteral("收款期限")).trimmed(), QStringLiteral("yyyy/MM/dd")));
@@ -94,29 +92,19 @@ namespace {
 // their goods codes, prices and amounts, and the total at the foot. (A printed invoice without
 // its figures is no invoice: price, amount and total are printed, not left to be written in.)
 report::Layout invoiceLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("XSkdRP");
-  l.caption = QStringLiteral("销售开单报表");
-  l.title = QStringLiteral("销售开单");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("客 户:"), QStringLiteral("客户"), 0},
-                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0},
-                    {QStringLiteral("收款期限:"), QStringLiteral("发票类型"), 1},
-                    {QStringLiteral("出货仓:"), QStringLiteral("进货仓"), 1},
-                    {QStringLiteral("送货地址:"), QStringLiteral("送货地址"), 1}};
-  l.columns = {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 1200),
-               report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2220),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 750, report::Align::Center),
-               report::column(docs::printedUnit(), QStringLiteral("件数"), 960, report::Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 1080, report::Align::Right),
-               report::column(QStringLiteral("单价"), QStringLiteral("单价"), 1000, report::Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1230, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1530)};
-  l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
-                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
-  l.pageFooter = false;
-  return l;
+  return docs::documentPrint(QStringLiteral("XSkdRP"), QStringLiteral("销售开单报表"), QStringLiteral("销售开单"),
+                             {{QStringLiteral("客 户:"), QStringLiteral("客户"), 0},
+                              {QStringLiteral("单号:"), QStringLiteral("单号"), 0},
+                              {QStringLiteral("收款期限:"), QStringLiteral("发票类型"), 1},
+                              {QStringLiteral("出货仓:"), QStringLiteral("进货仓"), 1},
+                              {QStringLiteral("送货地址:"), QStringLiteral("送货地址"), 1}},
+                             {{QStringLiteral("货品编码"), 1200}, {QStringLiteral("品名规格"), 2220},
+                              {QStringLiteral("单位"), 750}, {QStringLiteral("件数"), 960},
+                              {QStringLiteral("数量"), 1080}, {QStringLiteral("单价"), 1000},
+                              {QStringLiteral("金额"), 1230}, {QStringLiteral("备注"), 1530}},
+                             {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                              {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                              {QStringLiteral("合计:"), QStringLiteral("合计"), 0}});
 }
 }  // namespace
 

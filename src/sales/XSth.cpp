@@ -4,6 +4,7 @@
 #include "sales/XS_sel_dan.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(XSth, Forms::Kind::Child)
 
@@ -37,27 +38,18 @@ namespace {
 // The printed return: customer, warehouse and number over the lines with prices and amounts; the
 // approver signs by hand.
 report::Layout returnLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("XSthR");
-  l.caption = QStringLiteral("销售退货报表");
-  l.title = QStringLiteral("销售退货");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("客户:"), QStringLiteral("客户"), 0},
-                    {QStringLiteral("退入仓:"), QStringLiteral("发票类型"), 0},
-                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
-  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2325),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 780, report::Align::Center),
-               report::column(docs::printedUnit(), QStringLiteral("件数"), 915, report::Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 960, report::Align::Right),
-               report::column(QStringLiteral("单价"), QStringLiteral("单价"), 1080, report::Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1290, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1650)};
-  l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
-                    {QStringLiteral("批准:"), QString(), 0},
-                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
-  l.pageFooter = false;
-  return l;
+  return docs::documentPrint(QStringLiteral("XSthR"), QStringLiteral("销售退货报表"), QStringLiteral("销售退货"),
+                             {{QStringLiteral("客户:"), QStringLiteral("客户"), 0},
+                              {QStringLiteral("退入仓:"), QStringLiteral("发票类型"), 0},
+                              {QStringLiteral("单号:"), QStringLiteral("单号"), 0}},
+                             {{QStringLiteral("品名规格"), 2325}, {QStringLiteral("单位"), 780},
+                              {QStringLiteral("件数"), 915}, {QStringLiteral("数量"), 960},
+                              {QStringLiteral("单价"), 1080}, {QStringLiteral("金额"), 1290},
+                              {QStringLiteral("备注"), 1650}},
+                             {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                              {QStringLiteral("批准:"), QString(), 0},
+                              {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                              {QStringLiteral("合计:"), QStringLiteral("合计"), 0}});
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "sales/SalesOrderService.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(XsDD, Forms::Kind::Child)
 
@@ -34,25 +35,19 @@ namespace {
 // The printed order: company, customer, contract, delivery date and number over the lines, the
 // salesman and operator below, the print date and page count at the foot of each page.
 report::Layout orderLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("XSddR");
-  l.caption = QStringLiteral("销售订单");
-  l.title = QStringLiteral("销售订单");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("客户:"), QStringLiteral("客户"), 0},
-                    {QStringLiteral("合同号:"), QStringLiteral("合同号"), 0},
-                    {QStringLiteral("交货日期:"), QStringLiteral("交货日期"), 0},
-                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
-  l.columns = {report::column(QStringLiteral("品名规格"), QStringLiteral("品名规格"), 2370),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 1005, report::Align::Center),
-               report::column(docs::printedUnit(), QStringLiteral("件数"), 810, report::Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 945, report::Align::Right),
-               report::column(QStringLiteral("单价"), QStringLiteral("单价"), 945, report::Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1155, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1335)};
-  l.footerFields = {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
-                    {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
-                    {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
+  report::Layout l = docs::documentPrint(QStringLiteral("XSddR"), QStringLiteral("销售订单"), QStringLiteral("销售订单"),
+                                         {{QStringLiteral("客户:"), QStringLiteral("客户"), 0},
+                                          {QStringLiteral("合同号:"), QStringLiteral("合同号"), 0},
+                                          {QStringLiteral("交货日期:"), QStringLiteral("交货日期"), 0},
+                                          {QStringLiteral("单号:"), QStringLiteral("单号"), 0}},
+                                         {{QStringLiteral("品名规格"), 2370}, {QStringLiteral("单位"), 1005},
+                                          {QStringLiteral("件数"), 810}, {QStringLiteral("数量"), 945},
+                                          {QStringLiteral("单价"), 945}, {QStringLiteral("金额"), 1155},
+                                          {QStringLiteral("备注"), 1335}},
+                                         {{QStringLiteral("业务员:"), QStringLiteral("业务员"), 0},
+                                          {QStringLiteral("开单:"), QStringLiteral("admin"), 0},
+                                          {QStringLiteral("合计:"), QStringLiteral("合计"), 0}});
+  l.pageFooter = true;   // the order's pages carry the print date and page numbers
   return l;
 }
 }  // namespace

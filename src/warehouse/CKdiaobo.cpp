@@ -13,6 +13,7 @@
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(CKdiaobo, Forms::Kind::Child)
 
@@ -43,6 +44,8 @@ docs::DocumentSettings CKdiaobo::transferSettings() {
   s.refuseDuplicateCode = true;
   s.showTotal = false;
   s.deleteChecksFirst = true;   // "请添写仓库!" before the question
+  // The stock goes back between the warehouses the stored lines name, whatever the header shows.
+  s.erase = warehouse::eraseTransfer;
   return s;
 }
 
@@ -99,11 +102,6 @@ void CKdiaobo::writeDocument(db::Connection& business, const docs::DocumentHeade
   warehouse::writeTransfer(business, header, destination(), lines);
 }
 
-void CKdiaobo::eraseDocument(db::Connection& business, const QString& number) {
-  // The stock goes back between the warehouses the stored lines name, whatever the header shows.
-  warehouse::eraseTransfer(business, number, app::operatorName());
-}
-
 void CKdiaobo::showStoredHeader(const QHash<QString, QString>& first) { destination_->setText(first.value(QStringLiteral("调入仓"))); }
 
 void CKdiaobo::clearHeaderForNew() { destination_->setText(QString()); }
@@ -119,24 +117,15 @@ namespace {
 // The printed transfer: both warehouses and the number over the buffer's lines, the counting unit
 // heading the 件数 column.
 report::Layout transferLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("DataReport5");
-  l.caption = QStringLiteral("仓库调拔报表");
-  l.title = QStringLiteral("仓库调拔单");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("调出仓:"), QStringLiteral("调出仓"), 0},
-                    {QStringLiteral("调入仓:"), QStringLiteral("调入仓"), 0},
-                    {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
-  l.columns = {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 2145),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 885, report::Align::Center),
-               report::column(QStringLiteral("加工工序"), QStringLiteral("加工工序"), 885),
-               report::column(docs::printedUnit(), QStringLiteral("件数"), 1020, report::Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 930, report::Align::Right),
-               report::column(QStringLiteral("单价"), QStringLiteral("成本价格"), 960, report::Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1170, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1200)};
-  l.footerFields = {{QStringLiteral("开单:"), QStringLiteral("admin"), 0}};
-  return l;
+  return docs::documentPrint(QStringLiteral("DataReport5"), QStringLiteral("仓库调拔报表"), QStringLiteral("仓库调拔单"),
+                             {{QStringLiteral("调出仓:"), QStringLiteral("调出仓"), 0},
+                              {QStringLiteral("调入仓:"), QStringLiteral("调入仓"), 0},
+                              {QStringLiteral("单号:"), QStringLiteral("单号"), 0}},
+                             {{QStringLiteral("货品编码"), 2145}, {QStringLiteral("单位"), 885},
+                              {QStringLiteral("加工工序"), 885}, {QStringLiteral("件数"), 1020},
+                              {QStringLiteral("数量"), 930}, {QStringLiteral("成本价格"), 960, QStringLiteral("单价")},
+                              {QStringLiteral("金额"), 1170}, {QStringLiteral("备注"), 1200}},
+                             {{QStringLiteral("开单:"), QStringLiteral("admin"), 0}});
 }
 }  // namespace
 

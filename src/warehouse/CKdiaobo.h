@@ -17,7 +17,6 @@ protected:
   void buildHeader(QGridLayout* header) override;
   void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
                      const QList<docs::DocumentLine>& lines) override;
-  void eraseDocument(db::Connection& business, const QString& number) override;
   QString saveIncomplete() const override;
   QString saveRefusal() const override;
   QString deleteIncomplete() const override;

@@ -5,6 +5,7 @@
 #include "widgets/form/ChoiceField.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
+#include "widgets/document/DocumentPrint.h"
 
 LORVAN_FORM(CcPandian, Forms::Kind::Child)
 
@@ -36,6 +37,10 @@ docs::DocumentSettings CcPandian::stocktakeSettings() {
   s.signedQuantity = true;
   s.refuseDuplicateCode = true;
   s.showTotal = false;
+  s.hideWarehouseWhileBrowsing = true;
+  s.write = warehouse::writeStocktake;
+  // The differences come back out of the warehouse the stored lines name.
+  s.erase = warehouse::eraseStocktake;
   return s;
 }
 
@@ -45,37 +50,17 @@ QString CcPandian::deleteIncomplete() const {
   return fieldText(docs::FieldKind::Warehouse).isEmpty() ? QStringLiteral("请添盘点仓!") : QString();
 }
 
-void CcPandian::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                              const QList<docs::DocumentLine>& lines) {
-  warehouse::writeStocktake(business, header, lines);
-}
-
-void CcPandian::eraseDocument(db::Connection& business, const QString& number) {
-  // The differences come back out of the warehouse the stored lines name.
-  warehouse::eraseStocktake(business, number, app::operatorName());
-}
-
-void CcPandian::setBrowsingControls(bool browsing) { field(docs::FieldKind::Warehouse)->setListVisible(!browsing); }
-
 namespace {
 // The printed stocktake: the counted warehouse and the number over the buffer's lines, and this
 // stocktake's own total at the foot.
 report::Layout stocktakeLayout() {
-  report::Layout l;
-  l.name = QStringLiteral("KcPdr");
-  l.caption = QStringLiteral("库存盘点");
-  l.title = QStringLiteral("库存盘点单");
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = {{QStringLiteral("盘点仓:"), QStringLiteral("进货仓"), 0}, {QStringLiteral("单号:"), QStringLiteral("单号"), 0}};
-  l.columns = {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 2295),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 735, report::Align::Center),
-               report::column(QStringLiteral("加工工序"), QStringLiteral("加工工序"), 1260),
-               report::column(QStringLiteral("成本价格"), QStringLiteral("成本价格"), 1080, report::Align::Right),
-               report::column(QStringLiteral("盈亏数量"), QStringLiteral("盈亏数量"), 945, report::Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1290, report::Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1215)};
-  l.footerFields = {{QStringLiteral("开单:"), QStringLiteral("admin"), 0}, {QStringLiteral("合计:"), QStringLiteral("合计"), 0}};
-  return l;
+  return docs::documentPrint(
+      QStringLiteral("KcPdr"), QStringLiteral("库存盘点"), QStringLiteral("库存盘点单"),
+      {{QStringLiteral("盘点仓:"), QStringLiteral("进货仓"), 0}, {QStringLiteral("单号:"), QStringLiteral("单号"), 0}},
+      {{QStringLiteral("货品编码"), 2295}, {QStringLiteral("单位"), 735}, {QStringLiteral("加工工序"), 1260},
+       {QStringLiteral("成本价格"), 1080}, {QStringLiteral("盈亏数量"), 945}, {QStringLiteral("金额"), 1290},
+       {QStringLiteral("备注"), 1215}},
+      {{QStringLiteral("开单:"), QStringLiteral("admin"), 0}, {QStringLiteral("合计:"), QStringLiteral("合计"), 0}});
 }
 }  // namespace
 

@@ -22,6 +22,7 @@ docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d)
   s.pickerGoods = d.pickerGoods;
   docs::departmentLines(s);
   s.zeroCountShownEmpty = true;
+  s.hideWarehouseWhileBrowsing = true;   // a shown document's warehouse is its own
   if (k.planLink) s.buffer.roles[LineRole::Source] = QStringLiteral("用料计划单号");
   // The department is the document's partner (the index row's name), the person its salesman.
   s.header = docs::departmentHeader(d.warehouseLabel, k.warehouseColumn, d.personLabel, k.personColumn, d.departmentLabel,
@@ -49,11 +50,6 @@ QString MaterialDocument::deleteIncomplete() const {
   if (fieldText(FieldKind::Partner).isEmpty() || fieldText(FieldKind::Warehouse).isEmpty())
     return descriptor_.kind->deleteIncomplete;
   return {};
-}
-
-void MaterialDocument::setBrowsingControls(bool browsing) {
-  // A shown document's warehouse is its own; the list goes while it is shown.
-  field(FieldKind::Warehouse)->setListVisible(!browsing);
 }
 
 void MaterialDocument::exportHeaderLines(ExportLines& lines) {

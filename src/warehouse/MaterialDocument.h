@@ -34,7 +34,6 @@ protected:
                      const QList<docs::DocumentLine>& lines) override;
   void eraseDocument(db::Connection& business, const QString& number) override;
   QString deleteIncomplete() const override;
-  void setBrowsingControls(bool browsing) override;
   void exportHeaderLines(ExportLines& lines) override;
   void printDocument() override;
   // The print header columns of the document: number, relation key, operator, company, unit and

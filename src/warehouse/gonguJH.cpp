@@ -29,11 +29,7 @@ namespace {
 
 const QString Self = QStringLiteral("gonguJH");
 
-template <class T>
-T* named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
+using controls::named;
 
 QComboBox* choice(QWidget* parent, const char* name) {
   auto* c = named(new QComboBox(parent), name);

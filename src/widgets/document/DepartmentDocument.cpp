@@ -7,6 +7,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Report.h"
+#include "widgets/document/DocumentPrint.h"
 #include "widgets/form/ChoiceField.h"
 
 namespace docs {
@@ -85,22 +86,10 @@ QList<QPair<QString, QVariant>> DepartmentDocument::departmentPrintColumns(const
 
 report::Layout materialPrint(const QString& name, const QString& caption, const QString& title,
                              const QList<report::Field>& header, const QList<report::Field>& footer) {
-  report::Layout l;
-  l.name = name;
-  l.caption = caption;
-  l.title = title;
-  l.titleField = QStringLiteral("Gs");
-  l.headerFields = header;
-  using report::Align;
-  l.columns = {report::column(QStringLiteral("货品编码"), QStringLiteral("货品编码"), 2190),
-               report::column(QStringLiteral("单位"), QStringLiteral("单位"), 840, Align::Center),
-               report::column(QStringLiteral("加工工序"), QStringLiteral("加工工序"), 1125),
-               report::column(docs::printedUnit(), QStringLiteral("件数"), 915, Align::Right),
-               report::column(QStringLiteral("数量"), QStringLiteral("数量"), 870, Align::Right),
-               report::column(QStringLiteral("单价"), QStringLiteral("成本价格"), 885, Align::Right),
-               report::column(QStringLiteral("金额"), QStringLiteral("金额"), 1080, Align::Right),
-               report::column(QStringLiteral("备注"), QStringLiteral("备注"), 1320)};
-  l.footerFields = footer;
-  l.pageFooter = false;
-  return l;
+  return docs::documentPrint(name, caption, title, header,
+                             {{QStringLiteral("货品编码"), 2190}, {QStringLiteral("单位"), 840},
+                              {QStringLiteral("加工工序"), 1125}, {QStringLiteral("件数"), 915},
+                              {QStringLiteral("数量"), 870}, {QStringLiteral("成本价格"), 885, QStringLiteral("单价")},
+                              {QStringLiteral("金额"), 1080}, {QStringLiteral("备注"), 1320}},
+                             footer);
 }

@@ -506,6 +506,17 @@ void DocumentForm::leaving() {
     app::tempConnection().tryExecute(QStringLiteral("delete from %1").arg(settings_.buffer.table));
 }
 
+void DocumentForm::writeDocument(db::Connection& business, const DocumentHeader& header,
+                                 const QList<DocumentLine>& lines) {
+  Q_ASSERT_X(settings_.write, "DocumentForm", "a document without a write step");
+  settings_.write(business, header, lines);
+}
+
+void DocumentForm::eraseDocument(db::Connection& business, const QString& number) {
+  Q_ASSERT_X(settings_.erase, "DocumentForm", "a document without an erase step");
+  settings_.erase(business, number, app::operatorName());
+}
+
 void DocumentForm::setBrowsingControls(bool browsing) {
   if (settings_.hideWarehouseWhileBrowsing)
     if (ChoiceField* w = field(FieldKind::Warehouse)) w->setListVisible(!browsing);

@@ -88,6 +88,10 @@ struct DocumentSettings : LineSettings {
   bool emptyBufferOnLeaving = false;         // leaving through the save button empties the buffer
   bool firstLineRequired = false;    // a first line without goods stops the save without a word
   bool zeroCountShownEmpty = false;  // a shown saved line's count of 0 is an empty cell
+  // The service's steps inside the save's and the delete's transaction; a form whose save or
+  // delete needs more than the frame's header overrides writeDocument or eraseDocument instead.
+  void (*write)(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines) = nullptr;
+  void (*erase)(db::Connection& business, const QString& number, const QString& operatorName) = nullptr;
 };
 
 // The settings of a document with the standard goods line: its buffer and editor table named after
@@ -165,11 +169,11 @@ protected:
   // and the number in row 1 (columns 2-3); salesman and counting unit follow on the last row.
   virtual void buildHeader(QGridLayout* header) { (void)header; }
   // Stores the document (its number in `header.number`) inside the save's transaction; throws
-  // Refusal or DbError.
-  virtual void writeDocument(db::Connection& business, const DocumentHeader& header,
-                             const QList<DocumentLine>& lines) = 0;
+  // Refusal or DbError. By default the settings' write step.
+  virtual void writeDocument(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines);
   // Deletes the shown saved document inside the delete's transaction; throws Refusal or DbError.
-  virtual void eraseDocument(db::Connection& business, const QString& number) = 0;
+  // By default the settings' erase step.
+  virtual void eraseDocument(db::Connection& business, const QString& number);
   virtual QString deleteIncomplete() const { return {}; }
   // The form's own header check before a save (after the frame's required fields): a message, or empty.
   virtual QString saveIncomplete() const { return {}; }

@@ -35,6 +35,14 @@ QString relationKey(const report::Table& t, int row, const QStringList& fields) 
   return parts.join(QChar(0x1f));
 }
 
+// A layout with its name, window caption and printed title.
+report::Layout titledLayout(const QString& name, const QString& caption, const QString& title) {
+  report::Layout l;
+  l.name = name;
+  l.caption = caption;
+  l.title = title;
+  return l;
+}
 }  // namespace
 
 void prepareEngine() {
@@ -72,10 +80,7 @@ void addLayout(const QString& layoutName, const QString& commandName, std::funct
 void addList(const QString& name, const QString& command, const QString& caption, const QString& title,
              const QList<report::Column>& columns) {
   addLayout(name, command, [=] {
-    report::Layout l;
-    l.name = name;
-    l.caption = caption;
-    l.title = title;
+    report::Layout l = titledLayout(name, caption, title);
     l.columns = columns;
     return l;
   });
@@ -91,10 +96,7 @@ void addCards(const QString& name, const QString& command, const QString& captio
       card << report::Field{bracketed ? QString() : label, lines.at(line).at(i + 1), line, bracketed};
     }
   addLayout(name, command, [=] {
-    report::Layout l;
-    l.name = name;
-    l.caption = caption;
-    l.title = title;
+    report::Layout l = titledLayout(name, caption, title);
     l.card = card;
     return l;
   });

@@ -18,6 +18,12 @@ QLabel* controls::label(QWidget* parent, const QString& name, const QString& tex
   return l;
 }
 
+QPushButton* controls::button(QWidget* parent, const QString& name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  return b;
+}
+
 void KeepOnTop(QWidget* form) {
   if (!form) return;
   const bool wasVisible = form->isVisible();

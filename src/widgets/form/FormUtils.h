@@ -29,6 +29,14 @@ GridHeading gridHeading(const QString& section);
 namespace controls {
 // A label named as the form's control.
 QLabel* label(QWidget* parent, const QString& name, const QString& text);
+// A push button named as the form's control.
+QPushButton* button(QWidget* parent, const QString& name, const QString& text);
+// `w` named as the form's control.
+template <class T>
+T* named(T* w, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
 }  // namespace controls
 
 // Makes a window stay above the others without moving or resizing it.
