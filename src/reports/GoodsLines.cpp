@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
+#include "reports/EngineLines.h"
 #include "reports/PeriodLines.h"
 #include "reports/WorkTable.h"
 
@@ -193,6 +194,30 @@ QList<Line> readLines(db::Connection& work, const Family& f, const QString& key)
   return lines;
 }
 
+// The period's lines into ReportLinesT by the engine, then into the family's line table.
+void gatherLines(db::Connection& business, db::Connection& work, const Family& f, const Period& p, const Filter& filter,
+                 std::optional<bool> baseUnits) {
+  periodlines::Filter pf{p.from, p.to};
+  if (filter.supplier) pf.partner = *filter.supplier;
+  enginelines::gather(business, work,
+                      {f.purchases, pf, f.sourceOrder, f.byGoods ? QStringLiteral("货品编码") : QStringLiteral("往来单位"), filter.code,
+                       filter.name, baseUnits});
+  const QStringList from{QStringLiteral("往来单位"), QStringLiteral("日期"), QStringLiteral("货品编码"), QStringLiteral("单号"),
+                         QStringLiteral("业务类型"), QStringLiteral("品名规格"), QStringLiteral("单位"), QStringLiteral("单价"),
+                         QStringLiteral("数量"), QStringLiteral("分 / 100.0"), QStringLiteral("ID")};
+  const QStringList fields = lineFields(f);
+  QStringList to, picked;
+  for (int i = 0; i < fields.size(); ++i)
+    if (!fields.at(i).isEmpty()) {
+      to << fields.at(i);
+      picked << from.at(i);
+    }
+  // Table and columns come from the fixed families.
+  work.execute(QStringLiteral("delete from %1").arg(f.lines));
+  work.execute(QStringLiteral("insert into %1 (%2) select %3 from ReportLinesT").arg(f.lines, to.join(QLatin1Char(',')), picked.join(QLatin1Char(','))),
+               {});
+}
+
 }  // namespace
 
 const Family& goodsSales() {
@@ -308,15 +333,9 @@ void buildGoodsSummary(db::Connection& business, db::Connection& work, const Fam
 }
 
 void buildSupplierSummary(db::Connection& business, db::Connection& work, const Period& period, const Filter& filter) {
-  const Family& family = suppliers();
-  const QList<Line> lines = gather(business, family, period, filter);
-  const QString tim1 = period.text();
   db::Transaction tx(work);
-  writeLines(work, family, lines);
-  QList<QPair<QString, qint64>> keyed;
-  for (const Line& l : byKey(lines)) keyed << qMakePair(l.key, l.cents);
-  worktable::refill(work, QStringLiteral("Agyshz"), {QStringLiteral("ID"), QStringLiteral("供应商"), QStringLiteral("金额"), QStringLiteral("tim1")},
-                    [&](worktable::Writer& out) { saleslines::writeKeySums(out, keyed, tim1); });
+  gatherLines(business, work, suppliers(), period, filter, std::nullopt);
+  saleslines::writeKeySums(work, QStringLiteral("Agyshz"), QStringLiteral("供应商"), period.text());
   tx.commit();
 }
 
