@@ -105,9 +105,14 @@ periodlines::Statement linesSelect(db::Connection& e, const Gather& g, const QSt
   const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
   const QString unit = g.baseUnits && *g.baseUnits ? QStringLiteral("trim(l.单位)") : QStringLiteral("l.单位");
   // Dates and numbers keep their own order (and each engine's place for none), as the lines were read.
-  st.sql = QStringLiteral("select row_number() over (order by l.来源, l.序 desc, l.原日期, l.原单号, l.行ID) as ID, %1, l.键, "
+  // The number cast to a plain integer: PostgreSQL's bigint reaches the client as an unsigned value,
+  // which the batch writer binds one by one.
+  st.sql = QStringLiteral("select cast(row_number() over (order by l.来源, l.序 desc, l.原日期, l.原单号, l.行ID) as integer) as ID, %1, l.键, "
                           "coalesce(l.单价, 0) as 单价, coalesce(l.数量, 0) * l.方向 as 数量, %2 * l.方向 as 分%3 from %4%5")
-               .arg(out.join(QStringLiteral(", ")), centsSql(e, QStringLiteral("l.金额")),
+               .arg(out.join(QStringLiteral(", ")),
+                    // Streamed from PostgreSQL as a double, exact for cents: its bigint would arrive unsigned.
+                    e.isPostgres() ? QStringLiteral("cast(%1 as double precision)").arg(centsSql(e, QStringLiteral("l.金额")))
+                                   : centsSql(e, QStringLiteral("l.金额")),
                     g.baseUnits ? baseUnitColumns(unit) : QString(), lines, g.baseUnits ? baseUnitJoins(prefix, unit) : QString());
   return st;
 }

@@ -37,6 +37,12 @@ QList<std::pair<const char*, std::pair<Build, QStringList>>> builds() {
         {"xs_temp", "Ackhz"}}},
       {"supplier summary",
        {[](db::Connection& b, db::Connection& w) { buildSupplierSummary(b, w, kMay, {}); }, {"CS_temp", "Agyshz"}}},
+      {"goods sales summary",
+       {[](db::Connection& b, db::Connection& w) { buildGoodsSummary(b, w, goodsSales(), "Axshz", kMay, {}, [](const QString&) {}); },
+        {"xssp_temp", "Axshz"}}},
+      {"goods purchase summary",
+       {[](db::Connection& b, db::Connection& w) { buildGoodsSummary(b, w, goodsPurchases(), "Acghz", kMay, {}, [](const QString&) {}); },
+        {"CSsp_temp", "Acghz"}}},
   };
 }
 
