@@ -13,6 +13,7 @@
 
 #include "db/Schema.h"
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
 
 namespace reportbench {
 
@@ -40,6 +41,8 @@ public:
         return false;
       }
     }
+    // As the program does: report builds read a business file attached to the working connection.
+    db::dialect::attachBusiness(work, business);
     return true;
   }
   const char* engine() const { return business.isSqlite() ? "SQLite" : "PostgreSQL"; }

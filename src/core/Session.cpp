@@ -1,5 +1,7 @@
 #include "core/Session.h"
 
+#include "platform/Dialect.h"
+
 namespace app {
 
 Session& session() {
@@ -20,13 +22,18 @@ db::Connection& Session::working() const { return connected(working_); }
 void Session::attach(db::Connection& business, db::Connection& working) {
   business_ = &business;
   working_ = &working;
+  // Report builds then read the business file in their own statements; without it they stream.
+  db::dialect::attachBusiness(working, business);
 }
 
 void Session::attach(db::Connection& business) { business_ = &business; }
 
-void Session::detach(const db::Connection& business, const db::Connection& working) {
+void Session::detach(const db::Connection& business, db::Connection& working) {
   detach(business);
-  if (working_ == &working) working_ = nullptr;
+  if (working_ == &working) {
+    working_ = nullptr;
+    working.detach(db::dialect::businessSchema());
+  }
 }
 
 void Session::detach(const db::Connection& business) {

@@ -31,7 +31,7 @@ public:
   // (Benches and tools that need no working database lend the business one alone.)
   void attach(db::Connection& business, db::Connection& working);
   void attach(db::Connection& business);
-  void detach(const db::Connection& business, const db::Connection& working);
+  void detach(const db::Connection& business, db::Connection& working);
   void detach(const db::Connection& business);
 
 private:

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QUrl>
 #include <optional>
 #include <sqlite3.h>
 
@@ -136,7 +137,8 @@ bool Connection::open(const Target& target, bool create) {
     }
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db_.setDatabaseName(target.location);
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    // URIs let a file be attached read-only; a plain path still names the file itself.
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_URI"));
     if (!db_.open()) {
       lastError_ = errorText(db_.lastError());
       close();
@@ -228,7 +230,31 @@ void Connection::setTransactionDepth(int depth) {
   }
 }
 
+bool Connection::attachReadOnly(const QString& file, const QString& schema) {
+  if (!isSqlite() || depth_ > 0) {
+    lastError_ = QStringLiteral("attach: ") + schema;
+    return false;
+  }
+  if (attached_.value(schema) == file) return true;
+  if (attached_.contains(schema)) detach(schema);
+  QUrl uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+  uri.setQuery(QStringLiteral("mode=ro"));
+  // The schema is one of the program's own names, never input.
+  if (!tryExecute(QStringLiteral("attach database ? as %1").arg(schema), {uri.toString(QUrl::FullyEncoded)})) return false;
+  attached_.insert(schema, file);
+  return true;
+}
+
+void Connection::detach(const QString& schema) {
+  if (!attached_.remove(schema) || !isOpen()) return;
+  // Kept statements may read the attached file: they go first.
+  retireAll();
+  finalizeDirect();
+  tryExecute(QStringLiteral("detach database %1").arg(schema));
+}
+
 void Connection::close() {
+  attached_.clear();
   setTransactionDepth(0);
   statements_.clear();
   finalizeDirect();

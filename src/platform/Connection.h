@@ -70,6 +70,14 @@ public:
   // Non-throwing form of execute(): false on failure, the reason in lastError().
   bool tryExecute(const QString& sql, const QVariantList& binds = {}, int* rowsAffected = nullptr);
 
+  // Another SQLite file opened read-only beside this SQLite database under `schema` (lv_biz), so
+  // one statement reads it and writes here. Outside any transaction only; false (the reason in
+  // lastError()) when SQLite refuses. A later transaction here reads one moment of that file.
+  bool attachReadOnly(const QString& file, const QString& schema);
+  void detach(const QString& schema);
+  // The file attached under `schema`, or "" when none is.
+  QString attachedFile(const QString& schema) const { return attached_.value(schema); }
+
   // Test-only fault injection, shared by every connection of the process and inert until a test
   // arms it. The statement `n` statements from now (1: the next) fails with a DbError, or the first
   // statement whose text matches `pattern`; either fires once. While armed, the statements run
@@ -119,6 +127,7 @@ private:
   // refuses to free it: it is freed once the transaction has ended (setTransactionDepth).
   void retire(QSqlQuery q);
   void retireAll();
+  QHash<QString, QString> attached_;
   QString name_;
   Target target_;
   QString lastError_;

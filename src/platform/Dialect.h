@@ -72,6 +72,21 @@ inline QString lastInsertedKey(const Connection& c) {
 inline void lockTable(Connection& c, const QString& table) {
   if (c.isPostgres()) c.execute(QStringLiteral("lock table %1 in share row exclusive mode").arg(table));
 }
+// Where both databases are SQLite files, the working connection reads the business file attached
+// read-only under this schema, so a report build reads and writes in one statement. Attaching
+// happens outside any transaction; false when the engines differ or SQLite refuses.
+inline QString businessSchema() { return QStringLiteral("lv_biz"); }
+inline bool attachBusiness(Connection& work, const Connection& business) {
+  return work.isSqlite() && business.isSqlite() && work.attachReadOnly(business.target().location, businessSchema());
+}
+inline bool readsBusiness(const Connection& work, const Connection& business) {
+  return work.isSqlite() && business.isSqlite() && !business.target().location.isEmpty() &&
+         work.attachedFile(businessSchema()) == business.target().location;
+}
+// The column's text contains the bound text, letter case counting; a null column never does.
+inline QString contains(const Connection& c, const QString& column) {
+  return (c.isSqlite() ? QStringLiteral("instr(%1, ?) > 0") : QStringLiteral("strpos(%1, ?) > 0")).arg(column);
+}
 // Text compared with trailing blanks ignored.
 inline QString rtrimEquals(const QString& column) { return QStringLiteral("rtrim(%1) = rtrim(?)").arg(column); }
 

@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
+#include "reports/EngineLines.h"
 #include "reports/PeriodLines.h"
 #include "reports/WorkTable.h"
 
@@ -193,6 +194,30 @@ QList<Line> readLines(db::Connection& work, const Family& f, const QString& key)
   return lines;
 }
 
+// The period's lines into ReportLinesT by the engine, then into the family's line table.
+void gatherLines(db::Connection& business, db::Connection& work, const Family& f, const Period& p, const Filter& filter,
+                 std::optional<bool> baseUnits) {
+  periodlines::Filter pf{p.from, p.to};
+  if (filter.supplier) pf.partner = *filter.supplier;
+  enginelines::gather(business, work,
+                      {f.purchases, pf, f.sourceOrder, f.byGoods ? QStringLiteral("货品编码") : QStringLiteral("往来单位"), filter.code,
+                       filter.name, baseUnits});
+  const QStringList from{QStringLiteral("往来单位"), QStringLiteral("日期"), QStringLiteral("货品编码"), QStringLiteral("单号"),
+                         QStringLiteral("业务类型"), QStringLiteral("品名规格"), QStringLiteral("单位"), QStringLiteral("单价"),
+                         QStringLiteral("数量"), QStringLiteral("分 / 100.0"), QStringLiteral("ID")};
+  const QStringList fields = lineFields(f);
+  QStringList to, picked;
+  for (int i = 0; i < fields.size(); ++i)
+    if (!fields.at(i).isEmpty()) {
+      to << fields.at(i);
+      picked << from.at(i);
+    }
+  // Table and columns come from the fixed families.
+  work.execute(QStringLiteral("delete from %1").arg(f.lines));
+  work.execute(QStringLiteral("insert into %1 (%2) select %3 from ReportLinesT").arg(f.lines, to.join(QLatin1Char(',')), picked.join(QLatin1Char(','))),
+               {});
+}
+
 }  // namespace
 
 const Family& goodsSales() {
@@ -270,53 +295,40 @@ Factor BaseUnits::of(const QString& code, const QString& lineUnit, const QString
 
 void buildGoodsSummary(db::Connection& business, db::Connection& work, const Family& family, const QString& table,
                        const Period& period, const Filter& filter, const Tell& tell) {
-  const QList<Line> lines = gather(business, family, period, filter);
-  const QString tim1 = period.text();
-  // The goods rows, worked out before anything is written: a message waits for nobody's table.
-  QList<QVariantList> rows;
-  BaseUnits units(business, family.purchases);
-  const QList<Line> sorted = byKey(lines);
-  qint64 sum = 0, grand = 0;
-  double quantity = 0;
-  for (int i = 0; i < sorted.size(); ++i) {
-    const Line& l = sorted.at(i);
-    sum += l.cents;
-    grand += l.cents;
-    const Factor f = units.of(l.code, l.unit, l.name);
-    if (!f.message.isEmpty() && tell) tell(f.message);
-    quantity += l.quantity * f.factor;
-    // The control break compares the codes exactly; the row takes the name and unit of its last line.
-    if (i + 1 == sorted.size() || sorted.at(i + 1).key != l.key) {
-      rows << QVariantList{int(rows.size()) + 1, l.code, l.name, f.unit, quantity, money(sum), tim1};
-      sum = 0;
-      quantity = 0;
-    }
-  }
-  const QString none = QStringLiteral("");
-  if (lines.isEmpty())
-    rows << QVariantList{0, none, QStringLiteral("　总   　计"), none, QVariant(), 0, tim1};
-  else
-    rows << QVariantList{int(rows.size()) + 1, none, QStringLiteral("　总  　　计"), none, QVariant(), money(grand), tim1};
   db::Transaction tx(work);
-  writeLines(work, family, lines);
-  worktable::refill(work, table,
-                    QStringLiteral("ID 货品编码 品名规格 单位 数量 金额 tim1").split(QLatin1Char(' ')),
-                    [&](worktable::Writer& out) {
-                      for (const QVariantList& r : rows) out.add(r);
-                    });
+  gatherLines(business, work, family, period, filter, family.purchases);
+  if (tell) {
+    // One message per refused line, in the order of the pass: code descending, then ID.
+    QSqlQuery refused = work.select(QStringLiteral("select 拒因, 品名规格, 单位 from ReportLinesT where 拒因 <> 0 order by 键 desc, ID"));
+    QStringList messages;
+    while (refused.next()) {
+      const QString unit = textOf(refused.value(2));
+      messages << (refused.value(0).toInt() == 1 ? QStringLiteral("库存没找到［'") + textOf(refused.value(1)) + QStringLiteral("'］")
+                                                 : QStringLiteral("单位［'") + (family.purchases ? unit.trimmed() : unit) +
+                                                       QStringLiteral("'］有错误"));
+    }
+    if (refused.lastError().isValid()) throw db::DbError(refused.lastError().text());
+    for (const QString& m : messages) tell(m);
+  }
+  // One row per code, descending, with the name and unit of its last line and its quantity in the
+  // base unit; then the total row, or the single row of an empty period. The table is a fixed one.
+  const QString tim1 = period.text();
+  work.execute(QStringLiteral("delete from %1").arg(table));
+  work.execute(QStringLiteral("insert into %1 (ID, 货品编码, 品名规格, 单位, 数量, 金额, tim1) "
+                              "select row_number() over (order by s.键 desc), s.键, l.品名规格, l.折算单位, s.量, %2, ? "
+                              "from (select 键, max(ID) as 末, sum(数量 * 折算) as 量, sum(分) as 分 from ReportLinesT group by 键) s "
+                              "join ReportLinesT l on l.ID = s.末 "
+                              "union all select count(distinct 键) + 1, '', '　总  　　计', '', null, %3, ? from ReportLinesT having count(*) > 0 "
+                              "union all select 0, '', '　总   　计', '', null, 0, ? where not exists (select 1 from ReportLinesT)")
+                   .arg(table, enginelines::moneySql(QStringLiteral("s.分")), enginelines::moneySql(QStringLiteral("sum(分)"))),
+               {tim1, tim1, tim1});
   tx.commit();
 }
 
 void buildSupplierSummary(db::Connection& business, db::Connection& work, const Period& period, const Filter& filter) {
-  const Family& family = suppliers();
-  const QList<Line> lines = gather(business, family, period, filter);
-  const QString tim1 = period.text();
   db::Transaction tx(work);
-  writeLines(work, family, lines);
-  QList<QPair<QString, qint64>> keyed;
-  for (const Line& l : byKey(lines)) keyed << qMakePair(l.key, l.cents);
-  worktable::refill(work, QStringLiteral("Agyshz"), {QStringLiteral("ID"), QStringLiteral("供应商"), QStringLiteral("金额"), QStringLiteral("tim1")},
-                    [&](worktable::Writer& out) { saleslines::writeKeySums(out, keyed, tim1); });
+  gatherLines(business, work, suppliers(), period, filter, std::nullopt);
+  saleslines::writeKeySums(work, QStringLiteral("Agyshz"), QStringLiteral("供应商"), period.text());
   tx.commit();
 }
 

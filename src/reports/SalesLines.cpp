@@ -7,6 +7,7 @@
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
+#include "reports/EngineLines.h"
 #include "reports/PeriodLines.h"
 #include "reports/WorkTable.h"
 
@@ -32,22 +33,15 @@ qint64 centsOf(const QVariant& v) {
 
 QString money(qint64 cents) { return fmt::format(fmt::fromCents(cents), QStringLiteral("#,##0.00")); }
 
-void writeKeySums(worktable::Writer& out, const QList<QPair<QString, qint64>>& keyed, const QString& tim1) {
-  if (keyed.isEmpty()) {
-    out.add({0, QStringLiteral("总   　计"), 0, tim1});
-    return;
-  }
-  int k = 0;
-  qint64 sum = 0, grand = 0;
-  for (int i = 0; i < keyed.size(); ++i) {
-    sum += keyed.at(i).second;
-    grand += keyed.at(i).second;
-    if (i + 1 == keyed.size() || keyed.at(i + 1).first != keyed.at(i).first) {
-      out.add({++k, keyed.at(i).first, money(sum), tim1});
-      sum = 0;
-    }
-  }
-  out.add({k + 1, QStringLiteral("总  　　计"), money(grand), tim1});
+void writeKeySums(db::Connection& work, const QString& table, const QString& keyColumn, const QString& tim1) {
+  // Table and column are the fixed ones of the reports; the period is bound.
+  work.execute(QStringLiteral("delete from %1").arg(table));
+  work.execute(QStringLiteral("insert into %1 (ID, %2, 金额, tim1) "
+                              "select row_number() over (order by 键 desc), 键, %3, ? from ReportLinesT group by 键 "
+                              "union all select count(distinct 键) + 1, '总  　　计', %4, ? from ReportLinesT having count(*) > 0 "
+                              "union all select 0, '总   　计', 0, ? where not exists (select 1 from ReportLinesT)")
+                   .arg(table, keyColumn, enginelines::moneySql(QStringLiteral("sum(分)")), enginelines::moneySql(QStringLiteral("sum(分)"))),
+               {tim1, tim1, tim1});
 }
 
 namespace {
@@ -195,14 +189,20 @@ Filter salesmanFilter(const QString& typed) {
 
 void buildSummary(db::Connection& business, db::Connection& work, const Key& key, const QString& table,
                   const Period& period, const Filter& filter) {
-  const QList<Line> lines = gather(business, key, period, filter);
-  const QString tim1 = period.text();
+  periodlines::Filter pf{period.from, period.to};
+  if (filter.customer) pf.partner = *filter.customer;
+  pf.salesman = filter.salesman;
+  const QString keyField = key.column == QStringLiteral("客户") ? key.customer : key.warehouse;
   db::Transaction tx(work);
-  writeLines(work, lines);
-  QList<QPair<QString, qint64>> keyed;
-  for (const Line& l : byKey(lines)) keyed << qMakePair(l.key, l.cents);
-  worktable::refill(work, table, {QStringLiteral("ID"), key.column, QStringLiteral("金额"), QStringLiteral("tim1")},
-                    [&](worktable::Writer& out) { writeKeySums(out, keyed, tim1); });
+  enginelines::gather(business, work, {false, pf, keyField, keyField});
+  work.execute(QStringLiteral("delete from %1").arg(kLinesTable));
+  const auto field = [](const QString& f) { return f.isEmpty() ? QStringLiteral("''") : f; };
+  // The table names are the fixed ones of the keys above.
+  work.execute(QStringLiteral("insert into %1 (客户, 日期, 仓库, 单号, 类型, 品名规格, 单位, 单价, 数量, 金额, ID) "
+                              "select %2, 日期, %3, 单号, 业务类型, 品名规格, 单位, 单价, 数量, 分 / 100.0, ID from ReportLinesT")
+                   .arg(kLinesTable, field(key.customer), field(key.warehouse)),
+               {});
+  writeKeySums(work, table, key.column, period.text());
   tx.commit();
 }
 

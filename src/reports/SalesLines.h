@@ -43,9 +43,10 @@ double numberOf(const QVariant& v);
 qint64 centsOf(const QVariant& v);
 QString money(qint64 cents);
 
-// The rows of a summary of ID, key, 金额 and tim1: one per run of equal keys (compared exactly)
-// with the run's amount, then the total row; or the single row of no lines.
-void writeKeySums(worktable::Writer& out, const QList<QPair<QString, qint64>>& keyedCents, const QString& tim1);
+// Refills a summary table of ID, key, 金额 and tim1 from the lines in ReportLinesT: one row per key
+// (compared exactly) in descending order with its amount, then the total row; or the single row
+// of no lines.
+void writeKeySums(db::Connection& work, const QString& table, const QString& keyColumn, const QString& tim1);
 
 struct Period {
   QDate from, to;

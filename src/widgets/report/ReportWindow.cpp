@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -32,6 +33,11 @@
 #include "widgets/report/ReportViews.h"
 
 namespace {
+
+// Set while a drill-down loads the report it rebuilds first: that report is built at once inside
+// the drill-down's transaction, so building it on load too would be work thrown away, and a failure
+// told for a window nobody opened.
+bool loadingDrillSource = false;
 
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -210,7 +216,7 @@ void ReportWindow::Form_Load() {
   if (closings_) closings_->setReportDate(Clock::today());
   band_->fill();
   if (def_.companion) companion_ = def_.companion(*this);
-  if (!def_.buildOnLoad) {
+  if (!def_.buildOnLoad || loadingDrillSource) {
     showRows(nullptr, true);   // the headings over empty grids
     return;
   }
@@ -250,6 +256,7 @@ bool ReportWindow::rebuild() {
   // A drill-down that rebuilds its source report first takes this window's period there.
   ReportWindow* source = nullptr;
   if (def_.build && !def_.rebuildsFirst.isEmpty()) {
+    const QScopedValueRollback loading(loadingDrillSource, true);
     source = qobject_cast<ReportWindow*>(Forms::load(def_.rebuildsFirst));
     if (!source) return false;
     source->setPeriod(builtFrom, builtTo);

@@ -1,0 +1,168 @@
+#include "reports/EngineLines.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+#include "core/NumberFormat.h"
+#include "platform/Connection.h"
+#include "platform/Dialect.h"
+#include "reports/WorkTable.h"
+
+namespace enginelines {
+
+namespace {
+
+const QString kTable = QStringLiteral("ReportLinesT");
+
+// lorvan_cents(v): the cents of a stored amount as saleslines::centsOf reads it.
+void centsOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+      sqlite3_result_int64(ctx, 0);
+      return;
+    case SQLITE_TEXT: {
+      const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                             sqlite3_value_bytes(argv[0]));
+      sqlite3_result_int64(ctx, fmt::toCents(fmt::moneyValue(text)));
+      return;
+    }
+    default:
+      sqlite3_result_int64(ctx, fmt::toCents(sqlite3_value_double(argv[0])));
+  }
+}
+
+// Makes lorvan_cents known to a SQLite connection once: a function created again would expire
+// every statement the connection keeps.
+void ensureCents(db::Connection& c) {
+  const QVariant handle = c.database().driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw db::DbError(QStringLiteral("SQLite: lorvan_cents"));
+  sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+  sqlite3_stmt* probe = nullptr;
+  const bool known = sqlite3_prepare_v2(h, "select lorvan_cents(0)", -1, &probe, nullptr) == SQLITE_OK;
+  sqlite3_finalize(probe);
+  if (known) return;
+  if (sqlite3_create_function_v2(h, "lorvan_cents", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                 centsOfValue, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+// The base-unit columns over the gathered line `l` (its unit `u`): the goods' kuchun row by its
+// code without trailing blanks (of codes that differ only so, the least), then the goods' own conversion rule, then the one for all
+// goods; a rule counts when it is the only one of its kind, and converting into nothing is none.
+QString baseUnitJoins(const QString& p, const QString& u) {
+  const QString rules =
+      QStringLiteral("(select rtrim(coalesce(默认单位, '')) as 基, rtrim(coalesce(换算单位, '')) as 换, rtrim(coalesce(货品编码, '')) as 码, "
+                     "count(*) as n, max(coalesce(默认数量, 0)) as d, max(coalesce(换算数量, 0)) as h from %1DwHS group by "
+                     "rtrim(coalesce(默认单位, '')), rtrim(coalesce(换算单位, '')), rtrim(coalesce(货品编码, '')))")
+          .arg(p);
+  return QStringLiteral(" left join (select f.码, trim(coalesce(k.单位, '')) as 基本 from %1kuchun k "
+                        "join (select rtrim(coalesce(货品编码, '')) as 码, min(货品编码) as 首 from %1kuchun "
+                        "group by rtrim(coalesce(货品编码, ''))) f on k.货品编码 = f.首) g "
+                        "on g.码 = rtrim(l.货品编码)"
+                        " left join %2 r1 on r1.基 = rtrim(g.基本) and r1.换 = rtrim(%3) and r1.码 = rtrim(l.货品编码)"
+                        " left join %2 r2 on r2.基 = rtrim(g.基本) and r2.换 = rtrim(%3) and r2.码 = ''")
+      .arg(p, rules, u);
+}
+
+QString baseUnitColumns(const QString& u) {
+  const QString usable = QStringLiteral("when g.码 is null then %1 when %2 = g.基本 then %3 when r1.n = 1 then case when r1.h = 0 then %4 else %5 end "
+                                        "when r2.n = 1 and r2.h <> 0 then %6 else %4 end");
+  return QStringLiteral(", case %1 as 折算, case when g.码 is null then %2 else g.基本 end as 折算单位, case %3 as 拒因")
+      .arg(usable.arg(QStringLiteral("1"), u, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("r1.d * 1.0 / r1.h"),
+                      QStringLiteral("r2.d * 1.0 / r2.h")),
+           u,
+           usable.arg(QStringLiteral("1"), u, QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0")));
+}
+
+const QStringList& texts() {
+  static const QStringList t = QStringLiteral("业务类型 单号 日期 往来单位 仓库 业务员 货品编码 品名规格 单位").split(QLatin1Char(' '));
+  return t;
+}
+
+// The select of ReportLinesT's rows on the engine `e`, the sources read from `schema`.
+periodlines::Statement linesSelect(db::Connection& e, const Gather& g, const QString& schema) {
+  const QStringList gathered = periodlines::columns();
+  // Both names go into SQL text: only fields of the gathered lines are taken.
+  if (!gathered.contains(g.order) || !gathered.contains(g.key)) throw db::DbError(QStringLiteral("不能按此排列：") + g.order + g.key);
+  // The sources are named bare: no table of the working database has their names, so where the
+  // business file is attached they are found there.
+  periodlines::Statement st = g.purchases ? periodlines::purchaseStatement(g.filter) : periodlines::salesStatement(g.filter);
+  QStringList inner;
+  for (const QString& t : texts()) inner << QStringLiteral("coalesce(%1, '') as %1").arg(t);
+  QString where;
+  for (const auto& [column, text] : {std::pair{QStringLiteral("货品编码"), g.codeContains}, std::pair{QStringLiteral("品名规格"), g.nameContains}}) {
+    if (text.isEmpty()) continue;
+    where += (where.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + db::dialect::contains(e, QStringLiteral("s.") + column);
+    st.binds << text;
+  }
+  const QString lines = QStringLiteral("(select %1, coalesce(%2, '') as 键, coalesce(%3, '') as 序, 单价, 数量, 金额, 方向, 来源, 行ID, "
+                                       "日期 as 原日期, 单号 as 原单号 from (%4) s%5) l")
+                            .arg(inner.join(QStringLiteral(", ")), g.key, g.order, st.sql, where);
+  QStringList out;
+  for (const QString& t : texts()) out << QStringLiteral("l.") + t;
+  const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+  const QString unit = g.baseUnits && *g.baseUnits ? QStringLiteral("trim(l.单位)") : QStringLiteral("l.单位");
+  // Dates and numbers keep their own order (and each engine's place for none), as the lines were read.
+  // The number cast to a plain integer: PostgreSQL's bigint reaches the client as an unsigned value,
+  // which the batch writer binds one by one.
+  st.sql = QStringLiteral("select cast(row_number() over (order by l.来源, l.序 desc, l.原日期, l.原单号, l.行ID) as integer) as ID, %1, l.键, "
+                          "coalesce(l.单价, 0) as 单价, coalesce(l.数量, 0) * l.方向 as 数量, %2 * l.方向 as 分%3 from %4%5")
+               .arg(out.join(QStringLiteral(", ")),
+                    // Streamed from PostgreSQL as a double, exact for cents: its bigint would arrive unsigned.
+                    e.isPostgres() ? QStringLiteral("cast(%1 as double precision)").arg(centsSql(e, QStringLiteral("l.金额")))
+                                   : centsSql(e, QStringLiteral("l.金额")),
+                    g.baseUnits ? baseUnitColumns(unit) : QString(), lines, g.baseUnits ? baseUnitJoins(prefix, unit) : QString());
+  return st;
+}
+
+QStringList tableColumns(bool baseUnits) {
+  QStringList c{QStringLiteral("ID")};
+  c << texts() << QStringLiteral("键") << QStringLiteral("单价") << QStringLiteral("数量") << QStringLiteral("分");
+  if (baseUnits) c << QStringLiteral("折算") << QStringLiteral("折算单位") << QStringLiteral("拒因");
+  return c;
+}
+
+}  // namespace
+
+QString centsSql(db::Connection& c, const QString& amount) {
+  if (c.isSqlite()) {
+    ensureCents(c);
+    return QStringLiteral("lorvan_cents(%1)").arg(amount);
+  }
+  // A double's text is its shortest decimal; numeric rounds it half away from zero.
+  return QStringLiteral("coalesce(cast(round(cast(cast(%1 as text) as numeric), 2) * 100 as bigint), 0)").arg(amount);
+}
+
+QString moneySql(const QString& cents) {
+  // Put together without arg(): the pattern's own '%' marks stay as they are.
+  return QStringLiteral("printf('%s%,d.%02d', case when ") + cents + QStringLiteral(" < 0 then '-' else '' end, abs(") + cents +
+         QStringLiteral(") / 100, abs(") + cents + QStringLiteral(") % 100)");
+}
+
+void gather(db::Connection& business, db::Connection& work, const Gather& g) {
+  const QStringList columns = tableColumns(bool(g.baseUnits));
+  const QString names = columns.join(QLatin1Char(','));
+  work.execute(QStringLiteral("delete from %1").arg(kTable));
+  if (db::dialect::readsBusiness(work, business)) {
+    const periodlines::Statement st = linesSelect(work, g, db::dialect::businessSchema());
+    work.execute(QStringLiteral("insert into %1 (%2) select %2 from (%3) x").arg(kTable, names, st.sql), st.binds);
+    return;
+  }
+  const periodlines::Statement st = linesSelect(business, g, {});
+  QSqlQuery q = business.select(st.sql, st.binds);
+  worktable::Writer out(work, kTable, columns);
+  QVariantList row;
+  const int width = int(columns.size());
+  while (q.next()) {
+    row.clear();
+    for (int i = 0; i < width; ++i) row << q.value(i);
+    out.add(row);
+  }
+  // A read that stopped early is an error, never a shorter report.
+  if (q.lastError().isValid()) throw db::DbError(q.lastError().text());
+  out.flush();
+}
+
+}  // namespace enginelines

@@ -1,0 +1,132 @@
+// LORVAN_DB_TEST
+// Report builds done by the engine: the statements a build sends do not grow with its lines, the
+// business file read attached and streamed give the same tables, and the engine's cents and money
+// texts agree with the number-format module on its rounding cases.
+#include <QtTest>
+
+#include <functional>
+
+#include "core/NumberFormat.h"
+#include "platform/Connection.h"
+#include "platform/Dialect.h"
+#include "reports/EngineLines.h"
+#include "reports/GoodsLines.h"
+#include "reports/SalesLines.h"
+#include "support/TestDatabases.h"
+#include "purchasing/LedgerFixture.h"
+
+namespace engine_lines_test {
+
+using ledgerfixture::rows;
+
+using Build = std::function<void(db::Connection& business, db::Connection& work)>;
+
+const saleslines::Period kMay{QDate(2024, 5, 1), QDate(2024, 5, 31)};
+
+// Every converted build with the tables it fills.
+QList<std::pair<const char*, std::pair<Build, QStringList>>> builds() {
+  using namespace goodslines;
+  return {
+      {"customer summary",
+       {[](db::Connection& b, db::Connection& w) { saleslines::buildSummary(b, w, saleslines::customerSummary(), "Akhhz", kMay, {}); },
+        {"xs_temp", "Akhhz"}}},
+      {"salesperson summary",
+       {[](db::Connection& b, db::Connection& w) {
+          saleslines::buildSummary(b, w, saleslines::salespersonSummary(), "Ackhz", kMay, saleslines::salesmanFilter("全部"));
+        },
+        {"xs_temp", "Ackhz"}}},
+      {"supplier summary",
+       {[](db::Connection& b, db::Connection& w) { buildSupplierSummary(b, w, kMay, {}); }, {"CS_temp", "Agyshz"}}},
+      {"goods sales summary",
+       {[](db::Connection& b, db::Connection& w) { buildGoodsSummary(b, w, goodsSales(), "Axshz", kMay, {}, [](const QString&) {}); },
+        {"xssp_temp", "Axshz"}}},
+      {"goods purchase summary",
+       {[](db::Connection& b, db::Connection& w) { buildGoodsSummary(b, w, goodsPurchases(), "Acghz", kMay, {}, [](const QString&) {}); },
+        {"CSsp_temp", "Acghz"}}},
+  };
+}
+
+class EngineLinesTest : public QObject {
+  Q_OBJECT
+
+  // `n` sales and `n` purchase lines in May, over three goods (one without a kuchun row, one in a
+  // unit without a rule) and three partners, amounts with cents.
+  static void addLines(db::Connection& c, int n) {
+    c.execute("delete from xskd");
+    c.execute("delete from Csouhuo");
+    for (int i = 0; i < n; ++i) {
+      const QString date = QStringLiteral("2024/05/%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+      const QString code = QStringLiteral("G%1").arg(i % 3), partner = QStringLiteral("P%1").arg(i % 3);
+      const QString unit = i % 5 == 0 ? QStringLiteral("箱") : QStringLiteral("个");
+      const double quantity = 1 + i, price = 1.25 + i, amount = fmt::roundMoney(quantity * price * 1.003);
+      c.execute("insert into xskd (单号, 日期, 客户, 出货仓, 业务员, 货品编码, 品名规格, 单位, 数量, 单价, 金额) "
+                "values (?, ?, ?, '成品仓', '张三', ?, ?, ?, ?, ?, ?)",
+                {QStringLiteral("KD-%1").arg(i), date, partner, code, QStringLiteral("货品") + code, unit, quantity, price, amount});
+      c.execute("insert into Csouhuo (单号, 日期, 供应商, 进货仓, 业务员, 货品编码, 品名规格, 单位, 数量, 成本价格, 金额) "
+                "values (?, ?, ?, '原料仓', '李四', ?, ?, ?, ?, ?, ?)",
+                {QStringLiteral("CS-%1").arg(i), date, partner, code, QStringLiteral("货品") + code, unit, quantity, price, -amount});
+    }
+    c.execute("delete from kuchun");
+    c.execute("delete from DwHS");
+    c.execute("insert into kuchun (货品编码, 品名规格, 单位) values ('G0', '货品G0', '个'), ('G1', '货品G1', '个')");
+    c.execute("insert into DwHS (默认单位, 换算单位, 货品编码, 默认数量, 换算数量) values ('个', '箱', 'G0', 12, 1)");
+  }
+
+  static QStringList tables(db::Connection& work, const QStringList& names) {
+    QStringList out;
+    for (const QString& t : names) out << rows(work, QStringLiteral("select * from %1 order by ID").arg(t));
+    return out;
+  }
+
+private slots:
+  void statementsDoNotGrow_data() {
+    QTest::addColumn<int>("build");
+    for (int i = 0; i < builds().size(); ++i) QTest::newRow(builds().at(i).first) << i;
+  }
+  void statementsDoNotGrow() {
+    QFETCH(int, build);
+    const auto all = builds();
+    const auto& [run, filled] = all.at(build).second;
+    testing::TestDatabases dbs;
+    db::dialect::attachBusiness(dbs.work, dbs.business);
+    QList<int> counts;
+    for (int lines : {4, 60}) {
+      addLines(dbs.business, lines);
+      db::Connection::countStatements();
+      run(dbs.business, dbs.work);
+      db::Connection::disarmFaults();
+      counts << db::Connection::statementCount();
+    }
+    QCOMPARE(counts.at(1), counts.at(0));
+    // Read where it lies, the business file gives the tables its attached reading gave.
+    if (dbs.business.isSqlite()) {
+      const QStringList attached = tables(dbs.work, filled);
+      QVERIFY(attached.size() > 60);
+      dbs.work.detach(db::dialect::businessSchema());
+      run(dbs.business, dbs.work);
+      QCOMPARE(tables(dbs.work, filled), attached);
+    }
+  }
+
+  // The cents of an amount and the money text of cents, as the engines compute them, against
+  // the number-format module.
+  void numbersAgree() {
+    testing::TestDatabases dbs;
+    const double amounts[] = {0, 0.005, -0.005, 0.015, 1.005, -1.005, 2.675, 1.115, 0.125, 0.0049999, 8.345, 1234.565,
+                              -1234.565, 1e-4, 999999999.995, 1e12 + 0.005, -1e12 - 0.015, 0.1 + 0.2, 12345.6, 0.333};
+    db::Connection& b = dbs.business;
+    const QString value = b.isSqlite() ? QStringLiteral("?") : QStringLiteral("cast(? as double precision)");
+    for (double a : amounts)
+      QCOMPARE(b.scalar("select " + enginelines::centsSql(b, value), {a}).toLongLong(), fmt::toCents(a));
+    const qint64 cents[] = {0, 1, -1, 5, 99, 100, -100, 123456, -123456, 100000000, 123456789012345, -99999};
+    for (qint64 c : cents)
+      QCOMPARE(dbs.work.scalar("select " + enginelines::moneySql("c") + " from (select cast(? as integer) as c)", {c}).toString(),
+               saleslines::money(c));
+  }
+};
+
+QTEST_MAIN(EngineLinesTest)
+
+}  // namespace engine_lines_test
+
+#include "EngineLinesTest.moc"
