@@ -60,7 +60,8 @@ void buildCompletionSummary(db::Connection& business, db::Connection& work, cons
   const Lines l = linesOf(business, work, QStringLiteral("scwgb"), period, filters);
   db::Transaction tx(work);
   work.execute(QStringLiteral("delete from scwghz"));
-  enginelines::copy(business, work, QStringLiteral("scwghz"), columnsOf(QStringLiteral("产品编码 产品名称 单位 生产数量 ID"), {{QStringLiteral("生产数量"), Shown::Plain}}),
+  enginelines::copy(business, work, QStringLiteral("scwghz"),
+                    columnsOf(QStringLiteral("产品编码 产品名称 单位 生产数量 ID"), {{QStringLiteral("生产数量"), Shown::Plain}}),
                     productSums(l, {QStringLiteral("数量")}, {QStringLiteral("生产数量")}));
   tx.commit();
 }
@@ -112,8 +113,8 @@ void buildCompletionDetail(db::Connection& business, db::Connection& work, const
   }
   db::Transaction tx(work);
   work.execute(QStringLiteral("delete from scwg_temp"));
-  enginelines::copy(business, work, QStringLiteral("scwg_temp"), columnsOf(QStringLiteral("产品编码 产品名称 日期 入库仓 生产批次 单位 数量 ID tim1 单号")),
-                    {sql, binds});
+  enginelines::copy(business, work, QStringLiteral("scwg_temp"),
+                    columnsOf(QStringLiteral("产品编码 产品名称 日期 入库仓 生产批次 单位 数量 ID tim1 单号")), {sql, binds});
   tx.commit();
 }
 
@@ -170,7 +171,8 @@ void buildPlanSummary(db::Connection& business, db::Connection& work, const Peri
                                   sums);
   // The total of the amounts as the grid shows them.
   const double total = work.scalar(QStringLiteral("select sum(cast(参考总金额 as real)) from scjh_hz")).toDouble();
-  work.execute(QStringLiteral("insert into scjh_hz (产品编码, 产品名称, 单位, 计划总数量, 参考总金额, ID, tim1) values ('  总  　计', '', '', '', ?, ?, ?)"),
+  work.execute(QStringLiteral("insert into scjh_hz (产品编码, 产品名称, 单位, 计划总数量, 参考总金额, ID, tim1) "
+                              "values ('  总  　计', '', '', '', ?, ?, ?)"),
                {fmt::money(total), n + 1, tim1});
   tx.commit();
 }
