@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -106,6 +107,47 @@ inline QList<double> alternated(int rounds, const QList<std::function<void()>>& 
     medians << m.at(m.size() / 2);
   }
   return medians;
+}
+
+// The numbers on the command line after the options, in order, each missing one its default:
+// the sizes of a run (goods, lines, months, …), so growth can be run.
+inline QList<int> sizes(int argc, char** argv, QList<int> defaults) {
+  int n = 0;
+  for (int i = 1; i < argc && n < defaults.size(); ++i) {
+    bool ok = false;
+    const int v = QString::fromLocal8Bit(argv[i]).toInt(&ok);
+    if (ok) defaults[n++] = v;
+  }
+  return defaults;
+}
+
+// Every row of a query as text, for comparing what two builds left.
+inline QStringList tableText(db::Connection& c, const QString& sql) {
+  QSqlQuery q = c.select(sql);
+  QStringList out;
+  while (q.next()) {
+    QStringList cells;
+    for (int i = 0; i < q.record().count(); ++i) cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+    out << cells.join(QLatin1Char('|'));
+  }
+  return out;
+}
+
+// The program against its floor in `rounds` alternated rounds (which goes first alternates too):
+// the median times, and the minimum, median and maximum of the rounds' ratios.
+struct Ratio {
+  double ours = 0, floor = 0, min = 0, median = 0, max = 0;
+};
+inline Ratio ratio(int rounds, const std::function<void()>& ours, const std::function<void()>& floor) {
+  QList<double> a, b, r;
+  for (int i = 0; i < rounds; ++i) {
+    const QList<double> ms = i % 2 ? alternated(1, {floor, ours}) : alternated(1, {ours, floor});
+    a << ms.at(i % 2);
+    b << ms.at(1 - i % 2);
+    r << a.last() / b.last();
+  }
+  for (QList<double>* l : {&a, &b, &r}) std::sort(l->begin(), l->end());
+  return {a.at(rounds / 2), b.at(rounds / 2), r.first(), r.at(rounds / 2), r.last()};
 }
 
 }  // namespace reportbench

@@ -33,18 +33,25 @@ void centsOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
   }
 }
 
-// Makes lorvan_cents known to a SQLite connection once: a function created again would expire
+// lorvan_plain(v): a number as fmt::plainText writes it.
+void plainOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const QByteArray text = fmt::plainText(sqlite3_value_double(argv[0])).toUtf8();
+  sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// Makes a function known to a SQLite connection once: a function created again would expire
 // every statement the connection keeps.
-void ensureCents(db::Connection& c) {
+void ensureFunction(db::Connection& c, const char* name, void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
   const QVariant handle = c.database().driver()->handle();
-  if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw db::DbError(QStringLiteral("SQLite: lorvan_cents"));
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw db::DbError(QStringLiteral("SQLite: ") + QLatin1String(name));
   sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
   sqlite3_stmt* probe = nullptr;
-  const bool known = sqlite3_prepare_v2(h, "select lorvan_cents(0)", -1, &probe, nullptr) == SQLITE_OK;
+  const QByteArray call = QByteArray("select ") + name + "(0)";
+  const bool known = sqlite3_prepare_v2(h, call.constData(), -1, &probe, nullptr) == SQLITE_OK;
   sqlite3_finalize(probe);
   if (known) return;
-  if (sqlite3_create_function_v2(h, "lorvan_cents", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                 centsOfValue, nullptr, nullptr, nullptr) != SQLITE_OK)
+  if (sqlite3_create_function_v2(h, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fn, nullptr,
+                                 nullptr, nullptr) != SQLITE_OK)
     throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
@@ -128,7 +135,7 @@ QStringList tableColumns(bool baseUnits) {
 
 QString centsSql(db::Connection& c, const QString& amount) {
   if (c.isSqlite()) {
-    ensureCents(c);
+    ensureFunction(c, "lorvan_cents", centsOfValue);
     return QStringLiteral("lorvan_cents(%1)").arg(amount);
   }
   // A double's text is its shortest decimal; numeric rounds it half away from zero.
@@ -141,28 +148,71 @@ QString moneySql(const QString& cents) {
          QStringLiteral(") / 100, abs(") + cents + QStringLiteral(") % 100)");
 }
 
-void gather(db::Connection& business, db::Connection& work, const Gather& g) {
-  const QStringList columns = tableColumns(bool(g.baseUnits));
-  const QString names = columns.join(QLatin1Char(','));
-  work.execute(QStringLiteral("delete from %1").arg(kTable));
-  if (db::dialect::readsBusiness(work, business)) {
-    const periodlines::Statement st = linesSelect(work, g, db::dialect::businessSchema());
-    work.execute(QStringLiteral("insert into %1 (%2) select %2 from (%3) x").arg(kTable, names, st.sql), st.binds);
-    return;
+db::Connection& reader(db::Connection& business, db::Connection& work) {
+  return db::dialect::readsBusiness(work, business) ? work : business;
+}
+
+QString businessTable(const db::Connection& business, const db::Connection& work, const QString& table) {
+  return db::dialect::readsBusiness(work, business) ? db::dialect::businessSchema() + QLatin1Char('.') + table : table;
+}
+
+QString withBusiness(const db::Connection& business, const db::Connection& work, const QStringList& tables) {
+  if (!db::dialect::readsBusiness(work, business)) return {};
+  QStringList named;
+  // Read in place, never copied first.
+  for (const QString& t : tables)
+    named << QStringLiteral("%1 as not materialized (select * from %2.%1)").arg(t, db::dialect::businessSchema());
+  return QStringLiteral("with ") + named.join(QStringLiteral(", ")) + QLatin1Char(' ');
+}
+
+int copy(db::Connection& business, db::Connection& work, const QString& table, const QList<Column>& columns,
+         const periodlines::Statement& select) {
+  QStringList names, picked;
+  for (const Column& c : columns) {
+    names << c.name;
+    const QString x = QStringLiteral("x.") + c.name;
+    switch (c.shown) {
+      case Shown::AsRead: picked << x; break;
+      case Shown::Plain:
+        ensureFunction(work, "lorvan_plain", plainOfValue);
+        picked << QStringLiteral("lorvan_plain(%1)").arg(x);
+        break;
+      case Shown::Money: picked << QStringLiteral("case when %1 is null then '' else ").arg(x) + moneySql(x) + QStringLiteral(" end");
+    }
   }
-  const periodlines::Statement st = linesSelect(business, g, {});
-  QSqlQuery q = business.select(st.sql, st.binds);
-  worktable::Writer out(work, kTable, columns);
+  if (db::dialect::readsBusiness(work, business))
+    // Table and columns are the fixed ones of the reports.
+    return work.execute(QStringLiteral("insert into %1 (%2) select %3 from (%4) x").arg(table, names.join(QLatin1Char(',')),
+                                                                                         picked.join(QLatin1Char(',')), select.sql),
+                        select.binds);
+  QSqlQuery q = business.select(select.sql, select.binds);
+  worktable::Writer out(work, table, names);
   QVariantList row;
   const int width = int(columns.size());
   while (q.next()) {
     row.clear();
-    for (int i = 0; i < width; ++i) row << q.value(i);
+    for (int i = 0; i < width; ++i) {
+      const QVariant v = q.value(i);
+      switch (columns.at(i).shown) {
+        case Shown::AsRead: row << v; break;
+        case Shown::Plain: row << fmt::plainText(v.toDouble()); break;
+        case Shown::Money: row << (v.isNull() ? QString(QLatin1String("")) : fmt::moneyShown(fmt::fromCents(v.toLongLong())));
+      }
+    }
     out.add(row);
   }
   // A read that stopped early is an error, never a shorter report.
   if (q.lastError().isValid()) throw db::DbError(q.lastError().text());
   out.flush();
+  return out.count();
+}
+
+void gather(db::Connection& business, db::Connection& work, const Gather& g) {
+  QList<Column> columns;
+  for (const QString& c : tableColumns(bool(g.baseUnits))) columns << Column{c};
+  work.execute(QStringLiteral("delete from %1").arg(kTable));
+  const bool attached = db::dialect::readsBusiness(work, business);
+  copy(business, work, kTable, columns, linesSelect(reader(business, work), g, attached ? db::dialect::businessSchema() : QString()));
 }
 
 }  // namespace enginelines

@@ -27,6 +27,30 @@ struct Gather {
 // base units 折算, 折算单位 and 拒因 (0; 1: no kuchun row; 2: no usable unit rule). Throws db::DbError.
 void gather(db::Connection& business, db::Connection& work, const Gather& g);
 
+// The connection whose engine reads the business tables in a build: the working one where the
+// business file is attached to it, else the business one. The working database has tables of the
+// same names as some business ones: where attached, businessTable gives a table by its schema, and
+// withBusiness the start of a statement ("with T as (…) ") after which the business tables are
+// named bare; on the business connection the name itself and "".
+db::Connection& reader(db::Connection& business, db::Connection& work);
+QString businessTable(const db::Connection& business, const db::Connection& work, const QString& table);
+QString withBusiness(const db::Connection& business, const db::Connection& work, const QStringList& tables);
+
+// How a copied column is stored: as read, as fmt::plainText writes the number (none as "0"), or
+// integer cents as "#,##0.00" (none as "").
+enum class Shown { AsRead, Plain, Money };
+struct Column {
+  QString name;
+  Shown shown = Shown::AsRead;
+};
+
+// Copies the rows of `select`, run by reader() and giving `columns` in their order, into the
+// working database's `table`: one insert-select where the business file is attached, else the
+// rows streamed in batches. Returns the rows copied; throws db::DbError. Call inside the build's
+// transaction.
+int copy(db::Connection& business, db::Connection& work, const QString& table, const QList<Column>& columns,
+         const periodlines::Statement& select);
+
 // SQL of the working database: integer cents as "#,##0.00".
 QString moneySql(const QString& cents);
 

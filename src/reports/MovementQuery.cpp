@@ -5,7 +5,9 @@
 
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
-#include "reports/WorkTable.h"
+#include "platform/Dialect.h"
+#include "platform/Transaction.h"
+#include "reports/EngineLines.h"
 
 namespace movement {
 
@@ -20,52 +22,59 @@ QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd"
 }  // namespace
 
 bool build(db::Connection& business, db::Connection& work, const Source& s, const Filter& f) {
+  db::Connection& engine = enginelines::reader(business, work);
   // Column and table names are this program's own; every value is bound.
-  QString sql = QStringLiteral("select %1,%2,%3,数量,金额,备注,日期,单号 from %4 where 日期 >= ? and 日期 <= ?")
-                    .arg(s.first, s.second, kGoods, s.table);
+  QString where = QStringLiteral("日期 >= ? and 日期 <= ?");
   QVariantList binds{dateText(f.from), dateText(f.to)};
   if (const QString v = f.first.trimmed(); !v.isEmpty()) {
-    sql += QStringLiteral(" and rtrim(%1) = ?").arg(s.first);
+    where += QStringLiteral(" and rtrim(%1) = ?").arg(s.first);
     binds << v;
   }
   if (const QString v = f.second.trimmed(); !v.isEmpty()) {
-    sql += QStringLiteral(" and rtrim(%1) = ?").arg(s.second);
+    where += QStringLiteral(" and rtrim(%1) = ?").arg(s.second);
     binds << v;
   }
   if (const QString v = f.process.trimmed(); v == QStringLiteral("空白")) {
-    sql += QStringLiteral(" and coalesce(rtrim(加工工序), '') = ''");
+    where += QStringLiteral(" and coalesce(rtrim(加工工序), '') = ''");
   } else if (!v.isEmpty()) {
-    sql += QStringLiteral(" and rtrim(加工工序) = ?");
+    where += QStringLiteral(" and rtrim(加工工序) = ?");
     binds << v;
   }
-  sql += QStringLiteral(" order by %1,%2,货品编码,加工工序,日期,单号,ID").arg(s.first, s.second);
+  const QString from = enginelines::businessTable(business, work, s.table);
 
-  QSqlQuery q = business.select(sql, binds);
-  if (!q.next()) return false;
+  db::Transaction tx(work);
+  // The period and the parties alone decide whether there is anything to show.
+  {
+    QSqlQuery any = engine.select(QStringLiteral("select %1 from %2 where %3 limit 1").arg(s.first, from, where), binds);
+    if (!any.next()) return false;
+  }
+  // The goods texts narrow the lines as typed, letter case counting.
+  QVariantList lineBinds = binds;
+  for (const auto& [column, text] : {std::pair{QStringLiteral("货品编码"), f.code}, std::pair{QStringLiteral("品名规格"), f.name}}) {
+    if (text.isEmpty()) continue;
+    where += QStringLiteral(" and ") + db::dialect::contains(engine, column);
+    lineBinds << text;
+  }
+  QStringList texts;
+  for (const QString& c : QStringList{s.first, s.second} + kGoods.split(QLatin1Char(',')) + QStringList{QStringLiteral("备注")})
+    texts << QStringLiteral("coalesce(%1, '') as %1").arg(c);
+  const QString lines =
+      QStringLiteral("select row_number() over (order by %1,%2,货品编码,加工工序,日期,单号,ID) as ID, %3, 数量, 金额, "
+                     "null as Bm, trim(coalesce(日期, '')) as 日期, trim(coalesce(单号, '')) as 单号 from %4 where %5")
+          .arg(s.first, s.second, texts.join(QStringLiteral(", ")), from, where);
+  QList<enginelines::Column> columns;
+  for (const QString& c : QStringList{QStringLiteral("ID"), s.first, s.second} + kGoods.split(QLatin1Char(',')) +
+                              QStringLiteral("备注 数量 金额 Bm 日期 单号").split(QLatin1Char(' ')))
+    columns << enginelines::Column{c};
 
-  const QStringList columns = QStringList{QStringLiteral("ID"), s.first, s.second} + kGoods.split(QLatin1Char(',')) +
-                              QStringList{QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("备注"), QStringLiteral("Bm"),
-                                          QStringLiteral("日期"), QStringLiteral("单号")};
-  worktable::refill(work, s.work, columns, [&](worktable::Writer& out) {
-    int id = 0;
-    double quantity = 0, amount = 0;
-    QVariantList row;
-    do {
-      const QString code = q.value(2).toString(), name = q.value(3).toString();
-      if (!f.code.isEmpty() && !code.contains(f.code, Qt::CaseSensitive)) continue;
-      if (!f.name.isEmpty() && !name.contains(f.name, Qt::CaseSensitive)) continue;
-      row.clear();
-      row << ++id;
-      for (int c = 0; c < 6; ++c) row << q.value(c).toString();   // "" where the line holds NULL
-      row << q.value(6) << q.value(7) << q.value(8).toString() << QVariant(QMetaType::fromType<int>())
-          << q.value(9).toString().trimmed() << q.value(10).toString().trimmed();
-      quantity += q.value(6).toDouble();
-      amount += q.value(7).toDouble();
-      out.add(row);
-    } while (q.next());
-    out.add({++id, kTotalCaption, QString(), QString(), QString(), QString(), QString(), fmt::roundQuantity(quantity),
-             fmt::roundMoney(amount), QString(), 1, QString(), QString()});
-  });
+  work.execute(QStringLiteral("delete from %1").arg(s.work));
+  const int n = enginelines::copy(business, work, s.work, columns, {lines, lineBinds});
+  const QList<QVariantList> sums = work.rows(QStringLiteral("select sum(数量), sum(金额) from %1").arg(s.work), {});
+  work.execute(QStringLiteral("insert into %1 (ID, %2, %3, 货品编码, 品名规格, 加工工序, 单位, 数量, 金额, 备注, Bm, 日期, 单号) "
+                              "values (?, ?, '', '', '', '', '', ?, ?, '', 1, '', '')")
+                   .arg(s.work, s.first, s.second),
+               {n + 1, kTotalCaption, fmt::roundQuantity(sums.at(0).at(0).toDouble()), fmt::roundMoney(sums.at(0).at(1).toDouble())});
+  tx.commit();
   return true;
 }
 

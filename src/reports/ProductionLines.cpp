@@ -1,170 +1,180 @@
 #include "reports/ProductionLines.h"
 
-#include <QSqlQuery>
+#include <QHash>
 
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
-#include "reports/WorkTable.h"
+#include "platform/Dialect.h"
+#include "platform/Transaction.h"
+#include "reports/EngineLines.h"
 
 namespace productionlines {
 
 namespace {
 
-QVariantList periodBinds(const Period& p) {
-  return {p.from.toString(QStringLiteral("yyyy/MM/dd")), p.to.toString(QStringLiteral("yyyy/MM/dd"))};
+using enginelines::Column;
+using enginelines::Shown;
+
+// The period's lines of a production table, read by the engine that reads business tables: the
+// statements name the table bare after `with`.
+struct Lines {
+  db::Connection& engine;
+  QString with, table;
+  QString where;   // the period, then the texts the product's code and name contain
+  QVariantList binds;
+};
+
+Lines linesOf(db::Connection& business, db::Connection& work, const QString& table, const Period& p, const Filters& f) {
+  Lines l{enginelines::reader(business, work), enginelines::withBusiness(business, work, {table}), table,
+          QStringLiteral("开单日期 >= ? and 开单日期 <= ?"),
+          {p.from.toString(QStringLiteral("yyyy/MM/dd")), p.to.toString(QStringLiteral("yyyy/MM/dd"))}};
+  for (const auto& [column, text] : {std::pair{QStringLiteral("产品编码"), f.code}, std::pair{QStringLiteral("产品名称"), f.name}}) {
+    if (text.isEmpty()) continue;
+    l.where += QStringLiteral(" and ") + db::dialect::contains(l.engine, column);
+    l.binds << text;
+  }
+  return l;
 }
 
-bool passes(const QString& text, const QString& filter) { return filter.isEmpty() || text.contains(filter); }
-
-// One plain number form for the grid's texts: "8", "12.5", never an exponent.
-QString plain(const QVariant& v) { return fmt::plainText(v.toDouble()); }
-
-// The period's lines of `table` summed per product code, name and unit: the code, name and unit as
-// texts, then each sum.
-QList<QVariantList> productSums(db::Connection& business, const QString& table, const QStringList& sums, const Period& period) {
-  QStringList summed;
-  for (const QString& s : sums) summed << QStringLiteral("sum(coalesce(%1, 0))").arg(s);
-  QSqlQuery q = business.select(QStringLiteral("select 产品编码, 产品名称, 单位, %1 from %2 where 开单日期 >= ? and 开单日期 <= ? "
-                                               "group by 产品编码, 产品名称, 单位 "
-                                               "order by coalesce(产品编码, ''), coalesce(产品名称, ''), coalesce(单位, '')")
-                                    .arg(summed.join(QStringLiteral(", ")), table),
-                                periodBinds(period));
-  QList<QVariantList> out;
-  while (q.next()) {
-    QVariantList row{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
-    for (int i = 0; i < sums.size(); ++i) row << q.value(3 + i);
-    out << row;
-  }
+QList<Column> columnsOf(const QString& names, const QHash<QString, Shown>& shown = {}) {
+  QList<Column> out;
+  for (const QString& n : names.split(QLatin1Char(' '))) out << Column{n, shown.value(n, Shown::AsRead)};
   return out;
+}
+
+// The lines summed per product code, name and unit (the code, name and unit as texts, each sum
+// under its name), numbered 1.. in that order.
+periodlines::Statement productSums(const Lines& l, const QStringList& sums, const QStringList& names, const QString& more = {}) {
+  QStringList summed;
+  for (int i = 0; i < sums.size(); ++i) summed << QStringLiteral("sum(coalesce(%1, 0)) as %2").arg(sums.at(i), names.at(i));
+  return {l.with + QStringLiteral("select coalesce(产品编码, '') as 产品编码, coalesce(产品名称, '') as 产品名称, coalesce(单位, '') as 单位, %1, "
+                         "row_number() over (order by coalesce(产品编码, ''), coalesce(产品名称, ''), coalesce(单位, ''), "
+                         "产品编码, 产品名称, 单位) as ID%2 from %3 where %4 group by 产品编码, 产品名称, 单位")
+              .arg(summed.join(QStringLiteral(", ")), more, l.table, l.where),
+          l.binds};
 }
 
 }  // namespace
 
 void buildCompletionSummary(db::Connection& business, db::Connection& work, const Period& period, const Filters& filters) {
-  const QList<QVariantList> sums = productSums(business, QStringLiteral("scwgb"), {QStringLiteral("数量")}, period);
-  worktable::refill(work, QStringLiteral("scwghz"), QStringLiteral("产品编码 产品名称 单位 生产数量 ID").split(QLatin1Char(' ')),
-                    [&](worktable::Writer& out) {
-                      for (const QVariantList& s : sums) {
-                        const QString code = s.at(0).toString(), name = s.at(1).toString();
-                        if (!passes(code, filters.code) || !passes(name, filters.name)) continue;
-                        out.add({code, name, s.at(2), plain(s.at(3)), out.count() + 1});
-                      }
-                    });
+  const Lines l = linesOf(business, work, QStringLiteral("scwgb"), period, filters);
+  db::Transaction tx(work);
+  work.execute(QStringLiteral("delete from scwghz"));
+  enginelines::copy(business, work, QStringLiteral("scwghz"),
+                    columnsOf(QStringLiteral("产品编码 产品名称 单位 生产数量 ID"), {{QStringLiteral("生产数量"), Shown::Plain}}),
+                    productSums(l, {QStringLiteral("数量")}, {QStringLiteral("生产数量")}));
+  tx.commit();
 }
 
 void buildCompletionDetail(db::Connection& business, db::Connection& work, const Period& period, const Filters& filters) {
-  const QString tim1 = period.text();
-  QSqlQuery q = business.select(QStringLiteral("select coalesce(部门, ''), 产品编码, 产品名称, 开单日期, 入库仓, 生产批次, 单位, 数量, 单号 "
-                                               "from scwgb where 开单日期 >= ? and 开单日期 <= ? "
-                                               "order by coalesce(部门, ''), 开单日期, 单号, ID"),
-                                periodBinds(period));
-  // 产品编码 产品名称 日期 入库仓 生产批次 单位 数量 ID tim1 单号; what a row does not set stays NULL.
-  QList<QVariantList> rows;
-  const auto row = [&rows, &tim1](int id) {
-    QVariantList r(10);
-    r[7] = id;
-    r[8] = tim1;
-    rows << r;
-    return &rows.last();
-  };
-  QString department;
-  int n = 0;
-  while (q.next()) {
-    if (q.value(0).toString() != department) {
-      if (n != 0) (*row(++n))[0] = QStringLiteral(" ");
-      (*row(++n))[1] = QStringLiteral("部门：") + q.value(0).toString();
-    }
-    QVariantList& line = *row(++n);
-    for (int i = 0; i < 7; ++i) line[i] = q.value(1 + i);
-    line[9] = q.value(8);
-    department = q.value(0).toString();
+  const Lines all = linesOf(business, work, QStringLiteral("scwgb"), period, {});
+  db::Connection& e = all.engine;
+  // Each line with its place k in the report's order, its department's rank d and place j in its
+  // department, and e = 1 when lines without a department (first in that order) have no heading.
+  const QString lines =
+      QStringLiteral("(select coalesce(部门, '') as 部门, 产品编码, 产品名称, 开单日期, 入库仓, 生产批次, 单位, 数量, 单号, "
+                     "row_number() over (order by coalesce(部门, ''), 开单日期, 单号, ID) as k, "
+                     "dense_rank() over (order by coalesce(部门, '')) as d, "
+                     "row_number() over (partition by coalesce(部门, '') order by 开单日期, 单号, ID) as j, "
+                     "max(case when coalesce(部门, '') = '' then 1 else 0 end) over () as e from %1 where %2) l")
+          .arg(all.table, all.where);
+  // Per line the line itself (0), before the first of a department its heading (1) and, after an
+  // earlier department, the separator (2): the IDs count them all.
+  QString keep = QStringLiteral("l.产品名称 is null or (l.产品名称 <> ''");
+  QVariantList keepBinds;
+  const QString department = QStringLiteral("substr(l.产品名称, 1, 2) = '部门'");
+  if (!filters.code.isEmpty()) {
+    keep += QStringLiteral(" and (l.产品编码 is null or %1 or %2)").arg(db::dialect::contains(e, QStringLiteral("l.产品编码")), department);
+    keepBinds << filters.code;
   }
-  if (n == 0) (*row(-9))[1] = QStringLiteral("  空");
-  // A filter marks a line by emptying its name; a NULL code or name shields a line from the code
-  // filter, a NULL name from the name filter, and names beginning "部门" are never marked.
-  const auto mark = [&rows](int column, const QString& filter) {
-    if (filter.isEmpty()) return;
-    for (QVariantList& r : rows) {
-      if (r[0].isNull() && column == 0) continue;
-      if (r[1].isNull() || r[column].toString().contains(filter) || r[1].toString().startsWith(QStringLiteral("部门"))) continue;
-      r[1] = QString(QLatin1String(""));
-    }
-  };
-  mark(0, filters.code);
-  mark(1, filters.name);
-  worktable::refill(work, QStringLiteral("scwg_temp"),
-                    QStringLiteral("产品编码 产品名称 日期 入库仓 生产批次 单位 数量 ID tim1 单号").split(QLatin1Char(' ')),
-                    [&rows](worktable::Writer& out) {
-                      for (const QVariantList& r : rows)
-                        if (r[1].isNull() || !r[1].toString().isEmpty()) out.add(r);
-                    });
+  if (!filters.name.isEmpty()) {
+    keep += QStringLiteral(" and (%1 or %2)").arg(db::dialect::contains(e, QStringLiteral("l.产品名称")), department);
+    keepBinds << filters.name;
+  }
+  keep += QLatin1Char(')');
+  QString sql =
+      QStringLiteral("select case r.n when 0 then l.产品编码 when 2 then ' ' end as 产品编码, "
+                     "case r.n when 0 then l.产品名称 when 1 then '部门：' || l.部门 end as 产品名称, "
+                     "case r.n when 0 then l.开单日期 end as 日期, case r.n when 0 then l.入库仓 end as 入库仓, "
+                     "case r.n when 0 then l.生产批次 end as 生产批次, case r.n when 0 then l.单位 end as 单位, "
+                     "case r.n when 0 then l.数量 end as 数量, l.k + 2 * l.d - 1 - l.e - r.n as ID, cast(? as text) as tim1, "
+                     "case r.n when 0 then l.单号 end as 单号 "
+                     "from %1 cross join (select 0 as n union all select 1 union all select 2) r "
+                     "where (r.n = 0 and (%2)) or (r.n = 1 and l.j = 1 and l.部门 <> '') or (r.n = 2 and l.j = 1 and l.d > 1)")
+          .arg(lines, keep);
+  sql.prepend(all.with);
+  QVariantList binds = QVariantList{period.text()} + all.binds + keepBinds;
+  // No line at all: the one row that says so, unless the name filter takes it away as any other.
+  if (filters.name.isEmpty() || QStringLiteral("  空").contains(filters.name)) {
+    sql += QStringLiteral(" union all select null, '  空', null, null, null, null, null, -9, cast(? as text), null "
+                          "where not exists (select 1 from %1 where %2)")
+               .arg(all.table, all.where);
+    binds << period.text() << all.binds;
+  }
+  db::Transaction tx(work);
+  work.execute(QStringLiteral("delete from scwg_temp"));
+  enginelines::copy(business, work, QStringLiteral("scwg_temp"),
+                    columnsOf(QStringLiteral("产品编码 产品名称 日期 入库仓 生产批次 单位 数量 ID tim1 单号")), {sql, binds});
+  tx.commit();
 }
 
 void buildPlanDetail(db::Connection& business, db::Connection& work, const Period& period, const Filters& filters) {
-  const QString tim1 = period.text();
-  QSqlQuery q = business.select(QStringLiteral("select 开单日期, 单号, 生产批次, 产品编码, 产品名称, 单位, 参考单价, 生产计划数量, 参考金额 "
-                                               "from ScJH where 开单日期 >= ? and 开单日期 <= ? order by 开单日期, 单号, ID"),
-                                periodBinds(period));
-  // 生产批次 单号 产品编码 产品名称 单位 参考单价 计划数量 参考金额 ID tim1
-  QList<QVariantList> rows;
-  const auto labelled = [&rows, &tim1](const QString& label, const QVariant& amount = {}) {
-    rows << QVariantList{QString(""), label, QString(""), QString(""), QString(""), QVariant(), QVariant(), amount.isNull() ? QVariant(QString("")) : amount,
-                         int(rows.size()) + 1, tim1};
-  };
-  const auto money = [](qint64 cents) { return fmt::moneyShown(fmt::fromCents(cents)); };
-  bool any = false;
-  qint64 dateSum = 0, total = 0;
-  QString date;
-  while (q.next()) {
-    any = true;
-    if (!passes(q.value(3).toString(), filters.code) || !passes(q.value(4).toString(), filters.name)) continue;
-    if (rows.isEmpty() || q.value(0).toString() != date) {
-      if (!rows.isEmpty()) {
-        labelled(QStringLiteral("  小　　　计"), money(dateSum));
-        labelled(QStringLiteral(" "));
-        dateSum = 0;
-      }
-      labelled(QStringLiteral("日期：") + q.value(0).toString());
-    }
-    // An empty amount counts 0 and shows nothing.
-    const QVariant amount = q.value(8);
-    const qint64 cents = amount.isNull() ? 0 : fmt::toCents(amount.toDouble());
-    dateSum += cents;
-    total += cents;
-    rows << QVariantList{q.value(2), q.value(1), q.value(3), q.value(4), q.value(5), q.value(6), q.value(7),
-                         amount.isNull() ? QString("") : money(cents), int(rows.size()) + 1, tim1};
-    date = q.value(0).toString();
-  }
-  if (!rows.isEmpty()) {
-    labelled(QStringLiteral("  小　　　计"), money(dateSum));
-    labelled(QStringLiteral(" "));
-  }
-  if (any) labelled(QStringLiteral("  合　　　计"), money(total));
-  else rows << QVariantList{QVariant(), QStringLiteral("  空"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), -9, tim1};
-  worktable::refill(work, QStringLiteral("scjhmx"),
-                    QStringLiteral("生产批次 单号 产品编码 产品名称 单位 参考单价 计划数量 参考金额 ID tim1").split(QLatin1Char(' ')),
-                    [&rows](worktable::Writer& out) {
-                      for (const QVariantList& r : rows) out.add(r);
-                    });
+  const Lines l = linesOf(business, work, QStringLiteral("ScJH"), period, filters);
+  const Lines all = linesOf(business, work, QStringLiteral("ScJH"), period, {});
+  const QString cents = enginelines::centsSql(l.engine, QStringLiteral("参考金额"));
+  // The passing lines with their place k in date order, their date's rank g, place j and count m
+  // in their date, and the date's cents; an empty amount counts 0 and shows nothing.
+  const QString lines =
+      QStringLiteral("(select 开单日期, 单号, 生产批次, 产品编码, 产品名称, 单位, 参考单价, 生产计划数量, "
+                     "case when 参考金额 is null then null else %1 end as 分, "
+                     "row_number() over (order by 开单日期, 单号, ID) as k, dense_rank() over (order by 开单日期) as g, "
+                     "row_number() over (partition by 开单日期 order by 单号, ID) as j, count(*) over (partition by 开单日期) as m, "
+                     "cast(sum(%1) over (partition by 开单日期) as bigint) as 日分 from %2 where %3) p")
+          .arg(cents, l.table, l.where);
+  // Per line the line (0); before the first of a date its heading (1); after the last its
+  // subtotal (2) and a spacer (3). Then the total of every passing line, when the period has any.
+  const QString sql = l.with +
+      QStringLiteral("select case r.n when 0 then p.生产批次 else '' end as 生产批次, "
+                     "case r.n when 0 then p.单号 when 1 then '日期：' || p.开单日期 when 2 then '  小　　　计' else ' ' end as 单号, "
+                     "case r.n when 0 then p.产品编码 else '' end as 产品编码, case r.n when 0 then p.产品名称 else '' end as 产品名称, "
+                     "case r.n when 0 then p.单位 else '' end as 单位, case r.n when 0 then p.参考单价 end as 参考单价, "
+                     "case r.n when 0 then p.生产计划数量 end as 计划数量, case r.n when 0 then p.分 when 2 then p.日分 end as 参考金额, "
+                     "p.k + 3 * p.g - case r.n when 0 then 2 when 1 then 3 when 2 then 1 else 0 end as ID, cast(? as text) as tim1 "
+                     "from %1 cross join (select 0 as n union all select 1 union all select 2 union all select 3) r "
+                     "where r.n = 0 or (r.n = 1 and p.j = 1) or (r.n >= 2 and p.j = p.m) "
+                     "union all select '', '  合　　　计', '', '', '', null, null, t.分, t.ID, cast(? as text) from "
+                     "(select cast(coalesce(sum(%2), 0) as bigint) as 分, count(*) + 3 * count(distinct 开单日期) + 1 as ID from %3 where %4) t "
+                     "where exists (select 1 from %3 where %5)")
+          .arg(lines, cents, l.table, l.where, all.where);
+  const QVariantList binds = QVariantList{period.text()} + l.binds + QVariantList{period.text()} + l.binds + all.binds;
+  const QString table = QStringLiteral("scjhmx");
+  const QString names = QStringLiteral("生产批次 单号 产品编码 产品名称 单位 参考单价 计划数量 参考金额 ID tim1");
+  db::Transaction tx(work);
+  work.execute(QStringLiteral("delete from scjhmx"));
+  if (enginelines::copy(business, work, table, columnsOf(names, {{QStringLiteral("参考金额"), Shown::Money}}), {sql, binds}) == 0)
+    work.execute(QStringLiteral("insert into scjhmx (单号, ID, tim1) values ('  空', -9, ?)"), {period.text()});
+  tx.commit();
 }
 
 void buildPlanSummary(db::Connection& business, db::Connection& work, const Period& period) {
-  const QList<QVariantList> sums =
-      productSums(business, QStringLiteral("ScJH"), {QStringLiteral("生产计划数量"), QStringLiteral("参考金额")}, period);
+  const Lines l = linesOf(business, work, QStringLiteral("ScJH"), period, {});
   const QString tim1 = period.from.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 至 ") +
                        period.to.toString(QStringLiteral("yyyy/MM/dd"));
-  worktable::refill(work, QStringLiteral("scjh_hz"),
-                    QStringLiteral("产品编码 产品名称 单位 计划总数量 参考总金额 ID tim1").split(QLatin1Char(' ')),
-                    [&](worktable::Writer& out) {
-                      double total = 0;
-                      for (const QVariantList& s : sums) {
-                        const QString amount = plain(s.at(4));
-                        total += fmt::plainValue(amount);   // the amount as the grid shows it
-                        out.add({s.at(0), s.at(1), s.at(2), plain(s.at(3)), amount, out.count() + 1, tim1});
-                      }
-                      out.add({QStringLiteral("  总  　计"), QString(""), QString(""), QString(""), fmt::money(total),
-                               out.count() + 1, tim1});
-                    });
+  periodlines::Statement sums = productSums(l, {QStringLiteral("生产计划数量"), QStringLiteral("参考金额")},
+                                            {QStringLiteral("计划总数量"), QStringLiteral("参考总金额")}, QStringLiteral(", cast(? as text) as tim1"));
+  sums.binds.prepend(tim1);
+  db::Transaction tx(work);
+  work.execute(QStringLiteral("delete from scjh_hz"));
+  const int n = enginelines::copy(business, work, QStringLiteral("scjh_hz"),
+                                  columnsOf(QStringLiteral("产品编码 产品名称 单位 计划总数量 参考总金额 ID tim1"),
+                                            {{QStringLiteral("计划总数量"), Shown::Plain}, {QStringLiteral("参考总金额"), Shown::Plain}}),
+                                  sums);
+  // The total of the amounts as the grid shows them.
+  const double total = work.scalar(QStringLiteral("select sum(cast(参考总金额 as real)) from scjh_hz")).toDouble();
+  work.execute(QStringLiteral("insert into scjh_hz (产品编码, 产品名称, 单位, 计划总数量, 参考总金额, ID, tim1) "
+                              "values ('  总  　计', '', '', '', ?, ?, ?)"),
+               {fmt::money(total), n + 1, tim1});
+  tx.commit();
 }
 
 }  // namespace productionlines

@@ -1,5 +1,6 @@
 // LORVAN_DB_TEST
-// Report builds done by the engine: the statements a build sends do not grow with its lines, the
+// Report builds done by the engine (the sales, goods and supplier summaries, the movement and the
+// production reports): the statements a build sends do not grow with its lines, the
 // business file read attached and streamed give the same tables, and the engine's cents and money
 // texts agree with the number-format module on its rounding cases.
 #include <QtTest>
@@ -11,6 +12,8 @@
 #include "platform/Dialect.h"
 #include "reports/EngineLines.h"
 #include "reports/GoodsLines.h"
+#include "reports/MovementQuery.h"
+#include "reports/ProductionLines.h"
 #include "reports/SalesLines.h"
 #include "support/TestDatabases.h"
 #include "purchasing/LedgerFixture.h"
@@ -43,6 +46,30 @@ QList<std::pair<const char*, std::pair<Build, QStringList>>> builds() {
       {"goods purchase summary",
        {[](db::Connection& b, db::Connection& w) { buildGoodsSummary(b, w, goodsPurchases(), "Acghz", kMay, {}, [](const QString&) {}); },
         {"CSsp_temp", "Acghz"}}},
+      {"requisitions, returns of a department by goods texts",
+       {[](db::Connection& b, db::Connection& w) {
+          QVERIFY(movement::build(b, w, {"Clinliao", "LL_hz", "领料部门", "领料人"}, {kMay.from, kMay.to, {}, {}, {}, {}, {}}));
+          QVERIFY(movement::build(b, w, {"Ctuiliao", "TL_hz", "退料部门", "退料人"}, {kMay.from, kMay.to, "一车间", {}, {}, "G", "货品"}));
+        },
+        {"LL_hz", "TL_hz"}}},
+      {"completion summary by code, detail",
+       {[](db::Connection& b, db::Connection& w) {
+          productionlines::buildCompletionSummary(b, w, kMay, {"P", ""});
+          productionlines::buildCompletionDetail(b, w, kMay, {});
+        },
+        {"scwghz", "scwg_temp"}}},
+      {"completion detail by code and name, plan detail by code",
+       {[](db::Connection& b, db::Connection& w) {
+          productionlines::buildCompletionDetail(b, w, kMay, {"P1", "品"});
+          productionlines::buildPlanDetail(b, w, kMay, {"A", ""});
+        },
+        {"scwg_temp", "scjhmx"}}},
+      {"plan summary, detail",
+       {[](db::Connection& b, db::Connection& w) {
+          productionlines::buildPlanSummary(b, w, kMay);
+          productionlines::buildPlanDetail(b, w, kMay, {});
+        },
+        {"scjh_hz", "scjhmx"}}},
   };
 }
 
@@ -70,6 +97,32 @@ class EngineLinesTest : public QObject {
     c.execute("delete from DwHS");
     c.execute("insert into kuchun (货品编码, 品名规格, 单位) values ('G0', '货品G0', '个'), ('G1', '货品G1', '个')");
     c.execute("insert into DwHS (默认单位, 换算单位, 货品编码, 默认数量, 换算数量) values ('个', '箱', 'G0', 12, 1)");
+    addMovementsAndProduction(c, n);
+  }
+
+  // As many requisitions, returns, completions and plan lines in May over two departments (one
+  // with a trailing blank), four products and a few days, with lines of no department, of no
+  // amount and of an empty name among them; and one of each in April.
+  static void addMovementsAndProduction(db::Connection& c, int n) {
+    for (const char* t : {"Clinliao", "Ctuiliao", "scwgb", "ScJH"}) c.execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+    for (int i = 0; i <= n; ++i) {
+      const QString date = i == n ? QStringLiteral("2024/04/30") : QStringLiteral("2024/05/%1").arg(1 + i % 7 * 4, 2, 10, QLatin1Char('0'));
+      const QString department = i % 9 == 0 ? QString("") : i % 3 ? QStringLiteral("一车间") : QStringLiteral("二车间 ");
+      const QString code = QStringLiteral("%1%2").arg(i % 2 ? "P" : "G").arg(i % 3);
+      const QString name = i % 11 == 5 ? QString("") : QStringLiteral("货品") + code;
+      const double quantity = 1 + i * 0.3333, amount = fmt::roundMoney(quantity * (1.25 + i) * 1.003);
+      const QVariant noAmount = i % 13 == 7 ? QVariant() : QVariant(amount);
+      for (const char* t : {"Clinliao (领料部门, 领料人", "Ctuiliao (退料部门, 退料人"})
+        c.execute(QStringLiteral("insert into %1, 货品编码, 品名规格, 加工工序, 单位, 数量, 金额, 日期, 单号, 备注) "
+                                 "values (?, '张三', ?, ?, '', '个', ?, ?, ?, ?, '')")
+                      .arg(QString::fromUtf8(t)),
+                  {department, code, name, quantity, noAmount, date, QStringLiteral("LL-%1").arg(i % 5)});
+      c.execute("insert into scwgb (部门, 入库仓, 产品编码, 产品名称, 单位, 数量, 开单日期, 单号, 生产批次) values (?, '成品仓', ?, ?, '台', ?, ?, ?, 'B1')",
+                {department, code, name, quantity, date, QStringLiteral("WG-%1").arg(i % 5)});
+      c.execute("insert into ScJH (开单日期, 单号, 生产批次, 产品编码, 产品名称, 单位, 参考单价, 生产计划数量, 参考金额) "
+                "values (?, ?, 'B1', ?, ?, '个', 1.5, ?, ?)",
+                {date, QStringLiteral("SJ-%1").arg(i % 5), QStringLiteral("A%1").arg(i % 3), name, quantity, noAmount});
+    }
   }
 
   static QStringList tables(db::Connection& work, const QStringList& names) {
