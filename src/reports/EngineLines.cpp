@@ -33,18 +33,29 @@ void centsOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
   }
 }
 
-// Makes lorvan_cents known to a SQLite connection once: a function created again would expire
-// every statement the connection keeps.
-void ensureCents(db::Connection& c) {
+// lorvan_quantity(v): a quantity's text as fmt::quantity writes it; null for null.
+void quantityOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const QByteArray text = fmt::quantity(sqlite3_value_double(argv[0])).toUtf8();
+  sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// Makes lorvan_cents and lorvan_quantity known to a SQLite connection once: a function created
+// again would expire every statement the connection keeps.
+void ensureFunctions(db::Connection& c) {
   const QVariant handle = c.database().driver()->handle();
   if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw db::DbError(QStringLiteral("SQLite: lorvan_cents"));
   sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
   sqlite3_stmt* probe = nullptr;
-  const bool known = sqlite3_prepare_v2(h, "select lorvan_cents(0)", -1, &probe, nullptr) == SQLITE_OK;
+  const bool known = sqlite3_prepare_v2(h, "select lorvan_cents(0), lorvan_quantity(0)", -1, &probe, nullptr) == SQLITE_OK;
   sqlite3_finalize(probe);
   if (known) return;
-  if (sqlite3_create_function_v2(h, "lorvan_cents", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                 centsOfValue, nullptr, nullptr, nullptr) != SQLITE_OK)
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+  if (sqlite3_create_function_v2(h, "lorvan_cents", 1, flags, nullptr, centsOfValue, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(h, "lorvan_quantity", 1, flags, nullptr, quantityOfValue, nullptr, nullptr, nullptr) != SQLITE_OK)
     throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
@@ -123,7 +134,7 @@ QStringList tableColumns(bool baseUnits) {
 
 QString centsSql(db::Connection& c, const QString& amount) {
   if (c.isSqlite()) {
-    ensureCents(c);
+    ensureFunctions(c);
     return QStringLiteral("lorvan_cents(%1)").arg(amount);
   }
   // A double's text is its shortest decimal; numeric rounds it half away from zero.
@@ -136,18 +147,26 @@ QString moneySql(const QString& cents) {
          QStringLiteral(") / 100, abs(") + cents + QStringLiteral(") % 100)");
 }
 
-void gather(db::Connection& business, db::Connection& work, const Gather& g) {
-  const QStringList columns = tableColumns(bool(g.baseUnits));
+QString quantitySql(db::Connection& c, const QString& quantity) {
+  if (c.isSqlite()) {
+    ensureFunctions(c);
+    return QStringLiteral("lorvan_quantity(%1)").arg(quantity);
+  }
+  // Four places always show a point: the zeros after it go, then the point if nothing is left.
+  return QStringLiteral("rtrim(rtrim(cast(round(cast(cast(%1 as text) as numeric), 4) as text), '0'), '.')").arg(quantity);
+}
+
+void copyRows(db::Connection& business, db::Connection& work, const QString& table, const QStringList& columns,
+              const Select& select) {
   const QString names = columns.join(QLatin1Char(','));
-  work.execute(QStringLiteral("delete from %1").arg(kTable));
   if (db::dialect::readsBusiness(work, business)) {
-    const periodlines::Statement st = linesSelect(work, g, db::dialect::businessSchema());
-    work.execute(QStringLiteral("insert into %1 (%2) select %2 from (%3) x").arg(kTable, names, st.sql), st.binds);
+    const periodlines::Statement st = select(work, db::dialect::businessSchema());
+    work.execute(QStringLiteral("insert into %1 (%2) select %2 from (%3) x").arg(table, names, st.sql), st.binds);
     return;
   }
-  const periodlines::Statement st = linesSelect(business, g, {});
+  const periodlines::Statement st = select(business, {});
   QSqlQuery q = business.select(st.sql, st.binds);
-  worktable::Writer out(work, kTable, columns);
+  worktable::Writer out(work, table, columns);
   QVariantList row;
   const int width = int(columns.size());
   while (q.next()) {
@@ -158,6 +177,12 @@ void gather(db::Connection& business, db::Connection& work, const Gather& g) {
   // A read that stopped early is an error, never a shorter report.
   if (q.lastError().isValid()) throw db::DbError(q.lastError().text());
   out.flush();
+}
+
+void gather(db::Connection& business, db::Connection& work, const Gather& g) {
+  work.execute(QStringLiteral("delete from %1").arg(kTable));
+  copyRows(business, work, kTable, tableColumns(bool(g.baseUnits)),
+           [&](db::Connection& engine, const QString& schema) { return linesSelect(engine, g, schema); });
 }
 
 }  // namespace enginelines

@@ -7,6 +7,8 @@
 // computes the rows and they stream into the working database in batches. The report's own tables
 // are then filled from ReportLinesT by insert-select. Call inside the build's transaction.
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "reports/PeriodLines.h"
@@ -26,6 +28,19 @@ struct Gather {
 // the texts of the gathered line ("" for none), 键, 单价, 数量 (signed), 分 (signed cents), and with
 // base units 折算, 折算单位 and 拒因 (0; 1: no kuchun row; 2: no usable unit rule). Throws db::DbError.
 void gather(db::Connection& business, db::Connection& work, const Gather& g);
+
+// The rows `select` gives over the business tables (named bare) into `columns` of the working
+// database's `table`: by one insert-select where the business file is attached to the working
+// connection (`select` is then given the working connection and the schema's name), else read on
+// the business engine (given it and "") and streamed in batches. Call inside the build's
+// transaction. Throws db::DbError.
+using Select = std::function<periodlines::Statement(db::Connection& engine, const QString& schema)>;
+void copyRows(db::Connection& business, db::Connection& work, const QString& table, const QStringList& columns,
+              const Select& select);
+
+// SQL over a quantity giving its text as fmt::quantity writes it ("##0.####", half away from zero on
+// the value's shortest decimal); null for none.
+QString quantitySql(db::Connection& c, const QString& quantity);
 
 // SQL of the working database: integer cents as "#,##0.00".
 QString moneySql(const QString& cents);
