@@ -77,8 +77,8 @@ void sheetFloor(db::Connection& business, db::Connection& work, const QString& f
   cfloor::workExec(work, QStringLiteral("delete from Gmain"));
   cfloor::copy(business, work, QStringLiteral("Gmain"),
                QStringLiteral("部门 姓名 基本工资 计件工资 计时工资 A1 A2 ID").split(QLatin1Char(' ')),
-               QStringLiteral("select y.部门 as 部门, y.员工名称 as 姓名, round(y.基本工资, 2) as 基本工资, round(p.s, 2) as 计件工资, "
-                              "round(t.s, 2) as 计时工资, round(o.a1, 2) as A1, round(o.a2, 2) as A2, row_number() over (order by y.ID) as ID "
+               QStringLiteral("select y.部门 as 部门, y.员工名称 as 姓名, round(cast(y.基本工资 as numeric), 2) as 基本工资, round(cast(p.s as numeric), 2) as 计件工资, "
+                              "round(cast(t.s as numeric), 2) as 计时工资, round(cast(o.a1 as numeric), 2) as A1, round(cast(o.a2 as numeric), 2) as A2, row_number() over (order by y.ID) as ID "
                               "from ygzl y") +
                    sums.arg(QStringLiteral("sum(合计金额) as s"), QStringLiteral("GjjLL"), QStringLiteral("p")) +
                    sums.arg(QStringLiteral("sum(合计金额) as s"), QStringLiteral("GjsLL"), QStringLiteral("t")) +
