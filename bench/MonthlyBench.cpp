@@ -1,12 +1,17 @@
-// The monthly summaries over a generated year of 100,000 goods movements spread over the eleven
-// line sources. Month by month, each class's summary is rebuilt and closed; its rebuild is timed
-// against one equivalent aggregate query (the month's movement totals read bare). The outsourcing
-// summary's rebuild and closing are reported beside it. Prints the ratios (goal: at most 2).
-//   monthly_bench [host:port] [movements]
+// The monthly summaries over a generated year of goods movements spread over the eleven line
+// sources. Month by month, each class's summary is rebuilt, alternated with its floor, and closed;
+// the floor does the same work at its minimum through the C libraries: the goods rows with their
+// previous balance and the month's movement totals into the work tables, each by one statement the
+// engine computes (an insert-select where the business file is attached, else one read streamed by
+// prepared multi-row inserts), and the one update that joins them. Prints the ratio's min, median
+// and max per class and over the year (goal: a median at most 1). The outsourcing summary's rebuild
+// and closing are timed beside it.
+//   monthly_bench [host:port] [movements=100000] [goods=1000] [months=12]
 // The business database is SQLite in a temporary folder, or a new database on that PostgreSQL
 // server (role from PGUSER); the working database is always a local SQLite file.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <cstdio>
@@ -16,11 +21,13 @@
 #include "platform/Transaction.h"
 #include "reports/MonthlySummary.h"
 #include "reports/OutsourcedSummary.h"
+#include "CFloor.h"
 #include "ReportBench.h"
 
 namespace {
 
-const int kGoods = 1000, kRuns = 3;
+int kGoods = 1000;
+const int kRounds = 5;
 const char* kClasses[] = {"辅助材料", "原材料", "生产产品"};
 
 // One source: its table and the columns a generated line fills.
@@ -98,6 +105,39 @@ void generate(db::Connection& c, int movements) {
   c.execute(QStringLiteral("analyze"));
 }
 
+// The floor of a class's rebuild, as it stores its rows.
+void classFloor(db::Connection& business, db::Connection& work, const monthly::ClassSettings& cls, const QString& last,
+                const QString& today) {
+  const auto quantity = [&](const QString& v) { return cfloor::quantityText(business, work, v); };
+  cfloor::workExec(work, QStringLiteral("begin immediate"));
+  cfloor::workExec(work, QStringLiteral("delete from %1").arg(cls.workTable));
+  cfloor::copy(business, work, cls.workTable,
+               {QStringLiteral("ID"), QStringLiteral("编码"), QStringLiteral("品名规格"), QStringLiteral("货品类别"), QStringLiteral("单位"),
+                QStringLiteral("货品属性"), QStringLiteral("上月结存"), cls.inColumn, cls.outColumn, QStringLiteral("本月损溢"),
+                QStringLiteral("期末结存")},
+               QStringLiteral("select row_number() over (order by k.货品编码) as ID, k.货品编码 as 编码, k.品名规格 as 品名规格, "
+                              "k.货品类别 as 货品类别, k.单位 as 单位, k.货品属性 as 货品属性, coalesce(%1, '') as 上月结存, '' as %2, "
+                              "'' as %3, '' as 本月损溢, k.库存数量 as 期末结存 from kuchun k where k.货品属性 = ?")
+                   .arg(quantity(QStringLiteral("(select c.期末结存 from %1 c where c.编码 = k.货品编码 and c.结存日期 = ? "
+                                                "order by c.ID limit 1)")
+                                     .arg(cls.closingTable)),
+                        cls.inColumn, cls.outColumn),
+               {last, cls.attribute});
+  cfloor::workExec(work, QStringLiteral("delete from zm_t"));
+  const monthly::Statement m = monthly::movementStatement(cls, last, today);
+  QStringList binds;
+  for (const QVariant& v : m.binds) binds << v.toString();
+  cfloor::copy(business, work, QStringLiteral("zm_t"), {QStringLiteral("ID"), QStringLiteral("货品编码"), QStringLiteral("数量"), QStringLiteral("IO")},
+               QStringLiteral("select row_number() over (order by t.编码, t.IO) as ID, t.编码 as 货品编码, %1 as 数量, t.IO as IO from (%2) t")
+                   .arg(quantity(QStringLiteral("t.数量")), m.sql),
+               binds);
+  const QString total = QStringLiteral("coalesce((select z.数量 from zm_t z where z.货品编码 = %1.编码 and z.IO = %2), '')");
+  cfloor::workExec(work, QStringLiteral("update %1 set %2 = %3, %4 = %5, 本月损溢 = %6")
+                             .arg(cls.workTable, cls.inColumn, total.arg(cls.workTable).arg(1), cls.outColumn,
+                                  total.arg(cls.workTable).arg(2), total.arg(cls.workTable).arg(3)));
+  cfloor::workExec(work, QStringLiteral("commit"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +145,9 @@ int main(int argc, char** argv) {
   int movements = 100000;
   reportbench::Databases dbs;
   if (!dbs.open(argc, argv, QStringLiteral("lorvan_monthly_bench"), movements)) return 1;
+  movements = dbs.numbers.value(0, movements);
+  kGoods = dbs.numbers.value(1, kGoods);
+  const int months = std::clamp(dbs.numbers.value(2, 12), 1, 12);
   db::Connection &business = dbs.business, &work = dbs.work;
   const char* engine = dbs.engine();
   QElapsedTimer t;
@@ -113,24 +156,24 @@ int main(int argc, char** argv) {
   std::printf("%s: %d movements over 11 sources, %d goods generated in %lld ms\n", engine, movements, kGoods, t.elapsed());
 
   const monthly::ClassSettings* classes[] = {&monthly::auxiliary(), &monthly::raw(), &monthly::finished()};
-  bool ok = true;
-  double worst = 0;
-  for (int month = 1; month <= 12; ++month) {
+  QList<double> all;
+  QHash<QString, QList<double>> perClass;
+  for (int month = 1; month <= months; ++month) {
     const QDate day = QDate(2024, month, 1).addMonths(1).addDays(-1);
     Clock::setFixed(QDateTime(day, QTime(18, 0)));
     for (const monthly::ClassSettings* cls : classes) {
-      QString last;
-      const double ours = reportbench::timed(kRuns, [&] { last = monthly::rebuild(business, work, *cls, day); });
-      const monthly::Statement st = monthly::movementStatement(*cls, last, Clock::dateText(day));
-      const double floor = reportbench::timed(kRuns, [&] { reportbench::bareAggregate(business, st.sql, st.binds); });
-      QElapsedTimer c;
-      c.start();
+      const QString last = monthly::rebuild(business, work, *cls, day);
+      QElapsedTimer o;
+      const QList<double> ratios = reportbench::alternatedRatios(
+          kRounds, [&] { monthly::rebuild(business, work, *cls, day); },
+          [&] { classFloor(business, work, *cls, last, Clock::dateText(day)); });
+      all << ratios;
+      perClass[cls->workTable] << ratios;
+      o.start();
       const int rows = monthly::close(business, work, *cls, day);
-      const double ratio = ours / floor;
-      worst = std::max(worst, ratio);
-      ok = ok && ratio <= 2;
-      std::printf("%s %s %s: rebuilt in %.1f ms; one aggregate query %.1f ms; ratio %.2f; %d rows closed in %lld ms\n",
-                  engine, qPrintable(Clock::dateText(day)), qPrintable(cls->workTable), ours, floor, ratio, rows, c.elapsed());
+      std::printf("%s %s %s: ", engine, qPrintable(Clock::dateText(day)), qPrintable(cls->workTable));
+      reportbench::printRatios("rebuild against its floor", ratios);
+      std::printf("    %d rows closed in %lld ms\n", rows, o.elapsed());
     }
     QElapsedTimer o;
     o.start();
@@ -140,7 +183,10 @@ int main(int argc, char** argv) {
     std::printf("%s %s FwxJS_T: rebuilt in %lld ms; %d rows closed in %lld ms\n", engine, qPrintable(Clock::dateText(day)),
                 built, rows, o.elapsed() - built);
   }
-  std::printf("%s worst ratio %.2f (goal <= 2)\n", engine, worst);
+  for (const monthly::ClassSettings* cls : classes)
+    reportbench::printRatios(qPrintable(QStringLiteral("%1 %2 over the months").arg(QString::fromLatin1(engine), cls->workTable)),
+                             perClass[cls->workTable]);
+  const double median = reportbench::printRatios(qPrintable(QStringLiteral("%1 every class and month").arg(QString::fromLatin1(engine))), all);
   dbs.close();
-  return ok ? 0 : 2;
+  return median <= 1 ? 0 : 2;
 }

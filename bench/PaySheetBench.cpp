@@ -1,7 +1,10 @@
-// The pay sheet over a generated year: 1,000 employees and 1,000,000 wage lines (piece-rate, time
-// and other wages). The run for one month and for the year, the sheet read as the window reads it,
-// against one aggregate query of the same sums. Prints the ratios (goal: at most 2).
-//   pay_sheet_bench [host:port] [lines]
+// The pay sheet over a generated year of wage lines (piece-rate, time and other wages) of a number
+// of employees, for one month and for the year, alternated with its floor: the same sheet stored
+// at its minimum through the C libraries, each employee's base wage and sums computed by the
+// engine in one statement into Gmain (an insert-select where the business file is attached, else
+// one read streamed by prepared multi-row inserts), then the total row. Prints the ratio's min,
+// median and max (goal: a median at most 1).
+//   pay_sheet_bench [host:port] [lines=1000000] [employees=1000] [months=12]
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
@@ -9,12 +12,13 @@
 #include "platform/Clock.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
-#include "widgets/form/QueryModel.h"
+#include "CFloor.h"
 #include "ReportBench.h"
 
 namespace {
 
-const int kPeople = 1000, kDepartments = 20, kRuns = 3;
+int kPeople = 1000;
+const int kDepartments = 20, kRounds = 5;
 
 QString person(int p) { return QStringLiteral("员工%1").arg(p); }
 QString department(int p) { return QStringLiteral("车间%1").arg(p % kDepartments); }
@@ -37,7 +41,7 @@ void insertMany(db::Connection& c, const QString& table, const QStringList& cols
   flush();
 }
 
-void generate(db::Connection& c, int lines) {
+void generate(db::Connection& c, int lines, int months) {
   QRandomGenerator rng(20240101);
   db::Transaction tx(c);
   insertMany(c, QStringLiteral("ygzl"), QStringLiteral("员工编号 员工名称 部门 是否在职 基本工资").split(' '),
@@ -46,7 +50,8 @@ void generate(db::Connection& c, int lines) {
   c.execute(QStringLiteral("update Gdinyi set 工资项目 = '奖金' where ID = 3"));
   c.execute(QStringLiteral("update Gdinyi set 工资项目 = '扣款' where ID = 4"));
   const QDate first(2024, 1, 1);
-  auto day = [&](int i) { return Clock::dateText(first.addDays(int(qint64(i) * 366 / (lines / 3 + 1)))); };
+  const int days = int(first.daysTo(first.addMonths(months)));
+  auto day = [&](int i) { return Clock::dateText(first.addDays(int(qint64(i) * days / (lines / 3 + 1)))); };
   for (const QString& table : {QStringLiteral("GjjLL"), QStringLiteral("GjsLL")})
     insertMany(c, table, QStringLiteral("部门 姓名 日期 合计金额").split(' '),
                [&](int i) {
@@ -64,6 +69,29 @@ void generate(db::Connection& c, int lines) {
   c.execute(QStringLiteral("analyze"));
 }
 
+// The floor: the sheet's rows (base wage, piece-rate, time and the two other items in use, rounded
+// to cents) and its total row, stored in one transaction of the working database.
+void sheetFloor(db::Connection& business, db::Connection& work, const QString& from, const QString& to) {
+  const QString sums = QStringLiteral(" left join (select 姓名, %1 from %2 where 日期 >= ? and 日期 <= ? group by 姓名) %3 on %3.姓名 = y.员工名称");
+  cfloor::workExec(work, QStringLiteral("begin immediate"));
+  cfloor::workExec(work, QStringLiteral("delete from Gmain"));
+  cfloor::copy(business, work, QStringLiteral("Gmain"),
+               QStringLiteral("部门 姓名 基本工资 计件工资 计时工资 A1 A2 ID").split(QLatin1Char(' ')),
+               QStringLiteral("select y.部门 as 部门, y.员工名称 as 姓名, round(cast(y.基本工资 as numeric), 2) as 基本工资, round(cast(p.s as numeric), 2) as 计件工资, "
+                              "round(cast(t.s as numeric), 2) as 计时工资, round(cast(o.a1 as numeric), 2) as A1, round(cast(o.a2 as numeric), 2) as A2, row_number() over (order by y.ID) as ID "
+                              "from ygzl y") +
+                   sums.arg(QStringLiteral("sum(合计金额) as s"), QStringLiteral("GjjLL"), QStringLiteral("p")) +
+                   sums.arg(QStringLiteral("sum(合计金额) as s"), QStringLiteral("GjsLL"), QStringLiteral("t")) +
+                   sums.arg(QStringLiteral("sum(A1) as a1, sum(A2) as a2"), QStringLiteral("GqitaB"), QStringLiteral("o")) +
+                   QStringLiteral(" where rtrim(y.是否在职) = '√'"),
+               {from, to, from, to, from, to});
+  cfloor::workExec(work, QStringLiteral("insert into Gmain (部门, 姓名, 基本工资, 计件工资, 计时工资, A1, A2, ID) select '合   计', '　', "
+                                        "round(sum(coalesce(基本工资, 0)), 2), round(sum(coalesce(计件工资, 0)), 2), "
+                                        "round(sum(coalesce(计时工资, 0)), 2), nullif(round(sum(coalesce(A1, 0)), 2), 0), "
+                                        "nullif(round(sum(coalesce(A2, 0)), 2), 0), count(*) + 1 from Gmain having count(*) > 0"));
+  cfloor::workExec(work, QStringLiteral("commit"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,44 +99,37 @@ int main(int argc, char** argv) {
   int lines = 1000000;
   reportbench::Databases dbs;
   if (!dbs.open(argc, argv, QStringLiteral("lorvan_pay_sheet_bench"), lines)) return 1;
+  lines = dbs.numbers.value(0, lines);
+  kPeople = dbs.numbers.value(1, kPeople);
+  const int months = std::clamp(dbs.numbers.value(2, 12), 1, 12);
   const char* engine = dbs.engine();
   QElapsedTimer t;
   t.start();
-  generate(dbs.business, lines);
-  std::printf("%s: %d employees, %d wage lines generated in %lld ms\n", engine, kPeople, lines, t.elapsed());
+  generate(dbs.business, lines, months);
+  std::printf("%s: %d employees, %d wage lines over %d months generated in %lld ms\n", engine, kPeople, lines, months, t.elapsed());
 
   const QList<payroll::StaffRow> staff = payroll::staffInScope(dbs.business, QStringLiteral("所有部门"), {}, false);
-  double worst = 0;
-  for (const auto& [name, from, to] : {std::tuple{"month", QDate(2024, 6, 1), QDate(2024, 6, 30)},
-                                       std::tuple{"year", QDate(2024, 1, 1), QDate(2024, 12, 31)}}) {
+  QList<double> all;
+  const QDate first(2024, 1, 1), last = first.addMonths(months).addDays(-1);
+  for (const auto& [name, from, to] : {std::tuple{"month", first.addMonths(months / 2), first.addMonths(months / 2 + 1).addDays(-1)},
+                                       std::tuple{"whole period", first, last}}) {
     int rows = 0;
-    const double ours = reportbench::timed(kRuns, [&] {
-      const payroll::SheetRun r = payroll::runSheet(dbs.business, dbs.work, {from, to, QStringLiteral("所有部门"), {}, staff});
-      QueryModel sheet;
-      sheet.setQuery(dbs.work, r.sheet.sql);
-      sheet.fetchAll();
-      rows = sheet.rowCount();
-    });
-    const QVariantList binds{from.toString(QStringLiteral("yyyy/MM/dd")), to.toString(QStringLiteral("yyyy/MM/dd"))};
-    int groups = 0;
-    const double floor = reportbench::timed(kRuns, [&] {
-      // The first branch types the union's columns: PostgreSQL reads an untyped null there as text.
-      QSqlQuery q = dbs.business.select(
-          QStringLiteral("select 姓名, sum(p), sum(t), sum(a1), sum(a2) from ("
-                         "select 姓名, 合计金额 as p, cast(null as %1) as t, cast(null as %1) as a1, cast(null as %1) as a2 "
-                         "from GjjLL where 日期 >= ? and 日期 <= ? "
-                         "union all select 姓名, null, 合计金额, null, null from GjsLL where 日期 >= ? and 日期 <= ? "
-                         "union all select 姓名, null, null, A1, A2 from GqitaB where 日期 >= ? and 日期 <= ?) x group by 姓名")
-              .arg(db::dialect::numberType(dbs.business)),
-          binds + binds + binds);
-      groups = 0;
-      while (q.next()) ++groups;
-    });
-    const double ratio = ours / floor;
-    worst = std::max(worst, ratio);
-    std::printf("%s %s: run and sheet %.1f ms (%d rows); one aggregate query %.1f ms (%d rows); ratio %.2f (goal <= 2)\n", engine,
-                name, ours, rows, floor, groups, ratio);
+    const QList<double> ratios = reportbench::alternatedRatios(
+        kRounds,
+        [&] {
+          const payroll::SheetRun r = payroll::runSheet(dbs.business, dbs.work, {from, to, QStringLiteral("所有部门"), {}, staff});
+          if (!r.error.isEmpty()) {
+            std::fprintf(stderr, "run: %s\n", qPrintable(r.error));
+            std::exit(3);
+          }
+        },
+        [&] { sheetFloor(dbs.business, dbs.work, Clock::dateText(from), Clock::dateText(to)); });
+    all << ratios;
+    rows = dbs.work.scalar(QStringLiteral("select count(*) from Gmain")).toInt();
+    std::printf("%s %s (%d sheet rows): ", engine, name, rows);
+    reportbench::printRatios("run against its floor", ratios);
   }
+  const double median = reportbench::printRatios(qPrintable(QStringLiteral("%1 both periods").arg(QString::fromLatin1(engine))), all);
   dbs.close();
-  return worst <= 2 ? 0 : 2;
+  return median <= 1 ? 0 : 2;
 }

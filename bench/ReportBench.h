@@ -29,7 +29,7 @@ public:
         target_ = {db::Engine::Postgres, a.section(QLatin1Char(':'), 0, 0),
                    QStringLiteral("%1_%2").arg(name).arg(QCoreApplication::applicationPid()), a.section(QLatin1Char(':'), 1).toInt()};
       else
-        documents = a.toInt();
+        numbers << (documents = a.toInt());
     }
     if (!business.open(target_) || !work.open({db::Engine::Sqlite, dir_.path() + QStringLiteral("/work.db"), {}, -1})) {
       std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(target_.describe()), qPrintable(business.lastError()));
@@ -58,6 +58,7 @@ public:
   }
 
   db::Connection business, work;
+  QList<int> numbers;   // the numbers given on the command line, in order
 
 private:
   QTemporaryDir dir_;
@@ -148,6 +149,25 @@ inline Ratio ratio(int rounds, const std::function<void()>& ours, const std::fun
   }
   for (QList<double>* l : {&a, &b, &r}) std::sort(l->begin(), l->end());
   return {a.at(rounds / 2), b.at(rounds / 2), r.first(), r.at(rounds / 2), r.last()};
+}
+
+// The ratio of `ours` to `floor` in each of `rounds` rounds, the two run in turn (floor, ours, …).
+inline QList<double> alternatedRatios(int rounds, const std::function<void()>& ours, const std::function<void()>& floor) {
+  QList<double> ratios;
+  for (int r = 0; r < rounds; ++r) {
+    const QList<double> ms = alternated(1, {floor, ours});
+    ratios << ms[1] / ms[0];
+  }
+  return ratios;
+}
+
+// "min … median … max …" of ratios; the median is returned.
+inline double printRatios(const char* label, QList<double> ratios) {
+  std::sort(ratios.begin(), ratios.end());
+  const double median = ratios.at(ratios.size() / 2);
+  std::printf("%s: ratio min %.2f median %.2f max %.2f (%d rounds)\n", label, ratios.first(), median, ratios.last(),
+              int(ratios.size()));
+  return median;
 }
 
 }  // namespace reportbench

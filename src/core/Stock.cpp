@@ -173,11 +173,23 @@ Keys keysOf(const QList<Move>& moves, const QList<int>& slotsOf) {
   return k;
 }
 
+// The stock column of each key's first warehouse row: `f` the row, `d.s` the key's slot.
+const QString& heldColumn() {
+  static const QString held = [] {
+    QString cases;
+    for (int slot = 0; slot <= 40; ++slot) cases += QStringLiteral(" when %1 then f.%2").arg(slot).arg(stockColumn(slot));
+    return QStringLiteral("coalesce(case d.s%1 end, 0)").arg(cases);
+  }();
+  return held;
+}
+
 // The state of every move, whatever their number, by two reads: the warehouse rows (locked on
 // PostgreSQL in lock order until the caller's transaction ends), then, with `lockGoods`, the goods
 // rows locked by code; without it the goods rows are only counted. Without `withHeld` the stock
-// figure is left at 0, and on SQLite one read of the indexes serves, which also fills the row ids.
-QList<RowState> readRows(db::Connection& c, Keys& keys, bool lockGoods, bool withHeld = true) {
+// figure is left at 0, and on SQLite one read of the indexes serves, which also fills the row ids;
+// with `locate` that one read serves on SQLite with the stock figure too (the figure of a key with
+// more than one warehouse row is then that of any of them).
+QList<RowState> readRows(db::Connection& c, Keys& keys, bool lockGoods, bool withHeld = true, bool locate = false) {
   using db::dialect::JsonColumn;
   using db::dialect::JsonType;
   struct Read {
@@ -187,24 +199,39 @@ QList<RowState> readRows(db::Connection& c, Keys& keys, bool lockGoods, bool wit
   const int keyCount = int(keys.code.size());
   QList<Read> byKey(keyCount);
   QList<int> goodsOf(keys.codes.size(), 0);
-  if (keyCount && !withHeld && c.isSqlite()) {
+  if (keyCount && (!withHeld || locate) && c.isSqlite()) {
     // SQLite holds the whole database for the transaction, so there is no lock order to keep: both
     // counts come from one read of the trimmed indexes, without touching the rows themselves, as a
     // join rather than counting subqueries (an aggregate per key costs more than its look-up). A
     // key gives a result row per pair of its warehouse and goods rows (one, with nulls, when there
     // are none); where exactly one row of a kind matches, the posting writes to its row id without
     // looking the row up again.
-    const QList<JsonColumn> keyColumns{{QStringLiteral("k"), JsonType::Integer},
-                                       {QStringLiteral("c"), JsonType::Text},
-                                       {QStringLiteral("w"), JsonType::Text}};
+    QList<JsonColumn> keyColumns{{QStringLiteral("k"), JsonType::Integer},
+                                 {QStringLiteral("c"), JsonType::Text},
+                                 {QStringLiteral("w"), JsonType::Text}};
+    if (withHeld) keyColumns << JsonColumn{QStringLiteral("s"), JsonType::Integer};
     QList<QVariantList> bound;
     bound.reserve(keyCount);
-    for (int k = 0; k < keyCount; ++k) bound << QVariantList{k, keys.code[k], keys.warehouse[k]};
-    const QList<qint64> read =
-        c.integers(QStringLiteral("select d.k, f.rowid, g.rowid from %1 left join FCkuchun f on rtrim(f.货品编码) = d.c and "
-                                  "rtrim(f.分仓库名) = d.w left join kuchun g on rtrim(g.货品编码) = d.c")
-                       .arg(db::dialect::jsonRows(c, keyColumns)),
-                   {db::dialect::jsonArray(c, keyColumns, bound)});
+    for (int k = 0; k < keyCount; ++k) {
+      bound << QVariantList{k, keys.code[k], keys.warehouse[k]};
+      if (withHeld) bound.last() << keys.slot[k];
+    }
+    const QString sql = QStringLiteral("select d.k, f.rowid, g.rowid%1 from %2 left join FCkuchun f on rtrim(f.货品编码) = d.c and "
+                                       "rtrim(f.分仓库名) = d.w left join kuchun g on rtrim(g.货品编码) = d.c")
+                            .arg(withHeld ? QStringLiteral(", ") + heldColumn() : QString(), db::dialect::jsonRows(c, keyColumns));
+    const QVariantList binds{db::dialect::jsonArray(c, keyColumns, bound)};
+    // The stock figures are no integers: they come as values, the rest straight as integers.
+    QList<qint64> read;
+    if (withHeld) {
+      const QList<QVariantList> rows = c.rows(sql, binds);
+      read.reserve(rows.size() * 3);
+      for (const QVariantList& row : rows) {
+        read << row[0].toLongLong() << row[1].toLongLong() << row[2].toLongLong();
+        if (!row[1].isNull()) byKey[row[0].toInt()].held = row[3].toDouble();
+      }
+    } else {
+      read = c.integers(sql, binds);
+    }
     // The distinct row ids seen per key; a row id is positive (our tables take the ids SQLite gives),
     // a null one (0) is no row.
     struct Seen {
@@ -232,11 +259,7 @@ QList<RowState> readRows(db::Connection& c, Keys& keys, bool lockGoods, bool wit
       keys.codeRow[keys.keyCode[k]] = goodsRowsOf[k].only();
     }
   } else if (keyCount) {
-    static const QString held = [] {
-      QString cases;
-      for (int slot = 0; slot <= 40; ++slot) cases += QStringLiteral(" when %1 then f.%2").arg(slot).arg(stockColumn(slot));
-      return QStringLiteral("coalesce(case d.s%1 end, 0)").arg(cases);
-    }();
+    const QString& held = heldColumn();
     const QList<JsonColumn> keyColumns{{QStringLiteral("k"), JsonType::Integer},
                                        {QStringLiteral("c"), JsonType::Text},
                                        {QStringLiteral("w"), JsonType::Text},
@@ -336,6 +359,19 @@ Verdict presence(const Move& m, int slot, const RowState& s) {
   if (v.status == Ok && hasProcess(m.process) && !slot)
     v = refused(QStringLiteral("工序[") + m.process + QStringLiteral("]]没找到或多个!"), TitleSave);
   return v;
+}
+
+// checkStock's verdicts on the moves from the rows read for them.
+QList<Verdict> checked(const QList<Move>& moves, const QList<int>& slotsOf, const QList<RowState>& state) {
+  QList<Verdict> out;
+  out.reserve(moves.size());
+  for (int i = 0; i < moves.size(); ++i) {
+    Verdict v = presence(moves[i], slotsOf[i], state[i]);
+    // Compared as the quantities are stored, so sums of fractions do not fall a hair short.
+    if (v.status == Ok && fmt::roundQuantity(state[i].held) < fmt::roundQuantity(moves[i].quantity)) v.status = Short;
+    out << v;
+  }
+  return out;
 }
 
 // The first move, in the lines' order, whose quantity is no number.
@@ -515,15 +551,26 @@ QList<Holding> readHoldings(db::Connection& c, const QList<Move>& moves, const Q
 
 QList<Verdict> checkMoves(db::Connection& c, const QList<Move>& moves) {
   const QList<int> slotsOf = moveSlots(c, moves);
-  const QList<RowState> state = readRows(c, moves, slotsOf, false);
-  QList<Verdict> out;
-  for (int i = 0; i < moves.size(); ++i) {
-    Verdict v = presence(moves[i], slotsOf[i], state[i]);
-    // Compared as the quantities are stored, so sums of fractions do not fall a hair short.
-    if (v.status == Ok && fmt::roundQuantity(state[i].held) < fmt::roundQuantity(moves[i].quantity)) v.status = Short;
-    out << v;
+  return checked(moves, slotsOf, readRows(c, moves, slotsOf, false));
+}
+
+Verdict checkThenPost(db::Connection& c, const QList<Move>& moves, const QList<int>& signs, Totals totals,
+                      const std::function<void(const QList<Verdict>&)>& judge) {
+  if (moves.isEmpty()) {
+    judge({});
+    return {};
   }
-  return out;
+  const QList<int> slotsOf = moveSlots(c, moves);
+  Keys keys = keysOf(moves, slotsOf);
+  const QList<Verdict> verdicts = checked(moves, slotsOf, readRows(c, keys, totals == Totals::Change, true, true));
+  judge(verdicts);
+  QList<Move> posted = moves;
+  for (int i = 0; i < posted.size(); ++i) posted[i].quantity *= signs.value(i, 1);
+  // What postMoves refuses: a quantity that is no number, then a move whose rows are not there once.
+  if (const Verdict v = quantitiesRefused(posted, 1); v.status != Ok) return v;
+  for (int i = 0; i < moves.size(); ++i)
+    if (verdicts[i].status == Error) return verdicts[i].notices.isEmpty() ? Verdict{Error, {}} : verdicts[i];
+  return addMoves(c, posted, keys, 1, totals);
 }
 
 Verdict moveStock(db::Connection& c, const QString& code, double qty, const QString& process, const QString& from,

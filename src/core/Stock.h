@@ -12,6 +12,7 @@
 // reaches the caller, whose transaction then rolls back.
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -66,6 +67,11 @@ Verdict postPresent(db::Connection& c, const QList<Move>& moves, int sign);
 // checkStock for every move, by one read whatever their number, the warehouse rows locked until
 // the caller's transaction ends in the order postMoves takes them; the verdicts in the moves' order.
 QList<Verdict> checkMoves(db::Connection& c, const QList<Move>& moves);
+// checkMoves and then postMoves of the same moves by that one read of their rows: `judge` sees the
+// check's verdicts in the moves' order and throws to refuse, with nothing changed; else each move
+// posts its quantity times its entry of `signs` (none: 1), refused as postMoves refuses.
+Verdict checkThenPost(db::Connection& c, const QList<Move>& moves, const QList<int>& signs, Totals totals,
+                      const std::function<void(const QList<Verdict>&)>& judge);
 // What the database holds for each move: how many goods rows its code has, how many rows its
 // warehouse has of it, and the first such row's stock in the column of the move's slot (0: plain
 // stock, else the process slot, as the caller chose it). By two reads whatever the number of

@@ -33,6 +33,16 @@ void centsOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
   }
 }
 
+// lorvan_quantity(v): a quantity's text as fmt::quantity writes it; null for null.
+void quantityOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const QByteArray text = fmt::quantity(sqlite3_value_double(argv[0])).toUtf8();
+  sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 // lorvan_plain(v): a number as fmt::plainText writes it.
 void plainOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const QByteArray text = fmt::plainText(sqlite3_value_double(argv[0])).toUtf8();
@@ -146,6 +156,15 @@ QString moneySql(const QString& cents) {
   // Put together without arg(): the pattern's own '%' marks stay as they are.
   return QStringLiteral("printf('%s%,d.%02d', case when ") + cents + QStringLiteral(" < 0 then '-' else '' end, abs(") + cents +
          QStringLiteral(") / 100, abs(") + cents + QStringLiteral(") % 100)");
+}
+
+QString quantitySql(db::Connection& c, const QString& quantity) {
+  if (c.isSqlite()) {
+    ensureFunction(c, "lorvan_quantity", quantityOfValue);
+    return QStringLiteral("lorvan_quantity(%1)").arg(quantity);
+  }
+  // Four places always show a point: the zeros after it go, then the point if nothing is left.
+  return QStringLiteral("rtrim(rtrim(cast(round(cast(cast(%1 as text) as numeric), 4) as text), '0'), '.')").arg(quantity);
 }
 
 db::Connection& reader(db::Connection& business, db::Connection& work) {

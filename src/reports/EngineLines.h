@@ -7,6 +7,7 @@
 // computes the rows and they stream into the working database in batches. The report's own tables
 // are then filled from ReportLinesT by insert-select. Call inside the build's transaction.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "reports/PeriodLines.h"
@@ -50,6 +51,10 @@ struct Column {
 // transaction.
 int copy(db::Connection& business, db::Connection& work, const QString& table, const QList<Column>& columns,
          const periodlines::Statement& select);
+
+// SQL over a quantity giving its text as fmt::quantity writes it ("##0.####", half away from zero on
+// the value's shortest decimal); null for none.
+QString quantitySql(db::Connection& c, const QString& quantity);
 
 // SQL of the working database: integer cents as "#,##0.00".
 QString moneySql(const QString& cents);

@@ -1,10 +1,9 @@
 #include "reports/MonthlyReportFind.h"
 
-#include <QSqlQuery>
-
 #include "core/Session.h"
 #include "db/Schema.h"
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "widgets/report/ReportWindow.h"
@@ -29,7 +28,7 @@ void MonthlyReportFind::CaYclZm(const QString& code, const QString& name, const 
   try {
     db::Transaction tx(work);
     work.execute(QStringLiteral("update %1 set mh = 1").arg(table_));
-    QString sql = QStringLiteral("select ID, 编码, 品名规格 from %1 where 1=1").arg(table_);
+    QString sql = QStringLiteral("update %1 set mh = 0 where 1=1").arg(table_);
     QVariantList binds;
     if (!processor.isEmpty()) {
       sql += QStringLiteral(" and 加工单位 = ?");
@@ -43,17 +42,11 @@ void MonthlyReportFind::CaYclZm(const QString& code, const QString& name, const 
       sql += QStringLiteral(" and 货品类别 = ?");
       binds << category;
     }
-    QList<QVariant> ids;
-    QSqlQuery q = work.select(sql, binds);
-    while (q.next()) {
-      const bool match = !byText ? true
-                         : !code.isEmpty() ? q.value(1).toString().contains(code, Qt::CaseSensitive)
-                                           : q.value(2).toString().contains(name, Qt::CaseSensitive);
-      if (match) ids << q.value(0);
+    if (byText) {
+      sql += QStringLiteral(" and ") + db::dialect::contains(work, code.isEmpty() ? QStringLiteral("品名规格") : QStringLiteral("编码"));
+      binds << (code.isEmpty() ? name : code);
     }
-    q.finish();
-    for (const QVariant& id : ids) work.execute(QStringLiteral("update %1 set mh = 0 where ID = ?").arg(table_), {id});
-    found = !ids.isEmpty();
+    found = work.execute(sql, binds) > 0;
     // A search by code or name that finds nothing shows every row.
     if (!found && byText) work.execute(QStringLiteral("update %1 set mh = 0").arg(table_));
     tx.commit();

@@ -8,6 +8,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
+#include "reports/EngineLines.h"
 
 namespace monthly {
 
@@ -110,12 +111,40 @@ Statement movements(const ClassSettings& cls, const QString& last, const QString
     }
     parts << sql;
   }
-  st.sql = QStringLiteral("select m.编码, m.IO, sum(m.数量) from (") + parts.join(QStringLiteral(" union all ")) +
-           QStringLiteral(") m group by m.编码, m.IO order by m.编码, m.IO");
+  st.sql = QStringLiteral("select m.编码 as 编码, m.IO as IO, sum(m.数量) as 数量 from (") + parts.join(QStringLiteral(" union all ")) +
+           QStringLiteral(") m group by m.编码, m.IO");
   return st;
 }
 
-QString quantityText(const QVariant& v) { return v.isNull() ? QStringLiteral("") : fmt::quantity(v.toDouble()); }
+// The class's goods by code with their previous balance (the goods' first row in the last
+// closing, "" without one) and stock now; the movement columns empty.
+periodlines::Statement goodsRows(db::Connection& engine, const ClassSettings& cls, const QString& last) {
+  const QString previous =
+      last.isEmpty() ? QStringLiteral("''")
+                     : QStringLiteral("coalesce(%1, '')")
+                           .arg(enginelines::quantitySql(
+                               engine, QStringLiteral("(select c.期末结存 from %1 c where c.编码 = k.货品编码 and c.结存日期 = ? "
+                                                      "order by c.ID limit 1)")
+                                           .arg(cls.closingTable)));
+  periodlines::Statement st;
+  st.sql = QStringLiteral("select row_number() over (order by k.货品编码) as ID, coalesce(k.货品编码, '') as 编码, "
+                          "coalesce(k.品名规格, '') as 品名规格, coalesce(k.货品类别, '') as 货品类别, coalesce(k.单位, '') as 单位, "
+                          "coalesce(k.货品属性, '') as 货品属性, %1 as 上月结存, '' as %2, '' as %3, '' as 本月损溢, "
+                          "coalesce(k.库存数量, 0) as 期末结存 from kuchun k where k.货品属性 = ?")
+               .arg(previous, cls.inColumn, cls.outColumn);
+  if (!last.isEmpty()) st.binds << last;
+  st.binds << cls.attribute;
+  return st;
+}
+
+// The movement totals as zm_t keeps them: numbered by code and movement, the quantity as text.
+periodlines::Statement totalRows(db::Connection& engine, const ClassSettings& cls, const QString& last) {
+  const Statement m = movements(cls, last, Clock::dateText(Clock::today()));
+  return {QStringLiteral("select row_number() over (order by t.编码, t.IO) as ID, coalesce(t.编码, '') as 货品编码, %1 as 数量, "
+                         "t.IO as IO from (%2) t")
+              .arg(enginelines::quantitySql(engine, QStringLiteral("coalesce(t.数量, 0)")), m.sql),
+          m.binds};
+}
 
 }  // namespace
 
@@ -134,51 +163,25 @@ QString rebuild(db::Connection& business, db::Connection& work, const ClassSetti
           {monthStart(reportDate)});
       if (q.next()) last = q.value(0).toString().trimmed();
     }
-    QList<QVariantList> rows;
-    {
-      // The previous balance: the goods' first row in the last closing.
-      QSqlQuery q = business.select(
-          QStringLiteral("select k.货品编码, k.品名规格, k.货品类别, k.单位, k.货品属性, k.库存数量, "
-                         "(select c.期末结存 from %1 c where c.编码 = k.货品编码 and c.结存日期 = ? order by c.ID limit 1) "
-                         "from kuchun k where k.货品属性 = ? order by k.货品编码")
-              .arg(cls.closingTable),
-          {last, cls.attribute});
-      while (q.next()) {
-        const QString previous = last.isEmpty() ? QStringLiteral("") : quantityText(q.value(6));
-        rows << QVariantList{int(rows.size()) + 1, text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)),
-                             text(q.value(4)), previous, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
-                             q.value(5).toDouble()};
-      }
-    }
     step(0.1);
-    QList<QVariantList> totals;
-    {
-      const Statement st = movements(cls, last, Clock::dateText(Clock::today()));
-      QSqlQuery q = business.select(st.sql, st.binds);
-      while (q.next())
-        totals << QVariantList{int(totals.size()) + 1, text(q.value(0)), fmt::quantity(q.value(2).toDouble()),
-                               q.value(1).toInt()};
-    }
-    step(0.5);
     db::Transaction tx(work);
     work.execute(QStringLiteral("delete from %1").arg(cls.workTable));
-    db::insertRows(work, cls.workTable,
-                   {QStringLiteral("ID"), QStringLiteral("编码"), QStringLiteral("品名规格"), QStringLiteral("货品类别"),
-                    QStringLiteral("单位"), QStringLiteral("货品属性"), QStringLiteral("上月结存"), cls.inColumn, cls.outColumn,
-                    QStringLiteral("本月损溢"), QStringLiteral("期末结存")},
-                   rows);
-    step(0.6);
+    db::Connection& engine = enginelines::reader(business, work);
+    enginelines::copy(business, work, cls.workTable,
+                      {{QStringLiteral("ID")}, {QStringLiteral("编码")}, {QStringLiteral("品名规格")}, {QStringLiteral("货品类别")},
+                       {QStringLiteral("单位")}, {QStringLiteral("货品属性")}, {QStringLiteral("上月结存")}, {cls.inColumn},
+                       {cls.outColumn}, {QStringLiteral("本月损溢")}, {QStringLiteral("期末结存")}},
+                      goodsRows(engine, cls, last));
+    step(0.5);
     work.execute(QStringLiteral("delete from zm_t"));
-    db::insertRows(work, QStringLiteral("zm_t"),
-                   {QStringLiteral("ID"), QStringLiteral("货品编码"), QStringLiteral("数量"), QStringLiteral("IO")}, totals);
+    enginelines::copy(business, work, QStringLiteral("zm_t"),
+                      {{QStringLiteral("ID")}, {QStringLiteral("货品编码")}, {QStringLiteral("数量")}, {QStringLiteral("IO")}},
+                      totalRows(engine, cls, last));
     step(0.8);
-    if (!rows.isEmpty() && !totals.isEmpty()) {
-      const QString total =
-          QStringLiteral("coalesce((select z.数量 from zm_t z where z.货品编码 = %1.编码 and z.IO = %2), '')");
-      work.execute(QStringLiteral("update %1 set %2 = %3, %4 = %5, 本月损溢 = %6")
-                       .arg(cls.workTable, cls.inColumn, total.arg(cls.workTable).arg(1), cls.outColumn,
-                            total.arg(cls.workTable).arg(2), total.arg(cls.workTable).arg(3)));
-    }
+    const QString total = QStringLiteral("coalesce((select z.数量 from zm_t z where z.货品编码 = %1.编码 and z.IO = %2), '')");
+    work.execute(QStringLiteral("update %1 set %2 = %3, %4 = %5, 本月损溢 = %6")
+                     .arg(cls.workTable, cls.inColumn, total.arg(cls.workTable).arg(1), cls.outColumn,
+                          total.arg(cls.workTable).arg(2), total.arg(cls.workTable).arg(3)));
     tx.commit();
     step(1.0);
     return last;
@@ -198,7 +201,9 @@ void checkClosingTable(const QString& table) {
 }  // namespace
 
 Statement movementStatement(const ClassSettings& cls, const QString& last, const QString& today) {
-  return movements(cls, last, today);
+  Statement st = movements(cls, last, today);
+  st.sql += QStringLiteral(" order by 编码, IO");
+  return st;
 }
 
 bool hasClosing(db::Connection& business, const QString& closingTable, const QDate& reportDate) {

@@ -36,28 +36,25 @@ QList<stock::Move> rowsOf(const QList<Leg>& legs) {
   return moves;
 }
 
-// Both warehouse rows of every line must exist (a missing process or row refuses); the source must
-// hold the line's quantity when `needSource`. Every line is checked against the stock as it stands,
-// in one read that locks the rows in the order every posting takes them (goods code, then
-// warehouse), so transfers and other documents never wait on each other in a circle. The first
-// refused line as entered is named; its source before its destination.
-void checkLines(db::Connection& c, const QList<Leg>& legs, bool needSource) {
-  const QList<stock::Verdict> verdicts = stock::checkMoves(c, rowsOf(legs));
-  for (int i = 0; i < legs.size(); ++i) {
-    const stock::Verdict& source = verdicts[2 * i];
-    if (source.status == stock::Error) throw stock::refusalOf(source);
-    if (source.status == stock::Short && needSource) throw docs::Refusal{transferShortMessage(), kTransferKind, true};
-    const stock::Verdict& dest = verdicts[2 * i + 1];
-    if (dest.status == stock::Error) throw stock::refusalOf(dest);
-  }
-}
-
-// Moves every line's quantity out of one row into the other by one pass over all lines, the goods
-// totals unchanged.
-void moveLines(db::Connection& c, const QList<Leg>& legs) {
-  QList<stock::Move> moves = rowsOf(legs);
-  for (int i = 0; i < moves.size(); i += 2) moves[i].quantity = -moves[i].quantity;
-  stock::require(stock::postMoves(c, moves, +1, stock::Totals::Keep));
+// Moves every line's quantity out of its source row into its destination row, the goods totals
+// unchanged. First both rows of every line must exist (a missing process or row refuses) and the
+// source must hold the line's quantity when `needSource`: every line is checked against the stock
+// as it stands, by the one read of the rows that the posting uses, which locks them in the order
+// every posting takes them (goods code, then warehouse), so transfers and other documents never
+// wait on each other in a circle. The first refused line as entered is named; its source before
+// its destination. `back` moves the quantity the other way, from destination to source.
+void moveLines(db::Connection& c, const QList<Leg>& legs, bool needSource, bool back = false) {
+  QList<int> signs;
+  for (qsizetype i = 0; i < legs.size(); ++i) signs << (back ? 1 : -1) << (back ? -1 : 1);
+  stock::require(stock::checkThenPost(c, rowsOf(legs), signs, stock::Totals::Keep, [&](const QList<stock::Verdict>& verdicts) {
+    for (int i = 0; i < legs.size(); ++i) {
+      const stock::Verdict& source = verdicts[2 * i];
+      if (source.status == stock::Error) throw stock::refusalOf(source);
+      if (source.status == stock::Short && needSource) throw docs::Refusal{transferShortMessage(), kTransferKind, true};
+      const stock::Verdict& dest = verdicts[2 * i + 1];
+      if (dest.status == stock::Error) throw stock::refusalOf(dest);
+    }
+  }));
 }
 }  // namespace
 
@@ -72,9 +69,8 @@ void writeTransfer(db::Connection& c, const docs::DocumentHeader& h, const QStri
   QList<Leg> counted;
   for (const docs::DocumentLine& l : lines)
     if (l.counts()) counted << Leg{from, to, l};
-  checkLines(c, counted, true);
   if (counted.isEmpty()) throw docs::Refusal{QStringLiteral("没有满足条件的记录要保存！"), QString()};
-  moveLines(c, counted);
+  moveLines(c, counted, true);
 
   const QString date = Clock::dateText(h.date);
   double total = 0;
@@ -124,11 +120,8 @@ void eraseTransfer(db::Connection& c, const QString& number, const QString& oper
 
   // The stock goes back between the warehouses the lines were stored with; a destination that no
   // longer holds the quantity may go below zero.
-  checkLines(c, stored, false);
+  moveLines(c, stored, false, true);
   WriteLog(c, operatorName, kTransferKind, QStringLiteral("删除"), number);
-  QList<Leg> back;
-  for (const Leg& s : stored) back << Leg{s.to, s.from, s.line};
-  moveLines(c, back);
   c.execute(QStringLiteral("delete from Cdiaobo where 单号 = ?"), {number});
   docs::eraseIndexRow(c, number, kTransferKind);
 }
