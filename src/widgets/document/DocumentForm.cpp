@@ -149,6 +149,7 @@ DocumentForm::DocumentForm(DocumentSettings settings, QWidget* parent)
       type_(typeByPrefix(settings_.prefix)),
       doc_(*type_, *this, {.readFailure = {}, .renumberOkCancel = settings_.renumberOkCancel}) {
   Q_ASSERT(type_);
+  keepLifeIn(doc_);
 }
 
 DocumentForm::~DocumentForm() = default;
@@ -603,11 +604,9 @@ void DocumentForm::showState() {
 
 void DocumentForm::setViewOnly(bool viewOnly) {
   if (!Label1) buildFrame();
-  doc_.setViewOnly(viewOnly);
+  NumberedWindow::setViewOnly(viewOnly);
 }
 
-void DocumentForm::showBefore(const QDate& date, const QString& number) { doc_.showBefore(date, number); }
-void DocumentForm::QianDan() { doc_.previous(); }
 void DocumentForm::BrowseNext() { doc_.next(); }
 
 namespace {

@@ -101,11 +101,10 @@ struct DocumentSettings : LineSettings {
 DocumentSettings goodsDocument(const QString& prefix);
 
 class DocumentForm : public Form,
-                     public DocumentFormInterface,
+                     public NumberedWindow,
                      public GoodsPickerProtocol,
                      public ProcessPickerProtocol,
-                     public PartnerQuickAddTarget,
-                     private DatedPage {
+                     public PartnerQuickAddTarget {
   Q_OBJECT
 public:
   explicit DocumentForm(DocumentSettings settings, QWidget* parent = nullptr);
@@ -114,11 +113,8 @@ public:
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  // DocumentFormInterface
-  void QianDan() override;
-  void showBefore(const QDate& date, const QString& number) override;
+  // The frame is built first when it is not yet.
   void setViewOnly(bool viewOnly) override;
-  bool holdsUnsavedLines() const override { return doc_.holdsUnsaved(); }
   // GoodsPickerProtocol: the goods chosen in the picker become the first line without goods.
   void Addg(const PickedGoods& goods) override;
   // ProcessPickerProtocol: the process chosen for the line whose process button was pressed; the
@@ -156,7 +152,6 @@ public:
   ExportLines exportLines();
   void BrowseNext();
 
-  bool browsing() const { return doc_.browsing(); }
   LineBuffer& buffer() { return *buffer_; }
   QDate documentDate() const;
   const DocumentSettings& settings() const { return settings_; }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/Protocols.h"
 #include "widgets/document/LineBuffer.h"
 #include "widgets/document/NumberedDocument.h"
 
@@ -66,6 +67,23 @@ protected:
 private:
   QDateEdit* date_ = nullptr;
   QLineEdit* number_ = nullptr;
+};
+
+// A document window whose life one NumberedDocument keeps: the window interface's browsing and
+// unsaved-lines calls go straight to it. The window names its document in its constructor.
+class NumberedWindow : public DocumentFormInterface, protected DatedPage {
+public:
+  void QianDan() override { life_->previous(); }
+  void showBefore(const QDate& date, const QString& number) override { life_->showBefore(date, number); }
+  void setViewOnly(bool viewOnly) override { life_->setViewOnly(viewOnly); }
+  bool holdsUnsavedLines() const override { return life_->holdsUnsaved(); }
+  bool browsing() const { return life_->browsing(); }
+
+protected:
+  void keepLifeIn(NumberedDocument& doc) { life_ = &doc; }
+
+private:
+  NumberedDocument* life_ = nullptr;
 };
 
 // Fills a partner list from its query (the form's own fixed text): the first column of every row,

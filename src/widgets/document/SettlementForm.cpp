@@ -74,6 +74,7 @@ SettlementForm::SettlementForm(const SettlementKind& kind, QWidget* parent)
       type_(docs::typeByPrefix(kind.prefix)),
       doc_(*type_, *this, {.readFailure = QStringLiteral("读取失败："), .renumberOkCancel = false}) {
   Q_ASSERT(type_);
+  keepLifeIn(doc_);
   build();
 }
 
@@ -498,10 +499,6 @@ void SettlementForm::showState() {
   Command2->setEnabled(browsing && !doc_.viewOnly() && !doc_.loadedNumber().isEmpty());
   typeField_->setListVisible(!browsing);
 }
-
-void SettlementForm::setViewOnly(bool viewOnly) { doc_.setViewOnly(viewOnly); }
-void SettlementForm::showBefore(const QDate& date, const QString& number) { doc_.showBefore(date, number); }
-void SettlementForm::QianDan() { doc_.previous(); }
 
 void SettlementForm::BrowseNext() {
   if (kind_.browseNextBlanksEditor) blankEditorTable();

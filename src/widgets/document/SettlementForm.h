@@ -33,9 +33,8 @@ class SettlementLines;
 void addSettlementReports(const SettlementKind& kind);
 
 class SettlementForm : public Form,
-                       public DocumentFormInterface,
-                       public PaymentSourceChooser,
-                       private docs::DatedPage {
+                       public docs::NumberedWindow,
+                       public PaymentSourceChooser {
   Q_OBJECT
 public:
   explicit SettlementForm(const SettlementKind& kind, QWidget* parent = nullptr);
@@ -44,11 +43,6 @@ public:
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
-  // DocumentFormInterface
-  void QianDan() override;
-  void showBefore(const QDate& date, const QString& number) override;
-  void setViewOnly(bool viewOnly) override;
-  bool holdsUnsavedLines() const override { return doc_.holdsUnsaved(); }
   // PaymentSourceChooser: the chosen document becomes a line, unless it is one already.
   void Addg(const SettledDocument& document) override;
   QString chooserPartner() const override;
@@ -75,7 +69,6 @@ public:
   ExportLines exportLines() const;
   void Label14_Click();    // choose a document
 
-  bool browsing() const { return doc_.browsing(); }
   settle::Header header() const;
   QList<settle::Line> lines() const;   // the buffer's rows in grid order
 
