@@ -118,7 +118,9 @@ Statement movements(const ClassSettings& cls, const QString& last, const QString
 
 // The class's goods by code with their previous balance (the goods' first row in the last
 // closing, "" without one) and stock now; the movement columns empty.
-periodlines::Statement goodsRows(db::Connection& engine, const ClassSettings& cls, const QString& last) {
+periodlines::Statement goodsRows(db::Connection& business, db::Connection& work, const ClassSettings& cls,
+                                 const QString& last) {
+  db::Connection& engine = enginelines::reader(business, work);
   const QString previous =
       last.isEmpty() ? QStringLiteral("''")
                      : QStringLiteral("coalesce(%1, '')")
@@ -127,7 +129,8 @@ periodlines::Statement goodsRows(db::Connection& engine, const ClassSettings& cl
                                                       "order by c.ID limit 1)")
                                            .arg(cls.closingTable)));
   periodlines::Statement st;
-  st.sql = QStringLiteral("select row_number() over (order by k.货品编码) as ID, coalesce(k.货品编码, '') as 编码, "
+  st.sql = enginelines::withBusiness(business, work, {QStringLiteral("kuchun"), cls.closingTable}) +
+           QStringLiteral("select row_number() over (order by k.货品编码) as ID, coalesce(k.货品编码, '') as 编码, "
                           "coalesce(k.品名规格, '') as 品名规格, coalesce(k.货品类别, '') as 货品类别, coalesce(k.单位, '') as 单位, "
                           "coalesce(k.货品属性, '') as 货品属性, %1 as 上月结存, '' as %2, '' as %3, '' as 本月损溢, "
                           "coalesce(k.库存数量, 0) as 期末结存 from kuchun k where k.货品属性 = ?")
@@ -138,11 +141,14 @@ periodlines::Statement goodsRows(db::Connection& engine, const ClassSettings& cl
 }
 
 // The movement totals as zm_t keeps them: numbered by code and movement, the quantity as text.
-periodlines::Statement totalRows(db::Connection& engine, const ClassSettings& cls, const QString& last) {
+periodlines::Statement totalRows(db::Connection& business, db::Connection& work, const ClassSettings& cls,
+                                 const QString& last) {
   const Statement m = movements(cls, last, Clock::dateText(Clock::today()));
-  return {QStringLiteral("select row_number() over (order by t.编码, t.IO) as ID, coalesce(t.编码, '') as 货品编码, %1 as 数量, "
+  QStringList tables{QStringLiteral("kuchun"), QStringLiteral("scwgb"), QStringLiteral("GgMX_M")};
+  for (const Source& s : kSources) tables << QString::fromUtf8(s.table);
+  return {enginelines::withBusiness(business, work, tables) + QStringLiteral("select row_number() over (order by t.编码, t.IO) as ID, coalesce(t.编码, '') as 货品编码, %1 as 数量, "
                          "t.IO as IO from (%2) t")
-              .arg(enginelines::quantitySql(engine, QStringLiteral("coalesce(t.数量, 0)")), m.sql),
+              .arg(enginelines::quantitySql(enginelines::reader(business, work), QStringLiteral("coalesce(t.数量, 0)")), m.sql),
           m.binds};
 }
 
@@ -166,17 +172,16 @@ QString rebuild(db::Connection& business, db::Connection& work, const ClassSetti
     step(0.1);
     db::Transaction tx(work);
     work.execute(QStringLiteral("delete from %1").arg(cls.workTable));
-    db::Connection& engine = enginelines::reader(business, work);
     enginelines::copy(business, work, cls.workTable,
                       {{QStringLiteral("ID")}, {QStringLiteral("编码")}, {QStringLiteral("品名规格")}, {QStringLiteral("货品类别")},
                        {QStringLiteral("单位")}, {QStringLiteral("货品属性")}, {QStringLiteral("上月结存")}, {cls.inColumn},
                        {cls.outColumn}, {QStringLiteral("本月损溢")}, {QStringLiteral("期末结存")}},
-                      goodsRows(engine, cls, last));
+                      goodsRows(business, work, cls, last));
     step(0.5);
     work.execute(QStringLiteral("delete from zm_t"));
     enginelines::copy(business, work, QStringLiteral("zm_t"),
                       {{QStringLiteral("ID")}, {QStringLiteral("货品编码")}, {QStringLiteral("数量")}, {QStringLiteral("IO")}},
-                      totalRows(engine, cls, last));
+                      totalRows(business, work, cls, last));
     step(0.8);
     const QString total = QStringLiteral("coalesce((select z.数量 from zm_t z where z.货品编码 = %1.编码 and z.IO = %2), '')");
     work.execute(QStringLiteral("update %1 set %2 = %3, %4 = %5, 本月损溢 = %6")

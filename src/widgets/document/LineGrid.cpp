@@ -56,11 +56,6 @@ std::optional<LineRole> figureOf(const BufferLayout& b, const QString& column) {
   return std::nullopt;
 }
 
-QString numberPattern(const BufferLayout& b, const QString& column) {
-  const std::optional<LineRole> figure = figureOf(b, column);
-  return figure ? figurePattern(*figure) : QString();
-}
-
 // In-cell entry through the grid, as the line editor did.
 class LineCellDelegate : public EnterCellDelegate {
 public:

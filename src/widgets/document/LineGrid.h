@@ -46,9 +46,6 @@ struct LineSettings {
 
 // The figure a buffer column holds, when it holds one.
 std::optional<LineRole> figureOf(const BufferLayout& b, const QString& column);
-// The pattern a buffer column shows its numbers in: prices "##0.00", amounts "#,##0.00", counts
-// and quantities "##0.####"; empty for the text columns.
-QString numberPattern(const BufferLayout& b, const QString& column);
 
 class LineGrid : public QObject {
   Q_OBJECT
