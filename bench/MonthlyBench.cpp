@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
+#include "reports/EngineLines.h"
 #include "reports/MonthlySummary.h"
 #include "reports/OutsourcedSummary.h"
 #include "CFloor.h"
@@ -109,13 +110,17 @@ void generate(db::Connection& c, int movements) {
 void classFloor(db::Connection& business, db::Connection& work, const monthly::ClassSettings& cls, const QString& last,
                 const QString& today) {
   const auto quantity = [&](const QString& v) { return cfloor::quantityText(business, work, v); };
+  // Where the business file is attached, the working database's tables of the same names come first.
+  QStringList tables{QStringLiteral("kuchun"), cls.closingTable};
+  for (const Source& s : kSources) tables << QString::fromUtf8(s.table);
+  const QString named = enginelines::withBusiness(business, work, tables);
   cfloor::workExec(work, QStringLiteral("begin immediate"));
   cfloor::workExec(work, QStringLiteral("delete from %1").arg(cls.workTable));
   cfloor::copy(business, work, cls.workTable,
                {QStringLiteral("ID"), QStringLiteral("编码"), QStringLiteral("品名规格"), QStringLiteral("货品类别"), QStringLiteral("单位"),
                 QStringLiteral("货品属性"), QStringLiteral("上月结存"), cls.inColumn, cls.outColumn, QStringLiteral("本月损溢"),
                 QStringLiteral("期末结存")},
-               QStringLiteral("select row_number() over (order by k.货品编码) as ID, k.货品编码 as 编码, k.品名规格 as 品名规格, "
+               named + QStringLiteral("select row_number() over (order by k.货品编码) as ID, k.货品编码 as 编码, k.品名规格 as 品名规格, "
                               "k.货品类别 as 货品类别, k.单位 as 单位, k.货品属性 as 货品属性, coalesce(%1, '') as 上月结存, '' as %2, "
                               "'' as %3, '' as 本月损溢, k.库存数量 as 期末结存 from kuchun k where k.货品属性 = ?")
                    .arg(quantity(QStringLiteral("(select c.期末结存 from %1 c where c.编码 = k.货品编码 and c.结存日期 = ? "
@@ -128,7 +133,7 @@ void classFloor(db::Connection& business, db::Connection& work, const monthly::C
   QStringList binds;
   for (const QVariant& v : m.binds) binds << v.toString();
   cfloor::copy(business, work, QStringLiteral("zm_t"), {QStringLiteral("ID"), QStringLiteral("货品编码"), QStringLiteral("数量"), QStringLiteral("IO")},
-               QStringLiteral("select row_number() over (order by t.编码, t.IO) as ID, t.编码 as 货品编码, %1 as 数量, t.IO as IO from (%2) t")
+               named + QStringLiteral("select row_number() over (order by t.编码, t.IO) as ID, t.编码 as 货品编码, %1 as 数量, t.IO as IO from (%2) t")
                    .arg(quantity(QStringLiteral("t.数量")), m.sql),
                binds);
   const QString total = QStringLiteral("coalesce((select z.数量 from zm_t z where z.货品编码 = %1.编码 and z.IO = %2), '')");
