@@ -134,31 +134,36 @@ inline QStringList tableText(db::Connection& c, const QString& sql) {
   return out;
 }
 
-// The program against its floor in `rounds` alternated rounds (which goes first alternates too):
-// the median times, and the minimum, median and maximum of the rounds' ratios.
+// The program and its floor in `rounds` rounds, run in turn (which goes first alternates): each
+// round's times in ms, the program's in `ours` and the floor's in `floor`.
+inline void alternatedTimes(int rounds, const std::function<void()>& program, const std::function<void()>& base,
+                            QList<double>& ours, QList<double>& floor) {
+  for (int i = 0; i < rounds; ++i) {
+    const QList<double> ms = i % 2 ? alternated(1, {base, program}) : alternated(1, {program, base});
+    ours << ms.at(i % 2);
+    floor << ms.at(1 - i % 2);
+  }
+}
+
+// The ratio of the program to its floor in each of `rounds` alternated rounds.
+inline QList<double> alternatedRatios(int rounds, const std::function<void()>& ours, const std::function<void()>& floor) {
+  QList<double> a, b, ratios;
+  alternatedTimes(rounds, ours, floor, a, b);
+  for (int i = 0; i < rounds; ++i) ratios << a.at(i) / b.at(i);
+  return ratios;
+}
+
+// The program against its floor in `rounds` alternated rounds: the median times, and the minimum,
+// median and maximum of the rounds' ratios.
 struct Ratio {
   double ours = 0, floor = 0, min = 0, median = 0, max = 0;
 };
 inline Ratio ratio(int rounds, const std::function<void()>& ours, const std::function<void()>& floor) {
   QList<double> a, b, r;
-  for (int i = 0; i < rounds; ++i) {
-    const QList<double> ms = i % 2 ? alternated(1, {floor, ours}) : alternated(1, {ours, floor});
-    a << ms.at(i % 2);
-    b << ms.at(1 - i % 2);
-    r << a.last() / b.last();
-  }
+  alternatedTimes(rounds, ours, floor, a, b);
+  for (int i = 0; i < rounds; ++i) r << a.at(i) / b.at(i);
   for (QList<double>* l : {&a, &b, &r}) std::sort(l->begin(), l->end());
   return {a.at(rounds / 2), b.at(rounds / 2), r.first(), r.at(rounds / 2), r.last()};
-}
-
-// The ratio of `ours` to `floor` in each of `rounds` rounds, the two run in turn (floor, ours, …).
-inline QList<double> alternatedRatios(int rounds, const std::function<void()>& ours, const std::function<void()>& floor) {
-  QList<double> ratios;
-  for (int r = 0; r < rounds; ++r) {
-    const QList<double> ms = alternated(1, {floor, ours});
-    ratios << ms[1] / ms[0];
-  }
-  return ratios;
 }
 
 // "min … median … max …" of ratios; the median is returned.
