@@ -139,14 +139,14 @@ void ChanPinJC::Search_YL() {
     while (q.next()) {
       const QString code = q.value(0).toString().trimmed();
       const double quantity = q.value(5).toDouble();
-      plan << docs::PlanImportLine{code, quantity,
-                                   {{column(LineRole::Code), code},
-                                    {column(LineRole::Name), q.value(1).toString().trimmed()},
-                                    {column(LineRole::Attribute), q.value(2).toString().trimmed()},
-                                    {column(LineRole::Unit), q.value(3).toString().trimmed()},
-                                    {column(LineRole::Price), fmt::money(q.value(4).toDouble())},
-                                    {column(LineRole::Quantity), docs::plainNumber(quantity)},
-                                    {column(LineRole::Source), planNumber->text().trimmed()}}};
+      docs::LineValues values({{column(LineRole::Code), code},
+                               {column(LineRole::Name), q.value(1).toString().trimmed()},
+                               {column(LineRole::Attribute), q.value(2).toString().trimmed()},
+                               {column(LineRole::Unit), q.value(3).toString().trimmed()},
+                               {column(LineRole::Source), planNumber->text().trimmed()}});
+      values.set(LineRole::Price, q.value(4).toDouble());
+      values.figures.insert(LineRole::Quantity, docs::Figure{quantity, {}, true});
+      plan << docs::PlanImportLine{code, quantity, values};
     }
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
@@ -161,7 +161,7 @@ void ChanPinJC::Search_YL() {
     cleared << column(r);
   try {
     docs::importPlanLines(*buffer_, plan, cleared,
-                          [](double shown, double added) { return docs::plainNumber(fmt::roundQuantity(shown + added)); });
+                          [](double shown, double added) { return docs::Figure{fmt::roundQuantity(shown + added), {}, true}; });
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("导入失败：") + e.text, QStringLiteral("提示"));
   }

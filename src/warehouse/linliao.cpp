@@ -114,25 +114,25 @@ void linliao::Search_YL() {
   const docs::BufferLayout& b = settings_.buffer;
   const auto column = [&b](LineRole r) { return b.column(r); };
   QList<docs::PlanImportLine> lines;
-  for (const PlanLine& p : plan)
-    lines << docs::PlanImportLine{p.code, p.open,
-                                  {{column(LineRole::Code), p.code},
-                                   {column(LineRole::Name), p.name},
-                                   {column(LineRole::Attribute), p.attribute},
-                                   {column(LineRole::Unit), p.unit},
-                                   {column(LineRole::Price), fmt::money(p.price)},
-                                   {column(LineRole::Quantity), fmt::format(fmt::round(p.open, 6), QStringLiteral("##0.0#####"))},
-                                   {column(LineRole::Source), planNumber->text().trimmed()},
-                                   {column(LineRole::Process), QString("")},
-                                   {column(LineRole::Amount), QString("")},
-                                   {column(LineRole::Remark), QString("")}}};
+  for (const PlanLine& p : plan) {
+    docs::LineValues values({{column(LineRole::Code), p.code},
+                             {column(LineRole::Name), p.name},
+                             {column(LineRole::Attribute), p.attribute},
+                             {column(LineRole::Unit), p.unit},
+                             {column(LineRole::Source), planNumber->text().trimmed()},
+                             {column(LineRole::Process), QString("")},
+                             {column(LineRole::Amount), QString("")},
+                             {column(LineRole::Remark), QString("")}});
+    values.set(LineRole::Price, p.price).set(LineRole::Quantity, fmt::round(p.open, 6), QStringLiteral("##0.0#####"));
+    lines << docs::PlanImportLine{p.code, p.open, values};
+  }
   // The first rows, one per plan line, are taken over: their goods go.
   const QStringList cleared{column(LineRole::Code),  column(LineRole::Name),     column(LineRole::Process),
                             column(LineRole::Unit),  column(LineRole::Price),    column(LineRole::Amount),
                             column(LineRole::Quantity), column(LineRole::Attribute), column(LineRole::Remark)};
   try {
     docs::importPlanLines(*buffer_, lines, cleared, [](double shown, double added) {
-      return fmt::format(fmt::round(shown + added, 6), QStringLiteral("##0.######"));
+      return docs::Figure{fmt::round(shown + added, 6), QStringLiteral("##0.######")};
     });
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("导入失败：") + e.text, QStringLiteral("提示"));

@@ -285,6 +285,13 @@ void LineBuffer::set(qint64 id, const LineValues& values) {
   if (!known.isEmpty()) db::updateRow(work_, layout_.table, id, known);
 }
 
+std::optional<double> LineBuffer::heldNumber(qint64 id, LineRole role) const {
+  const auto line = held_.constFind(id);
+  if (line == held_.cend()) return std::nullopt;
+  const auto h = line->constFind(role);
+  return h == line->cend() ? std::nullopt : h->value;
+}
+
 int LineBuffer::remove(const QList<qint64>& ids, bool refill) {
   db::Transaction tx(work_);
   int n = 0;

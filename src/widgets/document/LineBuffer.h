@@ -117,6 +117,9 @@ public:
   // text) is read as a number here, once.
   void set(qint64 id, const LineValues& values);
   void set(qint64 id, const QHash<QString, QString>& texts) { set(id, LineValues(texts)); }
+  // The number of a figure as this buffer last wrote it into the line; none where it wrote none or
+  // the figure's text holds no number.
+  std::optional<double> heldNumber(qint64 id, LineRole role) const;
   // Removes these lines (with `refill`, as many blank ones come back at the end); returns how many went.
   int remove(const QList<qint64>& ids, bool refill = false);
 

@@ -1,6 +1,5 @@
 #include "widgets/document/PlanImport.h"
 
-#include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 #include "widgets/document/LineBuffer.h"
@@ -8,9 +7,9 @@
 namespace docs {
 
 void importPlanLines(LineBuffer& buffer, const QList<PlanImportLine>& plan, const QStringList& cleared,
-                     const std::function<QString(double, double)>& sum) {
+                     const std::function<Figure(double, double)>& sum) {
   const BufferLayout& b = buffer.layout();
-  const QString code = b.column(LineRole::Code), name = b.column(LineRole::Name), quantity = b.column(LineRole::Quantity);
+  const QString code = b.column(LineRole::Code), name = b.column(LineRole::Name);
   db::Transaction tx(buffer.connection());
   QList<Line> rows = buffer.lines();
   const int n = plan.size();
@@ -26,9 +25,10 @@ void importPlanLines(LineBuffer& buffer, const QList<PlanImportLine>& plan, cons
     for (; i < n && i < rows.size(); ++i) {
       Line& r = rows[i];
       if (r.get(code).trimmed() == p.code) {
-        const QString total = sum(fmt::toNumber(r.get(quantity)), p.quantity);
-        buffer.set(r.id, {{quantity, total}});
-        r.values[quantity] = total;
+        // The line was written by this import: its quantity is the number the buffer holds.
+        LineValues total;
+        total.figures.insert(LineRole::Quantity, sum(buffer.heldNumber(r.id, LineRole::Quantity).value_or(0), p.quantity));
+        buffer.set(r.id, total);
         merged = true;
         break;
       }
@@ -42,7 +42,7 @@ void importPlanLines(LineBuffer& buffer, const QList<PlanImportLine>& plan, cons
       i = rows.size() - 1;
     }
     buffer.set(rows[i].id, p.values);
-    rows[i].values.insert(p.values);
+    rows[i].values.insert(p.values.texts);
   }
   tx.commit();
 }
