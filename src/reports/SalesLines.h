@@ -14,9 +14,6 @@
 namespace db {
 class Connection;
 }
-namespace worktable {
-class Writer;
-}
 
 namespace saleslines {
 
