@@ -16,7 +16,7 @@ namespace {
 
 const QString kTable = QStringLiteral("ReportLinesT");
 
-// lorvan_cents(v): the cents of a stored amount as saleslines::centsOf reads it.
+// lorvan_cents(v): the cents of a stored amount, at two decimals; a text may carry thousands separators.
 void centsOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
   switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL:

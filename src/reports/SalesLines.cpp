@@ -21,12 +21,6 @@ double numberOf(const QVariant& v) {
   return v.typeId() == QMetaType::QString ? fmt::plainValue(v.toString()) : v.toDouble();
 }
 
-// An amount at two decimals, in cents; a text may carry thousands separators.
-qint64 centsOf(const QVariant& v) {
-  if (v.isNull()) return 0;
-  return fmt::toCents(v.typeId() == QMetaType::QString ? fmt::moneyValue(v.toString()) : fmt::roundMoney(v.toDouble()));
-}
-
 QString money(qint64 cents) { return fmt::format(fmt::fromCents(cents), QStringLiteral("#,##0.00")); }
 
 void writeKeySums(db::Connection& work, const QString& table, const QString& keyColumn, const QString& tim1) {
