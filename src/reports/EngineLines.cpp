@@ -16,7 +16,7 @@ namespace {
 
 const QString kTable = QStringLiteral("ReportLinesT");
 
-// lorvan_cents(v): the cents of a stored amount as saleslines::centsOf reads it.
+// lorvan_cents(v): the cents of a stored amount, at two decimals; a text may carry thousands separators.
 void centsOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
   switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL:
@@ -124,13 +124,14 @@ periodlines::Statement linesSelect(db::Connection& e, const Gather& g, const QSt
   // Dates and numbers keep their own order (and each engine's place for none), as the lines were read.
   // The number cast to a plain integer: PostgreSQL's bigint reaches the client as an unsigned value,
   // which the batch writer binds one by one.
-  st.sql = QStringLiteral("select cast(row_number() over (order by l.来源, l.序 desc, l.原日期, l.原单号, l.行ID) as integer) as ID, %1, l.键, "
+  st.sql = QStringLiteral("select cast(row_number() over (order by l.来源, l.序%6, l.原日期, l.原单号, l.行ID) as integer) as ID, %1, l.键, "
                           "coalesce(l.单价, 0) as 单价, coalesce(l.数量, 0) * l.方向 as 数量, %2 * l.方向 as 分%3 from %4%5")
                .arg(out.join(QStringLiteral(", ")),
                     // Streamed from PostgreSQL as a double, exact for cents: its bigint would arrive unsigned.
                     e.isPostgres() ? QStringLiteral("cast(%1 as double precision)").arg(centsSql(e, QStringLiteral("l.金额")))
                                    : centsSql(e, QStringLiteral("l.金额")),
-                    g.baseUnits ? baseUnitColumns(unit) : QString(), lines, g.baseUnits ? baseUnitJoins(prefix, unit) : QString());
+                    g.baseUnits ? baseUnitColumns(unit) : QString(), lines, g.baseUnits ? baseUnitJoins(prefix, unit) : QString(),
+                    g.descending ? QStringLiteral(" desc") : QString());
   return st;
 }
 
@@ -152,11 +153,17 @@ QString centsSql(db::Connection& c, const QString& amount) {
   return QStringLiteral("coalesce(cast(round(cast(cast(%1 as text) as numeric), 2) * 100 as bigint), 0)").arg(amount);
 }
 
-QString moneySql(const QString& cents) {
-  // Put together without arg(): the pattern's own '%' marks stay as they are.
-  return QStringLiteral("printf('%s%,d.%02d', case when ") + cents + QStringLiteral(" < 0 then '-' else '' end, abs(") + cents +
-         QStringLiteral(") / 100, abs(") + cents + QStringLiteral(") % 100)");
+namespace {
+// Put together without arg(): the pattern's own '%' marks stay as they are.
+QString centsText(const QString& whole, const QString& cents) {
+  return QStringLiteral("printf('%s") + whole + QStringLiteral(".%02d', case when ") + cents + QStringLiteral(" < 0 then '-' else '' end, abs(") +
+         cents + QStringLiteral(") / 100, abs(") + cents + QStringLiteral(") % 100)");
 }
+}  // namespace
+
+QString moneySql(const QString& cents) { return centsText(QStringLiteral("%,d"), cents); }
+
+QString storedMoneySql(const QString& cents) { return centsText(QStringLiteral("%d"), cents); }
 
 QString quantitySql(db::Connection& c, const QString& quantity) {
   if (c.isSqlite()) {

@@ -21,9 +21,10 @@ struct Gather {
   QString key;                 // the gathered field that keys the report's rows (键)
   QString codeContains = {}, nameContains = {};   // letter case counting; empty: no filter
   std::optional<bool> baseUnits = {};   // set: the factor of each line; true: the line's unit trimmed
+  bool descending = true;      // the order of `order` within a source
 };
 
-// Fills ReportLinesT: ID (1 on, by source, `order` descending, date, number and the line's own ID),
+// Fills ReportLinesT: ID (1 on, by source, `order` as `descending` says, date, number and the line's own ID),
 // the texts of the gathered line ("" for none), 键, 单价, 数量 (signed), 分 (signed cents), and with
 // base units 折算, 折算单位 and 拒因 (0; 1: no kuchun row; 2: no usable unit rule). Throws db::DbError.
 void gather(db::Connection& business, db::Connection& work, const Gather& g);
@@ -58,6 +59,8 @@ QString quantitySql(db::Connection& c, const QString& quantity);
 
 // SQL of the working database: integer cents as "#,##0.00".
 QString moneySql(const QString& cents);
+// The same as "##0.00", without grouping.
+QString storedMoneySql(const QString& cents);
 
 // SQL over a stored amount giving its whole cents as fmt::toCents does (half away from zero on the
 // value's shortest decimal); 0 for none.

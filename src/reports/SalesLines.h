@@ -14,9 +14,6 @@
 namespace db {
 class Connection;
 }
-namespace worktable {
-class Writer;
-}
 
 namespace saleslines {
 
@@ -36,11 +33,9 @@ const Key& customerDetail();       // 客户; 仓库 empty
 const Key& salespersonDetail();    // 仓库 the salesperson; 客户 empty
 
 // Values of the stored lines: a text (nothing stored reads as ""), a number (or the number a text
-// begins with; nothing counts 0), an amount at two decimals in cents (a text may carry thousands
-// separators), and cents as "#,##0.00".
+// begins with; nothing counts 0), and cents as "#,##0.00".
 QString textOf(const QVariant& v);
 double numberOf(const QVariant& v);
-qint64 centsOf(const QVariant& v);
 QString money(qint64 cents);
 
 // Refills a summary table of ID, key, 金额 and tim1 from the lines in ReportLinesT: one row per key

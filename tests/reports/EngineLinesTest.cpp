@@ -1,6 +1,6 @@
 // LORVAN_DB_TEST
-// Report builds done by the engine (the sales, goods and supplier summaries, the movement and the
-// production reports): the statements a build sends do not grow with its lines, the
+// Report builds done by the engine (the sales, goods and supplier summaries, their drill-downs and
+// grouped details, the movement and the production reports): the statements a build sends do not grow with its lines, the
 // business file read attached and streamed give the same tables, and the engine's cents and money
 // texts agree with the number-format module on its rounding cases.
 #include <QtTest>
@@ -46,6 +46,49 @@ QList<std::pair<const char*, std::pair<Build, QStringList>>> builds() {
       {"goods purchase summary",
        {[](db::Connection& b, db::Connection& w) { buildGoodsSummary(b, w, goodsPurchases(), "Acghz", kMay, {}, [](const QString&) {}); },
         {"CSsp_temp", "Acghz"}}},
+      {"customer drill-down, salesperson drill-down",
+       {[](db::Connection& b, db::Connection& w) {
+          saleslines::buildSummary(b, w, saleslines::customerSummary(), "Akhhz", kMay, {});
+          saleslines::buildKeyDetail(w, saleslines::customerSummary(), "P1", kMay);
+          saleslines::buildSummary(b, w, saleslines::salespersonSummary(), "Ackhz", kMay, saleslines::salesmanFilter("全部"));
+          saleslines::buildKeyDetail(w, saleslines::salespersonSummary(), "张三", kMay);
+        },
+        {"xs_temp", "xs_tempa"}}},
+      {"customer detail",
+       {[](db::Connection& b, db::Connection& w) { saleslines::buildGroupedDetail(b, w, saleslines::customerDetail(), kMay, {}); },
+        {"xs_temp", "xs_tempa"}}},
+      {"salesperson detail",
+       {[](db::Connection& b, db::Connection& w) {
+          saleslines::buildGroupedDetail(b, w, saleslines::salespersonDetail(), kMay, saleslines::salesmanFilter("张三"));
+        },
+        {"xs_temp", "xs_tempa"}}},
+      {"goods sales drill-down, detail",
+       {[](db::Connection& b, db::Connection& w) {
+          buildGoodsSummary(b, w, goodsSales(), "Axshz", kMay, {}, [](const QString&) {});
+          buildKeyDetail(w, goodsSales(), "G1", kMay);
+          buildGroupedDetail(b, w, goodsSales(), kMay, {});
+        },
+        {"xssp_temp", "xssp_tempa"}}},
+      {"goods purchase drill-down",
+       {[](db::Connection& b, db::Connection& w) {
+          buildGoodsSummary(b, w, goodsPurchases(), "Acghz", kMay, {}, [](const QString&) {});
+          buildKeyDetail(w, goodsPurchases(), "G2", kMay);
+        },
+        {"CSsp_temp", "cssp_tempa"}}},
+      {"goods purchase detail, ascending codes",
+       {[](db::Connection& b, db::Connection& w) {
+          Family ascending = goodsPurchases();
+          ascending.sourceDescending = false;
+          buildGroupedDetail(b, w, ascending, kMay, {});
+        },
+        {"CSsp_temp", "cssp_tempa"}}},
+      {"supplier drill-down, detail",
+       {[](db::Connection& b, db::Connection& w) {
+          buildSupplierSummary(b, w, kMay, {});
+          buildKeyDetail(w, suppliers(), "P0", kMay);
+          buildGroupedDetail(b, w, suppliers(), kMay, {});
+        },
+        {"CS_temp", "CS_tempa"}}},
       {"requisitions, returns of a department by goods texts",
        {[](db::Connection& b, db::Connection& w) {
           QVERIFY(movement::build(b, w, {"Clinliao", "LL_hz", "领料部门", "领料人"}, {kMay.from, kMay.to, {}, {}, {}, {}, {}}));
@@ -161,7 +204,7 @@ private slots:
     }
   }
 
-  // The cents of an amount and the money text of cents, as the engines compute them, against
+  // The cents of an amount and the price and money texts of cents, as the engines compute them, against
   // the number-format module.
   void numbersAgree() {
     testing::TestDatabases dbs;
@@ -171,6 +214,11 @@ private slots:
     const QString value = b.isSqlite() ? QStringLiteral("?") : QStringLiteral("cast(? as double precision)");
     for (double a : amounts)
       QCOMPARE(b.scalar("select " + enginelines::centsSql(b, value), {a}).toLongLong(), fmt::toCents(a));
+    // A price as the details show it, from its cents.
+    for (double a : amounts)
+      QCOMPARE(dbs.work.scalar("select " + enginelines::storedMoneySql("c") + " from (select " + enginelines::centsSql(dbs.work, "?") + " as c)", {a})
+                   .toString(),
+               fmt::format(a, "##0.00"));
     const qint64 cents[] = {0, 1, -1, 5, 99, 100, -100, 123456, -123456, 100000000, 123456789012345, -99999};
     for (qint64 c : cents)
       QCOMPARE(dbs.work.scalar("select " + enginelines::moneySql("c") + " from (select cast(? as integer) as c)", {c}).toString(),
