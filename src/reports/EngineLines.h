@@ -59,6 +59,9 @@ QString quantitySql(db::Connection& c, const QString& quantity);
 // SQL of the working database: integer cents as "#,##0.00".
 QString moneySql(const QString& cents);
 
+// SQL of the engine `c`: integer cents as "##0.00" (the text fmt::money stores).
+QString storedMoneySql(db::Connection& c, const QString& cents);
+
 // SQL over a stored amount giving its whole cents as fmt::toCents does (half away from zero on the
 // value's shortest decimal); 0 for none.
 QString centsSql(db::Connection& c, const QString& amount);
