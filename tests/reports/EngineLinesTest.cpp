@@ -212,6 +212,10 @@ private slots:
     for (qint64 c : cents)
       QCOMPARE(dbs.work.scalar("select " + enginelines::moneySql("c") + " from (select cast(? as integer) as c)", {c}).toString(),
                saleslines::money(c));
+    // The stored text of cents, made by either engine.
+    for (qint64 c : cents)
+      QCOMPARE(b.scalar("select " + enginelines::storedMoneySql(b, "x.c") + " from (select cast(? as bigint) as c) x", {c}).toString(),
+               fmt::money(fmt::fromCents(c)));
   }
 };
 
