@@ -263,14 +263,16 @@ int main(int argc, char** argv) {
     for (const Period& p : periods) {
       const QList<double> ms = reportbench::alternated(
           kRuns, {[&] { bookFloor(business, *k, p.from, p.to); }, [&] { ledger::buildBook(business, work, *k, p.from, p.to); },
-                  [&] { detailFloor(business, work, *k, one, 100, p.from, p.to); },
-                  [&] { ledger::buildDetail(business, work, *k, one, 100, p.from, p.to); },
                   [&] { runningFloor(business, *k, p.from, p.to); },
                   [&] { ledger::buildRunningAccount(business, work, *k, {}, p.from, p.to); }});
       const qlonglong rows = work.scalar(QStringLiteral("select count(*) from %1").arg(k->detailTable)).toLongLong();
-      std::printf("%s %s %s: book %.1f ms, floor %.1f ms, ratio %.2f; detail of one partner %.1f ms, floor %.1f ms, ratio %.2f; "
-                  "running account %.1f ms (%lld rows), floor %.1f ms, ratio %.2f\n",
-                  engine, side, p.name, ms[1], ms[0], ms[1] / ms[0], ms[3], ms[2], ms[3] / ms[2], ms[5], rows, ms[4], ms[5] / ms[4]);
+      const reportbench::Ratio detail = reportbench::ratio(
+          kRuns, [&] { ledger::buildDetail(business, work, *k, one, 100, p.from, p.to); },
+          [&] { detailFloor(business, work, *k, one, 100, p.from, p.to); });
+      std::printf("%s %s %s: book %.1f ms, floor %.1f ms, ratio %.2f; running account %.1f ms (%lld rows), floor %.1f ms, "
+                  "ratio %.2f; detail of one partner %.1f ms, floor %.1f ms, ratio min %.2f median %.2f max %.2f\n",
+                  engine, side, p.name, ms[1], ms[0], ms[1] / ms[0], ms[3], rows, ms[2], ms[3] / ms[2], detail.ours, detail.floor,
+                  detail.min, detail.median, detail.max);
     }
   }
 
