@@ -38,6 +38,31 @@ inline void workExec(db::Connection& work, const QString& sql, const QStringList
   if (sqlite3_finalize(st) != SQLITE_OK) fail(text.constData(), sqlite3_errmsg(h));
 }
 
+// A statement with '?' marks as libpq numbers its values.
+inline QString numberedMarks(const QString& sql) {
+  QString out;
+  int n = 0;
+  for (const QChar ch : sql) out += ch == QLatin1Char('?') ? QStringLiteral("$%1").arg(++n) : QString(ch);
+  return out;
+}
+
+// One statement of the business database that returns no rows, with text values bound in order.
+inline void businessExec(db::Connection& business, const QString& sql, const QStringList& binds = {}) {
+  if (business.isSqlite()) {
+    workExec(business, sql, binds);
+    return;
+  }
+  QList<QByteArray> values;
+  QList<const char*> params;
+  for (const QString& b : binds) values << b.toUtf8();
+  for (const QByteArray& v : values) params << v.constData();
+  PGconn* pg = pgOf(business);
+  PGresult* r = PQexecParams(pg, numberedMarks(sql).toUtf8().constData(), int(params.size()), nullptr, params.data(), nullptr,
+                             nullptr, 0);
+  if (PQresultStatus(r) != PGRES_COMMAND_OK) fail("statement", PQerrorMessage(pg));
+  PQclear(r);
+}
+
 // The rows of `select` (business tables named bare, '?' for each text value) into `columns` of the
 // working database's `table`, whose select names its columns so.
 inline void copy(db::Connection& business, db::Connection& work, const QString& table, const QStringList& columns,
@@ -47,10 +72,7 @@ inline void copy(db::Connection& business, db::Connection& work, const QString& 
     workExec(work, QStringLiteral("insert into %1 (%2) select %2 from (%3) x").arg(table, names, select), binds);
     return;
   }
-  // libpq numbers its values.
-  QString sql;
-  int n = 0;
-  for (const QChar ch : select) sql += ch == QLatin1Char('?') ? QStringLiteral("$%1").arg(++n) : QString(ch);
+  const QString sql = numberedMarks(select);
   QList<QByteArray> values;
   QList<const char*> params;
   for (const QString& b : binds) values << b.toUtf8();

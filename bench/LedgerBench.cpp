@@ -1,10 +1,10 @@
 // The payables and the receivables reports over a generated year, each timed in turn with its
 // floor (runs alternated): the book rebuilt for a month and for the year next to the one aggregate
-// query over the ledger that gives the same sums; the detail of one partner and the running
-// account next to the one query that reads their rows with the running balance (a window sum).
-// Then the detail and the running account as their window shows them: the first screen (the
-// refresh until the grid has its first rows) and the whole list (scrolled on to its last row),
-// against that one query.
+// query over the ledger that gives the same sums; the detail of one partner next to the same work
+// done through the C libraries (its changed balances stored, its rows written); the running account
+// next to the one query that reads its rows with the running balance (a window sum). Then the
+// detail and the running account as their window shows them: the first screen (the refresh until
+// the grid has its first rows) and the whole list (scrolled on to its last row), against that floor.
 //   ledger_bench [host:port] [documents] [vacuum]
 // The business database is SQLite in a temporary folder, or a new database on that PostgreSQL
 // server (role from PGUSER); the working database is always a local SQLite file. A year holds
@@ -30,9 +30,11 @@
 #include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 #include "purchasing/Payables.h"
 #include "sales/Receivables.h"
+#include "CFloor.h"
 #include "ReportBench.h"
 
 namespace {
@@ -147,13 +149,50 @@ void bookFloor(db::Connection& c, const LedgerKind& k, const QDate& from, const 
           {f, f, t});
 }
 
-// The detail's floor: one partner's postings with their running balance, in ID order.
-void detailFloor(db::Connection& c, const LedgerKind& k, const QString& partner) {
-  readAll(c,
-          QStringLiteral("select 记账日期, sum(%2 - %3 - %4) over (order by ID), 业务类别, 单号, %2, %3, %4 from %5 where trim(%1) = ? "
-                         "order by ID")
-              .arg(k.partner, k.increase, k.advance, k.settled, k.ledgerTable),
-          {partner});
+// The detail's floor, the same work at its least through the C libraries: the partner's changed
+// balances stored by one update, and the period's postings with their balances and the opening row
+// copied into the detail's table by one statement, each database in one transaction.
+void detailFloor(db::Connection& business, db::Connection& work, const LedgerKind& k, const QString& partner, double opening,
+                 const QDate& from, const QDate& to) {
+  const bool pg = business.isPostgres();
+  const auto cents = [pg](const QString& v) {
+    return pg ? QStringLiteral("cast(round(cast(%1 as numeric), 2) as double precision)").arg(v) : QStringLiteral("round(%1, 2)").arg(v);
+  };
+  // The money texts are made where the copy's select runs: the working SQLite where the business file is attached.
+  const bool onPg = pg && !db::dialect::readsBusiness(work, business);
+  const auto money = [onPg](const QString& v) {
+    return onPg ? QStringLiteral("cast(round(cast(") + v + QStringLiteral(" as numeric), 2) as text)")
+                : QStringLiteral("printf('%.2f', ") + v + QStringLiteral(")");
+  };
+  const QString postings = QStringLiteral("(select ID, 记账日期, 业务类别, 单号, %2 as a, %3 as i, %4 as s, "
+                                          "sum(%3 - %2 - %4) over (order by ID) as run from %5 where trim(%1) = ?)")
+                               .arg(k.partner, k.advance, k.increase, k.settled, k.ledgerTable);
+  const QString f = Clock::dateText(from), t = Clock::dateText(to), o = QString::number(opening), p = partner.trimmed();
+  const QString at = pg ? QStringLiteral("cast(? as double precision)") : QStringLiteral("?");
+  cfloor::businessExec(business, QStringLiteral("begin"));
+  cfloor::businessExec(business,
+                       QStringLiteral("update %1 set 期末结存金额 = d.b from (select ID as n, %2 as b from %3 p) d "
+                                      "where %1.ID = d.n and %1.期末结存金额 <> d.b")
+                           .arg(k.ledgerTable, cents(QStringLiteral("p.run + ") + at), postings),
+                       {o, p});
+  const auto amount = [&](const QString& v) { return QStringLiteral("case when r.n = 0 and l.") + v + QStringLiteral(" <> 0 then ") + money(QStringLiteral("l.") + v) + QStringLiteral(" end"); };
+  const QString select =
+      QStringLiteral("select cast(? as text) as ") + k.partner + QStringLiteral(", case r.n when 0 then l.记账日期 end as 记帐日期, "
+                     "case r.n when 0 then l.业务类别 else '期初结存' end as 业务类别, case r.n when 0 then l.单号 end as 单号, ") +
+      amount(QStringLiteral("a")) + QStringLiteral(" as ") + k.advance + QStringLiteral(", ") + amount(QStringLiteral("i")) +
+      QStringLiteral(" as ") + k.increase + QStringLiteral(", ") + amount(QStringLiteral("s")) + QStringLiteral(" as ") + k.settled +
+      QStringLiteral(", case r.n when 0 then ") + money(QStringLiteral("l.run + ") + at) + QStringLiteral(" else ") +
+      money(QStringLiteral("l.run - (l.i - l.a - l.s) + ") + at) +
+      QStringLiteral(" end as 期末结存金额, case r.n when 0 then l.ID else 0 end as ID, cast(? as text) as tim1, cast(? as text) as tim2 "
+                     "from (select p.*, row_number() over (order by p.ID) as k from ") + postings +
+      QStringLiteral(" p where p.记账日期 >= ? and p.记账日期 <= ?) l cross join (select 0 as n union all select 1) r where r.n = 0 or l.k = 1");
+  cfloor::workExec(work, QStringLiteral("begin"));
+  cfloor::workExec(work, QStringLiteral("delete from %1").arg(k.detailTable));
+  QStringList columns{k.partner, QStringLiteral("记帐日期"), QStringLiteral("业务类别"), QStringLiteral("单号"), k.advance, k.increase,
+                      k.settled, QStringLiteral("期末结存金额"), QStringLiteral("ID"), QStringLiteral("tim1"), QStringLiteral("tim2")};
+  cfloor::copy(business, work, k.detailTable, columns, select, {p, o, o, f, t, p, f, t});
+  cfloor::businessExec(business, QStringLiteral("commit"));
+  cfloor::workExec(work, QStringLiteral("commit"));
 }
 
 // The running account's floor: the period's postings of every partner with the running balance of each.
@@ -181,7 +220,7 @@ WindowTimes timeWindow(ReportWindow& w, const std::function<void()>& refresh, co
 }
 
 void printWindow(const char* engine, const char* side, const char* what, const WindowTimes& t) {
-  std::printf("%s %s %s window: first screen %.1f ms, whole list %.1f ms (%d rows), one query %.1f ms, whole ratio %.2f\n",
+  std::printf("%s %s %s window: first screen %.1f ms, whole list %.1f ms (%d rows), floor %.1f ms, whole ratio %.2f\n",
               engine, side, what, t.firstScreen, t.whole, t.rows, t.floor, t.whole / t.floor);
 }
 
@@ -224,14 +263,16 @@ int main(int argc, char** argv) {
     for (const Period& p : periods) {
       const QList<double> ms = reportbench::alternated(
           kRuns, {[&] { bookFloor(business, *k, p.from, p.to); }, [&] { ledger::buildBook(business, work, *k, p.from, p.to); },
-                  [&] { detailFloor(business, *k, one); },
-                  [&] { ledger::buildDetail(business, work, *k, one, 100, p.from, p.to); },
                   [&] { runningFloor(business, *k, p.from, p.to); },
                   [&] { ledger::buildRunningAccount(business, work, *k, {}, p.from, p.to); }});
       const qlonglong rows = work.scalar(QStringLiteral("select count(*) from %1").arg(k->detailTable)).toLongLong();
-      std::printf("%s %s %s: book %.1f ms, floor %.1f ms, ratio %.2f; detail of one partner %.1f ms, floor %.1f ms, ratio %.2f; "
-                  "running account %.1f ms (%lld rows), floor %.1f ms, ratio %.2f\n",
-                  engine, side, p.name, ms[1], ms[0], ms[1] / ms[0], ms[3], ms[2], ms[3] / ms[2], ms[5], rows, ms[4], ms[5] / ms[4]);
+      const reportbench::Ratio detail = reportbench::ratio(
+          kRuns, [&] { ledger::buildDetail(business, work, *k, one, 100, p.from, p.to); },
+          [&] { detailFloor(business, work, *k, one, 100, p.from, p.to); });
+      std::printf("%s %s %s: book %.1f ms, floor %.1f ms, ratio %.2f; running account %.1f ms (%lld rows), floor %.1f ms, "
+                  "ratio %.2f; detail of one partner %.1f ms, floor %.1f ms, ratio min %.2f median %.2f max %.2f\n",
+                  engine, side, p.name, ms[1], ms[0], ms[1] / ms[0], ms[3], rows, ms[2], ms[3] / ms[2], detail.ours, detail.floor,
+                  detail.min, detail.median, detail.max);
     }
   }
 
@@ -253,7 +294,7 @@ int main(int argc, char** argv) {
       w.Form_Load();
       const QVariantMap keys{{k->partner, one}, {QStringLiteral("原期初结存"), 100}};
       printWindow(engine, side, "detail of one partner", timeWindow(w, [&] { w.showFor(keys, year.from, year.to); },
-                                                                    [&] { detailFloor(business, *k, one); }));
+                                                                    [&] { detailFloor(business, work, *k, one, 100, year.from, year.to); }));
     }
   }
   app::session().detach(business, work);

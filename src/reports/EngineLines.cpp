@@ -165,6 +165,12 @@ QString moneySql(const QString& cents) { return centsText(QStringLiteral("%,d"),
 
 QString storedMoneySql(const QString& cents) { return centsText(QStringLiteral("%d"), cents); }
 
+QString storedMoneySql(db::Connection& c, const QString& cents) {
+  if (c.isPostgres()) return QStringLiteral("cast(cast(cast(%1 as numeric) / 100 as numeric(20, 2)) as text)").arg(cents);
+  return QStringLiteral("printf('%s%d.%02d', case when ") + cents + QStringLiteral(" < 0 then '-' else '' end, abs(") + cents +
+         QStringLiteral(") / 100, abs(") + cents + QStringLiteral(") % 100)");
+}
+
 QString quantitySql(db::Connection& c, const QString& quantity) {
   if (c.isSqlite()) {
     ensureFunction(c, "lorvan_quantity", quantityOfValue);

@@ -62,6 +62,9 @@ QString moneySql(const QString& cents);
 // The same as "##0.00", without grouping.
 QString storedMoneySql(const QString& cents);
 
+// SQL of the engine `c`: integer cents as "##0.00" (the text fmt::money stores).
+QString storedMoneySql(db::Connection& c, const QString& cents);
+
 // SQL over a stored amount giving its whole cents as fmt::toCents does (half away from zero on the
 // value's shortest decimal); 0 for none.
 QString centsSql(db::Connection& c, const QString& amount);

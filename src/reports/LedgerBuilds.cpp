@@ -14,6 +14,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
+#include "reports/EngineLines.h"
 #include "reports/WorkTable.h"
 
 namespace ledger {
@@ -36,9 +37,6 @@ QString detailColumns(const LedgerKind& k, QStringList* out) {
                      QStringLiteral("ID"), QStringLiteral("tim1"), QStringLiteral("tim2")};
   return k.detailTable;
 }
-
-// A posting's amount as the detail shows it: "##0.00", empty when 0.
-QVariant shownAmount(double v) { return v == 0 ? QVariant() : QVariant(fmt::money(v)); }
 
 // A posting's balance from the first posting on (of each `partition`, if any), in ID order: the
 // database sums it in the same read as the postings, one query whatever their number.
@@ -120,47 +118,50 @@ void buildDetail(db::Connection& business, db::Connection& work, const LedgerKin
   const QString f = dateText(from), t = dateText(to);
   QStringList columns;
   const QString table = detailColumns(k, &columns);
+  // The partner's postings with their balance before opening: the running sum in ID order.
+  const QString postings = QStringLiteral("(select ID, 记账日期, 业务类别, 单号, coalesce(%1, 0) as a, coalesce(%2, 0) as i, "
+                                          "coalesce(%3, 0) as s, coalesce(%4, 0) as run from %5 where trim(%6) = ?)")
+                               .arg(k.advance, k.increase, k.settled, runningSum(k, QString()), k.ledgerTable, k.partner);
 
   // The balances are stored and the detail written together: either both stand or neither.
   db::Transaction ledgerTx(business);
   db::Transaction workTx(work);
-  QSqlQuery q = business.select(
-      QStringLiteral("select ID, 记账日期, 业务类别, 单号, %1, %2, %3, 期末结存金额, %4 from %5 where trim(%6) = ? order by ID")
-          .arg(k.advance, k.increase, k.settled, runningSum(k, QString()), k.ledgerTable, k.partner),
-      {name});
-  QList<QVariantList> changes;   // (ID, balance) of every posting whose stored balance is not its own
-  QList<QVariantList> rows;
-  while (q.next()) {
-    const qlonglong id = q.value(0).toLongLong();
-    const double advance = q.value(4).toDouble(), increase = q.value(5).toDouble(), settled = q.value(6).toDouble();
-    const double running = q.value(8).toDouble();
-    const double balance = fmt::roundMoney(running + opening);
-    if (q.value(7).isNull() || q.value(7).toDouble() != balance) changes << QVariantList{id, balance};
-
-    const QString date = q.value(1).toString();
-    if (date < f || date > t) continue;
-    if (rows.isEmpty()) {
-      const double before = fmt::roundMoney(running - (increase - advance - settled) + opening);
-      rows << QVariantList{name, QVariant(), QStringLiteral("期初结存"), QVariant(), QVariant(), QVariant(), QVariant(),
-                           plainNumber(before), 0, f, t};
-    }
-    rows << QVariantList{name, date, q.value(2), q.value(3), shownAmount(advance), shownAmount(increase),
-                         shownAmount(settled), fmt::money(balance), id, f, t};
-  }
-  q.finish();
   // Every changed balance in one statement, however many there are.
-  if (!changes.isEmpty()) {
-    const QList<db::dialect::JsonColumn> json{{QStringLiteral("i"), db::dialect::JsonType::Integer},
-                                              {QStringLiteral("b"), db::dialect::JsonType::Number}};
-    business.execute(QStringLiteral("update %1 set 期末结存金额 = d.b from %2 where %1.ID = d.i")
-                         .arg(k.ledgerTable, db::dialect::jsonRows(business, json)),
-                     {db::dialect::jsonArray(business, json, changes)});
-  }
+  const QString balance = enginelines::centsSql(business, QStringLiteral("p.run + ?"));
+  business.execute(QStringLiteral("update %1 set 期末结存金额 = d.b from (select p.ID as i, %2 as b from %3 p) d "
+                                  "where %1.ID = d.i and (%1.期末结存金额 is null or %1.期末结存金额 <> d.b)")
+                       .arg(k.ledgerTable,
+                            business.isPostgres() ? QStringLiteral("cast(%1 as double precision) / 100").arg(balance)
+                                                  : balance + QStringLiteral(" / 100.0"),
+                            postings),
+                   {opening, name});
 
+  // The postings of the period in ID order, an opening row (ID 0) before the first of them; an
+  // amount of 0 shows nothing.
+  db::Connection& e = enginelines::reader(business, work);
+  const auto cents = [&](const QString& v) { return enginelines::centsSql(e, v); };
+  const auto money = [&](const QString& c) { return enginelines::storedMoneySql(e, QStringLiteral("l.") + c); };
+  const auto amount = [&](const QString& v, const QString& as) {
+    return QStringLiteral("case when r.n = 0 and l.%1 <> 0 then %2 end as %3").arg(v, money(QStringLiteral("c") + v), as);
+  };
+  const QString lines = QStringLiteral("(select p.*, %1 as ca, %2 as ci, %3 as cs, %4 as cb, %5 as co, row_number() over (order by p.ID) as k "
+                                       "from %6 p where p.记账日期 >= ? and p.记账日期 <= ?) l")
+                            .arg(cents(QStringLiteral("p.a")), cents(QStringLiteral("p.i")), cents(QStringLiteral("p.s")),
+                                 cents(QStringLiteral("p.run + ?")), cents(QStringLiteral("p.run - (p.i - p.a - p.s) + ?")), postings);
+  // One arg() over texts that hold printf patterns: a second would read their '%' marks.
+  const QString sql =
+      enginelines::withBusiness(business, work, {k.ledgerTable}) +
+      QStringLiteral("select cast(? as text) as %1, case r.n when 0 then l.记账日期 end as 记帐日期, "
+                     "case r.n when 0 then l.业务类别 else '期初结存' end as 业务类别, case r.n when 0 then l.单号 end as 单号, %2, %3, %4, "
+                     "case r.n when 0 then %5 else rtrim(rtrim(%6, '0'), '.') end as 期末结存金额, cast(case r.n when 0 then l.ID else 0 end as integer) as ID, "
+                     "cast(? as text) as tim1, cast(? as text) as tim2 from %7 cross join (select 0 as n union all select 1) r "
+                     "where r.n = 0 or l.k = 1")
+          .arg(k.partner, amount(QStringLiteral("a"), k.advance), amount(QStringLiteral("i"), k.increase),
+               amount(QStringLiteral("s"), k.settled), money(QStringLiteral("cb")), money(QStringLiteral("co")), lines);
+  QList<enginelines::Column> copied;
+  for (const QString& c : columns) copied << enginelines::Column{c};
   work.execute(QStringLiteral("delete from %1").arg(table));
-  worktable::Writer out(work, table, columns);
-  for (const QVariantList& r : rows) out.add(r);
-  out.flush();
+  enginelines::copy(business, work, table, copied, {sql, {name, f, t, opening, opening, name, f, t}});
   ledgerTx.commit();
   workTx.commit();
 }

@@ -8,6 +8,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
+#include "reports/EngineLines.h"
 
 namespace outsourced {
 
@@ -15,21 +16,8 @@ QString department() { return QStringLiteral("外协加工部"); }
 
 namespace {
 
-const QStringList& lineColumns() {
-  static const QStringList c{QStringLiteral("ID"),      QStringLiteral("加工单位"), QStringLiteral("编码"),
-                             QStringLiteral("品名规格"), QStringLiteral("加工工序"), QStringLiteral("货品类别"),
-                             QStringLiteral("货品属性"), QStringLiteral("单位"),     QStringLiteral("上月结存"),
-                             QStringLiteral("本月发出"), QStringLiteral("本月入库"), QStringLiteral("单据类型")};
-  return c;
-}
-
-const QStringList& summaryColumns() {
-  static const QStringList c{QStringLiteral("ID"),       QStringLiteral("加工单位"), QStringLiteral("编码"),
-                             QStringLiteral("品名规格"), QStringLiteral("货品类别"), QStringLiteral("单位"),
-                             QStringLiteral("货品属性"), QStringLiteral("上月结存"), QStringLiteral("本月发出"),
-                             QStringLiteral("本月入库"), QStringLiteral("废次品"),   QStringLiteral("损溢"),
-                             QStringLiteral("期末结存"), QStringLiteral("备注"),     QStringLiteral("结存日期")};
-  return c;
+QStringList lineColumns() {
+  return QStringLiteral("ID 加工单位 编码 品名规格 加工工序 货品类别 货品属性 单位 上月结存 本月发出 本月入库 单据类型").split(QLatin1Char(' '));
 }
 
 // The department's lines after the last closing's day up to today (no bound without a closing),
@@ -50,21 +38,63 @@ QString linesSql(const db::Connection& c, bool bounded) {
   QStringList parts;
   for (const Source& s : sources) {
     const QString qty = QStringLiteral("%1数量").arg(s.negate ? QStringLiteral("-") : QString());
-    QString sql = QStringLiteral("select %1 as 序, ID as 行, %2 as 加工单位, %3 as 编码, %4 as 品名规格, 加工工序, %5 as 货品类别, "
-                                 "货品属性, 单位, %6 as 本月发出, %7 as 本月入库, '%8' as 单据类型 from %9 where %10 = ?")
+    QString sql = QStringLiteral("select %1 as 序, 0 as 先, '' as 先单位, '' as 先编码, ID as 行, %2 as 加工单位, %3 as 编码, "
+                                 "%4 as 品名规格, 加工工序, %5 as 货品类别, 货品属性, 单位, %6 as 上月结存, %7 as 本月发出, "
+                                 "%8 as 本月入库, '%9' as 单据类型 from %10 where %11 = ?")
                       .arg(s.order)
                       .arg(QString::fromUtf8(s.person), QString::fromUtf8(s.code), QString::fromUtf8(s.name),
-                           QString::fromUtf8(s.category), s.out ? qty : none, s.out ? none : qty, QString::fromUtf8(s.kind),
-                           QString::fromUtf8(s.table))
-                      .arg(QString::fromUtf8(s.dept));
+                           QString::fromUtf8(s.category), none, s.out ? qty : none, s.out ? none : qty, QString::fromUtf8(s.kind))
+                      .arg(QString::fromUtf8(s.table), QString::fromUtf8(s.dept));
     if (bounded) sql += QStringLiteral(" and %1 > ? and %1 <= ?").arg(QString::fromUtf8(s.date));
     parts << sql;
   }
-  return parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 2");
+  return parts.join(QStringLiteral(" union all "));
 }
 
-// Nothing for a zero sum of what went out or came back.
-QString movedText(double v) { return v == 0 ? QStringLiteral("") : fmt::quantity(v); }
+// Fwx_TT's rows: the last closing's balances that are not 0 (by their ID, processor and code),
+// then the department's lines, numbered 1.. in that order; texts "" for none.
+periodlines::Statement lineRows(db::Connection& business, db::Connection& work, const QString& last) {
+  db::Connection& e = enginelines::reader(business, work);
+  periodlines::Statement st;
+  QString all = linesSql(e, !last.isEmpty());
+  const QString today = Clock::dateText(Clock::today());
+  if (!last.isEmpty()) {
+    all.prepend(QStringLiteral("select 0 as 序, ID as 先, 加工单位 as 先单位, 编码 as 先编码, 0 as 行, 加工单位, 编码, 品名规格, '' as 加工工序, "
+                               "货品类别, 货品属性, 单位, 期末结存 as 上月结存, cast(null as %1) as 本月发出, cast(null as %1) as 本月入库, "
+                               "'' as 单据类型 from FwxJS where 结存日期 = ? and 期末结存 <> 0 union all ")
+                    .arg(db::dialect::numberType(e)));
+    st.binds << last;
+  }
+  for (int i = 0; i < 4; ++i) {
+    st.binds << department();
+    if (!last.isEmpty()) st.binds << last << today;
+  }
+  QStringList texts;
+  for (const QString& t : QStringLiteral("加工单位 编码 品名规格 加工工序 货品类别 货品属性 单位").split(QLatin1Char(' ')))
+    texts << QStringLiteral("coalesce(l.%1, '') as %1").arg(t);
+  st.sql = enginelines::withBusiness(business, work,
+                                     {QStringLiteral("FwxJS"), QStringLiteral("cpjc"), QStringLiteral("scwgb"), QStringLiteral("Ctuiliao"),
+                                      QStringLiteral("Clinliao")}) +
+           QStringLiteral("select cast(row_number() over (order by l.序, l.先, l.先单位, l.先编码, l.行) as integer) as ID, %1, "
+                          "l.上月结存, l.本月发出, l.本月入库, l.单据类型 from (%2) l")
+               .arg(texts.join(QStringLiteral(", ")), all);
+  return st;
+}
+
+// FwxJS_T filled from Fwx_TT: the sums per processor and goods in their order, quantities as
+// texts; nothing shows for a zero sum of what went out or came back.
+void fillSummary(db::Connection& work) {
+  const QString groups = QStringLiteral("加工单位, 编码, 品名规格, 货品类别, 单位, 货品属性");
+  const auto shown = [&](const QString& v) { return enginelines::quantitySql(work, v); };
+  work.execute(QStringLiteral("insert into FwxJS_T (ID, %1, 上月结存, 本月发出, 本月入库, 废次品, 损溢, 期末结存, 备注, 结存日期) "
+                              "select row_number() over (order by %1), %1, %2, case when s.o = 0 then '' else %3 end, "
+                              "case when s.i = 0 then '' else %4 end, '', '', %5, '', ? from "
+                              "(select %1, coalesce(sum(上月结存), 0) as c, coalesce(sum(本月发出), 0) as o, "
+                              "coalesce(sum(本月入库), 0) as i from Fwx_TT group by %1) s")
+                   .arg(groups, shown(QStringLiteral("s.c")), shown(QStringLiteral("s.o")), shown(QStringLiteral("s.i")),
+                        shown(QStringLiteral("s.c + s.o - s.i"))),
+               {Clock::dateText(Clock::today())});
+}
 
 }  // namespace
 
@@ -72,7 +102,6 @@ QString rebuild(db::Connection& business, db::Connection& work, const QDate& rep
   const auto step = [&](double f) {
     if (progress) progress(f);
   };
-  using monthly::text;
   try {
     step(0.1);
     QString last;
@@ -82,60 +111,14 @@ QString rebuild(db::Connection& business, db::Connection& work, const QDate& rep
           {monthly::monthStart(reportDate)});
       if (q.next()) last = q.value(0).toString().trimmed();
     }
-    QList<QVariantList> lines;
-    const auto id = [&] { return int(lines.size()) + 1; };
-    if (!last.isEmpty()) {
-      QSqlQuery q = business.select(QStringLiteral("select 加工单位, 编码, 品名规格, 货品类别, 货品属性, 单位, 期末结存 from FwxJS "
-                                                   "where 结存日期 = ? and 期末结存 <> 0 order by ID, 加工单位, 编码"),
-                                    {last});
-      while (q.next())
-        lines << QVariantList{id(), text(q.value(0)), text(q.value(1)), text(q.value(2)), QStringLiteral(""),
-                              text(q.value(3)), text(q.value(4)), text(q.value(5)), q.value(6).toDouble(),
-                              QVariant(), QVariant(), QStringLiteral("")};
-    }
-    {
-      QVariantList binds;
-      const QString today = Clock::dateText(Clock::today());
-      for (int i = 0; i < 4; ++i) {
-        binds << department();
-        if (!last.isEmpty()) binds << last << today;
-      }
-      QSqlQuery q = business.select(linesSql(business, !last.isEmpty()), binds);
-      while (q.next())
-        lines << QVariantList{id(),
-                              text(q.value(2)),
-                              text(q.value(3)),
-                              text(q.value(4)),
-                              text(q.value(5)),
-                              text(q.value(6)),
-                              text(q.value(7)),
-                              text(q.value(8)),
-                              QVariant(),
-                              q.value(9).isNull() ? QVariant() : QVariant(q.value(9).toDouble()),
-                              q.value(10).isNull() ? QVariant() : QVariant(q.value(10).toDouble()),
-                              text(q.value(11))};
-    }
-    step(0.45);
     db::Transaction tx(work);
     work.execute(QStringLiteral("delete from Fwx_TT"));
     work.execute(QStringLiteral("delete from FwxJS_T"));
-    db::insertRows(work, QStringLiteral("Fwx_TT"), lineColumns(), lines);
-    QList<QVariantList> rows;
-    {
-      QSqlQuery q = work.select(QStringLiteral(
-          "select 加工单位, 编码, 品名规格, 货品类别, 单位, 货品属性, coalesce(sum(上月结存), 0), coalesce(sum(本月发出), 0), "
-          "coalesce(sum(本月入库), 0) from Fwx_TT group by 加工单位, 编码, 品名规格, 货品类别, 单位, 货品属性 "
-          "order by 加工单位, 编码, 品名规格, 货品类别, 单位, 货品属性"));
-      const QString date = Clock::dateText(Clock::today());
-      while (q.next()) {
-        const double carried = q.value(6).toDouble(), out = q.value(7).toDouble(), in = q.value(8).toDouble();
-        rows << QVariantList{int(rows.size()) + 1, text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)),
-                             text(q.value(4)), text(q.value(5)), fmt::quantity(carried), movedText(out), movedText(in),
-                             QStringLiteral(""), QStringLiteral(""), fmt::quantity(carried + out - in), QStringLiteral(""),
-                             date};
-      }
-    }
-    db::insertRows(work, QStringLiteral("FwxJS_T"), summaryColumns(), rows);
+    QList<enginelines::Column> columns;
+    for (const QString& c : lineColumns()) columns << enginelines::Column{c};
+    enginelines::copy(business, work, QStringLiteral("Fwx_TT"), columns, lineRows(business, work, last));
+    step(0.45);
+    fillSummary(work);
     tx.commit();
     step(1.0);
     return last;

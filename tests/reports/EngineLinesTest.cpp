@@ -1,6 +1,7 @@
 // LORVAN_DB_TEST
 // Report builds done by the engine (the sales, goods and supplier summaries, their drill-downs and
-// grouped details, the movement and the production reports): the statements a build sends do not grow with its lines, the
+// grouped details, the movement, the production and the outsourcing reports, a partner's ledger
+// detail): the statements a build sends do not grow with its lines, the
 // business file read attached and streamed give the same tables, and the engine's cents and money
 // texts agree with the number-format module on its rounding cases.
 #include <QtTest>
@@ -12,11 +13,14 @@
 #include "platform/Dialect.h"
 #include "reports/EngineLines.h"
 #include "reports/GoodsLines.h"
+#include "reports/LedgerBuilds.h"
 #include "reports/MovementQuery.h"
+#include "reports/OutsourcedSummary.h"
 #include "reports/ProductionLines.h"
 #include "reports/SalesLines.h"
 #include "support/TestDatabases.h"
 #include "purchasing/LedgerFixture.h"
+#include "purchasing/Payables.h"
 
 namespace engine_lines_test {
 
@@ -113,6 +117,11 @@ QList<std::pair<const char*, std::pair<Build, QStringList>>> builds() {
           productionlines::buildPlanDetail(b, w, kMay, {});
         },
         {"scjh_hz", "scjhmx"}}},
+      {"outsourced summary",
+       {[](db::Connection& b, db::Connection& w) { outsourced::rebuild(b, w, kMay.to); }, {"Fwx_TT", "FwxJS_T"}}},
+      {"payables detail of a supplier",
+       {[](db::Connection& b, db::Connection& w) { ledger::buildDetail(b, w, purchasing::payablesKind(), " P1", -12.345, kMay.from, kMay.to); },
+        {"yfkmx_temp"}}},
   };
 }
 
@@ -141,6 +150,35 @@ class EngineLinesTest : public QObject {
     c.execute("insert into kuchun (货品编码, 品名规格, 单位) values ('G0', '货品G0', '个'), ('G1', '货品G1', '个')");
     c.execute("insert into DwHS (默认单位, 换算单位, 货品编码, 默认数量, 换算数量) values ('个', '箱', 'G0', 12, 1)");
     addMovementsAndProduction(c, n);
+    addOutsourcedAndPostings(c, n);
+  }
+
+  // As many goods-in lines of the outsourcing department (and one of another) after two carried
+  // balances; as many payables postings of P1 (some under "P1 ") in May, amounts with
+  // cents and some 0, stored balances stale, with one before May and one after, and every third
+  // line one of P2.
+  static void addOutsourcedAndPostings(db::Connection& c, int n) {
+    for (const char* t : {"cpjc", "FwxJS", "YFKminxi"}) c.execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+    c.execute("insert into FwxJS (ID, 加工单位, 编码, 品名规格, 货品类别, 单位, 货品属性, 期末结存, 结存日期) values "
+              "(1, '张记', 'G1', '货品G1', '类一', '个', '原材料', 2.5, '2024/04/30'), (2, '李记', 'G2', null, '类一', '个', '原材料', 0, '2024/04/30')");
+    for (int i = 0; i <= n; ++i)
+      c.execute("insert into cpjc (部门, 入库人, 货品编码, 品名规格, 货品类别, 货品属性, 单位, 日期, 数量, 加工工序) "
+                "values (?, ?, ?, ?, '类一', '原材料', '个', ?, ?, '电镀')",
+                {i == n ? QStringLiteral("一车间") : outsourced::department(), i % 3 ? QStringLiteral("张记") : QStringLiteral("王记"),
+                 QStringLiteral("G%1").arg(i % 3), QStringLiteral("货品G%1").arg(i % 3), QStringLiteral("2024/05/%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                 1 + i * 0.3333});
+    const auto post = [&](const QString& who, const QString& date, double advance, double due, double paid) {
+      c.execute("insert into YFKminxi (供应商, 记账日期, 业务类别, 单号, 预付金额, 应付金额, 已付金额, 期末结存金额) values (?, ?, '采购收货', ?, ?, ?, ?, 7)",
+                {who, date, QStringLiteral("SH-%1").arg(date), advance, due, paid});
+    };
+    post(QStringLiteral("P1"), QStringLiteral("2024/04/30"), 0, 100.005, 0);
+    for (int i = 0; i < n; ++i) {
+      const QString date = QStringLiteral("2024/05/%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+      post(i % 4 == 1 ? QStringLiteral("P1 ") : QStringLiteral("P1"), date, i % 5 == 0 ? 3.5 : 0, i % 3 ? 12.35 * i : 0,
+           i % 7 == 2 ? 40.1 : 0);
+      if (i % 3 == 0) post(QStringLiteral("P2"), date, 0, 1.01, 0);
+    }
+    post(QStringLiteral("P1"), QStringLiteral("2024/06/01"), 0, 9, 0);
   }
 
   // As many requisitions, returns, completions and plan lines in May over two departments (one
@@ -223,6 +261,10 @@ private slots:
     for (qint64 c : cents)
       QCOMPARE(dbs.work.scalar("select " + enginelines::moneySql("c") + " from (select cast(? as integer) as c)", {c}).toString(),
                saleslines::money(c));
+    // The stored text of cents, made by either engine.
+    for (qint64 c : cents)
+      QCOMPARE(b.scalar("select " + enginelines::storedMoneySql(b, "x.c") + " from (select cast(? as bigint) as c) x", {c}).toString(),
+               fmt::money(fmt::fromCents(c)));
   }
 };
 

@@ -189,6 +189,24 @@ private slots:
              QStringList({"1|华丰|8", "2|华丰|9", "3|华丰|9"}));
   }
 
+  // The lines are copied and folded by the engine: a build's statements do not grow with them.
+  void statementsDoNotGrow() {
+    QList<int> counts;
+    for (int n : {4, 60}) {
+      dbs->business.execute("delete from xskd where 单号 = 'N'");
+      for (int i = 0; i < n; ++i)
+        dbs->business.execute("insert into xskd (单号, 日期, 客户, 货品编码, 品名规格, 单位, 单价, 数量, 金额) "
+                              "values ('N', ?, ?, 'G1', '螺丝', '个', ?, 1, 1)",
+                              {QStringLiteral("2024/05/%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), i % 2 ? "宏达" : "新客", 1 + i % 7 * 0.5});
+      db::Connection::countStatements();
+      build("⊕- 所有客户");
+      db::Connection::disarmFaults();
+      counts << db::Connection::statementCount();
+    }
+    QCOMPARE(counts.at(1), counts.at(0));
+    QCOMPARE(folded(dbs->work).size(), kMay.size() + 3);   // 新客's blank, name and goods lines
+  }
+
   void windowOpensWithoutBuilding() {
     build("⊕- 所有客户");   // the last build stays in the tables
     auto* f = qobject_cast<ReportWindow*>(Forms::show("Khbaojia"));
