@@ -105,8 +105,11 @@ public:
   int keptStatements() const { return int(statements_.size()); }
   static constexpr int kKeptStatements = 256;
 
+  // Counts a statement sent on this connection's handle outside the calls above (db::streamRows),
+  // and throws DbError when the armed fault is due.
+  void injectFault(const QString& sql) const;
+
 private:
-  void injectFault(const QString& sql) const;   // throws DbError when the armed fault is due
   QSqlQuery prepare(const QString& sql, const QVariantList& binds);
   // Whether a statement without values runs unkept: on PostgreSQL, which cannot prepare DDL or
   // transaction control, and on either engine when it changes tables.

@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
+#include "platform/RowStream.h"
 #include "reports/WorkTable.h"
 
 namespace enginelines {
@@ -199,24 +200,34 @@ QString withBusiness(const db::Connection& business, const db::Connection& work,
 
 int copy(db::Connection& business, db::Connection& work, const QString& table, const QList<Column>& columns,
          const periodlines::Statement& select) {
+  // A column's SQL of the working database storing its value `v` as it is shown.
+  const auto shownSql = [&](const Column& c, const QString& v) -> QString {
+    switch (c.shown) {
+      case Shown::Plain:
+        ensureFunction(work, "lorvan_plain", plainOfValue);
+        return QStringLiteral("lorvan_plain(%1)").arg(v);
+      case Shown::Money: return QStringLiteral("case when %1 is null then '' else ").arg(v) + moneySql(v) + QStringLiteral(" end");
+      case Shown::AsRead: break;
+    }
+    return v;
+  };
   QStringList names, picked;
   for (const Column& c : columns) {
     names << c.name;
-    const QString x = QStringLiteral("x.") + c.name;
-    switch (c.shown) {
-      case Shown::AsRead: picked << x; break;
-      case Shown::Plain:
-        ensureFunction(work, "lorvan_plain", plainOfValue);
-        picked << QStringLiteral("lorvan_plain(%1)").arg(x);
-        break;
-      case Shown::Money: picked << QStringLiteral("case when %1 is null then '' else ").arg(x) + moneySql(x) + QStringLiteral(" end");
-    }
+    picked << shownSql(c, QStringLiteral("x.") + c.name);
   }
   if (db::dialect::readsBusiness(work, business))
     // Table and columns are the fixed ones of the reports.
     return work.execute(QStringLiteral("insert into %1 (%2) select %3 from (%4) x").arg(table, names.join(QLatin1Char(',')),
                                                                                          picked.join(QLatin1Char(',')), select.sql),
                         select.binds);
+  if (business.isPostgres()) {
+    // The business rows go straight from the server into the working database, each column's
+    // text made by the working database as where the file is attached.
+    QList<db::StreamColumn> streamed;
+    for (const Column& c : columns) streamed << db::StreamColumn{c.name, shownSql(c, QStringLiteral("?"))};
+    return db::streamRows(business, select.sql, select.binds, work, table, streamed);
+  }
   QSqlQuery q = business.select(select.sql, select.binds);
   worktable::Writer out(work, table, names);
   QVariantList row;
