@@ -30,9 +30,7 @@ const QString kWageNote = QStringLiteral("已生成计件工资");
 
 docs::DocumentSettings ChanPinJC::settings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("JC"));
-  s.caption = QStringLiteral("入库单");
-  s.newTitle = QStringLiteral("入库单");
-  s.browseTitle = QStringLiteral("已往入库单");
+  s.setTitles({.caption = QStringLiteral("入库单"), .newTitle = QStringLiteral("入库单"), .browseTitle = QStringLiteral("已往入库单")});
   s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = QStringLiteral("LK");
   s.deleteChecksFirst = true;   // "请添写入库仓或入库部门!" before the question

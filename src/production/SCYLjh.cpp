@@ -24,10 +24,8 @@ LORVAN_FORM(SCYLjh, Forms::Kind::Child)
 
 docs::DocumentSettings SCYLjh::materialPlanSettings() {
   docs::DocumentSettings s = production::planDocument(QStringLiteral("YL"), QStringLiteral("原料"), QStringLiteral("计划用料数量"));
-  s.caption = QStringLiteral("用料计划");
-  s.newTitle = QStringLiteral("用料计划");
-  s.browseTitle = QStringLiteral("已往用料计划单");
-  s.exportTitle = QStringLiteral("用料计划单");
+  s.setTitles({.caption = QStringLiteral("用料计划"), .newTitle = QStringLiteral("用料计划"),
+               .browseTitle = QStringLiteral("已往用料计划单"), .exportTitle = QStringLiteral("用料计划单")});
   s.buffer.table = QStringLiteral("SCYLJHA");
   s.editorTable = QStringLiteral("ScYLjhB");
   s.pickerGoods = PickerGoods::RawMaterials;

@@ -31,9 +31,8 @@ QString printedCountUnit;
 
 docs::DocumentSettings SCcpwgD::completionSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("WG"));
-  s.caption = QStringLiteral("产品完工单");
-  s.newTitle = QStringLiteral("产品完工单");
-  s.browseTitle = QStringLiteral("已往产品完工单");
+  s.setTitles({.caption = QStringLiteral("产品完工单"), .newTitle = QStringLiteral("产品完工单"),
+               .browseTitle = QStringLiteral("已往产品完工单")});
   s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = QStringLiteral("WGG");
   s.pickerGoods = PickerGoods::FinishedGoods;

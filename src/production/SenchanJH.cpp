@@ -17,10 +17,8 @@ LORVAN_FORM(SenchanJH, Forms::Kind::Child)
 
 docs::DocumentSettings SenchanJH::planSettings() {
   docs::DocumentSettings s = production::planDocument(QStringLiteral("SJ"), QStringLiteral("产品"), QStringLiteral("生产计划数量"));
-  s.caption = QStringLiteral("生产计划");
-  s.newTitle = QStringLiteral("生产计划");
-  s.browseTitle = QStringLiteral("已往生产计划单");
-  s.exportTitle = QStringLiteral("生产计划单");
+  s.setTitles({.caption = QStringLiteral("生产计划"), .newTitle = QStringLiteral("生产计划"),
+               .browseTitle = QStringLiteral("已往生产计划单"), .exportTitle = QStringLiteral("生产计划单")});
   s.buffer.table = QStringLiteral("ScJHA");
   s.editorTable = QStringLiteral("ScJHB");
   s.pickerGoods = PickerGoods::FinishedGoods;

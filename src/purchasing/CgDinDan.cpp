@@ -15,8 +15,7 @@ using docs::LineRole;
 
 docs::DocumentSettings CgDinDan::orderSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("CD"));
-  s.caption = s.newTitle = QStringLiteral("采购订单");
-  s.browseTitle = QStringLiteral("已往采购订单");
+  s.setTitles({.caption = QStringLiteral("采购订单"), .newTitle = QStringLiteral("采购订单"), .browseTitle = QStringLiteral("已往采购订单")});
   s.memoryColumn = QStringLiteral("CD");
   s.header[2] = docs::unitField(QStringLiteral("Combo2"));
   s.exportLabelName = QStringLiteral("Label12");

@@ -26,10 +26,8 @@ using docs::LineRole;
 
 docs::DocumentSettings shouhuo::receiptSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("SH"));
-  s.caption = QStringLiteral(" ** 采购收货 ＊＊");
-  s.newTitle = QStringLiteral("采购收货");
-  s.browseTitle = QStringLiteral("已往收货货单");
-  s.exportTitle = QStringLiteral("采购收货单据");
+  s.setTitles({.caption = QStringLiteral(" ** 采购收货 ＊＊"), .newTitle = QStringLiteral("采购收货"),
+               .browseTitle = QStringLiteral("已往收货货单"), .exportTitle = QStringLiteral("采购收货单据")});
   s.memoryColumn = QStringLiteral("CS");
   s.pickerGoods = PickerGoods::RawMaterials;
   s.buffer.roles[LineRole::Price] = QStringLiteral("成本价格");

@@ -12,10 +12,8 @@ docs::DocumentSettings tuihuo::returnSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("TH"));
   s.buffer.roles[docs::LineRole::Price] = QStringLiteral("成本价格");
   s.buffer.roles[docs::LineRole::Source] = QStringLiteral("收货单号");
-  s.caption = QStringLiteral(" -- 采购退货 --");
-  s.newTitle = QStringLiteral("采购退货");
-  s.browseTitle = QStringLiteral("已往采购退货单");
-  s.exportTitle = QStringLiteral("采购退货单据");
+  s.setTitles({.caption = QStringLiteral(" -- 采购退货 --"), .newTitle = QStringLiteral("采购退货"),
+               .browseTitle = QStringLiteral("已往采购退货单"), .exportTitle = QStringLiteral("采购退货单据")});
   s.memoryColumn = QStringLiteral("Ct");
   s.pickerGoods = PickerGoods::RawMaterials;
   s.hideWarehouseWhileBrowsing = true;

@@ -31,6 +31,15 @@ QList<reportcolumns::Paper> linePaper(const Kind& k) {
           {"加工工序", 1080}, {"单位", 750}, {"数量", 945}, {"金额", 1260}};
 }
 
+void printAs(ReportPrint& print, QString& exportTitle, const Kind::Paper& paper) {
+  print.layout = paper.layout;
+  print.caption = paper.caption;
+  print.title = paper.title;
+  // Both prints say the period of the rows shown under their title.
+  print.headerFields = {{QString(), QStringLiteral("period")}};
+  exportTitle = paper.exportTitle;
+}
+
 ReportFilter filter(ReportFilter::Kind kind, const QString& name, const QString& control, const QString& label,
                     const QString& labelName, const QString& listSql = {}) {
   ReportFilter f{kind, name, control, label, labelName, listSql, {}};
@@ -85,13 +94,7 @@ ReportSpec MovementQueryForm(const Kind& k) {
   // Each line's date and document number: not on screen (the grid keeps its designed columns), first
   // on paper, where a line must be found again.
   reportcolumns::printed(s.columns, QList<reportcolumns::Paper>{{"日期", 1100}, {"单号", 1900}} + linePaper(k));
-  // Both prints say the period of the rows shown under their title.
-  const QList<report::Field> period{{QString(), QStringLiteral("period")}};
-  s.print.layout = k.detailLayout;
-  s.print.caption = k.detailCaption;
-  s.print.title = k.detailTitle;
-  s.print.headerFields = period;
-  s.exportTitle = k.detailExport;
+  printAs(s.print, s.exportTitle, k.detail);
 
   ReportView summary;
   summary.button = QStringLiteral("Command6");
@@ -99,11 +102,7 @@ ReportSpec MovementQueryForm(const Kind& k) {
   summary.select = summarySql(k.source);
   summary.columns = named({{"bm", 0}}) + lineColumns(k);
   reportcolumns::printed(summary.columns, linePaper(k));
-  summary.print.layout = k.summaryLayout;
-  summary.print.caption = k.summaryCaption;
-  summary.print.title = k.summaryTitle;
-  summary.print.headerFields = period;
-  summary.exportTitle = k.summaryExport;
+  printAs(summary.print, summary.exportTitle, k.summary);
   s.parts = {ReportFilterButtons::part({{QStringLiteral("Command5"), QStringLiteral("重填"), Does::Reset}}),
              ReportViews::part(QStringLiteral("Command7"), {summary})};
   // The staff of any department picked, whether still in service or not.
@@ -142,42 +141,30 @@ movement::Kind staffKind(const char* form, const char* caption, const char* foot
 
 LORVAN_REPORT(LLhzB) {
   movement::Kind k = staffKind("LLhzB", "领料明细-汇总报表", "领料明细-汇总", "Clinliao", "LL_hz", "领料部门", "领料人", "领料");
-  k.detailExport = QStringLiteral("领料明细表");
-  k.summaryExport = QStringLiteral("领料汇总报表");
-  k.detailLayout = QStringLiteral("LLhzRR");
-  k.detailCaption = QStringLiteral("领料明细报表");
-  k.detailTitle = QStringLiteral("领料明细表");
-  k.summaryLayout = QStringLiteral("LLmxRR");
-  k.summaryCaption = QStringLiteral("领料汇总报表");
-  k.summaryTitle = QStringLiteral("领料汇总表");
+  k.detail = {.exportTitle = QStringLiteral("领料明细表"), .layout = QStringLiteral("LLhzRR"), .caption = QStringLiteral("领料明细报表"),
+              .title = QStringLiteral("领料明细表")};
+  k.summary = {.exportTitle = QStringLiteral("领料汇总报表"), .layout = QStringLiteral("LLmxRR"), .caption = QStringLiteral("领料汇总报表"),
+               .title = QStringLiteral("领料汇总表")};
   return movement::MovementQueryForm(k);
 }
 
 LORVAN_REPORT(TLhzBB) {
   movement::Kind k = staffKind("TLhzBB", "退料明细-汇总报表", "退料明细-汇总", "Ctuiliao", "TL_hz", "退料部门", "退料人", "退料");
-  k.detailExport = QStringLiteral("退料明细表");
-  k.summaryExport = QStringLiteral("退料汇总报表");
-  k.detailLayout = QStringLiteral("TLmxRR");
-  k.detailCaption = QStringLiteral("退料明细报表");
-  k.detailTitle = QStringLiteral("退料明细表");
-  k.summaryLayout = QStringLiteral("TLhzRR");
-  k.summaryCaption = QStringLiteral("退料汇总报表");
-  k.summaryTitle = QStringLiteral("退料汇总表");
   k.narrowDetail = true;
+  k.detail = {.exportTitle = QStringLiteral("退料明细表"), .layout = QStringLiteral("TLmxRR"), .caption = QStringLiteral("退料明细报表"),
+              .title = QStringLiteral("退料明细表")};
+  k.summary = {.exportTitle = QStringLiteral("退料汇总报表"), .layout = QStringLiteral("TLhzRR"), .caption = QStringLiteral("退料汇总报表"),
+               .title = QStringLiteral("退料汇总表")};
   return movement::MovementQueryForm(k);
 }
 
 LORVAN_REPORT(CPjchzb) {
   movement::Kind k = staffKind("CPjchzb", "入库明细-汇总报表", "入库明细-汇总", "CPjc", "JC_hz", "部门", "入库人", "入库");
-  k.detailExport = QStringLiteral("入库汇明细表");
-  k.summaryExport = QStringLiteral("入库汇总报表");
-  k.detailLayout = QStringLiteral("ZmmxR");
-  k.detailCaption = QStringLiteral("入库明细表");
-  k.detailTitle = QStringLiteral("入库明细表");
-  k.summaryLayout = QStringLiteral("ZLKhzR");
-  k.summaryCaption = QStringLiteral("入库汇总表");
-  k.summaryTitle = QStringLiteral("入库汇总表");
   k.firstPrintHeading = QStringLiteral("入库部门");
+  k.detail = {.exportTitle = QStringLiteral("入库汇明细表"), .layout = QStringLiteral("ZmmxR"), .caption = QStringLiteral("入库明细表"),
+              .title = QStringLiteral("入库明细表")};
+  k.summary = {.exportTitle = QStringLiteral("入库汇总报表"), .layout = QStringLiteral("ZLKhzR"), .caption = QStringLiteral("入库汇总表"),
+               .title = QStringLiteral("入库汇总表")};
   return movement::MovementQueryForm(k);
 }
 
@@ -185,14 +172,10 @@ LORVAN_REPORT(DbmxB) {
   movement::Kind k = staffKind("DbmxB", "仓库调拔明细-汇总报表", "仓库调拔明细     -汇总", "Cdiaobo", "DB_hz", "调出仓", "调入仓", "调拔");
   k.firstLabel = QStringLiteral("调出仓");
   k.warehouses = true;
-  k.detailExport = QStringLiteral("仓库调拔明细表");
-  k.summaryExport = QStringLiteral("仓库调拔汇总表");
-  k.detailLayout = QStringLiteral("CkdbmxRR");
-  k.detailCaption = QStringLiteral("仓库调拔明细报表");
-  k.detailTitle = QStringLiteral("调拔明细表");
-  k.summaryLayout = QStringLiteral("dbhzR");
-  k.summaryCaption = QStringLiteral("仓库调拔汇总表");
-  k.summaryTitle = QStringLiteral("仓库调拔汇总表");
   k.narrowDetail = true;
+  k.detail = {.exportTitle = QStringLiteral("仓库调拔明细表"), .layout = QStringLiteral("CkdbmxRR"), .caption = QStringLiteral("仓库调拔明细报表"),
+              .title = QStringLiteral("调拔明细表")};
+  k.summary = {.exportTitle = QStringLiteral("仓库调拔汇总表"), .layout = QStringLiteral("dbhzR"), .caption = QStringLiteral("仓库调拔汇总表"),
+               .title = QStringLiteral("仓库调拔汇总表")};
   return movement::MovementQueryForm(k);
 }

@@ -13,9 +13,10 @@ struct Kind {
   QString firstLabel, secondLabel;          // the captions of Combo1 and Combo2
   bool warehouses = false;                  // both lists hold every warehouse, not a department and its staff
   QString progress;                         // the status text while it builds
-  QString detailExport, summaryExport;      // the export titles of the two views
-  QString detailLayout, detailCaption, detailTitle;
-  QString summaryLayout, summaryCaption, summaryTitle;
+  struct Paper {                            // how a view prints and exports
+    QString exportTitle, layout, caption, title;
+  };
+  Paper detail, summary;
   QString firstPrintHeading;                // empty: the column's name
   bool narrowDetail = false;                // the detail grid's ID, unit and numbers narrow
 };

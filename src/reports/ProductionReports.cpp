@@ -22,24 +22,19 @@ void addFilters(ReportSpec& s) {
 using reportcolumns::of;
 using reportcolumns::PaperHeadings;
 
-reportkinds::Frame frameOf(const QString& form, const QString& caption, const QString& title, const QString& table,
-                           const QString& progress, const QString& label, const QString& layout, const QString& layoutCaption,
-                           int widthBase) {
-  reportkinds::Frame f{form, caption, title, table, progress, label};
-  f.layout = layout;
-  f.layoutCaption = layoutCaption;
-  f.layoutTitle = title;
-  f.widthBase = widthBase;
-  return f;
+// The production frame: its print is titled as its window.
+ReportSpec framed(reportkinds::Frame f) {
+  f.layoutTitle = f.title;
+  return reportkinds::frame(f);
 }
 
 }  // namespace
 
 LORVAN_REPORT(Cpwghzbb) {
-  ReportSpec s = reportkinds::frame(frameOf(QStringLiteral("Cpwghzbb"), QStringLiteral("产品完工汇总报表"), QStringLiteral("产品完工汇总表"),
-                                            QStringLiteral("scwghz"), QStringLiteral("正在汇总：产品完工数据,请稍后..."),
-                                            QStringLiteral("产品完工汇总"), QStringLiteral("CpwghzR"), QStringLiteral("产品完工汇总报表"),
-                                            8000));
+  ReportSpec s = framed({.form = QStringLiteral("Cpwghzbb"), .caption = QStringLiteral("产品完工汇总报表"), .title = QStringLiteral("产品完工汇总表"),
+                         .workTable = QStringLiteral("scwghz"), .progress = QStringLiteral("正在汇总：产品完工数据,请稍后..."),
+                         .label = QStringLiteral("产品完工汇总"), .layout = QStringLiteral("CpwghzR"),
+                         .layoutCaption = QStringLiteral("产品完工汇总报表"), .widthBase = 8000});
   addFilters(s);
   // A grid without captions of its own: the columns are headed by their fields.
   s.columns = reportcolumns::named({{"产品编码", 1000}, {"产品名称", 2200}, {"单位", 800}, {"生产数量", 1000}, {"ID", 0}, {"tim1", 0}});
@@ -63,12 +58,10 @@ LORVAN_REPORT(Cpwghzbb) {
 }
 
 LORVAN_REPORT(Scjhhz) {
-  reportkinds::Frame f = frameOf(QStringLiteral("Scjhhz"), QStringLiteral("生产计划汇总"), QStringLiteral("生产计划汇总表"),
-                                 QStringLiteral("scjh_hz"), QStringLiteral("正在汇总:生产计划汇总数据,请稍后..."),
-                                 QStringLiteral("生产计划汇总"), QStringLiteral("JhhzR"), QStringLiteral("生产计划汇总报表"), 8100);
-  f.left = 1350;
-  f.top = 1550;
-  ReportSpec s = reportkinds::frame(f);
+  ReportSpec s = framed({.form = QStringLiteral("Scjhhz"), .caption = QStringLiteral("生产计划汇总"), .title = QStringLiteral("生产计划汇总表"),
+                         .workTable = QStringLiteral("scjh_hz"), .progress = QStringLiteral("正在汇总:生产计划汇总数据,请稍后..."),
+                         .label = QStringLiteral("生产计划汇总"), .layout = QStringLiteral("JhhzR"),
+                         .layoutCaption = QStringLiteral("生产计划汇总报表"), .left = 1350, .top = 1550, .widthBase = 8100});
   s.widthTwips = 10000;
   s.heightTwips = 6000;
   s.columns = reportcolumns::headed(QStringLiteral("<　产品编码|<　　产品名称|^　　单位|>计划总数量|>　　　　参考总金额|ID|tim1"),
@@ -83,10 +76,10 @@ LORVAN_REPORT(Scjhhz) {
 }
 
 LORVAN_REPORT(Cpwgminxi) {
-  ReportSpec s = reportkinds::frame(frameOf(QStringLiteral("Cpwgminxi"), QStringLiteral("产品完工明细报表"), QStringLiteral("产品完工明细表"),
-                                            QStringLiteral("scwg_temp"), QStringLiteral("正在汇总:产品完工明细数据,请稍后..."),
-                                            QStringLiteral("产品完工明细"), QStringLiteral("WgmxRR"), QStringLiteral("产品完工明细表"),
-                                            9500));
+  ReportSpec s = framed({.form = QStringLiteral("Cpwgminxi"), .caption = QStringLiteral("产品完工明细报表"), .title = QStringLiteral("产品完工明细表"),
+                         .workTable = QStringLiteral("scwg_temp"), .progress = QStringLiteral("正在汇总:产品完工明细数据,请稍后..."),
+                         .label = QStringLiteral("产品完工明细"), .layout = QStringLiteral("WgmxRR"),
+                         .layoutCaption = QStringLiteral("产品完工明细表"), .widthBase = 9500});
   addFilters(s);
   s.columns = reportcolumns::named({{"产品编码", 1000}, {"产品名称", 1600}, {"日期", 1000}, {"入库仓", 1000}, {"生产批次", 1200},
                                     {"单位", 800}, {"数量", 1000}, {"ID", 0}, {"tim1", 0}, {"单号", 1400}});
@@ -104,10 +97,10 @@ LORVAN_REPORT(Cpwgminxi) {
 }
 
 LORVAN_REPORT(Scjhminxi) {
-  ReportSpec s = reportkinds::frame(frameOf(QStringLiteral("Scjhminxi"), QStringLiteral("生产计划明细报表"), QStringLiteral("生产计划明细表"),
-                                            QStringLiteral("scjhmx"), QStringLiteral("正在汇总:生产计划明细数据,请稍后..."),
-                                            QStringLiteral("生产计划明细表"), QStringLiteral("JhmxR"), QStringLiteral("生产计划明细报表"),
-                                            8100));
+  ReportSpec s = framed({.form = QStringLiteral("Scjhminxi"), .caption = QStringLiteral("生产计划明细报表"), .title = QStringLiteral("生产计划明细表"),
+                         .workTable = QStringLiteral("scjhmx"), .progress = QStringLiteral("正在汇总:生产计划明细数据,请稍后..."),
+                         .label = QStringLiteral("生产计划明细表"), .layout = QStringLiteral("JhmxR"),
+                         .layoutCaption = QStringLiteral("生产计划明细报表"), .widthBase = 8100});
   addFilters(s);
   s.columns = reportcolumns::headed(QStringLiteral("<生产批次|<单号|<产品编码|<产品名称|<单位|>参考单价|>计划数量|>参考金额|<ID|<tim1"),
                                     {{"生产批次", 1000}, {"单号", 1400}, {"产品编码", 700}, {"产品名称", 1600}, {"单位", 600},

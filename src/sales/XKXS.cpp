@@ -10,10 +10,8 @@ LORVAN_FORM(XKXS, Forms::Kind::Child)
 
 docs::DocumentSettings XKXS::cashSaleSettings() {
   docs::DocumentSettings s = saleSettings(QStringLiteral("XK"));
-  s.caption = QStringLiteral("-- 现款销售 --");
-  s.newTitle = QStringLiteral("现款销售");
-  s.browseTitle = QStringLiteral("已往现款销售单");
-  s.exportTitle = QStringLiteral("现 款 销 售 单");
+  s.setTitles({.caption = QStringLiteral("-- 现款销售 --"), .newTitle = QStringLiteral("现款销售"),
+               .browseTitle = QStringLiteral("已往现款销售单"), .exportTitle = QStringLiteral("现 款 销 售 单")});
   s.memoryColumn = QStringLiteral("XKXS");
   s.pickerGoods = PickerGoods::FinishedGoods;
   s.erase = sales::eraseCashSale;

@@ -26,10 +26,8 @@ docs::DocumentSettings XSkaidan::invoiceSettings() {
   s.buffer.table = QStringLiteral("XSkdA");
   s.buffer.roles[docs::LineRole::Source] = QStringLiteral("销售订单号");
   s.editorTable = QStringLiteral("XSkdB");
-  s.caption = QStringLiteral("-- 销售开单 --");
-  s.newTitle = QStringLiteral("销售开单");
-  s.browseTitle = QStringLiteral("已往销售开单");
-  s.exportTitle = QStringLiteral("销售开单单据");
+  s.setTitles({.caption = QStringLiteral("-- 销售开单 --"), .newTitle = QStringLiteral("销售开单"),
+               .browseTitle = QStringLiteral("已往销售开单"), .exportTitle = QStringLiteral("销售开单单据")});
   s.memoryColumn = QStringLiteral("XK");
   s.pickerGoods = PickerGoods::FinishedGoods;
   s.erase = sales::eraseInvoice;

@@ -12,11 +12,9 @@ docs::DocumentSettings XSth::returnSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("XT"));
   s.buffer.roles[docs::LineRole::Source] = QStringLiteral("销售单号");
   s.buffer.renumberOnRemove = true;
-  s.caption = QStringLiteral("-- 销售退货单 --");
-  s.newTitle = QStringLiteral("销售退货单");
-  s.browseTitle = QStringLiteral("已往销售退货单");
+  s.setTitles({.caption = QStringLiteral("-- 销售退货单 --"), .newTitle = QStringLiteral("销售退货单"),
+               .browseTitle = QStringLiteral("已往销售退货单"), .exportTitle = QStringLiteral("销 售 退 货 单 据")});
   s.restartTitle = QStringLiteral("销售退货");
-  s.exportTitle = QStringLiteral("销 售 退 货 单 据");
   s.memoryColumn = QStringLiteral("XT");
   s.pickerGoods = PickerGoods::FinishedGoods;
   s.priceNotNumber = QStringLiteral("价格不是数字！");

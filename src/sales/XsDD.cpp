@@ -16,9 +16,8 @@ docs::DocumentSettings XsDD::orderSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("XD"));
   s.buffer.table = QStringLiteral("XsddbA");
   s.editorTable = QStringLiteral("XsddBb");
-  s.caption = s.newTitle = QStringLiteral("销售订单");
-  s.browseTitle = QStringLiteral("已往销售订单");
-  s.exportTitle = QStringLiteral("销售订单表");
+  s.setTitles({.caption = QStringLiteral("销售订单"), .newTitle = QStringLiteral("销售订单"),
+               .browseTitle = QStringLiteral("已往销售订单"), .exportTitle = QStringLiteral("销售订单表")});
   s.exportLabelName = QStringLiteral("Label12");
   s.memoryColumn = QStringLiteral("XSDZ");
   s.pickerGoods = PickerGoods::FinishedGoods;

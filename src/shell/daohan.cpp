@@ -244,6 +244,21 @@ void daohan::hoverResets(QWidget* area, QList<QPointer<QLabel>> captions) {
   if (auto* f = dynamic_cast<HoverFrame*>(area)) f->onHover = reset;
 }
 
+void daohan::pageTiles(QWidget* page, const QList<PageTile>& tiles, int captionSize, const QColor& hover, bool boldCaptions) {
+  QList<QPointer<QLabel>> captions;
+  for (const PageTile& t : tiles) {
+    // A hot spot lies over its picture; a picture that takes the click itself comes after its caption.
+    if (!t.spot.isEmpty()) picture(page, t.picture, QLatin1String(t.file), t.pictureRect);
+    QLabel* caption = label(page, t.caption, QString::fromUtf8(t.text), QRect(t.at, QSize()), captionSize, boldCaptions);
+    QLabel* control = t.spot.isEmpty() ? picture(page, t.picture, QLatin1String(t.file), t.pictureRect)
+                                       : label(page, t.spot, QString(), t.spotRect, 12);
+    if (!t.spot.isEmpty()) control->setProperty("hotSpot", true);
+    tile(control, QLatin1String(t.form), t.open, hover.isValid() ? caption : nullptr, hover);
+    captions << caption;
+  }
+  if (hover.isValid()) hoverResets(page, captions);
+}
+
 QFrame* daohan::pageFrame(const QString& name, const QRect& geometry) {
   HoverFrame* f = whiteFrame(this, name, geometry);
   controls_.insert(name, f);
@@ -313,29 +328,17 @@ void daohan::buildHeader() {
 void daohan::buildPurchasingPage() {
   auto* page = static_cast<HoverFrame*>(pageFrame(QStringLiteral("jh"), tw(2160, 1320, 7215, 3855)));
   scenery(page, QStringLiteral("wm_purchasing"), QRect(16, 146, 200, 100));
-  struct Def {
-    int index;
-    QRect spot;
-    QPoint caption;
-    const char* text;
-    const char* form;
-    const char* picture;
+  const auto cg = [this](int decoration, int index, const QRect& spot, const QPoint& at, const char* text, const char* form,
+                         const char* file) {
+    return PageTile{indexed("Image14", decoration), spot, file, indexed("Label20", index), at, text, form,
+                    [this, index] { Cg_Click(index); }, indexed("Cg", index), spot};
   };
-  const Def defs[] = {{3, tw(480, 480, 975, 855), tw(480, 1320), "采购订单", "CgDinDan", "cg_order"},
-                      {0, tw(2760, 600, 975, 735), tw(2760, 1365), "采购收货", "shouhuo", "cg_receipt"},
-                      {2, tw(5160, 360, 1095, 975), tw(5280, 1320), "采购付款", "FuKuan", "cg_payment"},
-                      {1, tw(3720, 2280, 975, 975), tw(3840, 3000), "采购退货", "tuihuo", "cg_return"}};
-  QList<QPointer<QLabel>> captions;
-  int decoration = 0;
-  for (const Def& d : defs) {
-    picture(page, indexed("Image14", decoration++), QLatin1String(d.picture), d.spot);
-    QLabel* caption = label(page, indexed("Label20", d.index), QString::fromUtf8(d.text), QRect(d.caption, QSize()), 16);
-    QLabel* spot = label(page, indexed("Cg", d.index), QString(), d.spot, 12);
-    spot->setProperty("hotSpot", true);
-    tile(spot, QLatin1String(d.form), [this, i = d.index] { Cg_Click(i); }, caption, kDarkRed);
-    captions << caption;
-  }
-  hoverResets(page, captions);
+  pageTiles(page,
+            {cg(0, 3, tw(480, 480, 975, 855), tw(480, 1320), "采购订单", "CgDinDan", "cg_order"),
+             cg(1, 0, tw(2760, 600, 975, 735), tw(2760, 1365), "采购收货", "shouhuo", "cg_receipt"),
+             cg(2, 2, tw(5160, 360, 1095, 975), tw(5280, 1320), "采购付款", "FuKuan", "cg_payment"),
+             cg(3, 1, tw(3720, 2280, 975, 975), tw(3840, 3000), "采购退货", "tuihuo", "cg_return")},
+            16, kDarkRed);
   // order -> receipt -> payment; the return joins the second arrow
   page->arrows = {{QPolygonF{{94, 58}, {184, 62}}, true},
                   {QPolygonF{{248, 62}, {344, 56}}, true},
@@ -384,72 +387,41 @@ void daohan::buildSalesPage() {
 void daohan::buildWarehousePage() {
   auto* page = static_cast<HoverFrame*>(pageFrame(QStringLiteral("CK"), tw(2160, 1320, 7215, 3855)));
   scenery(page, QStringLiteral("wm_warehouse"), QRect(372, 100, 100, 150));
-  struct Def {
-    const char* image;
-    QRect rect;
-    const char* caption;
-    QPoint at;
-    const char* text;
-    const char* form;
-    const char* picture;
-    void (daohan::*click)();
+  const auto tileOf = [this](const char* image, const QRect& rect, const char* caption, const QPoint& at, const char* text,
+                             const char* form, const char* file, void (daohan::*click)()) {
+    return PageTile{QLatin1String(image), rect, file, QLatin1String(caption), at, text, form, [this, click] { (this->*click)(); }};
   };
-  const Def defs[] = {
-      {"Image2", tw(1080, 600, 840, 810), "Label8", tw(600, 1080), "领料", "linliao", "ck_issue", &daohan::Image2_Click},
-      {"Image3", tw(3000, 120, 840, 810), "Label10", tw(3240, 960), "退料", "tuiliao", "ck_back", &daohan::Image3_Click},
-      {"Image5", tw(4560, 840, 960, 705), "Label12", tw(5520, 1080), "入库", "ChanPinJC", "ck_in", &daohan::Image5_Click},
-      {"Image4", tw(1560, 1920, 1155, 780), "Label11", tw(1680, 2880), "仓库调拔", "CKdiaobo", "ck_transfer",
-       &daohan::Image4_Click},
-      {"Image6", tw(3600, 2160, 870, 735), "Label21", tw(3720, 3000), "库存盘点", "CcPandian", "ck_count",
-       &daohan::Image6_Click},
-  };
-  QList<QPointer<QLabel>> captions;
-  for (const Def& d : defs) {
-    QLabel* caption = label(page, QLatin1String(d.caption), QString::fromUtf8(d.text), QRect(d.at, QSize()), 14);
-    QLabel* image = picture(page, QLatin1String(d.image), QLatin1String(d.picture), d.rect);
-    tile(image, QLatin1String(d.form), [this, click = d.click] { (this->*click)(); }, caption, kDarkRed);
-    captions << caption;
-  }
-  hoverResets(page, captions);
+  pageTiles(page,
+            {tileOf("Image2", tw(1080, 600, 840, 810), "Label8", tw(600, 1080), "领料", "linliao", "ck_issue", &daohan::Image2_Click),
+             tileOf("Image3", tw(3000, 120, 840, 810), "Label10", tw(3240, 960), "退料", "tuiliao", "ck_back", &daohan::Image3_Click),
+             tileOf("Image5", tw(4560, 840, 960, 705), "Label12", tw(5520, 1080), "入库", "ChanPinJC", "ck_in", &daohan::Image5_Click),
+             tileOf("Image4", tw(1560, 1920, 1155, 780), "Label11", tw(1680, 2880), "仓库调拔", "CKdiaobo", "ck_transfer",
+                    &daohan::Image4_Click),
+             tileOf("Image6", tw(3600, 2160, 870, 735), "Label21", tw(3720, 3000), "库存盘点", "CcPandian", "ck_count",
+                    &daohan::Image6_Click)},
+            14, kDarkRed);
 }
 
 void daohan::buildProductionPage() {
   auto* page = static_cast<HoverFrame*>(pageFrame(QStringLiteral("SC"), tw(2160, 1320, 7215, 3855)));
   scenery(page, QStringLiteral("wm_production"), QRect(270, 2, 200, 80));
-  struct Def {
-    const char* image;
-    int decoration;
-    QRect spot;
-    int caption;
-    QPoint at;
-    const char* text;
-    const char* form;
-    const char* picture;
-    void (daohan::*click)();
+  const auto sc = [this](const char* image, int decoration, const QRect& spot, int caption, const QPoint& at, const char* text,
+                         const char* form, const char* file, void (daohan::*click)()) {
+    return PageTile{indexed("Image15", decoration), QRect(spot.topLeft(), QSize(spot.width(), 46)), file, indexed("Label23", caption),
+                    at, text, form, [this, click] { (this->*click)(); }, QLatin1String(image), spot};
   };
-  const Def defs[] = {
-      {"Image21", 0, tw(120, 120, 1095, 855), 1, tw(360, 840), "缺货单", "SCQHdan", "sc_shortage", &daohan::Image21_Click},
-      {"Image19", 1, tw(0, 1200, 1095, 975), 4, tw(240, 2160), "生产计划", "SenchanJH", "sc_plan", &daohan::Image19_Click},
-      {"Image20", 3, tw(1800, 1320, 1095, 855), 2, tw(2040, 2160), "用料计划", "SCYLjh", "sc_material",
-       &daohan::Image20_Click},
-      {"Image22", 4, tw(3600, 1320, 975, 855), 0, tw(3720, 2160), "领料", "linliao", "sc_issue", &daohan::Image22_Click},
-      {"Image24", 5, tw(5760, 1320, 1095, 855), 3, tw(5880, 2160), "产品完工单", "SCcpwgD", "sc_done",
-       &daohan::Image24_Click},
-      {"Image23", 6, tw(1920, 2520, 855, 855), 5, tw(2160, 3360), "退料", "tuiliao", "sc_back", &daohan::Image23_Click},
-      {"Image25", 7, tw(4560, 2520, 975, 855), 6, tw(4680, 3360), "生产进度", "SCJd", "sc_progress",
-       &daohan::Image25_Click},
-  };
-  QList<QPointer<QLabel>> captions;
-  for (const Def& d : defs) {
-    picture(page, indexed("Image15", d.decoration), QLatin1String(d.picture),
-            QRect(d.spot.topLeft(), QSize(d.spot.width(), 46)));
-    QLabel* caption = label(page, indexed("Label23", d.caption), QString::fromUtf8(d.text), QRect(d.at, QSize()), 14);
-    QLabel* spot = label(page, QLatin1String(d.image), QString(), d.spot, 12);
-    spot->setProperty("hotSpot", true);
-    tile(spot, QLatin1String(d.form), [this, click = d.click] { (this->*click)(); }, caption, kRed);
-    captions << caption;
-  }
-  hoverResets(page, captions);
+  pageTiles(page,
+            {sc("Image21", 0, tw(120, 120, 1095, 855), 1, tw(360, 840), "缺货单", "SCQHdan", "sc_shortage", &daohan::Image21_Click),
+             sc("Image19", 1, tw(0, 1200, 1095, 975), 4, tw(240, 2160), "生产计划", "SenchanJH", "sc_plan", &daohan::Image19_Click),
+             sc("Image20", 3, tw(1800, 1320, 1095, 855), 2, tw(2040, 2160), "用料计划", "SCYLjh", "sc_material",
+                &daohan::Image20_Click),
+             sc("Image22", 4, tw(3600, 1320, 975, 855), 0, tw(3720, 2160), "领料", "linliao", "sc_issue", &daohan::Image22_Click),
+             sc("Image24", 5, tw(5760, 1320, 1095, 855), 3, tw(5880, 2160), "产品完工单", "SCcpwgD", "sc_done",
+                &daohan::Image24_Click),
+             sc("Image23", 6, tw(1920, 2520, 855, 855), 5, tw(2160, 3360), "退料", "tuiliao", "sc_back", &daohan::Image23_Click),
+             sc("Image25", 7, tw(4560, 2520, 975, 855), 6, tw(4680, 3360), "生产进度", "SCJd", "sc_progress",
+                &daohan::Image25_Click)},
+            14, kRed);
   // plan -> material plan -> requisition -> completion; shortage, return and progress branch off
   page->arrows = {{QPolygonF{{74, 110}, {116, 110}}, true},
                   {QPolygonF{{194, 110}, {236, 110}}, true},
@@ -462,27 +434,17 @@ void daohan::buildProductionPage() {
 void daohan::buildPayrollPage() {
   auto* page = static_cast<HoverFrame*>(pageFrame(QStringLiteral("Frame8"), tw(2160, 1320, 7215, 3855)));
   scenery(page, QStringLiteral("wm_payroll"), QRect(300, 166, 170, 90));
-  struct Def {
-    int index;
-    QRect rect;
-    int caption;
-    QPoint at;
-    const char* text;
-    const char* form;
-    const char* picture;
+  const auto gz = [this](int index, const QRect& rect, int caption, const QPoint& at, const char* text, const char* form,
+                         const char* file) {
+    return PageTile{indexed("Image27", index), rect, file, indexed("Label28", caption), at, text, form, [this, index] { Image27_Click(index); }};
   };
-  const Def defs[] = {
-      {0, tw(480, 0, 945, 705), 3, tw(480, 840), "计时数据录入", "JishiGz", "gz_time"},
-      {9, tw(480, 1320, 945, 705), 0, tw(480, 2160), "计件数据录入", "JiJianGz", "gz_piece"},
-      {1, tw(600, 2640, 945, 705), 4, tw(480, 3450), "其它数据录入", "Jqitagz", "gz_other"},
-      {8, tw(3480, 1200, 900, 1005), 2, tw(3480, 2160), "工资管理", "JGzGL", "gz_sheet"},
-      {4, tw(5760, 1360, 810, 690), 1, tw(5640, 2160), "工资项目定义", "Gxmde", "gz_items"},
-  };
-  for (const Def& d : defs) {
-    label(page, indexed("Label28", d.caption), QString::fromUtf8(d.text), QRect(d.at, QSize()), 14);
-    QLabel* image = picture(page, indexed("Image27", d.index), QLatin1String(d.picture), d.rect);
-    tile(image, QLatin1String(d.form), [this, i = d.index] { Image27_Click(i); });
-  }
+  pageTiles(page,
+            {gz(0, tw(480, 0, 945, 705), 3, tw(480, 840), "计时数据录入", "JishiGz", "gz_time"),
+             gz(9, tw(480, 1320, 945, 705), 0, tw(480, 2160), "计件数据录入", "JiJianGz", "gz_piece"),
+             gz(1, tw(600, 2640, 945, 705), 4, tw(480, 3450), "其它数据录入", "Jqitagz", "gz_other"),
+             gz(8, tw(3480, 1200, 900, 1005), 2, tw(3480, 2160), "工资管理", "JGzGL", "gz_sheet"),
+             gz(4, tw(5760, 1360, 810, 690), 1, tw(5640, 2160), "工资项目定义", "Gxmde", "gz_items")},
+            14);
   // the entries gather into the pay sheet, the pay items feed it
   QLabel* bracket = picture(page, QStringLiteral("Image27(5)"), QStringLiteral("gz_bracket"), QRect(118, 10, 88, 200));
   static_cast<ClickLabel*>(bracket)->onClick = [this] { Image27_Click(5); };
@@ -515,30 +477,16 @@ void daohan::buildAnalysisPage() {
   line(9, 208, 176, 296, 176);
   line(8, 208, 224, 296, 224);
 
-  struct Head {
-    const char* image;
-    QRect rect;
-    int caption;
-    QPoint at;
-    const char* text;
-    const char* picture;
-    std::function<void()> click;
-  };
-  const Head heads[] = {
-      {"Image27(15)", tw(720, 480, 795, 600), 0, tw(1800, 720), "供应商", "fx_supplier", [this] { Image27_Click(15); }},
-      {"Image27(13)", tw(720, 1560, 660, 660), 1, tw(1920, 1920), "客户", "fx_customer", [this] { Image27_Click(13); }},
-      {"Image15(2)", tw(720, 2880, 735, 600), 2, tw(1680, 3120), "生产分析", "fx_production",
-       [this] { Image15_Click(2); }},
-      {"Image14(5)", tw(720, 3960, 735, 600), 3, tw(1680, 4200), "报价分析", "fx_price", [this] { Image14_Click(5); }},
-  };
-  QList<QPointer<QLabel>> captions;
-  for (const Head& h : heads) {
-    QLabel* caption = label(page, indexed("Label32", h.caption), QString::fromUtf8(h.text), QRect(h.at, QSize()), 14, true);
-    QLabel* image = picture(page, QLatin1String(h.image), QLatin1String(h.picture), h.rect);
-    tile(image, {}, h.click, caption, kDarkRed);
-    captions << caption;
-  }
-  hoverResets(page, captions);
+  pageTiles(page,
+            {{QStringLiteral("Image27(15)"), tw(720, 480, 795, 600), "fx_supplier", indexed("Label32", 0), tw(1800, 720), "供应商", "",
+              [this] { Image27_Click(15); }},
+             {QStringLiteral("Image27(13)"), tw(720, 1560, 660, 660), "fx_customer", indexed("Label32", 1), tw(1920, 1920), "客户", "",
+              [this] { Image27_Click(13); }},
+             {QStringLiteral("Image15(2)"), tw(720, 2880, 735, 600), "fx_production", indexed("Label32", 2), tw(1680, 3120), "生产分析",
+              "", [this] { Image15_Click(2); }},
+             {QStringLiteral("Image14(5)"), tw(720, 3960, 735, 600), "fx_price", indexed("Label32", 3), tw(1680, 4200), "报价分析", "",
+              [this] { Image14_Click(5); }}},
+            14, kDarkRed, true);
 
   struct Item {
     int frame, top, image, caption;

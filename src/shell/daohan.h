@@ -107,6 +107,24 @@ private:
   QLabel* tile(QLabel* control, const QString& form, std::function<void()> open, QLabel* caption = nullptr,
                const QColor& hover = QColor(), const QString& focus = QString());
   void hoverResets(QWidget* area, QList<QPointer<QLabel>> captions);
+  // A tile of a page: its picture, its caption, and where a click opens the form: the picture
+  // itself, or a hot spot laid over it.
+  struct PageTile {
+    QString picture;
+    QRect pictureRect;
+    const char* file;
+    QString caption;
+    QPoint at;
+    const char* text;
+    const char* form;
+    std::function<void()> open;
+    QString spot = {};   // empty: the picture takes the click
+    QRect spotRect = {};
+  };
+  // The tiles in their order. With a valid `hover` a caption takes it while the mouse is over its
+  // tile and loses it when the mouse is over the page again.
+  void pageTiles(QWidget* page, const QList<PageTile>& tiles, int captionSize, const QColor& hover = QColor(),
+                 bool boldCaptions = false);
   bool mayUse(const QString& control);
   void openTile(const QString& control);
   QWidget* openForm(const QString& form, const QString& focus = QString());

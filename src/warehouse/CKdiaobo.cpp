@@ -21,10 +21,8 @@ using docs::LineRole;
 
 docs::DocumentSettings CKdiaobo::transferSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("DB"));
-  s.caption = QStringLiteral(" -- 仓库调拔 --");
-  s.newTitle = QStringLiteral("仓库调拔");
-  s.browseTitle = QStringLiteral("已往调拔单");
-  s.exportTitle = QStringLiteral("仓库调拔单据");
+  s.setTitles({.caption = QStringLiteral(" -- 仓库调拔 --"), .newTitle = QStringLiteral("仓库调拔"),
+               .browseTitle = QStringLiteral("已往调拔单"), .exportTitle = QStringLiteral("仓库调拔单据")});
   s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = QStringLiteral("DBB");
   s.pickerGoods = PickerGoods::AllButAuxiliary;

@@ -13,10 +13,8 @@ using docs::LineRole;
 
 docs::DocumentSettings CcPandian::stocktakeSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("PD"));
-  s.caption = QStringLiteral("库存盘点");
-  s.newTitle = QStringLiteral("库存盘点");
-  s.browseTitle = QStringLiteral("已往库存盘点");
-  s.exportTitle = QStringLiteral("仓库盘点");
+  s.setTitles({.caption = QStringLiteral("库存盘点"), .newTitle = QStringLiteral("库存盘点"),
+               .browseTitle = QStringLiteral("已往库存盘点"), .exportTitle = QStringLiteral("仓库盘点")});
   s.exportLabelName = QStringLiteral("Label15");
   s.pickerGoods = PickerGoods::AllButAuxiliary;
   // The line holds a signed difference in the goods' own unit: no count, no price entry.

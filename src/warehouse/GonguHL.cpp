@@ -11,13 +11,14 @@
 #include "warehouse/gonguJH.h"
 #include "warehouse/gonguZL.h"
 #include "widgets/form/Forms.h"
+#include "widgets/report/ReportCompanion.h"
 
 LORVAN_REPORT(GonguHL) {
   ReportSpec s = tools::listFrame(Forms::nameOf<GonguHL>(), QStringLiteral("工具还入"), QStringLiteral("工具还入"),
                                   QStringLiteral("Command2"));
   s.columns = tools::loanColumns(QStringLiteral("借出时间"), QStringLiteral("未还"), 500);
   s.rowsFrom = tools::openLoans().rowsFrom;
-  s.companion = [](ReportWindow& w) { return new GonguHL(w); };
+  s.parts << ReportCompanion::part([](ReportWindow& w) { return new GonguHL(w); });
   s.buttons = QList<ReportButton>{tools::runs(QStringLiteral("Command9"), QStringLiteral("工具还入"), &GonguHL::Command9_Click),
                                   tools::runs(QStringLiteral("Command6"), QStringLiteral("查找"), &GonguHL::Command6_Click),
                                   tools::runs(QStringLiteral("Command1"), QStringLiteral("工具借出还入明细"), &GonguHL::Command1_Click)} +

@@ -8,6 +8,7 @@
 #include "warehouse/ToolReports.h"
 #include "warehouse/gonguJH.h"
 #include "widgets/form/Forms.h"
+#include "widgets/report/ReportCompanion.h"
 
 LORVAN_REPORT(GonguJC) {
   ReportSpec s = tools::listFrame(Forms::nameOf<GonguJC>(), QStringLiteral("工具借出"), QStringLiteral("工具资料"),
@@ -20,7 +21,7 @@ LORVAN_REPORT(GonguJC) {
                               {QStringLiteral("coalesce(借出, 0) as 借出"), 1200},
                               {QStringLiteral("库存数量 as 库存剩余"), 1200}});
   s.rowsFrom = QStringLiteral("FCkuchun where 1 = 0");   // the companion's statement replaces it at load
-  s.companion = [](ReportWindow& w) { return new GonguJC(w); };
+  s.parts << ReportCompanion::part([](ReportWindow& w) { return new GonguJC(w); });
   s.buttons = QList<ReportButton>{tools::runs(QStringLiteral("Command10"), QStringLiteral("借出"), &GonguJC::Command10_Click),
                                   tools::runs(QStringLiteral("Command6"), QStringLiteral("查找"), &GonguJC::Command6_Click),
                                   tools::runs(QStringLiteral("Command9"), QStringLiteral("还入"), &GonguJC::Command9_Click)} +

@@ -13,10 +13,7 @@ using docs::LineRole;
 docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d) {
   const material::MaterialKind& k = *d.kind;
   docs::DocumentSettings s = docs::goodsDocument(k.prefix);
-  s.caption = d.caption;
-  s.newTitle = d.newTitle;
-  s.browseTitle = d.browseTitle;
-  s.exportTitle = d.exportTitle;
+  s.setTitles({.caption = d.caption, .newTitle = d.newTitle, .browseTitle = d.browseTitle, .exportTitle = d.exportTitle});
   s.exportLabelName = QStringLiteral("Label15");
   s.memoryColumn = d.memoryColumn;
   s.pickerGoods = d.pickerGoods;

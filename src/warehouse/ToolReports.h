@@ -2,6 +2,7 @@
 // What the three tool lists share: the frame of a list read live from the business database, its
 // columns, the row a button works on, a cell's text, and buttons that run the list's own handlers
 // (its companion beside the window, which the tools dialog calls back).
+#include "widgets/report/ReportCompanion.h"
 #include "widgets/report/ReportWindow.h"
 
 namespace tools {
@@ -25,7 +26,7 @@ ReportNotice searchFailed();
 template <class Companion>
 ReportButton runs(const QString& name, const QString& caption, void (Companion::*handler)()) {
   return {.name = name, .caption = caption, .does = ReportButton::Does::Run, .run = [handler](ReportWindow& w) {
-            if (auto* c = qobject_cast<Companion*>(w.companion())) (c->*handler)();
+            if (auto* c = qobject_cast<Companion*>(ReportCompanion::of(w))) (c->*handler)();
           }};
 }
 

@@ -5,6 +5,7 @@
 #include "warehouse/ToolReports.h"
 #include "warehouse/gonguJH.h"
 #include "widgets/form/Forms.h"
+#include "widgets/report/ReportCompanion.h"
 
 LORVAN_REPORT(gonguZL) {
   ReportSpec s = tools::listFrame(Forms::nameOf<gonguZL>(), QStringLiteral("工具借出还入明细"), QStringLiteral("工具借出还入明细"),
@@ -12,7 +13,7 @@ LORVAN_REPORT(gonguZL) {
   s.columns = tools::loanColumns(QStringLiteral("时间"), QStringLiteral("借出时间"), 0);
   s.rowsFrom = tools::loanJournal(QString()).rowsFrom;
   s.binds = [](const QDate&, const QDate&) { return QVariantList{QString()}; };
-  s.companion = [](ReportWindow& w) { return new gonguZL(w); };
+  s.parts << ReportCompanion::part([](ReportWindow& w) { return new gonguZL(w); });
   s.buttons.prepend(tools::runs(QStringLiteral("Command6"), QStringLiteral("查找"), &gonguZL::Command6_Click));
   return s;
 }
@@ -21,7 +22,7 @@ gonguZL::gonguZL(ReportWindow& journal) : QObject(&journal), journal_(journal) {
   // The loan list's key is read once, when the journal opens.
   QString loan;
   if (auto* loans = qobject_cast<ReportWindow*>(Forms::find(Forms::nameOf<GonguHL>())))
-    if (auto* list = qobject_cast<GonguHL*>(loans->companion())) loan = list->clickedLoan();
+    if (auto* list = qobject_cast<GonguHL*>(ReportCompanion::of(*loans))) loan = list->clickedLoan();
   const tools::Query q = tools::loanJournal(loan);
   journal_.setRowsFrom(q.rowsFrom, q.binds);
 }

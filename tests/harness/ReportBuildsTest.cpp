@@ -8,11 +8,9 @@
 #include <algorithm>
 
 #include "app/RegisterForms.h"
-#include "core/DocumentIndex.h"
-#include "db/Schema.h"
 #include "harness/Harness.h"
+#include "harness/HarnessReports.h"
 #include "support/TestDatabases.h"
-#include "platform/Clock.h"
 #include "widgets/report/ReportWindow.h"
 
 namespace report_builds_test {
@@ -25,64 +23,6 @@ bool emptiesOnFailure(const QString& report) {
   static const QStringList monthly{QStringLiteral("Fuliaohz"), QStringLiteral("YclHz"), QStringLiteral("CcpszHz"),
                                    QStringLiteral("WxjgHz")};
   return monthly.contains(report);
-}
-
-// One row of today in `table`, its columns filled by what their names hold, so that every build
-// reads and writes rows.
-void insertTodaysRow(db::Connection& c, const db::TableDef& t, const QString& customer) {
-  static const QHash<QString, QString> known{
-      {QStringLiteral("货品编码"), QStringLiteral("G1")}, {QStringLiteral("产品编码"), QStringLiteral("G1")},
-      {QStringLiteral("原料编码"), QStringLiteral("G1")}, {QStringLiteral("品名规格"), QStringLiteral("货品一")},
-      {QStringLiteral("产品名称"), QStringLiteral("货品一")}, {QStringLiteral("原料名称"), QStringLiteral("货品一")},
-      {QStringLiteral("单位"), QStringLiteral("个")},      {QStringLiteral("供应商"), QStringLiteral("华丰五金")},
-      {QStringLiteral("部门"), QStringLiteral("销售部")},
-      {QStringLiteral("业务员"), QStringLiteral("李四")},   {QStringLiteral("货品类别"), QStringLiteral("五金")}};
-  const QString today = Clock::today().toString(QStringLiteral("yyyy/MM/dd"));
-  QStringList names, marks;
-  QVariantList values;
-  for (const db::ColumnDef& col : t.columns) {
-    if (col.type == db::Type::Serial) continue;
-    QVariant v;
-    if (col.type != db::Type::Text) v = 1.0;
-    else if (col.name.contains(QStringLiteral("日期"))) v = today;
-    else if (col.name == QLatin1String("单号")) v = QStringLiteral("N-") + t.name;
-    else if (col.name.endsWith(QStringLiteral("仓"))) v = QStringLiteral("原料仓");
-    else if (col.name == QLatin1String("客户")) v = customer;
-    else v = known.value(col.name, QStringLiteral(""));
-    names << col.name;
-    marks << QStringLiteral("?");
-    values << v;
-  }
-  // Our own table and column names; the values are bound.
-  c.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(t.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values);
-}
-
-void seedLines(Session& s) {
-  QStringList tables{QStringLiteral("YSKminxi"), QStringLiteral("YFKminxi")};
-  for (const docs::DocumentType& t : docs::documentTypes())
-    if (!tables.contains(t.lineTable, Qt::CaseInsensitive)) tables << t.lineTable;
-  for (const QString& name : tables)
-    if (const db::TableDef* t = db::findTable(name); t && t->store == db::Store::Business) {
-      insertTodaysRow(s.business(), *t, QStringLiteral("东方机械"));
-      // A report of handed-over keys is opened for the supplier: its customer ledger has a row too.
-      insertTodaysRow(s.business(), *t, QStringLiteral("华丰五金"));
-    }
-}
-
-// The harness's action of the build, over the seeded lines, in a window that shows the rows of a
-// clean build already: a failed rebuild must keep them.
-Action buildOf(const QString& report) {
-  Action a = *Registry::instance().find(report + QStringLiteral(" 汇总"));
-  a.seed = [own = a.seed](Session& s) {
-    seedLines(s);
-    if (own) own(s);
-  };
-  a.prepare = [open = a.prepare, build = a.act](Session& s) {
-    open(s);
-    build(s);
-  };
-  return a;
 }
 
 class ReportBuildsTest : public QObject {
@@ -117,7 +57,7 @@ private slots:
     if (shard().figures) QSKIP("the figures step runs no build");
     QFETCH(QString, report);
     const ReportSpec def = ReportWindow::definitionOf(report);
-    const FaultReport rep = failEveryStatement(buildOf(report));
+    const FaultReport rep = failEveryStatement(reportBuildOf(report));
     ++builds;
     failed += rep.failed;
     qInfo("%s: %d statements up to the commit", qPrintable(report), rep.statements);
@@ -145,7 +85,7 @@ private slots:
     if (shard().figures) QSKIP("the figures step runs no build");
     QFETCH(QString, report);
     const ReportSpec def = ReportWindow::definitionOf(report);
-    const Action a = buildOf(report);
+    const Action a = reportBuildOf(report);
     Session s;
     a.seed(s);
     a.prepare(s);

@@ -7,7 +7,8 @@
 // before a build into their table, and a feed's failing page is told and empties the grid; the
 // marks column stores a click at once and shows what is stored when storing fails; the cell editor
 // lays its box over its column only and shows the rows as stored; the progress strip shows while a
-// build runs, whatever becomes of it.
+// build runs, whatever becomes of it; the companion is made as the window loads, before its first
+// read.
 #include <QtTest>
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include "widgets/report/ReportDetailGrid.h"
 #include "widgets/report/ReportFilterBand.h"
 #include "widgets/report/ReportCellEditor.h"
+#include "widgets/report/ReportCompanion.h"
 #include "widgets/report/ReportMarks.h"
 #include "widgets/report/ReportPagedRows.h"
 #include "widgets/report/ReportProgressStrip.h"
@@ -190,6 +192,16 @@ ReportSpec fedCodes() {
   return codes(QStringLiteral("FedCodes"), [](const ReportInput&) { return std::make_shared<FailingFeed>(); });
 }
 
+// A companion that points the rows at G2's need; how often one was made.
+int companionsMade = 0;
+ReportSpec accompanied() {
+  return needs(QStringLiteral("AccompaniedNeeds"), {ReportCompanion::part([](ReportWindow& w) {
+                 ++companionsMade;
+                 w.setRowsFrom(QStringLiteral("scquehuo where 原料编码 = ? order by ID"), {QStringLiteral("G2")});
+                 return new QObject(&w);
+               })});
+}
+
 QStringList column(ReportWindow* w, int c) {
   QStringList out;
   for (int r = 0; r < w->rowCount(); ++r) out << w->grid()->model()->index(r, c).data().toString();
@@ -216,6 +228,7 @@ private slots:
     ReportWindow::add(pagedCodes);
     ReportWindow::add(clearedCodes);
     ReportWindow::add(fedCodes);
+    ReportWindow::add(accompanied);
   }
 
   void views() {
@@ -250,6 +263,21 @@ private slots:
     ReportSpec wrong = viewed();
     wrong.buttons.removeLast();
     QCOMPARE(ReportWindow::problems(wrong), QStringList{"ViewedNeeds: a view is shown by Command7, which is not one of its buttons"});
+  }
+
+  // The companion is made once as the window loads, before the first read: the rows it points at
+  // are the first shown, and a refresh keeps them. Other windows reach it through the window.
+  void companion() {
+    companionsMade = 0;
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("AccompaniedNeeds")));
+    QCOMPARE(companionsMade, 1);
+    QCOMPARE(column(w, 0), QStringList{QStringLiteral("G2")});
+    QObject* c = ReportCompanion::of(*w);
+    QVERIFY(c && c->parent() == w);
+    w->Command4_Click();
+    QCOMPARE(companionsMade, 1);
+    QCOMPARE(column(w, 0), QStringList{QStringLiteral("G2")});
+    QVERIFY(!ReportCompanion::of(*qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("MarkedNeeds")))));
   }
 
   void pagedRows() {

@@ -69,6 +69,12 @@ HeaderField warehouseField(const QString& label, const QString& storedColumn);
 HeaderField salesmanField();
 HeaderField unitField(const QString& comboName);
 
+// What a document window says of itself, set at once by designated fields.
+struct DocumentTitles {
+  QString caption, newTitle, browseTitle;
+  QString exportTitle = {};   // empty: the title shown in Label1
+};
+
 struct DocumentSettings : LineSettings {
   QString prefix;            // "SH": the document type of DocumentIndex
   QString caption;           // window caption
@@ -92,6 +98,13 @@ struct DocumentSettings : LineSettings {
   // delete needs more than the frame's header overrides writeDocument or eraseDocument instead.
   void (*write)(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines) = nullptr;
   void (*erase)(db::Connection& business, const QString& number, const QString& operatorName) = nullptr;
+
+  void setTitles(const DocumentTitles& t) {
+    caption = t.caption;
+    newTitle = t.newTitle;
+    browseTitle = t.browseTitle;
+    exportTitle = t.exportTitle;
+  }
 };
 
 // The settings of a document with the standard goods line: its buffer and editor table named after

@@ -28,6 +28,7 @@ public:
   explicit ReportPart(ReportWindow& window);
   ReportWindow& window() const { return window_; }
 
+  virtual void windowLoads() {}              // the window loads: its filters are filled, no row read yet
   virtual void buildStarts() {}              // a build of the window's rows begins
   virtual void buildEnds() {}                // it is over, whatever came of it
   virtual void progress(double /*share*/) {}   // the share of the build done, 0 to 1

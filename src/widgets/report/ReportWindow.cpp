@@ -215,7 +215,7 @@ void ReportWindow::Form_Load() {
   }
   if (closings_) closings_->setReportDate(Clock::today());
   band_->fill();
-  if (def_.companion) companion_ = def_.companion(*this);
+  for (ReportPart* p : parts_) p->windowLoads();
   if (!def_.buildOnLoad || loadingDrillSource) {
     showRows(nullptr, true);   // the headings over empty grids
     return;

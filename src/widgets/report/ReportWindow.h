@@ -175,7 +175,7 @@ struct ReportSpec {
   int widthTwips = 11000, heightTwips = 6800;
   ReportClosings closings = {};
   // Options few reports have, each a part the window is made with (a marks column, an editable
-  // cell, a progress strip, a detail grid, further views, paged rows): ReportPart.h.
+  // cell, a progress strip, a detail grid, further views, paged rows, a companion): ReportPart.h.
   QList<ReportPartMaker> parts;
 
   // Frame settings of the sales, goods and purchase reports.
@@ -194,9 +194,6 @@ struct ReportSpec {
   bool buildOnLoad = true;           // false: the grids stay empty until the first query
   bool printsTable = false;          // the print reads its command anew (the work table as the last build left
                                      // it, or print.command), not the rows shown
-  // The report's own state and actions beside the window (what other windows call it back by): made
-  // at load before the first read, owned by the window. It may point the rows at another statement.
-  std::function<QObject*(ReportWindow&)> companion;
 };
 
 class ReportWindow : public Form {
@@ -223,7 +220,6 @@ public:
   // the statement shown and tells `failure`, or when it is empty the report's failure with the reason.
   bool showFrom(const QString& rowsFrom, const QVariantList& binds, const ReportNotice& failure = {});
   void setRowsFrom(const QString& rowsFrom, const QVariantList& binds);   // for the next read
-  QObject* companion() const { return companion_; }
   // The part of this kind the window was made with; nullptr: none.
   template <class Part>
   Part* part() const {
@@ -318,7 +314,6 @@ private:
   DocumentOpener opener_;
   ReportClosingsView* closings_ = nullptr;
   QList<ReportPart*> parts_;
-  QObject* companion_ = nullptr;
   bool ownFrom_ = false;             // showFrom's statement in place of rowsFrom
   QString from_;
   QVariantList fromBinds_;
