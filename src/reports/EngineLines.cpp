@@ -69,19 +69,24 @@ void ensureFunction(db::Connection& c, const char* name, void (*fn)(sqlite3_cont
 // The base-unit columns over the gathered line `l` (its unit `u`): the goods' kuchun row by its
 // code without trailing blanks (of codes that differ only so, the least), then the goods' own conversion rule, then the one for all
 // goods; a rule counts when it is the only one of its kind, and converting into nothing is none.
-QString baseUnitJoins(const QString& p, const QString& u) {
+QString baseUnitJoins(const db::Connection& e, const QString& p, const QString& u) {
   const QString rules =
       QStringLiteral("(select rtrim(coalesce(默认单位, '')) as 基, rtrim(coalesce(换算单位, '')) as 换, rtrim(coalesce(货品编码, '')) as 码, "
                      "count(*) as n, max(coalesce(默认数量, 0)) as d, max(coalesce(换算数量, 0)) as h from %1DwHS group by "
                      "rtrim(coalesce(默认单位, '')), rtrim(coalesce(换算单位, '')), rtrim(coalesce(货品编码, '')))")
           .arg(p);
-  return QStringLiteral(" left join (select f.码, trim(coalesce(k.单位, '')) as 基本 from %1kuchun k "
-                        "join (select rtrim(coalesce(货品编码, '')) as 码, min(货品编码) as 首 from %1kuchun "
-                        "group by rtrim(coalesce(货品编码, ''))) f on k.货品编码 = f.首) g "
-                        "on g.码 = rtrim(l.货品编码)"
+  // Of the kuchun rows of one code up to trailing blanks, the first code's (codes are unique). Read
+  // once per code: SQLite takes the bare column from the row of the minimum, PostgreSQL the first
+  // row of each code; a join of the table with its own minimum is scanned again for every line.
+  const QString stock =
+      e.isSqlite() ? QStringLiteral("(select rtrim(coalesce(货品编码, '')) as 码, min(货品编码) as 首, trim(coalesce(单位, '')) as 基本 "
+                                    "from %1kuchun group by 1)")
+                   : QStringLiteral("(select distinct on (rtrim(coalesce(货品编码, ''))) rtrim(coalesce(货品编码, '')) as 码, "
+                                    "trim(coalesce(单位, '')) as 基本 from %1kuchun order by rtrim(coalesce(货品编码, '')), 货品编码)");
+  return QStringLiteral(" left join %1 g on g.码 = rtrim(l.货品编码)"
                         " left join %2 r1 on r1.基 = rtrim(g.基本) and r1.换 = rtrim(%3) and r1.码 = rtrim(l.货品编码)"
                         " left join %2 r2 on r2.基 = rtrim(g.基本) and r2.换 = rtrim(%3) and r2.码 = ''")
-      .arg(p, rules, u);
+      .arg(stock.arg(p), rules, u);
 }
 
 QString baseUnitColumns(const QString& u) {
@@ -131,7 +136,7 @@ periodlines::Statement linesSelect(db::Connection& e, const Gather& g, const QSt
                     // Streamed from PostgreSQL as a double, exact for cents: its bigint would arrive unsigned.
                     e.isPostgres() ? QStringLiteral("cast(%1 as double precision)").arg(centsSql(e, QStringLiteral("l.金额")))
                                    : centsSql(e, QStringLiteral("l.金额")),
-                    g.baseUnits ? baseUnitColumns(unit) : QString(), lines, g.baseUnits ? baseUnitJoins(prefix, unit) : QString(),
+                    g.baseUnits ? baseUnitColumns(unit) : QString(), lines, g.baseUnits ? baseUnitJoins(e, prefix, unit) : QString(),
                     g.descending ? QStringLiteral(" desc") : QString());
   return st;
 }
