@@ -66,10 +66,12 @@ void ensureFunction(db::Connection& c, const char* name, void (*fn)(sqlite3_cont
     throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
-// The base-unit columns over the gathered line `l` (its unit `u`): the goods' kuchun row by its
-// code without trailing blanks (of codes that differ only so, the least), then the goods' own conversion rule, then the one for all
-// goods; a rule counts when it is the only one of its kind, and converting into nothing is none.
-QString baseUnitJoins(const db::Connection& e, const QString& p, const QString& u) {
+// The base-unit columns over a numbered line `n` (its code n.码0, its unit n.单位0): the goods'
+// kuchun row by its code without trailing blanks (of codes that differ only so, the least), then the
+// goods' own conversion rule, then the one for all goods; a rule counts when it is the only one of
+// its kind, and converting into nothing is none. The joins run once over the numbered lines, not in
+// each source, and a line in its base unit looks up no rule: its rule key is null.
+QString baseUnitJoins(const db::Connection& e, const QString& p) {
   const QString rules =
       QStringLiteral("(select rtrim(coalesce(默认单位, '')) as 基, rtrim(coalesce(换算单位, '')) as 换, rtrim(coalesce(货品编码, '')) as 码, "
                      "count(*) as n, max(coalesce(默认数量, 0)) as d, max(coalesce(换算数量, 0)) as h from %1DwHS group by "
@@ -83,10 +85,11 @@ QString baseUnitJoins(const db::Connection& e, const QString& p, const QString& 
                                     "from %1kuchun group by 1)")
                    : QStringLiteral("(select distinct on (rtrim(coalesce(货品编码, ''))) rtrim(coalesce(货品编码, '')) as 码, "
                                     "trim(coalesce(单位, '')) as 基本 from %1kuchun order by rtrim(coalesce(货品编码, '')), 货品编码)");
-  return QStringLiteral(" left join %1 g on g.码 = rtrim(l.货品编码)"
-                        " left join %2 r1 on r1.基 = rtrim(g.基本) and r1.换 = rtrim(%3) and r1.码 = rtrim(l.货品编码)"
-                        " left join %2 r2 on r2.基 = rtrim(g.基本) and r2.换 = rtrim(%3) and r2.码 = ''")
-      .arg(stock.arg(p), rules, u);
+  const QString unit = QStringLiteral("(case when n.单位0 = g.基本 then null else rtrim(n.单位0) end)");
+  return QStringLiteral(" left join %1 g on g.码 = rtrim(n.码0)"
+                        " left join %2 r1 on r1.基 = rtrim(g.基本) and r1.换 = %3 and r1.码 = rtrim(n.码0)"
+                        " left join %2 r2 on r2.基 = rtrim(g.基本) and r2.换 = %3 and r2.码 = ''")
+      .arg(stock.arg(p), rules, unit);
 }
 
 QString baseUnitColumns(const QString& u) {
@@ -99,8 +102,19 @@ QString baseUnitColumns(const QString& u) {
            usable.arg(QStringLiteral("1"), u, QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0")));
 }
 
-const QStringList& texts() {
+const QStringList& allTexts() {
   static const QStringList t = QStringLiteral("业务类型 单号 日期 往来单位 仓库 业务员 货品编码 品名规格 单位").split(QLatin1Char(' '));
+  return t;
+}
+
+// The texts a gather stores, in the table's order: a column nobody reads is not carried through
+// the sort nor written.
+QStringList texts(const Gather& g) {
+  if (g.texts.isEmpty()) return allTexts();
+  QStringList t;
+  for (const QString& c : allTexts())
+    if (g.texts.contains(c)) t << c;
+  if (t.size() != g.texts.size()) throw db::DbError(QStringLiteral("不能取此列：") + g.texts.join(QLatin1Char(',')));
   return t;
 }
 
@@ -112,8 +126,9 @@ periodlines::Statement linesSelect(db::Connection& e, const Gather& g, const QSt
   // The sources are named bare: no table of the working database has their names, so where the
   // business file is attached they are found there.
   periodlines::Statement st = g.purchases ? periodlines::purchaseStatement(g.filter) : periodlines::salesStatement(g.filter);
+  const QStringList stored = texts(g);
   QStringList inner;
-  for (const QString& t : texts()) inner << QStringLiteral("coalesce(%1, '') as %1").arg(t);
+  for (const QString& t : stored) inner << QStringLiteral("coalesce(%1, '') as %1").arg(t);
   QString where;
   for (const auto& [column, text] : {std::pair{QStringLiteral("货品编码"), g.codeContains}, std::pair{QStringLiteral("品名规格"), g.nameContains}}) {
     if (text.isEmpty()) continue;
@@ -124,26 +139,33 @@ periodlines::Statement linesSelect(db::Connection& e, const Gather& g, const QSt
                                        "日期 as 原日期, 单号 as 原单号 from (%4) s%5) l")
                             .arg(inner.join(QStringLiteral(", ")), g.key, g.order, st.sql, where);
   QStringList out;
-  for (const QString& t : texts()) out << QStringLiteral("l.") + t;
+  for (const QString& t : stored) out << QStringLiteral("l.") + t;
   const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
   const QString unit = g.baseUnits && *g.baseUnits ? QStringLiteral("trim(l.单位)") : QStringLiteral("l.单位");
   // Dates and numbers keep their own order (and each engine's place for none), as the lines were read.
   // The number cast to a plain integer: PostgreSQL's bigint reaches the client as an unsigned value,
   // which the batch writer binds one by one.
-  st.sql = QStringLiteral("select cast(row_number() over (order by l.来源, l.序%6, l.原日期, l.原单号, l.行ID) as integer) as ID, %1, l.键, "
-                          "coalesce(l.单价, 0) as 单价, coalesce(l.数量, 0) * l.方向 as 数量, %2 * l.方向 as 分%3 from %4%5")
+  st.sql = QStringLiteral("select cast(row_number() over (order by l.来源, l.序%5, l.原日期, l.原单号, l.行ID) as integer) as ID, %1, l.键, "
+                          "coalesce(l.单价, 0) as 单价, coalesce(l.数量, 0) * l.方向 as 数量, %2 * l.方向 as 分%3 from %4")
                .arg(out.join(QStringLiteral(", ")),
                     // Streamed from PostgreSQL as a double, exact for cents: its bigint would arrive unsigned.
                     e.isPostgres() ? QStringLiteral("cast(%1 as double precision)").arg(centsSql(e, QStringLiteral("l.金额")))
                                    : centsSql(e, QStringLiteral("l.金额")),
-                    g.baseUnits ? baseUnitColumns(unit) : QString(), lines, g.baseUnits ? baseUnitJoins(e, prefix, unit) : QString(),
+                    g.baseUnits ? QStringLiteral(", %1 as 单位0, l.货品编码 as 码0").arg(unit) : QString(), lines,
                     g.descending ? QStringLiteral(" desc") : QString());
+  if (g.baseUnits) {
+    QStringList numbered{QStringLiteral("n.ID")};
+    for (const QString& t : stored) numbered << QStringLiteral("n.") + t;
+    numbered << QStringLiteral("n.键") << QStringLiteral("n.单价") << QStringLiteral("n.数量") << QStringLiteral("n.分");
+    st.sql = QStringLiteral("select %1%2 from (%3) n%4")
+                 .arg(numbered.join(QStringLiteral(", ")), baseUnitColumns(QStringLiteral("n.单位0")), st.sql, baseUnitJoins(e, prefix));
+  }
   return st;
 }
 
-QStringList tableColumns(bool baseUnits) {
+QStringList tableColumns(const Gather& g, bool baseUnits) {
   QStringList c{QStringLiteral("ID")};
-  c << texts() << QStringLiteral("键") << QStringLiteral("单价") << QStringLiteral("数量") << QStringLiteral("分");
+  c << texts(g) << QStringLiteral("键") << QStringLiteral("单价") << QStringLiteral("数量") << QStringLiteral("分");
   if (baseUnits) c << QStringLiteral("折算") << QStringLiteral("折算单位") << QStringLiteral("拒因");
   return c;
 }
@@ -257,7 +279,7 @@ int copy(db::Connection& business, db::Connection& work, const QString& table, c
 
 void gather(db::Connection& business, db::Connection& work, const Gather& g) {
   QList<Column> columns;
-  for (const QString& c : tableColumns(bool(g.baseUnits))) columns << Column{c};
+  for (const QString& c : tableColumns(g, bool(g.baseUnits))) columns << Column{c};
   work.execute(QStringLiteral("delete from %1").arg(kTable));
   const bool attached = db::dialect::readsBusiness(work, business);
   copy(business, work, kTable, columns, linesSelect(reader(business, work), g, attached ? db::dialect::businessSchema() : QString()));

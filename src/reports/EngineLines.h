@@ -22,10 +22,11 @@ struct Gather {
   QString codeContains = {}, nameContains = {};   // letter case counting; empty: no filter
   std::optional<bool> baseUnits = {};   // set: the factor of each line; true: the line's unit trimmed
   bool descending = true;      // the order of `order` within a source
+  QStringList texts = {};      // the texts of the gathered line that are stored; empty: all of them
 };
 
 // Fills ReportLinesT: ID (1 on, by source, `order` as `descending` says, date, number and the line's own ID),
-// the texts of the gathered line ("" for none), 键, 单价, 数量 (signed), 分 (signed cents), and with
+// the texts of the gathered line that `texts` names ("" for none; the others are left null), 键, 单价, 数量 (signed), 分 (signed cents), and with
 // base units 折算, 折算单位 and 拒因 (0; 1: no kuchun row; 2: no usable unit rule). Throws db::DbError.
 void gather(db::Connection& business, db::Connection& work, const Gather& g);
 

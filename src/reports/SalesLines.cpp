@@ -45,7 +45,10 @@ void fillLines(db::Connection& business, db::Connection& work, const Key& key, c
   if (filter.customer) pf.partner = *filter.customer;
   pf.salesman = filter.salesman;
   const QString keyField = key.column == QStringLiteral("客户") ? key.customer : key.warehouse;
-  enginelines::gather(business, work, {false, pf, keyField, keyField});
+  QStringList texts = QStringLiteral("业务类型 单号 日期 品名规格 单位").split(QLatin1Char(' '));
+  for (const QString& f : {key.customer, key.warehouse})
+    if (!f.isEmpty()) texts << f;
+  enginelines::gather(business, work, {false, pf, keyField, keyField, {}, {}, std::nullopt, true, texts});
   work.execute(QStringLiteral("delete from %1").arg(kLinesTable));
   const auto field = [](const QString& f) { return f.isEmpty() ? QStringLiteral("''") : f; };
   // The table names are the fixed ones of the keys above.
