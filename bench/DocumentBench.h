@@ -245,6 +245,7 @@ struct Pair {
   std::function<bool(db::Connection&, const QString& warehouse, int serial)> save;   // false: failed (told)
   Floor floor;
   QString floorHead = QStringLiteral("FL");   // the floors' numbers: "<head>-2024/05/07-nnnn", the C floor's "C" + head
+  std::function<void(db::Connection&)> stocked = {};   // set: stocks the generated goods before the runs
 };
 
 inline QString numberOf(const QString& head, int serial) {
@@ -264,7 +265,10 @@ inline bool run(const db::Target& target, int warehouses, const Pair& pair) {
     return false;
   }
   app::session().attach(c);
-  const double generated = elapsedMs([&] { generate(c, warehouses); });
+  const double generated = elapsedMs([&] {
+    generate(c, warehouses);
+    if (pair.stocked) pair.stocked(c);
+  });
   const QString wh = warehouse(warehouses / 2);
   int serial = 0, qtSerial = 0, cSerial = 0;
   bool saved = true;
