@@ -152,9 +152,18 @@ QList<Report> reports() {
   };
 }
 
-const QStringList kStaged = QStringLiteral("ID 业务类型 单号 日期 往来单位 仓库 货品编码 品名规格 单位 键 单价 数量 分 折算 折算单位").split(' ');
-
 bool isGoods(const Report& r) { return r.summary == QLatin1String("Axshz") || r.summary == QLatin1String("Acghz"); }
+
+// The columns of ReportLinesT the floor fills: the texts the report's line table takes, the key
+// and the numbers, and for a goods summary the factor and base unit.
+QStringList staged(const Report& r) {
+  QStringList c{QStringLiteral("ID")};
+  for (const QString& t : QStringLiteral("业务类型 单号 日期 往来单位 仓库 货品编码 品名规格 单位").split(' '))
+    if (r.lineFrom.contains(t)) c << t;
+  c << QStringLiteral("键") << QStringLiteral("单价") << QStringLiteral("数量") << QStringLiteral("分");
+  if (isGoods(r)) c << QStringLiteral("折算") << QStringLiteral("折算单位");
+  return c;
+}
 
 // The floor's select of the period's lines as ReportLinesT holds them, and its values.
 std::pair<QString, QStringList> floorLines(db::Connection& business, db::Connection& work, const Report& r, const saleslines::Period& p) {
@@ -167,7 +176,12 @@ std::pair<QString, QStringList> floorLines(db::Connection& business, db::Connect
   // A goods summary's factor: 1 in the base unit or without a goods row, else by the goods' rule.
   const QString factor = goods ? QStringLiteral(", case when k.单位 is null or l.单位 = k.单位 then 1 when u.换算数量 <> 0 then "
                                                 "u.默认数量 * 1.0 / u.换算数量 else 0 end as 折算, coalesce(k.单位, l.单位) as 折算单位")
-                               : QStringLiteral(", 1 as 折算, '' as 折算单位");
+                               : QString();
+  // The texts in the order of the staged columns (a server's rows are copied by position).
+  QStringList texts;
+  for (const QString& c : staged(r).mid(1))
+    if (c == QStringLiteral("键")) break;
+    else texts << QStringLiteral("l.") + c;
   const QString joins = goods ? QStringLiteral(" left join kuchun k on k.货品编码 = l.货品编码 left join DwHS u on u.货品编码 = l.货品编码 "
                                                "and u.默认单位 = k.单位 and u.换算单位 = l.单位")
                               : QString();
@@ -175,10 +189,9 @@ std::pair<QString, QStringList> floorLines(db::Connection& business, db::Connect
       enginelines::withBusiness(business, work,
                                 {QStringLiteral("kuchun"), QStringLiteral("DwHS"), QStringLiteral("xskd"), QStringLiteral("XStuihuo"),
                                  QStringLiteral("XKXSb"), QStringLiteral("Csouhuo"), QStringLiteral("Ctuihuo")}) +
-      QStringLiteral("select cast(row_number() over (order by l.来源, l.%1 desc, l.日期, l.单号, l.行ID) as integer) as ID, l.业务类型, "
-                     "l.单号, l.日期, l.往来单位, l.仓库, l.货品编码, l.品名规格, l.单位, l.%2 as 键, l.单价, l.数量 * l.方向 as 数量, "
-                     "%3 * l.方向 as 分%4 from (%5) l%6")
-          .arg(r.order, r.key, cents, factor, st.sql, joins);
+      QStringLiteral("select cast(row_number() over (order by l.来源, l.%1 desc, l.日期, l.单号, l.行ID) as integer) as ID, %7, "
+                     "l.%2 as 键, l.单价, l.数量 * l.方向 as 数量, %3 * l.方向 as 分%4 from (%5) l%6")
+          .arg(r.order, r.key, cents, factor, st.sql, joins, texts.join(QStringLiteral(", ")));
   QStringList binds;
   for (const QVariant& v : st.binds) binds << v.toString();
   return {select, binds};
@@ -193,7 +206,7 @@ void floorOf(db::Connection& business, db::Connection& work, const Report& r, co
   const QString tim1 = p.text();
   cfloor::workExec(work, QStringLiteral("begin immediate"));
   cfloor::workExec(work, QStringLiteral("delete from ReportLinesT"));
-  cfloor::copy(business, work, QStringLiteral("ReportLinesT"), kStaged, select, binds);
+  cfloor::copy(business, work, QStringLiteral("ReportLinesT"), staged(r), select, binds);
   cfloor::workExec(work, QStringLiteral("delete from %1").arg(r.lines));
   cfloor::workExec(work, QStringLiteral("insert into %1 (%2) select %3 from ReportLinesT")
                              .arg(r.lines, r.lineColumns.join(QLatin1Char(',')), r.lineFrom.join(QLatin1Char(','))));
@@ -271,7 +284,7 @@ int main(int argc, char** argv) {
     QVariantList values;
     for (const QString& b : binds) values << b;
     QList<db::StreamColumn> columns;
-    for (const QString& c : kStaged) columns << db::StreamColumn{c};
+    for (const QString& c : staged(r)) columns << db::StreamColumn{c};
     const auto carried = [&](const std::function<void()>& copy) {
       return [&, copy] {
         cfloor::workExec(work, QStringLiteral("begin immediate"));
@@ -282,7 +295,7 @@ int main(int argc, char** argv) {
     };
     const reportbench::Ratio ratio = reportbench::ratio(
         kRounds, carried([&] { db::streamRows(business, select, values, work, QStringLiteral("ReportLinesT"), columns); }),
-        carried([&] { cfloor::copy(business, work, QStringLiteral("ReportLinesT"), kStaged, select, binds); }));
+        carried([&] { cfloor::copy(business, work, QStringLiteral("ReportLinesT"), staged(r), select, binds); }));
     std::printf("%s the lines streamed by db::streamRows: %.1f ms, floor's copy %.1f ms; ratio min %.2f median %.2f max %.2f "
                 "(goal: median <= 1)\n",
                 engine, ratio.ours, ratio.floor, ratio.min, ratio.median, ratio.max);
