@@ -74,8 +74,7 @@ double round(double value, int decimals) {
   static constexpr double scales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
   if (decimals >= 0 && decimals < int(std::size(scales))) {
     const double scaled = value * scales[decimals];
-    if (std::fabs(scaled) < 9007199254740992.0 && std::nearbyint(scaled) == scaled &&
-        scaled / scales[decimals] == value)
+    if (std::fabs(scaled) < 9007199254740992.0 && std::nearbyint(scaled) / scales[decimals] == value)
       return value == 0 ? 0.0 : value;
   }
   const Decimal d = roundDecimal(value, decimals);
