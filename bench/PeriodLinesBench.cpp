@@ -3,10 +3,10 @@
 // and bought in a unit converted to their base unit. The goods sales (Axshz), customer sales
 // (Akhhz), goods purchase (Acghz) and supplier purchase (Agyshz) summaries are built, each
 // alternated with a floor that stores the same rows at its minimum through the C libraries: the
-// period's lines numbered, signed and in cents (for a goods summary with each line's factor to the
-// base unit by a join with kuchun and DwHS) computed by the engine in one statement (an
-// insert-select where the business file is attached, else one read streamed by prepared multi-row
-// inserts), then the report's line table and its summary by one insert-select each. Prints the
+// period's lines in the report's order (each numbered by its rowid), signed and in cents (for a
+// goods summary with each line's factor to the base unit by a join with kuchun and DwHS) computed
+// by the engine in one statement (an insert-select where the business file is attached, else one
+// read streamed by prepared multi-row inserts), then the report's line table and its summary by one insert-select each. Prints the
 // ratio's min, median and max per report (goal: a median at most 1). Summary tables named on the
 // command line (Axshz Akhhz Acghz Agyshz) are the only ones built.
 //   period_lines_bench [host:port] [goods=10000] [lines=100000] [months=12] [summary…]
@@ -126,7 +126,7 @@ QList<Report> reports() {
                         const QString& summary, const QString& order) {
     return Report{name, purchases, order, QStringLiteral("货品编码"), lines,
                   QStringList{partner, QStringLiteral("货品编码"), amount, QStringLiteral("ID")} + kShared,
-                  QStringList{QStringLiteral("往来单位"), QStringLiteral("货品编码"), QStringLiteral("分 / 100.0"), QStringLiteral("ID")} + kSharedFrom,
+                  QStringList{QStringLiteral("往来单位"), QStringLiteral("货品编码"), QStringLiteral("分 / 100.0"), QStringLiteral("rowid")} + kSharedFrom,
                   summary, [purchases, summary](db::Connection& b, db::Connection& w, const saleslines::Period& p) {
                     goodslines::buildGoodsSummary(b, w, purchases ? goodslines::goodsPurchases() : goodslines::goodsSales(), summary,
                                                   p, {}, [](const QString&) {});
@@ -137,7 +137,7 @@ QList<Report> reports() {
             QStringLiteral("Axshz"), QStringLiteral("往来单位")),
       {"customer sales summary Akhhz", false, QStringLiteral("往来单位"), QStringLiteral("往来单位"), QStringLiteral("xs_temp"),
        QStringList{QStringLiteral("客户"), QStringLiteral("仓库"), QStringLiteral("金额"), QStringLiteral("ID")} + kShared,
-       QStringList{QStringLiteral("往来单位"), QStringLiteral("仓库"), QStringLiteral("分 / 100.0"), QStringLiteral("ID")} + kSharedFrom,
+       QStringList{QStringLiteral("往来单位"), QStringLiteral("仓库"), QStringLiteral("分 / 100.0"), QStringLiteral("rowid")} + kSharedFrom,
        QStringLiteral("Akhhz"),
        [](db::Connection& b, db::Connection& w, const saleslines::Period& p) {
          saleslines::buildSummary(b, w, saleslines::customerSummary(), QStringLiteral("Akhhz"), p, {});
@@ -146,7 +146,7 @@ QList<Report> reports() {
             QStringLiteral("Acghz"), QStringLiteral("货品编码")),
       {"supplier purchase summary Agyshz", true, QStringLiteral("往来单位"), QStringLiteral("往来单位"), QStringLiteral("CS_temp"),
        QStringList{QStringLiteral("供应商"), QStringLiteral("金额"), QStringLiteral("ID")} + kShared,
-       QStringList{QStringLiteral("往来单位"), QStringLiteral("分 / 100.0"), QStringLiteral("ID")} + kSharedFrom,
+       QStringList{QStringLiteral("往来单位"), QStringLiteral("分 / 100.0"), QStringLiteral("rowid")} + kSharedFrom,
        QStringLiteral("Agyshz"),
        [](db::Connection& b, db::Connection& w, const saleslines::Period& p) { goodslines::buildSupplierSummary(b, w, p, {}); }},
   };
@@ -157,7 +157,7 @@ bool isGoods(const Report& r) { return r.summary == QLatin1String("Axshz") || r.
 // The columns of ReportLinesT the floor fills: the texts the report's line table takes, the key
 // and the numbers, and for a goods summary the factor and base unit.
 QStringList staged(const Report& r) {
-  QStringList c{QStringLiteral("ID")};
+  QStringList c;
   for (const QString& t : QStringLiteral("业务类型 单号 日期 往来单位 仓库 货品编码 品名规格 单位").split(' '))
     if (r.lineFrom.contains(t)) c << t;
   c << QStringLiteral("键") << QStringLiteral("单价") << QStringLiteral("数量") << QStringLiteral("分");
@@ -179,7 +179,7 @@ std::pair<QString, QStringList> floorLines(db::Connection& business, db::Connect
                                : QString();
   // The texts in the order of the staged columns (a server's rows are copied by position).
   QStringList texts;
-  for (const QString& c : staged(r).mid(1))
+  for (const QString& c : staged(r))
     if (c == QStringLiteral("键")) break;
     else texts << QStringLiteral("l.") + c;
   const QString joins = goods ? QStringLiteral(" left join kuchun k on k.货品编码 = l.货品编码 left join DwHS u on u.货品编码 = l.货品编码 "
@@ -189,8 +189,8 @@ std::pair<QString, QStringList> floorLines(db::Connection& business, db::Connect
       enginelines::withBusiness(business, work,
                                 {QStringLiteral("kuchun"), QStringLiteral("DwHS"), QStringLiteral("xskd"), QStringLiteral("XStuihuo"),
                                  QStringLiteral("XKXSb"), QStringLiteral("Csouhuo"), QStringLiteral("Ctuihuo")}) +
-      QStringLiteral("select cast(row_number() over (order by l.来源, l.%1 desc, l.日期, l.单号, l.行ID) as integer) as ID, %7, "
-                     "l.%2 as 键, l.单价, l.数量 * l.方向 as 数量, %3 * l.方向 as 分%4 from (%5) l%6")
+      QStringLiteral("select %7, l.%2 as 键, l.单价, l.数量 * l.方向 as 数量, %3 * l.方向 as 分%4 from (%5) l%6 "
+                     "order by l.来源, l.%1 desc, l.日期, l.单号, l.行ID")
           .arg(r.order, r.key, cents, factor, st.sql, joins, texts.join(QStringLiteral(", ")));
   QStringList binds;
   for (const QVariant& v : st.binds) binds << v.toString();
@@ -216,8 +216,8 @@ void floorOf(db::Connection& business, db::Connection& work, const Report& r, co
     cfloor::workExec(work,
                      QStringLiteral("insert into %1 (ID, 货品编码, 品名规格, 单位, 数量, 金额, tim1) "
                                     "select row_number() over (order by s.键 desc), s.键, l.品名规格, l.折算单位, s.量, %2, ?1 "
-                                    "from (select 键, max(ID) as 末, sum(数量 * 折算) as 量, sum(分) as 分 from ReportLinesT group by 键) s "
-                                    "join ReportLinesT l on l.ID = s.末 "
+                                    "from (select 键, max(rowid) as 末, sum(数量 * 折算) as 量, sum(分) as 分 from ReportLinesT group by 键) s "
+                                    "join ReportLinesT l on l.rowid = s.末 "
                                     "union all select count(distinct 键) + 1, '', '　总  　　计', '', null, %3, ?1 from ReportLinesT having count(*) > 0 "
                                     "union all select 0, '', '　总   　计', '', null, 0, ?1 where not exists (select 1 from ReportLinesT)")
                          .arg(r.summary, enginelines::moneySql(QStringLiteral("s.分")), money),

@@ -142,30 +142,33 @@ periodlines::Statement linesSelect(db::Connection& e, const Gather& g, const QSt
   for (const QString& t : stored) out << QStringLiteral("l.") + t;
   const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
   const QString unit = g.baseUnits && *g.baseUnits ? QStringLiteral("trim(l.单位)") : QStringLiteral("l.单位");
-  // Dates and numbers keep their own order (and each engine's place for none), as the lines were read.
-  // The number cast to a plain integer: PostgreSQL's bigint reaches the client as an unsigned value,
-  // which the batch writer binds one by one.
-  st.sql = QStringLiteral("select cast(row_number() over (order by l.来源, l.序%5, l.原日期, l.原单号, l.行ID) as integer) as ID, %1, l.键, "
-                          "coalesce(l.单价, 0) as 单价, coalesce(l.数量, 0) * l.方向 as 数量, %2 * l.方向 as 分%3 from %4")
+  // The lines go into the emptied table in the report's order, so each line's rowid is its place:
+  // numbering them by a window would buffer every line once more. Dates and numbers keep their own
+  // order (and each engine's place for none), as the lines were read.
+  const QString order = QStringLiteral("来源, %1序%2, %1原日期, %1原单号, %1行ID").arg(g.baseUnits ? QStringLiteral("n.") : QStringLiteral("l."),
+                                                                                 g.descending ? QStringLiteral(" desc") : QString());
+  const QString keys = g.baseUnits ? QStringLiteral(", %1 as 单位0, l.货品编码 as 码0, l.来源, l.序, l.原日期, l.原单号, l.行ID").arg(unit) : QString();
+  st.sql = QStringLiteral("select %1, l.键, coalesce(l.单价, 0) as 单价, coalesce(l.数量, 0) * l.方向 as 数量, %2 * l.方向 as 分%3 from %4")
                .arg(out.join(QStringLiteral(", ")),
                     // Streamed from PostgreSQL as a double, exact for cents: its bigint would arrive unsigned.
                     e.isPostgres() ? QStringLiteral("cast(%1 as double precision)").arg(centsSql(e, QStringLiteral("l.金额")))
                                    : centsSql(e, QStringLiteral("l.金额")),
-                    g.baseUnits ? QStringLiteral(", %1 as 单位0, l.货品编码 as 码0").arg(unit) : QString(), lines,
-                    g.descending ? QStringLiteral(" desc") : QString());
-  if (g.baseUnits) {
-    QStringList numbered{QStringLiteral("n.ID")};
-    for (const QString& t : stored) numbered << QStringLiteral("n.") + t;
-    numbered << QStringLiteral("n.键") << QStringLiteral("n.单价") << QStringLiteral("n.数量") << QStringLiteral("n.分");
-    st.sql = QStringLiteral("select %1%2 from (%3) n%4")
-                 .arg(numbered.join(QStringLiteral(", ")), baseUnitColumns(QStringLiteral("n.单位0")), st.sql, baseUnitJoins(e, prefix));
+                    keys, lines);
+  if (!g.baseUnits) {
+    st.sql += QStringLiteral(" order by l.") + order;
+    return st;
   }
+  QStringList numbered;
+  for (const QString& t : stored) numbered << QStringLiteral("n.") + t;
+  numbered << QStringLiteral("n.键") << QStringLiteral("n.单价") << QStringLiteral("n.数量") << QStringLiteral("n.分");
+  st.sql = QStringLiteral("select %1%2 from (%3) n%4 order by n.%5")
+               .arg(numbered.join(QStringLiteral(", ")), baseUnitColumns(QStringLiteral("n.单位0")), st.sql, baseUnitJoins(e, prefix), order);
   return st;
 }
 
 QStringList tableColumns(const Gather& g, bool baseUnits) {
-  QStringList c{QStringLiteral("ID")};
-  c << texts(g) << QStringLiteral("键") << QStringLiteral("单价") << QStringLiteral("数量") << QStringLiteral("分");
+  QStringList c = texts(g);
+  c << QStringLiteral("键") << QStringLiteral("单价") << QStringLiteral("数量") << QStringLiteral("分");
   if (baseUnits) c << QStringLiteral("折算") << QStringLiteral("折算单位") << QStringLiteral("拒因");
   return c;
 }

@@ -51,7 +51,7 @@ void gatherLines(db::Connection& business, db::Connection& work, const Family& f
                        filter.name, baseUnits, f.sourceDescending, texts});
   const QStringList from{QStringLiteral("往来单位"), QStringLiteral("日期"), QStringLiteral("货品编码"), QStringLiteral("单号"),
                          QStringLiteral("业务类型"), QStringLiteral("品名规格"), QStringLiteral("单位"), QStringLiteral("单价"),
-                         QStringLiteral("数量"), QStringLiteral("分 / 100.0"), QStringLiteral("ID")};
+                         QStringLiteral("数量"), QStringLiteral("分 / 100.0"), QStringLiteral("rowid")};
   const QStringList fields = lineFields(f);
   QStringList to, picked;
   for (int i = 0; i < fields.size(); ++i)
@@ -146,7 +146,7 @@ void buildGoodsSummary(db::Connection& business, db::Connection& work, const Fam
   gatherLines(business, work, family, period, filter, family.purchases);
   if (tell) {
     // One message per refused line, in the order of the pass: code descending, then ID.
-    QSqlQuery refused = work.select(QStringLiteral("select 拒因, 品名规格, 单位 from ReportLinesT where 拒因 <> 0 order by 键 desc, ID"));
+    QSqlQuery refused = work.select(QStringLiteral("select 拒因, 品名规格, 单位 from ReportLinesT where 拒因 <> 0 order by 键 desc, rowid"));
     QStringList messages;
     while (refused.next()) {
       const QString unit = textOf(refused.value(2));
@@ -163,8 +163,8 @@ void buildGoodsSummary(db::Connection& business, db::Connection& work, const Fam
   work.execute(QStringLiteral("delete from %1").arg(table));
   work.execute(QStringLiteral("insert into %1 (ID, 货品编码, 品名规格, 单位, 数量, 金额, tim1) "
                               "select row_number() over (order by s.键 desc), s.键, l.品名规格, l.折算单位, s.量, %2, ? "
-                              "from (select 键, max(ID) as 末, sum(数量 * 折算) as 量, sum(分) as 分 from ReportLinesT group by 键) s "
-                              "join ReportLinesT l on l.ID = s.末 "
+                              "from (select 键, max(rowid) as 末, sum(数量 * 折算) as 量, sum(分) as 分 from ReportLinesT group by 键) s "
+                              "join ReportLinesT l on l.rowid = s.末 "
                               "union all select count(distinct 键) + 1, '', '　总  　　计', '', null, %3, ? from ReportLinesT having count(*) > 0 "
                               "union all select 0, '', '　总   　计', '', null, 0, ? where not exists (select 1 from ReportLinesT)")
                    .arg(table, enginelines::moneySql(QStringLiteral("s.分")), enginelines::moneySql(QStringLiteral("sum(分)"))),

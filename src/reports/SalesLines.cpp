@@ -53,7 +53,7 @@ void fillLines(db::Connection& business, db::Connection& work, const Key& key, c
   const auto field = [](const QString& f) { return f.isEmpty() ? QStringLiteral("''") : f; };
   // The table names are the fixed ones of the keys above.
   work.execute(QStringLiteral("insert into %1 (客户, 日期, 仓库, 单号, 类型, 品名规格, 单位, 单价, 数量, 金额, ID) "
-                              "select %2, 日期, %3, 单号, 业务类型, 品名规格, 单位, 单价, 数量, 分 / 100.0, ID from ReportLinesT")
+                              "select %2, 日期, %3, 单号, 业务类型, 品名规格, 单位, 单价, 数量, 分 / 100.0, rowid from ReportLinesT")
                    .arg(kLinesTable, field(key.customer), field(key.warehouse)),
                {});
 }
