@@ -14,6 +14,8 @@
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
+#include "reports/MovementQuery.h"
 #include "support/FormTest.h"
 #include "support/PrintedTables.h"
 #include "support/Reports.h"
@@ -199,6 +201,12 @@ private slots:
     QStringList numbered;
     for (const QString& row : rows(w->gridOf(0))) numbered << row.section('|', 0, 0) + row.section('|', 4, 4);
     QCOMPARE(numbered, QStringList({"1a", "2b", "3c", "4d", "5e", "6f", "7g", "8"}));
+    // The same where the business file is not attached to the working database and its lines stream in.
+    const QString stored = QStringLiteral("select ID, 品名规格 from %1 order by ID").arg(r.work);
+    const QList<QVariantList> built = dbs->work.rows(stored, {});
+    dbs->work.detach(db::dialect::businessSchema());
+    QVERIFY(movement::build(dbs->business, dbs->work, {r.table, r.work, r.first, r.second}, {{2024, 6, 1}, {2024, 6, 30}, {}, {}, {}, {}, {}}));
+    QCOMPARE(dbs->work.rows(stored, {}), built);
   }
 
   void filters_data() {
