@@ -58,17 +58,23 @@ bool build(db::Connection& business, db::Connection& work, const Source& s, cons
   QStringList texts;
   for (const QString& c : QStringList{s.first, s.second} + kGoods.split(QLatin1Char(',')) + QStringList{QStringLiteral("备注")})
     texts << QStringLiteral("coalesce(%1, '') as %1").arg(c);
+  const QString order = QStringLiteral("l.%1, l.%2, l.货品编码, l.加工工序, l.日期, l.单号, l.ID").arg(s.first, s.second);
+  // SQLite numbers the lines faster by their place than by a window over them: they go into the
+  // emptied table in the report's order, so each line's rowid is its ID.
+  const bool byPlace = engine.isSqlite();
   const QString lines =
-      QStringLiteral("select row_number() over (order by %1,%2,货品编码,加工工序,日期,单号,ID) as ID, %3, 数量, 金额, "
-                     "null as Bm, trim(coalesce(日期, '')) as 日期, trim(coalesce(单号, '')) as 单号 from %4 where %5")
-          .arg(s.first, s.second, texts.join(QStringLiteral(", ")), from, where);
+      QStringLiteral("select %1%2, 数量, 金额, trim(coalesce(日期, '')) as 日期, trim(coalesce(单号, '')) as 单号 from %3 l where %4%5")
+          .arg(byPlace ? QString() : QStringLiteral("row_number() over (order by %1) as ID, ").arg(order), texts.join(QStringLiteral(", ")),
+               from, where, byPlace ? QStringLiteral(" order by ") + order : QString());
   QList<enginelines::Column> columns;
-  for (const QString& c : QStringList{QStringLiteral("ID"), s.first, s.second} + kGoods.split(QLatin1Char(',')) +
-                              QStringLiteral("备注 数量 金额 Bm 日期 单号").split(QLatin1Char(' ')))
+  for (const QString& c : QStringList{s.first, s.second} + kGoods.split(QLatin1Char(',')) +
+                              QStringLiteral("备注 数量 金额 日期 单号").split(QLatin1Char(' ')))
     columns << enginelines::Column{c};
+  if (!byPlace) columns.prepend(enginelines::Column{QStringLiteral("ID")});
 
   work.execute(QStringLiteral("delete from %1").arg(s.work));
   const int n = enginelines::copy(business, work, s.work, columns, {lines, lineBinds});
+  if (byPlace) work.execute(QStringLiteral("update %1 set ID = rowid").arg(s.work));
   const QList<QVariantList> sums = work.rows(QStringLiteral("select sum(数量), sum(金额) from %1").arg(s.work), {});
   work.execute(QStringLiteral("insert into %1 (ID, %2, %3, 货品编码, 品名规格, 加工工序, 单位, 数量, 金额, 备注, Bm, 日期, 单号) "
                               "values (?, ?, '', '', '', '', '', ?, ?, '', 1, '', '')")

@@ -1,9 +1,9 @@
 // LORVAN_DB_TEST
 // The movement reports (requisitions, returns, goods-in, transfers) against direct SQL over one
-// fixture: detail rows and total, the summary as a GROUP BY with the total last, the filters, the
-// two views with their prints and exports (the period of the rows shown on both prints, each
-// line's date and number on the detail's), the empty result and a failing build; and the
-// stocktake list in saving order with its signs.
+// fixture: detail rows and total, the lines numbered in the report's order, the summary as a
+// GROUP BY with the total last, the filters, the two views with their prints and exports (the
+// period of the rows shown on both prints, each line's date and number on the detail's), the
+// empty result and a failing build; and the stocktake list in saving order with its signs.
 #include <QtTest>
 
 #include <QDateEdit>
@@ -14,6 +14,8 @@
 #include "core/StatusPanel.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/Dialect.h"
+#include "reports/MovementQuery.h"
 #include "support/FormTest.h"
 #include "support/PrintedTables.h"
 #include "support/Reports.h"
@@ -178,6 +180,33 @@ private slots:
     QVERIFY(!testing::control<QPushButton>(w, "Command6")->isEnabled());
     QVERIFY(testing::control<QPushButton>(w, "Command7")->isEnabled());
     QCOMPARE(rows(w->gridOf(1)), expectedSummary(r));
+  }
+
+  // Lines saved against the report's order, each key deciding once: the IDs follow that order,
+  // lines equal in every key the order they were saved in, the total last.
+  void linesNumberedInReportOrder_data() { eachReportEqualsDirectSql_data(); }
+  void linesNumberedInReportOrder() {
+    QFETCH(QString, form);
+    const Report r = reportOf(form);
+    struct Line {
+      const char *first, *second, *code, *process, *date, *number, *name;
+    };
+    const Line saved[] = {{"二车间", "王五", "A", "", "2024/06/01", "N0", "g"},  {"一车间", "李四", "A", "", "2024/06/01", "N0", "f"},
+                          {"一车间", "张三", "B", "", "2024/06/01", "N0", "e"},  {"一车间", "张三", "A", "打磨", "2024/06/01", "N0", "d"},
+                          {"一车间", "张三", "A", "", "2024/06/03", "N1", "c"},  {"一车间", "张三", "A", "", "2024/06/02", "N2", "a"},
+                          {"一车间", "张三", "A", "", "2024/06/02", "N2", "b"}};
+    for (const Line& l : saved) line(r, l.first, l.second, l.code, l.name, l.process, 1, 1, l.date, l.number);
+    ReportWindow* w = query(form, {2024, 6, 1}, {2024, 6, 30});
+    QVERIFY2(driver->messages.isEmpty(), qPrintable(driver->lastText()));
+    QStringList numbered;
+    for (const QString& row : rows(w->gridOf(0))) numbered << row.section('|', 0, 0) + row.section('|', 4, 4);
+    QCOMPARE(numbered, QStringList({"1a", "2b", "3c", "4d", "5e", "6f", "7g", "8"}));
+    // The same where the business file is not attached to the working database and its lines stream in.
+    const QString stored = QStringLiteral("select ID, 品名规格 from %1 order by ID").arg(r.work);
+    const QList<QVariantList> built = dbs->work.rows(stored, {});
+    dbs->work.detach(db::dialect::businessSchema());
+    QVERIFY(movement::build(dbs->business, dbs->work, {r.table, r.work, r.first, r.second}, {{2024, 6, 1}, {2024, 6, 30}, {}, {}, {}, {}, {}}));
+    QCOMPARE(dbs->work.rows(stored, {}), built);
   }
 
   void filters_data() {
