@@ -1,7 +1,8 @@
 // The requisition report over generated months: documents of ten lines each, spread over the
 // months and the goods. The build (the lines numbered in the report's order, copied into LL_hz with
 // the total row) against a floor that does the same work at its minimum through the C libraries:
-// on SQLite one insert-select over the attached business file and one for the total row; on
+// on SQLite one insert-select over the attached business file in the report's order, one update
+// that numbers the lines by their place, and one insert for the total row; on
 // PostgreSQL the lines computed and numbered by the server in one query, then written through one
 // prepared SQLite insert and the total row summed by SQLite. Runs alternate; prints the ratio's
 // minimum, median and maximum (goal: median at most 1).
@@ -10,6 +11,7 @@
 #include <QSqlDriver>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -78,12 +80,15 @@ void check(sqlite3* h, int rc, const char* what) {
 void exec(sqlite3* h, const char* sql) { check(h, sqlite3_exec(h, sql, nullptr, nullptr, nullptr), sql); }
 
 // The lines as the report numbers and stores them, from `prefix`Clinliao; $1 and $2 the period.
-QByteArray linesSelect(const char* prefix, const char* mark1, const char* mark2) {
-  return QStringLiteral("select row_number() over (order by 领料部门,领料人,货品编码,加工工序,日期,单号,ID), coalesce(领料部门, ''), "
-                        "coalesce(领料人, ''), coalesce(货品编码, ''), coalesce(品名规格, ''), coalesce(加工工序, ''), coalesce(单位, ''), "
-                        "coalesce(备注, ''), 数量, 金额, trim(coalesce(日期, '')), trim(coalesce(单号, '')) from %1Clinliao "
-                        "where 日期 >= %2 and 日期 <= %3")
-      .arg(QString::fromUtf8(prefix), QString::fromUtf8(mark1), QString::fromUtf8(mark2))
+// Numbered by a window, or else without their number, in the report's order.
+QByteArray linesSelect(const char* prefix, const char* mark1, const char* mark2, bool numbered = true) {
+  const QString order = QStringLiteral("l.领料部门,l.领料人,l.货品编码,l.加工工序,l.日期,l.单号,l.ID");
+  return QStringLiteral("select %4coalesce(l.领料部门, ''), coalesce(l.领料人, ''), coalesce(l.货品编码, ''), coalesce(l.品名规格, ''), "
+                        "coalesce(l.加工工序, ''), coalesce(l.单位, ''), coalesce(l.备注, ''), l.数量, l.金额, trim(coalesce(l.日期, '')), "
+                        "trim(coalesce(l.单号, '')) from %1Clinliao l where l.日期 >= %2 and l.日期 <= %3%5")
+      .arg(QString::fromUtf8(prefix), QString::fromUtf8(mark1), QString::fromUtf8(mark2),
+           numbered ? QStringLiteral("row_number() over (order by %1), ").arg(order) : QString(),
+           numbered ? QString() : QStringLiteral(" order by ") + order)
       .toUtf8();
 }
 
@@ -97,12 +102,14 @@ void bindPeriod(sqlite3_stmt* s, const QByteArray& from, const QByteArray& to) {
   sqlite3_bind_text(s, 2, to.constData(), int(to.size()), SQLITE_STATIC);
 }
 
-// SQLite: the business file attached to the working connection, read and written in one statement.
+// SQLite: the business file attached to the working connection, read and written in one statement,
+// the lines in the report's order and numbered by their place (cheaper there than a window).
 void sqliteFloor(sqlite3* work, const QByteArray& from, const QByteArray& to) {
   sqlite3_stmt*& lines = floorLines;
   sqlite3_stmt*& total = floorTotal;
   if (!lines) {
-    const QByteArray sql = QByteArray("insert into LL_hz (") + kColumns + ") " + linesSelect("lv_biz.", "?", "?");
+    // The columns after ID.
+    const QByteArray sql = QByteArray("insert into LL_hz (") + (std::strchr(kColumns, ',') + 1) + ") " + linesSelect("lv_biz.", "?", "?", false);
     check(work, sqlite3_prepare_v3(work, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &lines, nullptr), "prepare");
     check(work, sqlite3_prepare_v3(work, kTotal, -1, SQLITE_PREPARE_PERSISTENT, &total, nullptr), "prepare");
   }
@@ -111,6 +118,7 @@ void sqliteFloor(sqlite3* work, const QByteArray& from, const QByteArray& to) {
   bindPeriod(lines, from, to);
   check(work, sqlite3_step(lines), "lines");
   sqlite3_reset(lines);
+  exec(work, "update LL_hz set ID = rowid");
   check(work, sqlite3_step(total), "total");
   sqlite3_reset(total);
   exec(work, "commit");
