@@ -94,22 +94,19 @@ private:
   bool busy_ = false;
 };
 
-// The insert of a batch of rows: "(…), (…)", each value by its own numbered parameter, used by
-// every '?' of its column's SQL.
+// The insert of a batch of rows: "(…), (…)", each column's SQL as it is. Its '?' marks stay bare:
+// SQLite looks up each numbered mark among all the statement's marks while it compiles, a cost
+// that grows with the square of a batch's values. A value used by several marks is bound to each.
 QByteArray insertText(const QString& table, const QList<StreamColumn>& columns, int rows) {
-  QStringList names, tuples;
-  for (const StreamColumn& c : columns) names << c.name;
-  int n = 0;
-  for (int r = 0; r < rows; ++r) {
-    QStringList stored;
-    for (const StreamColumn& c : columns) {
-      QString s = c.stored;
-      s.replace(QLatin1Char('?'), QStringLiteral("?%1").arg(++n));
-      stored << s;
-    }
-    tuples << QLatin1Char('(') + stored.join(QLatin1Char(',')) + QLatin1Char(')');
+  QStringList names, stored;
+  for (const StreamColumn& c : columns) {
+    names << c.name;
+    stored << c.stored;
   }
-  return QStringLiteral("insert into %1 (%2) values %3").arg(table, names.join(QLatin1Char(',')), tuples.join(QLatin1Char(','))).toUtf8();
+  const QString tuple = QLatin1Char('(') + stored.join(QLatin1Char(',')) + QLatin1Char(')');
+  return QStringLiteral("insert into %1 (%2) values %3")
+      .arg(table, names.join(QLatin1Char(',')), QStringList(rows, tuple).join(QLatin1Char(',')))
+      .toUtf8();
 }
 
 // The rows on their way into SQLite: held in the server's results, whose bytes the statement
@@ -118,7 +115,9 @@ class Writer {
 public:
   Writer(Connection& into, const QString& table, const QList<StreamColumn>& columns)
       : into_(into), h_(handleOf<sqlite3>(into, {"sqlite3*"})), table_(table), columns_(columns), width_(int(columns.size())) {
-    batch_ = std::max(1, std::min(kStreamBatch, sqlite3_limit(h_, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / std::max(1, width_)));
+    int perRow = 0;
+    for (const StreamColumn& c : columns) perRow += marks_.emplace_back(int(c.stored.count(QLatin1Char('?'))));
+    batch_ = std::max(1, std::min(kStreamBatch, sqlite3_limit(h_, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / std::max(1, perRow)));
   }
   ~Writer() {
     for (PGresult* r : results_) PQclear(r);
@@ -150,8 +149,10 @@ public:
       Statement once{full ? nullptr : prepare(sql, 0)};
       sqlite3_stmt* st = full ? full_ : once.st;
       into_.injectFault(QString::fromUtf8(sql));
+      int k = 0;
       for (int i = 0; i < rows; ++i)
-        for (int c = 0; c < width_; ++c) bind(st, i * width_ + c + 1, pending_[i].result, pending_[i].row, c);
+        for (int c = 0; c < width_; ++c)
+          for (int m = 0; m < marks_[c]; ++m) bind(st, ++k, pending_[i].result, pending_[i].row, c);
       const int rc = sqlite3_step(st);
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
@@ -221,6 +222,7 @@ private:
   QString table_;
   QList<StreamColumn> columns_;
   int width_, batch_;
+  std::vector<int> marks_;   // per column, the '?' marks of its SQL
   std::vector<Kind> kinds_;
   std::vector<PGresult*> results_;
   std::vector<Row> pending_;
