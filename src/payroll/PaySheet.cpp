@@ -177,16 +177,25 @@ void streamSheet(db::Connection& business, db::Connection& work, const SheetRequ
     named.insert(name);
   }
   QVariantList binds = db::dialect::arrayValues(business, staffColumns, staff, true);
-  const auto sums = [&](const QString& alias, const QString& what, const QString& table) {
-    return QStringLiteral(", %1 as (select coalesce(姓名, '') as 名%2 from %3%4 group by 1)").arg(alias, what, table, lineFilter(r, binds));
+  // Per name, each of `summed` (amount columns) summed as s0, s1, …: the lines grouped by their
+  // bare name first (cheaper than grouping an expression), then a line without one under "".
+  const auto sums = [&](const QString& alias, const QStringList& summed, const QString& table) {
+    QString inner, outer;
+    for (int k = 0; k < summed.size(); ++k) {
+      inner += QStringLiteral(", sum(%1) as s%2").arg(summed[k]).arg(k);
+      outer += QStringLiteral(", sum(s%1) as s%1").arg(k);
+    }
+    return QStringLiteral(", %1 as (select coalesce(姓名, '') as 名%2 from (select 姓名%3 from %4%5 group by 姓名) x group by 1)")
+        .arg(alias, outer, inner, table, lineFilter(r, binds));
   };
   const auto rounded = [](const QString& v) { return QStringLiteral("round(cast(cast(%1 as text) as numeric), 2)").arg(v); };
   QString sql = QStringLiteral("with d as (select * from %1)").arg(db::dialect::arrayRows(business, staffColumns)) +
-                sums(QStringLiteral("p"), QStringLiteral(", sum(合计金额) as s"), QStringLiteral("GjjLL")) +
-                sums(QStringLiteral("t"), QStringLiteral(", sum(合计金额) as s"), QStringLiteral("GjsLL"));
-  QString otherSums, otherRounded, otherPicked, otherTotals;
+                sums(QStringLiteral("p"), {QStringLiteral("合计金额")}, QStringLiteral("GjjLL")) +
+                sums(QStringLiteral("t"), {QStringLiteral("合计金额")}, QStringLiteral("GjsLL"));
+  QStringList otherSums;
+  QString otherRounded, otherPicked, otherTotals;
   for (int k = 0; k < boxes.size(); ++k) {
-    otherSums += QStringLiteral(", sum(A%1) as s%2").arg(boxes[k]).arg(k);
+    otherSums << QStringLiteral("A%1").arg(boxes[k]);
     otherRounded += QStringLiteral(", %1 as x%2").arg(rounded(QStringLiteral("o.s%1").arg(k))).arg(k);
     otherPicked += QStringLiteral(", x%1").arg(k);
     otherTotals += QStringLiteral(", nullif(coalesce(sum(x%1), 0), 0)").arg(k);
@@ -194,7 +203,7 @@ void streamSheet(db::Connection& business, db::Connection& work, const SheetRequ
   if (!boxes.isEmpty()) sql += sums(QStringLiteral("o"), otherSums, QStringLiteral("GqitaB"));
   sql += QStringLiteral(", r as (select d.n, d.部门, d.姓名, d.基本, %1 as 件, %2 as 时%3 from d"
                         " left join p on d.首 = 1 and p.名 = d.姓名 left join t on d.首 = 1 and t.名 = d.姓名%4)")
-             .arg(rounded(QStringLiteral("p.s")), rounded(QStringLiteral("t.s")), otherRounded,
+             .arg(rounded(QStringLiteral("p.s0")), rounded(QStringLiteral("t.s0")), otherRounded,
                   boxes.isEmpty() ? QString() : QStringLiteral(" left join o on d.首 = 1 and o.名 = d.姓名"));
   sql += QStringLiteral(" select 部门, 姓名, 基本, 件, 时%1, n + 1 as ID from r union all select '%2', '%3', "
                         "coalesce(sum(cast(cast(基本 as text) as numeric)), 0), coalesce(sum(件), 0), coalesce(sum(时), 0)%4, "

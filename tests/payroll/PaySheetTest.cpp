@@ -211,7 +211,7 @@ private slots:
     QFETCH(QString, total);
     c().execute(QStringLiteral("update Gdinyi set 工资项目 = '奖金' where ID = 3"));
     c().execute(QStringLiteral("update ygzl set 基本工资 = null"));
-    for (const QString name : {QStringLiteral("张三"), QStringLiteral("赵六")}) {
+    for (const QString& name : {QStringLiteral("张三"), QStringLiteral("赵六")}) {
       c().execute(QStringLiteral("update ygzl set 基本工资 = ? where 员工名称 = ?"), {amount, name});
       line(QStringLiteral("GjjLL"), QStringLiteral("生产部"), name, QStringLiteral("2024/05/02"), amount);
       line(QStringLiteral("GjsLL"), QStringLiteral("生产部"), name, QStringLiteral("2024/05/03"), amount);
