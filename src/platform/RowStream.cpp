@@ -97,7 +97,7 @@ private:
 // The insert of a batch of rows: "(…), (…)", each column's SQL as it is. Its '?' marks stay bare:
 // SQLite looks up each numbered mark among all the statement's marks while it compiles, a cost
 // that grows with the square of a batch's values. A value used by several marks is bound to each.
-QByteArray insertText(const QString& table, const QList<StreamColumn>& columns, int rows) {
+QString insertText(const QString& table, const QList<StreamColumn>& columns, int rows) {
   QStringList names, stored;
   for (const StreamColumn& c : columns) {
     names << c.name;
@@ -105,8 +105,7 @@ QByteArray insertText(const QString& table, const QList<StreamColumn>& columns, 
   }
   const QString tuple = QLatin1Char('(') + stored.join(QLatin1Char(',')) + QLatin1Char(')');
   return QStringLiteral("insert into %1 (%2) values %3")
-      .arg(table, names.join(QLatin1Char(',')), QStringList(rows, tuple).join(QLatin1Char(',')))
-      .toUtf8();
+      .arg(table, names.join(QLatin1Char(',')), QStringList(rows, tuple).join(QLatin1Char(',')));
 }
 
 // The rows on their way into SQLite: held in the server's results, whose bytes the statement
@@ -121,7 +120,7 @@ public:
   }
   ~Writer() {
     for (PGresult* r : results_) PQclear(r);
-    sqlite3_finalize(full_);
+    if (full_) sqlite3_clear_bindings(full_);
   }
   // Takes the rows of `r`, which it keeps until they are written.
   void add(PGresult* r) {
@@ -143,12 +142,13 @@ public:
       const bool full = rows == batch_;
       if (full && !full_) {
         fullText_ = insertText(table_, columns_, rows);
-        full_ = prepare(fullText_, SQLITE_PREPARE_PERSISTENT);
+        // Kept by the connection: a build streams batches of the same shape every time.
+        full_ = into_.keptStatement(fullText_);
       }
-      const QByteArray sql = full ? fullText_ : insertText(table_, columns_, rows);
-      Statement once{full ? nullptr : prepare(sql, 0)};
+      const QString sql = full ? fullText_ : insertText(table_, columns_, rows);
+      Statement once{full ? nullptr : prepare(sql.toUtf8())};
       sqlite3_stmt* st = full ? full_ : once.st;
-      into_.injectFault(QString::fromUtf8(sql));
+      into_.injectFault(sql);
       int k = 0;
       for (int i = 0; i < rows; ++i)
         for (int c = 0; c < width_; ++c)
@@ -208,9 +208,9 @@ private:
     sqlite3_stmt* st;
     ~Statement() { sqlite3_finalize(st); }
   };
-  sqlite3_stmt* prepare(const QByteArray& sql, unsigned flags) {
+  sqlite3_stmt* prepare(const QByteArray& sql) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(h_, sql.constData(), int(sql.size()), flags, &st, nullptr) != SQLITE_OK) fail();
+    if (sqlite3_prepare_v3(h_, sql.constData(), int(sql.size()), 0, &st, nullptr) != SQLITE_OK) fail();
     return st;
   }
   [[noreturn]] void fail() {
@@ -227,7 +227,7 @@ private:
   std::vector<PGresult*> results_;
   std::vector<Row> pending_;
   sqlite3_stmt* full_ = nullptr;
-  QByteArray fullText_;
+  QString fullText_;
   int count_ = 0;
 };
 
