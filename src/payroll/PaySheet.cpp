@@ -163,8 +163,7 @@ QList<QVariantList> sheetRows(db::Connection& business, const SheetRequest& r, c
 void streamSheet(db::Connection& business, db::Connection& work, const SheetRequest& r, const QList<int>& boxes,
                  const QStringList& columns) {
   using db::dialect::JsonType;
-  const QList<db::dialect::JsonColumn> staffColumns = {{QStringLiteral("n"), JsonType::Integer},
-                                                       {QStringLiteral("部门"), JsonType::Text},
+  const QList<db::dialect::JsonColumn> staffColumns = {{QStringLiteral("部门"), JsonType::Text},
                                                        {QStringLiteral("姓名"), JsonType::Text},
                                                        {QStringLiteral("基本"), JsonType::Number},
                                                        {QStringLiteral("首"), JsonType::Integer}};
@@ -176,7 +175,7 @@ void streamSheet(db::Connection& business, db::Connection& work, const SheetRequ
                           named.contains(name) ? 0 : 1};
     named.insert(name);
   }
-  QVariantList binds = db::dialect::arrayValues(business, staffColumns, staff, true);
+  QVariantList binds = db::dialect::arrayValues(business, staffColumns, staff);
   // Per name, each of `summed` (amount columns) summed as s0, s1, …: the lines grouped by their
   // bare name first (cheaper than grouping an expression), then a line without one under "".
   const auto sums = [&](const QString& alias, const QStringList& summed, const QString& table) {
@@ -189,7 +188,9 @@ void streamSheet(db::Connection& business, db::Connection& work, const SheetRequ
         .arg(alias, outer, inner, table, lineFilter(r, binds));
   };
   const auto rounded = [](const QString& v) { return QStringLiteral("round(cast(cast(%1 as text) as numeric), 2)").arg(v); };
-  QString sql = QStringLiteral("with d as (select * from %1)").arg(db::dialect::arrayRows(business, staffColumns)) +
+  // Numbered by the server: cheaper than reading an array of the numbers.
+  QString sql = QStringLiteral("with d as (select * from unnest(cast(? as text[]), cast(? as text[]), cast(? as double precision[]), "
+                               "cast(? as bigint[])) with ordinality as d(部门, 姓名, 基本, 首, n))") +
                 sums(QStringLiteral("p"), {QStringLiteral("合计金额")}, QStringLiteral("GjjLL")) +
                 sums(QStringLiteral("t"), {QStringLiteral("合计金额")}, QStringLiteral("GjsLL"));
   QStringList otherSums;
@@ -205,7 +206,7 @@ void streamSheet(db::Connection& business, db::Connection& work, const SheetRequ
                         " left join p on d.首 = 1 and p.名 = d.姓名 left join t on d.首 = 1 and t.名 = d.姓名%4)")
              .arg(rounded(QStringLiteral("p.s0")), rounded(QStringLiteral("t.s0")), otherRounded,
                   boxes.isEmpty() ? QString() : QStringLiteral(" left join o on d.首 = 1 and o.名 = d.姓名"));
-  sql += QStringLiteral(" select 部门, 姓名, 基本, 件, 时%1, n + 1 as ID from r union all select '%2', '%3', "
+  sql += QStringLiteral(" select 部门, 姓名, 基本, 件, 时%1, n as ID from r union all select '%2', '%3', "
                         "coalesce(sum(cast(cast(基本 as text) as numeric)), 0), coalesce(sum(件), 0), coalesce(sum(时), 0)%4, "
                         "count(*) + 1 from r having count(*) > 0 order by ID")
              .arg(otherPicked, kSheetTotal, kSheetTotalName, otherTotals);
