@@ -1,6 +1,8 @@
 #include "payroll/PaySheet.h"
 
 #include <QHash>
+#include <QSet>
+#include <optional>
 #include <algorithm>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -13,6 +15,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/ReadMoment.h"
+#include "platform/RowStream.h"
 #include "platform/Transaction.h"
 
 namespace payroll {
@@ -21,6 +24,8 @@ namespace {
 
 const QString kSheetDay = QStringLiteral("yyyy/MM/dd");
 const QString kSheetInService = QStringLiteral("√");
+const QString kSheetTotal = QStringLiteral("合   计");
+const QString kSheetTotalName = QStringLiteral("　");
 
 std::function<void()>& betweenReads() {
   static std::function<void()> hook;
@@ -94,6 +99,122 @@ QString sheetFormat(const QList<PayItem>& others) {
   return f + QStringLiteral("|>　应发工资　|>　应扣工资　|>　实发工资|>　ID");
 }
 
+// The sheet's rows and its total row as stored, in `width` columns: the listed staff with their
+// base wages, each name's sums on the first row of the name, then the totals. Each amount is
+// rounded to cents by the number-format module.
+QList<QVariantList> sheetRows(db::Connection& business, const SheetRequest& r, const QList<int>& boxes, int width) {
+  QString otherSums;
+  for (const int box : boxes) otherSums += QStringLiteral(",sum(A%1)").arg(box);
+  const QList<NameSums> piece = readSums(business, QStringLiteral(",sum(合计金额)"), QStringLiteral("GjjLL"), r);
+  if (betweenReads()) betweenReads()();
+  const QList<NameSums> time = readSums(business, QStringLiteral(",sum(合计金额)"), QStringLiteral("GjsLL"), r);
+  const QList<NameSums> other = boxes.isEmpty() ? QList<NameSums>() : readSums(business, otherSums, QStringLiteral("GqitaB"), r);
+
+  QList<QVariantList> rows;
+  QHash<QString, int> firstRow;
+  double base = 0;
+  for (const StaffRow& s : r.staff) {
+    QVariantList row(width);
+    row[0] = sheetOrEmpty(s.department);
+    row[1] = sheetOrEmpty(s.name);
+    row[2] = isEmpty(s.baseWage) ? QVariant() : QVariant(money(s.baseWage));
+    row[width - 1] = int(rows.size()) + 1;
+    base += isEmpty(s.baseWage) ? 0 : money(s.baseWage);
+    if (!firstRow.contains(row[1].toString())) firstRow.insert(row[1].toString(), int(rows.size()));
+    rows << row;
+  }
+  if (rows.isEmpty()) return rows;
+  QVariantList total(width);
+  total[0] = kSheetTotal;
+  total[1] = kSheetTotalName;
+  total[2] = fmt::roundMoney(base);
+  // Piece-rate and time: the first row of the name takes the sum; the total row always shows.
+  for (const auto& [list, column] : {std::pair{&piece, 3}, std::pair{&time, 4}}) {
+    double sum = 0;
+    for (const NameSums& n : *list) {
+      const auto at = firstRow.constFind(n.name);
+      if (at == firstRow.cend()) continue;
+      rows[*at][column] = isEmpty(n.sums.value(0)) ? QVariant() : QVariant(money(n.sums.value(0)));
+      sum += money(n.sums.value(0));
+    }
+    total[column] = fmt::roundMoney(sum);
+  }
+  // Other items: only sums that hold a value; a total of 0 stays empty.
+  QList<double> sums(boxes.size(), 0.0);
+  for (const NameSums& n : other) {
+    const auto at = firstRow.constFind(n.name);
+    if (at == firstRow.cend()) continue;
+    for (int k = 0; k < boxes.size(); ++k) {
+      if (isEmpty(n.sums.value(k))) continue;
+      rows[*at][5 + k] = money(n.sums.value(k));
+      sums[k] += money(n.sums.value(k));
+    }
+  }
+  for (int k = 0; k < boxes.size(); ++k)
+    if (fmt::roundMoney(sums[k]) != 0) total[5 + k] = fmt::roundMoney(sums[k]);
+  total[width - 1] = int(rows.size()) + 1;
+  rows << total;
+  return rows;
+}
+
+// The same rows computed by PostgreSQL in one statement and streamed into Gmain (`columns`): the
+// listed staff go to the server as arrays. A sum is rounded on its double's shortest decimal, half
+// away from zero, as fmt::roundMoney rounds; the totals add the rounded cents exactly.
+void streamSheet(db::Connection& business, db::Connection& work, const SheetRequest& r, const QList<int>& boxes,
+                 const QStringList& columns) {
+  using db::dialect::JsonType;
+  const QList<db::dialect::JsonColumn> staffColumns = {{QStringLiteral("部门"), JsonType::Text},
+                                                       {QStringLiteral("姓名"), JsonType::Text},
+                                                       {QStringLiteral("基本"), JsonType::Number},
+                                                       {QStringLiteral("首"), JsonType::Integer}};
+  QList<QVariantList> staff;
+  QSet<QString> named;
+  for (const StaffRow& s : r.staff) {
+    const QString name = sheetOrEmpty(s.name);
+    staff << QVariantList{sheetOrEmpty(s.department), name, isEmpty(s.baseWage) ? QVariant() : QVariant(money(s.baseWage)),
+                          named.contains(name) ? 0 : 1};
+    named.insert(name);
+  }
+  QVariantList binds = db::dialect::arrayValues(business, staffColumns, staff);
+  // Per name, each of `summed` (amount columns) summed as s0, s1, …: the lines grouped by their
+  // bare name first (cheaper than grouping an expression), then a line without one under "".
+  const auto sums = [&](const QString& alias, const QStringList& summed, const QString& table) {
+    QString inner, outer;
+    for (int k = 0; k < summed.size(); ++k) {
+      inner += QStringLiteral(", sum(%1) as s%2").arg(summed[k]).arg(k);
+      outer += QStringLiteral(", sum(s%1) as s%1").arg(k);
+    }
+    return QStringLiteral(", %1 as (select coalesce(姓名, '') as 名%2 from (select 姓名%3 from %4%5 group by 姓名) x group by 1)")
+        .arg(alias, outer, inner, table, lineFilter(r, binds));
+  };
+  const auto rounded = [](const QString& v) { return QStringLiteral("round(cast(cast(%1 as text) as numeric), 2)").arg(v); };
+  // Numbered by the server: cheaper than reading an array of the numbers.
+  QString sql = QStringLiteral("with d as (select * from unnest(cast(? as text[]), cast(? as text[]), cast(? as double precision[]), "
+                               "cast(? as bigint[])) with ordinality as d(部门, 姓名, 基本, 首, n))") +
+                sums(QStringLiteral("p"), {QStringLiteral("合计金额")}, QStringLiteral("GjjLL")) +
+                sums(QStringLiteral("t"), {QStringLiteral("合计金额")}, QStringLiteral("GjsLL"));
+  QStringList otherSums;
+  QString otherRounded, otherPicked, otherTotals;
+  for (int k = 0; k < boxes.size(); ++k) {
+    otherSums << QStringLiteral("A%1").arg(boxes[k]);
+    otherRounded += QStringLiteral(", %1 as x%2").arg(rounded(QStringLiteral("o.s%1").arg(k))).arg(k);
+    otherPicked += QStringLiteral(", x%1").arg(k);
+    otherTotals += QStringLiteral(", nullif(coalesce(sum(x%1), 0), 0)").arg(k);
+  }
+  if (!boxes.isEmpty()) sql += sums(QStringLiteral("o"), otherSums, QStringLiteral("GqitaB"));
+  sql += QStringLiteral(", r as (select d.n, d.部门, d.姓名, d.基本, %1 as 件, %2 as 时%3 from d"
+                        " left join p on d.首 = 1 and p.名 = d.姓名 left join t on d.首 = 1 and t.名 = d.姓名%4)")
+             .arg(rounded(QStringLiteral("p.s0")), rounded(QStringLiteral("t.s0")), otherRounded,
+                  boxes.isEmpty() ? QString() : QStringLiteral(" left join o on d.首 = 1 and o.名 = d.姓名"));
+  sql += QStringLiteral(" select 部门, 姓名, 基本, 件, 时%1, n as ID from r union all select '%2', '%3', "
+                        "coalesce(sum(cast(cast(基本 as text) as numeric)), 0), coalesce(sum(件), 0), coalesce(sum(时), 0)%4, "
+                        "count(*) + 1 from r having count(*) > 0 order by ID")
+             .arg(otherPicked, kSheetTotal, kSheetTotalName, otherTotals);
+  QList<db::StreamColumn> stored;
+  for (const QString& c : columns) stored << db::StreamColumn{c};
+  db::streamRows(business, sql, binds, work, QStringLiteral("Gmain"), stored);
+}
+
 }  // namespace
 
 void setBetweenSheetReads(std::function<void()> hook) { betweenReads() = std::move(hook); }
@@ -119,94 +240,47 @@ QList<StaffRow> staffInScope(db::Connection& c, const QString& department, const
 SheetRun runSheet(db::Connection& business, db::Connection& work, const SheetRequest& r) {
   SheetRun out;
   try {
-    QList<PayItem> items, others;
-    QList<NameSums> piece, time, other;
-    {
-      db::ReadMoment moment(business);
-      items = itemsInUse(business);
-      QString otherSums;
-      for (const PayItem& i : items)
-        if (i.id > 2 && i.id < 16) {
-          others << i;
-          if (const int box = boxOf(i.code)) otherSums += QStringLiteral(",sum(A%1)").arg(box);
-        }
-      piece = readSums(business, QStringLiteral(",sum(合计金额)"), QStringLiteral("GjjLL"), r);
-      if (betweenReads()) betweenReads()();
-      time = readSums(business, QStringLiteral(",sum(合计金额)"), QStringLiteral("GjsLL"), r);
-      other = readSums(business, otherSums, QStringLiteral("GqitaB"), r);
-      moment.end();
-    }
+    // One read moment: items, sums and, on PostgreSQL, the sheet statement see the same lines.
+    db::ReadMoment moment(business);
+    const QList<PayItem> items = itemsInUse(business);
+    QList<PayItem> others;
+    QList<int> boxes;   // per summed item, its box
+    for (const PayItem& i : items)
+      if (i.id > 2 && i.id < 16) {
+        others << i;
+        if (const int box = boxOf(i.code)) boxes << box;
+      }
     out.format = sheetFormat(others);
 
     // The stored columns: 部门, 姓名, 基本工资, 计件工资, 计时工资, the other items' amounts, ID.
     QStringList columns = {QStringLiteral("部门"), QStringLiteral("姓名"), QStringLiteral("基本工资"), QStringLiteral("计件工资"),
                            QStringLiteral("计时工资")};
-    QList<int> otherColumn;   // per summed item, its column
-    for (const PayItem& i : others)
-      if (const int box = boxOf(i.code)) {
-        otherColumn << int(columns.size());
-        columns << QStringLiteral("A%1").arg(box);
-      }
+    for (const int box : boxes) columns << QStringLiteral("A%1").arg(box);
     columns << QStringLiteral("ID");
-    const int width = int(columns.size());
 
-    QList<QVariantList> rows;
-    QHash<QString, int> firstRow;
-    double base = 0;
-    for (const StaffRow& s : r.staff) {
-      QVariantList row(width);
-      row[0] = sheetOrEmpty(s.department);
-      row[1] = sheetOrEmpty(s.name);
-      row[2] = isEmpty(s.baseWage) ? QVariant() : QVariant(money(s.baseWage));
-      row[width - 1] = int(rows.size()) + 1;
-      base += isEmpty(s.baseWage) ? 0 : money(s.baseWage);
-      if (!firstRow.contains(row[1].toString())) firstRow.insert(row[1].toString(), int(rows.size()));
-      rows << row;
-    }
-    if (!rows.isEmpty()) {
-      QVariantList total(width);
-      total[0] = QStringLiteral("合   计");
-      total[1] = QStringLiteral("　");
-      total[2] = fmt::roundMoney(base);
-      // Piece-rate and time: the first row of the name takes the sum; the total row always shows.
-      for (const auto& [list, column] : {std::pair{&piece, 3}, std::pair{&time, 4}}) {
-        double sum = 0;
-        for (const NameSums& n : *list) {
-          const auto at = firstRow.constFind(n.name);
-          if (at == firstRow.cend()) continue;
-          rows[*at][column] = isEmpty(n.sums.value(0)) ? QVariant() : QVariant(money(n.sums.value(0)));
-          sum += money(n.sums.value(0));
-        }
-        total[column] = fmt::roundMoney(sum);
-      }
-      // Other items: only sums that hold a value; a total of 0 stays empty.
-      QList<double> sums(otherColumn.size(), 0.0);
-      for (const NameSums& n : other) {
-        const auto at = firstRow.constFind(n.name);
-        if (at == firstRow.cend()) continue;
-        for (int k = 0; k < otherColumn.size(); ++k) {
-          if (isEmpty(n.sums.value(k))) continue;
-          rows[*at][otherColumn[k]] = money(n.sums.value(k));
-          sums[k] += money(n.sums.value(k));
-        }
-      }
-      for (int k = 0; k < otherColumn.size(); ++k)
-        if (fmt::roundMoney(sums[k]) != 0) total[otherColumn[k]] = fmt::roundMoney(sums[k]);
-      total[width - 1] = int(rows.size()) + 1;
-      rows << total;
+    std::optional<db::Transaction> tx;
+    if (business.isPostgres() && work.isSqlite()) {
+      if (betweenReads()) betweenReads()();
+      tx.emplace(work);
+      work.execute(QStringLiteral("delete from Gmain"));
+      streamSheet(business, work, r, boxes, columns);
+      moment.end();
+    } else {
+      const QList<QVariantList> rows = sheetRows(business, r, boxes, int(columns.size()));
+      moment.end();
+      tx.emplace(work);
+      work.execute(QStringLiteral("delete from Gmain"));
+      db::insertRows(work, QStringLiteral("Gmain"), columns, rows);
     }
 
     QList<std::pair<QString, QString>> divisions;
     out.sheet = {QStringLiteral("select 部门,姓名%1,ID from Gmain order by ID").arg(sheetList(items, out.refused, divisions)), {}};
-    db::Transaction tx(work);
-    work.execute(QStringLiteral("delete from Gmain"));
-    db::insertRows(work, QStringLiteral("Gmain"), columns, rows);
     // A formula that divides by zero on a row leaves that cell empty and is told like a refused one.
     for (const auto& [name, zero] : divisions)
       if (work.scalar(QStringLiteral("select count(*) from Gmain where ") + zero).toInt() > 0) out.refused << name;
     // The sheet statement is prepared before the commit: one the database refuses undoes the run.
     work.select(out.sheet.sql + QStringLiteral(" limit 0"));
-    tx.commit();
+    tx->commit();
   } catch (const db::DbError& e) {
     out.error = e.text;
   }

@@ -429,17 +429,7 @@ QList<qint64> Connection::integers(const QString& sql, const QVariantList& binds
     }
     throw DbError(lastError_, code);
   };
-  sqlite3_stmt* stmt = direct_.value(sql);
-  if (!stmt) {
-    if (direct_.size() >= kKeptStatements) finalizeDirect();
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v3(handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-        SQLITE_OK) {
-      sqlite3_finalize(stmt);
-      failed(nullptr);
-    }
-    direct_.insert(sql, stmt);
-  }
+  sqlite3_stmt* stmt = keptStatement(sql);
   QVariantList values;
   values.reserve(binds.size());
   for (int i = 0; i < binds.size(); ++i) {
@@ -457,6 +447,22 @@ QList<qint64> Connection::integers(const QString& sql, const QVariantList& binds
   sqlite3_clear_bindings(stmt);
   if (rc != SQLITE_DONE) failed(stmt);
   return out;
+}
+
+sqlite3_stmt* Connection::keptStatement(const QString& sql) {
+  if (!isOpen() || !isSqlite()) throw DbError(QStringLiteral("数据库未连接"));
+  if (sqlite3_stmt* kept = direct_.value(sql)) return kept;
+  sqlite3* handle = *static_cast<sqlite3* const*>(db_.driver()->handle().constData());
+  if (direct_.size() >= kKeptStatements) finalizeDirect();
+  const QByteArray text = sql.toUtf8();
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    lastError_ = QString::fromUtf8(sqlite3_errmsg(handle));
+    throw DbError(lastError_, QString::number(sqlite3_extended_errcode(handle)));
+  }
+  direct_.insert(sql, stmt);
+  return stmt;
 }
 
 void Connection::finalizeDirect() {

@@ -105,6 +105,11 @@ public:
   int keptStatements() const { return int(statements_.size()); }
   static constexpr int kKeptStatements = 256;
 
+  // A statement of this SQLite connection prepared once and kept by its text (as integers() keeps
+  // its own), finalized before the database closes or a file is detached; the caller resets it
+  // after each run. Throws DbError.
+  sqlite3_stmt* keptStatement(const QString& sql);
+
   // Counts a statement sent on this connection's handle outside the calls above (db::streamRows),
   // and throws DbError when the armed fault is due.
   void injectFault(const QString& sql) const;

@@ -94,22 +94,18 @@ private:
   bool busy_ = false;
 };
 
-// The insert of a batch of rows: "(…), (…)", each value by its own numbered parameter, used by
-// every '?' of its column's SQL.
-QByteArray insertText(const QString& table, const QList<StreamColumn>& columns, int rows) {
-  QStringList names, tuples;
-  for (const StreamColumn& c : columns) names << c.name;
-  int n = 0;
-  for (int r = 0; r < rows; ++r) {
-    QStringList stored;
-    for (const StreamColumn& c : columns) {
-      QString s = c.stored;
-      s.replace(QLatin1Char('?'), QStringLiteral("?%1").arg(++n));
-      stored << s;
-    }
-    tuples << QLatin1Char('(') + stored.join(QLatin1Char(',')) + QLatin1Char(')');
+// The insert of a batch of rows: "(…), (…)", each column's SQL as it is. Its '?' marks stay bare:
+// SQLite looks up each numbered mark among all the statement's marks while it compiles, a cost
+// that grows with the square of a batch's values. A value used by several marks is bound to each.
+QString insertText(const QString& table, const QList<StreamColumn>& columns, int rows) {
+  QStringList names, stored;
+  for (const StreamColumn& c : columns) {
+    names << c.name;
+    stored << c.stored;
   }
-  return QStringLiteral("insert into %1 (%2) values %3").arg(table, names.join(QLatin1Char(',')), tuples.join(QLatin1Char(','))).toUtf8();
+  const QString tuple = QLatin1Char('(') + stored.join(QLatin1Char(',')) + QLatin1Char(')');
+  return QStringLiteral("insert into %1 (%2) values %3")
+      .arg(table, names.join(QLatin1Char(',')), QStringList(rows, tuple).join(QLatin1Char(',')));
 }
 
 // The rows on their way into SQLite: held in the server's results, whose bytes the statement
@@ -118,11 +114,13 @@ class Writer {
 public:
   Writer(Connection& into, const QString& table, const QList<StreamColumn>& columns)
       : into_(into), h_(handleOf<sqlite3>(into, {"sqlite3*"})), table_(table), columns_(columns), width_(int(columns.size())) {
-    batch_ = std::max(1, std::min(kStreamBatch, sqlite3_limit(h_, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / std::max(1, width_)));
+    int perRow = 0;
+    for (const StreamColumn& c : columns) perRow += marks_.emplace_back(int(c.stored.count(QLatin1Char('?'))));
+    batch_ = std::max(1, std::min(kStreamBatch, sqlite3_limit(h_, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / std::max(1, perRow)));
   }
   ~Writer() {
     for (PGresult* r : results_) PQclear(r);
-    sqlite3_finalize(full_);
+    if (full_) sqlite3_clear_bindings(full_);
   }
   // Takes the rows of `r`, which it keeps until they are written.
   void add(PGresult* r) {
@@ -144,14 +142,17 @@ public:
       const bool full = rows == batch_;
       if (full && !full_) {
         fullText_ = insertText(table_, columns_, rows);
-        full_ = prepare(fullText_, SQLITE_PREPARE_PERSISTENT);
+        // Kept by the connection: a build streams batches of the same shape every time.
+        full_ = into_.keptStatement(fullText_);
       }
-      const QByteArray sql = full ? fullText_ : insertText(table_, columns_, rows);
-      Statement once{full ? nullptr : prepare(sql, 0)};
+      const QString sql = full ? fullText_ : insertText(table_, columns_, rows);
+      Statement once{full ? nullptr : prepare(sql.toUtf8())};
       sqlite3_stmt* st = full ? full_ : once.st;
-      into_.injectFault(QString::fromUtf8(sql));
+      into_.injectFault(sql);
+      int k = 0;
       for (int i = 0; i < rows; ++i)
-        for (int c = 0; c < width_; ++c) bind(st, i * width_ + c + 1, pending_[i].result, pending_[i].row, c);
+        for (int c = 0; c < width_; ++c)
+          for (int m = 0; m < marks_[c]; ++m) bind(st, ++k, pending_[i].result, pending_[i].row, c);
       const int rc = sqlite3_step(st);
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
@@ -207,9 +208,9 @@ private:
     sqlite3_stmt* st;
     ~Statement() { sqlite3_finalize(st); }
   };
-  sqlite3_stmt* prepare(const QByteArray& sql, unsigned flags) {
+  sqlite3_stmt* prepare(const QByteArray& sql) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(h_, sql.constData(), int(sql.size()), flags, &st, nullptr) != SQLITE_OK) fail();
+    if (sqlite3_prepare_v3(h_, sql.constData(), int(sql.size()), 0, &st, nullptr) != SQLITE_OK) fail();
     return st;
   }
   [[noreturn]] void fail() {
@@ -221,11 +222,12 @@ private:
   QString table_;
   QList<StreamColumn> columns_;
   int width_, batch_;
+  std::vector<int> marks_;   // per column, the '?' marks of its SQL
   std::vector<Kind> kinds_;
   std::vector<PGresult*> results_;
   std::vector<Row> pending_;
   sqlite3_stmt* full_ = nullptr;
-  QByteArray fullText_;
+  QString fullText_;
   int count_ = 0;
 };
 

@@ -190,6 +190,39 @@ private slots:
     QCOMPARE(worked(QStringLiteral("select count(*) from Gmain where 计件工资 is not null")), QStringList{"1"});
   }
 
+  // Amounts at the edge of a cent: every cell rounds on the amount's shortest decimal, half away
+  // from zero, and the total row adds the rounded cells.
+  void amountsRoundToTheCent_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("half a cent") << 0.005 << "0.01" << "0.02";
+    QTest::newRow("half up") << 1.005 << "1.01" << "2.02";
+    QTest::newRow("half below zero") << -1.005 << "-1.01" << "-2.02";
+    QTest::newRow("a half stored just under") << 2.675 << "2.68" << "5.36";
+    QTest::newRow("an eighth") << 0.125 << "0.13" << "0.26";
+    QTest::newRow("under a half") << 1.0049 << "1" << "2";
+    QTest::newRow("a sum off by a bit") << 0.1 + 0.2 << "0.3" << "0.6";
+    QTest::newRow("large") << 123456789.995 << "123456790" << "246913580";
+  }
+  void amountsRoundToTheCent() {
+    QFETCH(double, amount);
+    QFETCH(QString, cell);
+    QFETCH(QString, total);
+    c().execute(QStringLiteral("update Gdinyi set 工资项目 = '奖金' where ID = 3"));
+    c().execute(QStringLiteral("update ygzl set 基本工资 = null"));
+    for (const QString& name : {QStringLiteral("张三"), QStringLiteral("赵六")}) {
+      c().execute(QStringLiteral("update ygzl set 基本工资 = ? where 员工名称 = ?"), {amount, name});
+      line(QStringLiteral("GjjLL"), QStringLiteral("生产部"), name, QStringLiteral("2024/05/02"), amount);
+      line(QStringLiteral("GjsLL"), QStringLiteral("生产部"), name, QStringLiteral("2024/05/03"), amount);
+      other(QStringLiteral("生产部"), name, QStringLiteral("2024/05/04"), amount);
+    }
+    QCOMPARE(run(QStringLiteral("所有部门"), {}).error, QString());
+    const QString row = QStringList(4, cell).join('|'), sum = QStringList(4, total).join('|');
+    QCOMPARE(worked(QStringLiteral("select 基本工资, 计件工资, 计时工资, A1 from Gmain where 姓名 <> '李四' order by ID")),
+             (QStringList{row, row, sum}));
+  }
+
   void staffChoices_data() {
     QTest::addColumn<QString>("department");
     QTest::addColumn<QString>("employee");
