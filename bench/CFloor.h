@@ -107,6 +107,34 @@ inline void copy(db::Connection& business, db::Connection& work, const QString& 
   PQclear(r);
 }
 
+// The first column of the first row of a select over the business tables ('?' for each text
+// value), trimmed; "" for none.
+inline QString firstText(db::Connection& business, const QString& sql, const QStringList& binds) {
+  QList<QByteArray> values;
+  for (const QString& b : binds) values << b.toUtf8();
+  QString out;
+  if (business.isSqlite()) {
+    sqlite3* h = sqliteOf(business);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), -1, &st, nullptr) != SQLITE_OK) fail(text.constData(), sqlite3_errmsg(h));
+    for (int i = 0; i < values.size(); ++i) sqlite3_bind_text(st, i + 1, values[i].constData(), int(values[i].size()), SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+      out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).trimmed();
+    sqlite3_finalize(st);
+    return out;
+  }
+  QList<const char*> params;
+  for (const QByteArray& v : values) params << v.constData();
+  PGconn* pg = pgOf(business);
+  PGresult* r = PQexecParams(pg, numberedMarks(sql).toUtf8().constData(), int(params.size()), nullptr, params.data(), nullptr,
+                             nullptr, 0);
+  if (PQresultStatus(r) != PGRES_TUPLES_OK) fail("select", PQerrorMessage(pg));
+  if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)) out = QString::fromUtf8(PQgetvalue(r, 0, 0)).trimmed();
+  PQclear(r);
+  return out;
+}
+
 // A quantity's text in the floors: four places, the zeros after the point and a bare point dropped.
 inline QString quantityText(const db::Connection& business, const db::Connection& work, const QString& value) {
   if (db::dialect::readsBusiness(work, business) || business.isSqlite())

@@ -1,9 +1,10 @@
 // The monthly summaries over a generated year of goods movements spread over the eleven line
 // sources. Month by month, each class's summary is rebuilt, alternated with its floor, and closed;
-// the floor does the same work at its minimum through the C libraries: the goods rows with their
-// previous balance and the month's movement totals into the work tables, each by one statement the
-// engine computes (an insert-select where the business file is attached, else one read streamed by
-// prepared multi-row inserts), and the one update that joins them. Prints the ratio's min, median
+// the floor does the same work at its minimum through the C libraries: the class's last closing
+// before the month, then the goods rows with their previous balance and the month's movement
+// totals into the work tables, each by one statement the engine computes (an insert-select where
+// the business file is attached, else one read streamed by prepared multi-row inserts), and the
+// one update that joins them. Prints the ratio's min, median
 // and max per class and over the year (goal: a median at most 1). The outsourcing summary's rebuild
 // and closing are timed beside it.
 //   monthly_bench [host:port] [movements=100000] [goods=1000] [months=12]
@@ -106,9 +107,13 @@ void generate(db::Connection& c, int movements) {
   c.execute(QStringLiteral("analyze"));
 }
 
-// The floor of a class's rebuild, as it stores its rows.
-void classFloor(db::Connection& business, db::Connection& work, const monthly::ClassSettings& cls, const QString& last,
-                const QString& today) {
+// The floor of a class's rebuild, as it stores its rows: first the class's last closing before
+// the month, which the statements take.
+void classFloor(db::Connection& business, db::Connection& work, const monthly::ClassSettings& cls, const QDate& day) {
+  const QString today = Clock::dateText(day);
+  const QString last = cfloor::firstText(
+      business, QStringLiteral("select 结存日期 from %1 where 结存日期 < ? order by ID desc limit 1").arg(cls.closingTable),
+      {monthly::monthStart(day)});
   const auto quantity = [&](const QString& v) { return cfloor::quantityText(business, work, v); };
   // Where the business file is attached, the working database's tables of the same names come first.
   QStringList tables{QStringLiteral("kuchun"), cls.closingTable};
@@ -167,11 +172,10 @@ int main(int argc, char** argv) {
     const QDate day = QDate(2024, month, 1).addMonths(1).addDays(-1);
     Clock::setFixed(QDateTime(day, QTime(18, 0)));
     for (const monthly::ClassSettings* cls : classes) {
-      const QString last = monthly::rebuild(business, work, *cls, day);
+      monthly::rebuild(business, work, *cls, day);
       QElapsedTimer o;
       const QList<double> ratios = reportbench::alternatedRatios(
-          kRounds, [&] { monthly::rebuild(business, work, *cls, day); },
-          [&] { classFloor(business, work, *cls, last, Clock::dateText(day)); });
+          kRounds, [&] { monthly::rebuild(business, work, *cls, day); }, [&] { classFloor(business, work, *cls, day); });
       all << ratios;
       perClass[cls->workTable] << ratios;
       o.start();
