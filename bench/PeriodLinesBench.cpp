@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
   // From a server, the program's stream against the floor's copy, both carrying the floor's lines
   // of the goods sales summary into ReportLinesT in a transaction of their own.
   if (business.isPostgres() && (chosen.isEmpty() || chosen.contains(QStringLiteral("Axshz")))) {
-    const Report& r = reports().first();
+    const Report r = reports().first();
     const auto [select, binds] = floorLines(business, work, r, period);
     QVariantList values;
     for (const QString& b : binds) values << b;
