@@ -206,10 +206,11 @@ void streamSheet(db::Connection& business, db::Connection& work, const SheetRequ
                         " left join p on d.首 = 1 and p.名 = d.姓名 left join t on d.首 = 1 and t.名 = d.姓名%4)")
              .arg(rounded(QStringLiteral("p.s0")), rounded(QStringLiteral("t.s0")), otherRounded,
                   boxes.isEmpty() ? QString() : QStringLiteral(" left join o on d.首 = 1 and o.名 = d.姓名"));
-  sql += QStringLiteral(" select 部门, 姓名, 基本, 件, 时%1, n as ID from r union all select '%2', '%3', "
-                        "coalesce(sum(cast(cast(基本 as text) as numeric)), 0), coalesce(sum(件), 0), coalesce(sum(时), 0)%4, "
+  sql += QStringLiteral(" select 部门, 姓名, 基本, 件, 时%1, n as ID from r union all select cast(? as text), cast(? as text), "
+                        "coalesce(sum(cast(cast(基本 as text) as numeric)), 0), coalesce(sum(件), 0), coalesce(sum(时), 0)%2, "
                         "count(*) + 1 from r having count(*) > 0 order by ID")
-             .arg(otherPicked, kSheetTotal, kSheetTotalName, otherTotals);
+             .arg(otherPicked, otherTotals);
+  binds << kSheetTotal << kSheetTotalName;
   QList<db::StreamColumn> stored;
   for (const QString& c : columns) stored << db::StreamColumn{c};
   db::streamRows(business, sql, binds, work, QStringLiteral("Gmain"), stored);
