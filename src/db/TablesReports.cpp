@@ -14,12 +14,11 @@ void addReportsTables(QList<TableDef>& out) {
   }
   // A report build's lines before they reach the report's own tables, written in the report's order
   // so that each line's rowid is its place (ID stays empty): signed quantity, amount in cents and,
-  // for a goods summary, the factor to the base unit.
+  // for a goods summary, the factor to the base unit (none for goods without a stock row).
   TableDef built{QStringLiteral("ReportLinesT"), Store::Work, {integer(QStringLiteral("ID"))}, {}, {}};
   built.columns << texts(QStringLiteral("业务类型 单号 日期 往来单位 仓库 业务员 货品编码 品名规格 单位 键"))
                 << number(QStringLiteral("单价"), QString()) << number(QStringLiteral("数量"), QString())
-                << integer(QStringLiteral("分")) << number(QStringLiteral("折算"), QString()) << text(QStringLiteral("折算单位"))
-                << integer(QStringLiteral("拒因"));
+                << integer(QStringLiteral("分")) << number(QStringLiteral("折算"), QString()) << text(QStringLiteral("折算单位"));
   out << built;
   TableDef totals{QStringLiteral("SalesTotalsT"), Store::Work, {text(QStringLiteral("分组"))}, {}, {}};
   totals.columns << number(QStringLiteral("数量")) << number(QStringLiteral("金额")) << integer(QStringLiteral("笔数"));

@@ -66,8 +66,8 @@ void ensureFunction(db::Connection& c, const char* name, void (*fn)(sqlite3_cont
     throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
-// The base-unit columns over a numbered line `n` (its code n.码0, its unit n.单位0): the goods'
-// kuchun row by its code without trailing blanks (of codes that differ only so, the least), then the
+// The base-unit columns over a numbered line `n` (its code without trailing blanks n.码0, its unit
+// n.单位0): the goods' kuchun row by that code (of codes that differ only so, the least), then the
 // goods' own conversion rule, then the one for all goods; a rule counts when it is the only one of
 // its kind, and converting into nothing is none. The joins run once over the numbered lines, not in
 // each source, and a line in its base unit looks up no rule: its rule key is null.
@@ -85,21 +85,21 @@ QString baseUnitJoins(const db::Connection& e, const QString& p) {
                                     "from %1kuchun group by 1)")
                    : QStringLiteral("(select distinct on (rtrim(coalesce(货品编码, ''))) rtrim(coalesce(货品编码, '')) as 码, "
                                     "trim(coalesce(单位, '')) as 基本 from %1kuchun order by rtrim(coalesce(货品编码, '')), 货品编码)");
+  // n.码0 is the line's code without trailing blanks already; g.基本 is trimmed.
   const QString unit = QStringLiteral("(case when n.单位0 = g.基本 then null else rtrim(n.单位0) end)");
-  return QStringLiteral(" left join %1 g on g.码 = rtrim(n.码0)"
-                        " left join %2 r1 on r1.基 = rtrim(g.基本) and r1.换 = %3 and r1.码 = rtrim(n.码0)"
-                        " left join %2 r2 on r2.基 = rtrim(g.基本) and r2.换 = %3 and r2.码 = ''")
+  return QStringLiteral(" left join %1 g on g.码 = n.码0"
+                        " left join %2 r1 on r1.基 = g.基本 and r1.换 = %3 and r1.码 = n.码0"
+                        " left join %2 r2 on r2.基 = g.基本 and r2.换 = %3 and r2.码 = ''")
       .arg(stock.arg(p), rules, unit);
 }
 
 QString baseUnitColumns(const QString& u) {
-  const QString usable = QStringLiteral("when g.码 is null then %1 when %2 = g.基本 then %3 when r1.n = 1 then case when r1.h = 0 then %4 else %5 end "
-                                        "when r2.n = 1 and r2.h <> 0 then %6 else %4 end");
-  return QStringLiteral(", case %1 as 折算, case when g.码 is null then %2 else g.基本 end as 折算单位, case %3 as 拒因")
-      .arg(usable.arg(QStringLiteral("1"), u, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("r1.d * 1.0 / r1.h"),
-                      QStringLiteral("r2.d * 1.0 / r2.h")),
-           u,
-           usable.arg(QStringLiteral("1"), u, QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0")));
+  // A line without a goods row has no factor (it counts in its own unit); one without a usable rule
+  // has 0: both are refused, and the null tells them apart without a column of its own.
+  return QStringLiteral(", case when g.码 is null then null when %1 = g.基本 then 1 when r1.n = 1 then case when r1.h = 0 then 0 else "
+                        "r1.d * 1.0 / r1.h end when r2.n = 1 and r2.h <> 0 then r2.d * 1.0 / r2.h else 0 end as 折算, "
+                        "case when g.码 is null then %1 else g.基本 end as 折算单位")
+      .arg(u);
 }
 
 const QStringList& allTexts() {
@@ -147,7 +147,7 @@ periodlines::Statement linesSelect(db::Connection& e, const Gather& g, const QSt
   // order (and each engine's place for none), as the lines were read.
   const QString order = QStringLiteral("来源, %1序%2, %1原日期, %1原单号, %1行ID").arg(g.baseUnits ? QStringLiteral("n.") : QStringLiteral("l."),
                                                                                  g.descending ? QStringLiteral(" desc") : QString());
-  const QString keys = g.baseUnits ? QStringLiteral(", %1 as 单位0, l.货品编码 as 码0, l.来源, l.序, l.原日期, l.原单号, l.行ID").arg(unit) : QString();
+  const QString keys = g.baseUnits ? QStringLiteral(", %1 as 单位0, rtrim(l.货品编码) as 码0, l.来源, l.序, l.原日期, l.原单号, l.行ID").arg(unit) : QString();
   st.sql = QStringLiteral("select %1, l.键, coalesce(l.单价, 0) as 单价, coalesce(l.数量, 0) * l.方向 as 数量, %2 * l.方向 as 分%3 from %4")
                .arg(out.join(QStringLiteral(", ")),
                     // Streamed from PostgreSQL as a double, exact for cents: its bigint would arrive unsigned.
@@ -161,15 +161,18 @@ periodlines::Statement linesSelect(db::Connection& e, const Gather& g, const QSt
   QStringList numbered;
   for (const QString& t : stored) numbered << QStringLiteral("n.") + t;
   numbered << QStringLiteral("n.键") << QStringLiteral("n.单价") << QStringLiteral("n.数量") << QStringLiteral("n.分");
-  st.sql = QStringLiteral("select %1%2 from (%3) n%4 order by n.%5")
-               .arg(numbered.join(QStringLiteral(", ")), baseUnitColumns(QStringLiteral("n.单位0")), st.sql, baseUnitJoins(e, prefix), order);
+  // On SQLite the limit keeps the numbered lines a subquery of their own, so each line's code and
+  // unit are made once, not again in every join and column that reads them.
+  st.sql = QStringLiteral("select %1%2 from (%3%6) n%4 order by n.%5")
+               .arg(numbered.join(QStringLiteral(", ")), baseUnitColumns(QStringLiteral("n.单位0")), st.sql, baseUnitJoins(e, prefix), order,
+                    e.isSqlite() ? QStringLiteral(" limit -1") : QString());
   return st;
 }
 
 QStringList tableColumns(const Gather& g, bool baseUnits) {
   QStringList c = texts(g);
   c << QStringLiteral("键") << QStringLiteral("单价") << QStringLiteral("数量") << QStringLiteral("分");
-  if (baseUnits) c << QStringLiteral("折算") << QStringLiteral("折算单位") << QStringLiteral("拒因");
+  if (baseUnits) c << QStringLiteral("折算") << QStringLiteral("折算单位");
   return c;
 }
 

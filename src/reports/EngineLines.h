@@ -28,8 +28,8 @@ struct Gather {
 // Fills ReportLinesT in the report's order (by source, `order` as `descending` says, date, number and
 // the line's own ID), so a line's rowid numbers it from 1 (the ID column stays empty): the texts of
 // the gathered line that `texts` names ("" for none; the others are left null), 键, 单价, 数量
-// (signed), 分 (signed cents), and with base units 折算, 折算单位 and 拒因 (0; 1: no kuchun row; 2: no
-// usable unit rule). Throws db::DbError.
+// (signed), 分 (signed cents), and with base units 折算 (null: no kuchun row, the line counts in its
+// own unit; 0: no usable unit rule) and 折算单位. Throws db::DbError.
 void gather(db::Connection& business, db::Connection& work, const Gather& g);
 
 // The connection whose engine reads the business tables in a build: the working one where the

@@ -146,7 +146,8 @@ void buildGoodsSummary(db::Connection& business, db::Connection& work, const Fam
   gatherLines(business, work, family, period, filter, family.purchases);
   if (tell) {
     // One message per refused line, in the order of the pass: code descending, then ID.
-    QSqlQuery refused = work.select(QStringLiteral("select 拒因, 品名规格, 单位 from ReportLinesT where 拒因 <> 0 order by 键 desc, rowid"));
+    QSqlQuery refused = work.select(
+        QStringLiteral("select 折算 is null, 品名规格, 单位 from ReportLinesT where 折算 is null or 折算 = 0 order by 键 desc, rowid"));
     QStringList messages;
     while (refused.next()) {
       const QString unit = textOf(refused.value(2));
@@ -157,17 +158,18 @@ void buildGoodsSummary(db::Connection& business, db::Connection& work, const Fam
     if (refused.lastError().isValid()) throw db::DbError(refused.lastError().text());
     for (const QString& m : messages) tell(m);
   }
-  // One row per code, descending, with the name and unit of its last line and its quantity in the
-  // base unit; then the total row, or the single row of an empty period. The table is a fixed one.
+  // One row per code, descending, with the name and unit of its last line (SQLite takes bare
+  // columns from the row of the one max()) and its quantity in the base unit; then the total row
+  // from those sums, or the single row of an empty period. The table is a fixed one.
   const QString tim1 = period.text();
   work.execute(QStringLiteral("delete from %1").arg(table));
   work.execute(QStringLiteral("insert into %1 (ID, 货品编码, 品名规格, 单位, 数量, 金额, tim1) "
-                              "select row_number() over (order by s.键 desc), s.键, l.品名规格, l.折算单位, s.量, %2, ? "
-                              "from (select 键, max(rowid) as 末, sum(数量 * 折算) as 量, sum(分) as 分 from ReportLinesT group by 键) s "
-                              "join ReportLinesT l on l.rowid = s.末 "
-                              "union all select count(distinct 键) + 1, '', '　总  　　计', '', null, %3, ? from ReportLinesT having count(*) > 0 "
+                              "with s as materialized (select 键, max(rowid), 品名规格, 折算单位, sum(数量 * coalesce(折算, 1)) as 量, "
+                              "sum(分) as 分 from ReportLinesT group by 键) "
+                              "select row_number() over (order by 键 desc), 键, 品名规格, 折算单位, 量, %2, ? from s "
+                              "union all select count(*) + 1, '', '　总  　　计', '', null, %3, ? from s having count(*) > 0 "
                               "union all select 0, '', '　总   　计', '', null, 0, ? where not exists (select 1 from ReportLinesT)")
-                   .arg(table, enginelines::moneySql(QStringLiteral("s.分")), enginelines::moneySql(QStringLiteral("sum(分)"))),
+                   .arg(table, enginelines::moneySql(QStringLiteral("分")), enginelines::moneySql(QStringLiteral("sum(分)"))),
                {tim1, tim1, tim1});
   tx.commit();
 }

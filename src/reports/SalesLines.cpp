@@ -26,11 +26,13 @@ QString money(qint64 cents) { return fmt::format(fmt::fromCents(cents), QStringL
 void writeKeySums(db::Connection& work, const QString& table, const QString& keyColumn, const QString& tim1) {
   // Table and column are the fixed ones of the reports; the period is bound.
   work.execute(QStringLiteral("delete from %1").arg(table));
+  // The total row sums the keys' sums: the lines are read once.
   work.execute(QStringLiteral("insert into %1 (ID, %2, 金额, tim1) "
-                              "select row_number() over (order by 键 desc), 键, %3, ? from ReportLinesT group by 键 "
-                              "union all select count(distinct 键) + 1, '总  　　计', %4, ? from ReportLinesT having count(*) > 0 "
+                              "with s as materialized (select 键, sum(分) as 分 from ReportLinesT group by 键) "
+                              "select row_number() over (order by 键 desc), 键, %3, ? from s "
+                              "union all select count(*) + 1, '总  　　计', %4, ? from s having count(*) > 0 "
                               "union all select 0, '总   　计', 0, ? where not exists (select 1 from ReportLinesT)")
-                   .arg(table, keyColumn, enginelines::moneySql(QStringLiteral("sum(分)")), enginelines::moneySql(QStringLiteral("sum(分)"))),
+                   .arg(table, keyColumn, enginelines::moneySql(QStringLiteral("分")), enginelines::moneySql(QStringLiteral("sum(分)"))),
                {tim1, tim1, tim1});
 }
 

@@ -148,6 +148,8 @@ private slots:
     QTest::newRow("no goods row") << "X9" << "件 " << false << 1.0 << "件 " << "库存没找到［'名'］";
     QTest::newRow("a quote in the code") << "A'1" << "个" << false << 1.0 << "个" << "";
     QTest::newRow("trailing blank: not the base unit") << "G1" << "个 " << false << 0.0 << "个" << "单位［'个 '］有错误";
+    QTest::newRow("a rule's unit up to trailing blanks") << "G1" << "箱 " << false << 12.0 << "个" << "";
+    QTest::newRow("a code up to trailing blanks") << "G1 " << "箱" << false << 12.0 << "个" << "";
     QTest::newRow("trailing blank trimmed (purchases)") << "G1" << "个 " << true << 1.0 << "个" << "";
     QTest::newRow("purchases: no goods row") << "X9" << " 件 " << true << 1.0 << "件" << "库存没找到［'名'］";
     QTest::newRow("purchases: trimmed rule") << "G1" << "箱 " << true << 12.0 << "个" << "";
@@ -166,6 +168,16 @@ private slots:
       QCOMPARE(f.unit, shown);
       QCOMPARE(f.message, message);
     }
+    // The summary built by the engine applies the same rule to a line of 3 in that unit.
+    for (const char* t : {"xskd", "XStuihuo", "XKXSb", "Csouhuo", "Ctuihuo"}) dbs->business.execute(QStringLiteral("delete from ") + t);
+    addLine(dbs->business, {trim ? "Csouhuo" : "xskd", "D-1", "2024/05/10", "宏达", code.toUtf8().constData(), "名", unit.toUtf8().constData(), 1, 3, 3});
+    const QString table = trim ? "Acghz" : "Axshz";
+    QStringList told;
+    goodslines::buildGoodsSummary(dbs->business, dbs->work, trim ? goodslines::goodsPurchases() : goodslines::goodsSales(), table,
+                                  {QDate(2024, 5, 1), QDate(2024, 5, 31)}, {}, [&](const QString& m) { told << m; });
+    QCOMPARE(rows(dbs->work, QStringLiteral("select 货品编码, 单位, 数量 from %1 where ID = 1").arg(table)),
+             QStringList{code + '|' + shown + '|' + QString::number(3 * factor)});
+    QCOMPARE(told, message.isEmpty() ? QStringList() : QStringList{message});
   }
 
   void drillDown() {
