@@ -10,6 +10,8 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "purchasing/LedgerFixture.h"
+#include "purchasing/Payables.h"
+#include "reports/LedgerBuilds.h"
 #include "support/FormTest.h"
 #include "support/Reports.h"
 #include "support/ScriptedDriver.h"
@@ -68,6 +70,11 @@ private slots:
     testing::click(f, "Command4");
     QCOMPARE(account(), expected);
     QCOMPARE(f->grid()->model()->rowCount(), expected.size());
+    // The whole build (for print and export without the window) writes the same rows.
+    dbs->work.execute("delete from yfkmx_temp");
+    ledger::buildRunningAccount(dbs->business, dbs->work, purchasing::payablesKind(), supplier, {2024, 5, 1}, {2024, 5, 31});
+    QCOMPARE(account(), expected);
+    QCOMPARE(rows(dbs->work, "select tim1, tim2 from yfkmx_temp group by 1, 2"), QStringList{"2024/05/01|2024/05/31"});
   }
 
   void listsEverySupplier() {
