@@ -2,7 +2,8 @@
 // floor (runs alternated): the book rebuilt for a month and for the year next to the one aggregate
 // query over the ledger that gives the same sums; the detail of one partner next to the same work
 // done through the C libraries (its changed balances stored, its rows written); the running account
-// next to the one query that reads its rows with the running balance (a window sum). Then the
+// next to its rows worked out as one read through the C libraries gives the postings and written
+// by one prepared insert. Then the
 // detail and the running account as their window shows them: the first screen (the refresh until
 // the grid has its first rows) and the whole list (scrolled on to its last row), against that floor.
 //   ledger_bench [host:port] [documents] [vacuum]
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "core/Ledger.h"
 #include "core/Session.h"
@@ -195,14 +197,114 @@ void detailFloor(db::Connection& business, db::Connection& work, const LedgerKin
   cfloor::workExec(work, QStringLiteral("commit"));
 }
 
-// The running account's floor: the period's postings of every partner with the running balance of each.
-void runningFloor(db::Connection& c, const LedgerKind& k, const QDate& from, const QDate& to) {
-  readAll(c,
-          QStringLiteral("select rtrim(%1), sum(%2 - %3 - %4) over (partition by rtrim(%1) order by ID), 记账日期, 业务类别, 单号, %2, %3, %4 "
-                         "from %5 where 记账日期 >= ? and 记账日期 <= ? order by rtrim(%1) desc, ID")
-              .arg(k.partner, k.increase, k.advance, k.settled, k.ledgerTable),
-          {Clock::dateText(from), Clock::dateText(to)});
-}
+// The running account's floor, the same rows at their least through the C libraries: the period's
+// postings read by one query in the account's order (rtrim(partner) descending, then ID), each
+// partner's heading, blank row and balances worked out as they are read, and every row written to
+// the detail's table by one prepared insert, in one transaction of the working database.
+class RunningFloor {
+public:
+  RunningFloor(db::Connection& business, db::Connection& work, const LedgerKind& k) : business_(business), work_(cfloor::sqliteOf(work)), k_(k) {
+    select_ = QStringLiteral("select rtrim(coalesce(%1, '')), 记账日期, 业务类别, 单号, %2, %3, %4 from %5 where 记账日期 >= %6 and 记账日期 <= %7 "
+                             "order by rtrim(coalesce(%1, '')) desc, ID")
+                  .arg(k.partner, k.advance, k.increase, k.settled, k.ledgerTable)
+                  .arg(business.isPostgres() ? QStringLiteral("$1") : QStringLiteral("?1"), business.isPostgres() ? QStringLiteral("$2") : QStringLiteral("?2"))
+                  .toUtf8();
+    const QByteArray insert = QStringLiteral("insert into %1 (%2, 记帐日期, 业务类别, 单号, %3, %4, %5, 期末结存金额, ID, tim1, tim2) "
+                                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                  .arg(k.detailTable, k.partner, k.advance, k.increase, k.settled)
+                                  .toUtf8();
+    sqlite3_prepare_v3(work_, insert.constData(), -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr);
+  }
+  ~RunningFloor() { sqlite3_finalize(insert_); }
+
+  void run(const QDate& from, const QDate& to) {
+    f_ = Clock::dateText(from).toUtf8();
+    t_ = Clock::dateText(to).toUtf8();
+    exec("begin immediate");
+    exec(QStringLiteral("delete from %1").arg(k_.detailTable).toUtf8().constData());
+    id_ = 0;
+    balance_ = total_ = 0;
+    previous_.clear();
+    any_ = false;
+    if (business_.isPostgres()) readPostgres();
+    else readSqlite();
+    row(previous_, {}, {}, {});
+    row(previous_, {}, k_.runningTotal.toUtf8(), ledger::plainNumber(total_).toUtf8());
+    exec("commit");
+  }
+
+private:
+  using Text = std::optional<QByteArray>;
+
+  void exec(const char* sql) {
+    if (sqlite3_exec(work_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::fprintf(stderr, "floor: %s\n", sqlite3_errmsg(work_));
+  }
+  static void bind(sqlite3_stmt* s, int i, const Text& v) {
+    if (v) sqlite3_bind_text(s, i, v->constData(), int(v->size()), SQLITE_TRANSIENT);
+    else sqlite3_bind_null(s, i);
+  }
+  void write(const Text& partner, const Text& date, const Text& kind, const Text& number, const Text& a, const Text& i, const Text& s,
+             const Text& balance) {
+    const Text values[] = {partner, date, kind, number, a, i, s, balance};
+    for (int c = 0; c < 8; ++c) bind(insert_, c + 1, values[c]);
+    sqlite3_bind_int64(insert_, 9, ++id_);
+    sqlite3_bind_text(insert_, 10, f_.constData(), int(f_.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert_, 11, t_.constData(), int(t_.size()), SQLITE_STATIC);
+    if (sqlite3_step(insert_) != SQLITE_DONE) std::fprintf(stderr, "floor insert: %s\n", sqlite3_errmsg(work_));
+    sqlite3_reset(insert_);
+  }
+  void row(const QByteArray& partner, const Text& kind, const Text& number, const Text& balance) {
+    write(any_ ? Text(partner) : Text(), {}, kind, number, {}, {}, {}, balance);
+  }
+  // One posting as read: its partner, date, type, number and the three amounts (null: none).
+  void posting(const QByteArray& name, const Text& date, const Text& kind, const Text& number, double a, double i, double s) {
+    if (!any_ || name != previous_) {
+      if (any_) write(name, {}, {}, {}, {}, {}, {}, {});
+      any_ = true;
+      write(name, {}, name, {}, {}, {}, {}, {});
+      balance_ = 0;
+    }
+    balance_ += i - a - s;
+    total_ += i - a - s;
+    const auto amount = [](double v) { return v == 0 ? Text() : Text(ledger::plainNumber(v).toUtf8()); };
+    write(name, date, kind, number && !number->isEmpty() ? number : Text(), amount(a), amount(i), amount(s),
+          ledger::plainNumber(balance_).toUtf8());
+    previous_ = name;
+  }
+  void readSqlite() {
+    sqlite3* h = cfloor::sqliteOf(business_);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(h, select_.constData(), -1, &q, nullptr);
+    sqlite3_bind_text(q, 1, f_.constData(), int(f_.size()), SQLITE_STATIC);
+    sqlite3_bind_text(q, 2, t_.constData(), int(t_.size()), SQLITE_STATIC);
+    const auto text = [q](int c) {
+      return sqlite3_column_type(q, c) == SQLITE_NULL ? Text()
+                                                       : Text(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(q, c)), sqlite3_column_bytes(q, c)));
+    };
+    while (sqlite3_step(q) == SQLITE_ROW)
+      posting(*text(0), text(1), text(2), text(3), sqlite3_column_double(q, 4), sqlite3_column_double(q, 5), sqlite3_column_double(q, 6));
+    sqlite3_finalize(q);
+  }
+  void readPostgres() {
+    const char* values[] = {f_.constData(), t_.constData()};
+    PGresult* r = PQexecParams(cfloor::pgOf(business_), select_.constData(), 2, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) std::fprintf(stderr, "floor select: %s", PQerrorMessage(cfloor::pgOf(business_)));
+    const auto text = [r](int row, int c) { return PQgetisnull(r, row, c) ? Text() : Text(QByteArray(PQgetvalue(r, row, c))); };
+    const auto number = [r](int row, int c) { return PQgetisnull(r, row, c) ? 0.0 : std::strtod(PQgetvalue(r, row, c), nullptr); };
+    for (int n = 0, rows = PQntuples(r); n < rows; ++n)
+      posting(*text(n, 0), text(n, 1), text(n, 2), text(n, 3), number(n, 4), number(n, 5), number(n, 6));
+    PQclear(r);
+  }
+
+  db::Connection& business_;
+  sqlite3* work_;
+  const LedgerKind& k_;
+  QByteArray select_, f_, t_, previous_;
+  sqlite3_stmt* insert_ = nullptr;
+  qint64 id_ = 0;
+  double balance_ = 0, total_ = 0;
+  bool any_ = false;
+};
 
 // A report's window over the generated year: `refresh` builds and shows its first screen, and the
 // whole list is that plus scrolling on to the last row.
@@ -260,10 +362,20 @@ int main(int argc, char** argv) {
   for (const LedgerKind* k : {&purchasing::payablesKind(), &sales::receivablesKind()}) {
     const char* side = k == &purchasing::payablesKind() ? "payables" : "receivables";
     ledger::buildDetail(business, work, *k, one, 100, periods[1].from, periods[1].to);   // stores every balance once
+    RunningFloor running(business, work, *k);
     for (const Period& p : periods) {
+      // The floor leaves the rows the build leaves.
+      const auto account = [&] { return reportbench::tableText(work, QStringLiteral("select * from %1 order by ID").arg(k->detailTable)); };
+      ledger::buildRunningAccount(business, work, *k, {}, p.from, p.to);
+      const QStringList built = account();
+      running.run(p.from, p.to);
+      if (account() != built) {
+        std::fprintf(stderr, "%s %s: the running account's floor differs from the build\n", side, p.name);
+        return 3;
+      }
       const QList<double> ms = reportbench::alternated(
           kRuns, {[&] { bookFloor(business, *k, p.from, p.to); }, [&] { ledger::buildBook(business, work, *k, p.from, p.to); },
-                  [&] { runningFloor(business, *k, p.from, p.to); },
+                  [&] { running.run(p.from, p.to); },
                   [&] { ledger::buildRunningAccount(business, work, *k, {}, p.from, p.to); }});
       const qlonglong rows = work.scalar(QStringLiteral("select count(*) from %1").arg(k->detailTable)).toLongLong();
       const reportbench::Ratio detail = reportbench::ratio(
@@ -286,8 +398,8 @@ int main(int argc, char** argv) {
       w.Form_Load();
       w.setPeriod(year.from, year.to);
       w.findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentText(QString());
-      printWindow(engine, side, "running account", timeWindow(w, [&] { w.Command4_Click(); },
-                                                              [&] { runningFloor(business, *k, year.from, year.to); }));
+      RunningFloor running(business, work, *k);
+      printWindow(engine, side, "running account", timeWindow(w, [&] { w.Command4_Click(); }, [&] { running.run(year.from, year.to); }));
     }
     {
       ReportWindow w(ledgerreports::detail(*k));
