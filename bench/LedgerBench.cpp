@@ -213,7 +213,10 @@ public:
                                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                   .arg(k.detailTable, k.partner, k.advance, k.increase, k.settled)
                                   .toUtf8();
-    sqlite3_prepare_v3(work_, insert.constData(), -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr);
+    if (sqlite3_prepare_v3(work_, insert.constData(), -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "floor insert: %s\n", sqlite3_errmsg(work_));
+      std::exit(3);
+    }
   }
   ~RunningFloor() { sqlite3_finalize(insert_); }
 
@@ -274,7 +277,10 @@ private:
   void readSqlite() {
     sqlite3* h = cfloor::sqliteOf(business_);
     sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(h, select_.constData(), -1, &q, nullptr);
+    if (sqlite3_prepare_v2(h, select_.constData(), -1, &q, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "floor select: %s\n", sqlite3_errmsg(h));
+      std::exit(3);
+    }
     sqlite3_bind_text(q, 1, f_.constData(), int(f_.size()), SQLITE_STATIC);
     sqlite3_bind_text(q, 2, t_.constData(), int(t_.size()), SQLITE_STATIC);
     const auto text = [q](int c) {
