@@ -377,34 +377,6 @@ QList<QVariantList> Connection::rows(const QString& sql, const QVariantList& bin
   return out;
 }
 
-namespace {
-// A value bound as the SQLite driver binds it; bytes and text are bound in place, so the statement's
-// values are cleared before the caller's list goes.
-int bindDirect(sqlite3_stmt* stmt, int i, const QVariant& v) {
-  if (v.isNull()) return sqlite3_bind_null(stmt, i);
-  switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-      return sqlite3_bind_int64(stmt, i, v.toLongLong());
-    case QMetaType::Double:
-      return sqlite3_bind_double(stmt, i, v.toDouble());
-    case QMetaType::QByteArray: {
-      const QByteArray* bytes = static_cast<const QByteArray*>(v.constData());
-      return sqlite3_bind_blob(stmt, i, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
-    }
-    case QMetaType::QString: {
-      const QString* text = static_cast<const QString*>(v.constData());
-      return sqlite3_bind_text16(stmt, i, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
-    }
-    default: {
-      const QString text = v.toString();
-      return sqlite3_bind_text16(stmt, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-    }
-  }
-}
-}  // namespace
 
 QList<qint64> Connection::integers(const QString& sql, const QVariantList& binds) {
   injectFault(sql);
@@ -433,8 +405,8 @@ QList<qint64> Connection::integers(const QString& sql, const QVariantList& binds
   QVariantList values;
   values.reserve(binds.size());
   for (int i = 0; i < binds.size(); ++i) {
-    values << bindable(binds[i]);
-    if (bindDirect(stmt, i + 1, values.last()) != SQLITE_OK) {
+    values << binds[i];
+    if (clib::bindSqlite(stmt, i + 1, values.last()) != SQLITE_OK) {
       sqlite3_clear_bindings(stmt);
       failed(stmt);
     }

@@ -1,11 +1,11 @@
 #include "platform/RowStream.h"
 
-#include <QSqlDriver>
 #include <charconv>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <vector>
 
+#include "platform/CLibrary.h"
 #include "platform/Connection.h"
 
 namespace db {
@@ -14,36 +14,6 @@ namespace {
 
 // Rows per insert statement: enough to make the statement's own cost small beside its rows.
 constexpr int kStreamBatch = 128;
-
-// The driver's handle of an open connection, by the names its type may carry.
-template <typename Handle>
-Handle* handleOf(Connection& c, std::initializer_list<const char*> types) {
-  const QVariant h = c.database().driver()->handle();
-  if (c.isOpen())
-    for (const char* type : types)
-      if (qstrcmp(h.typeName(), type) == 0) return *static_cast<Handle* const*>(h.constData());
-  throw DbError(QStringLiteral("数据库未连接"));
-}
-
-// libpq numbers its placeholders: each '?' outside quotes becomes $1, $2, …
-QByteArray numbered(const QString& sql) {
-  QString out;
-  out.reserve(sql.size() + 16);
-  QChar quote;
-  int n = 0;
-  for (const QChar ch : sql) {
-    if (!quote.isNull()) {
-      if (ch == quote) quote = QChar();
-    } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-      quote = ch;
-    } else if (ch == QLatin1Char('?')) {
-      out += QLatin1Char('$') + QString::number(++n);
-      continue;
-    }
-    out += ch;
-  }
-  return out.toUtf8();
-}
 
 // How a column's text from the server is stored, by its type: as the Qt driver would read it.
 enum class Kind { Text, Integer, Real, Boolean };
@@ -113,7 +83,7 @@ QString insertText(const QString& table, const QList<StreamColumn>& columns, int
 class Writer {
 public:
   Writer(Connection& into, const QString& table, const QList<StreamColumn>& columns)
-      : into_(into), h_(handleOf<sqlite3>(into, {"sqlite3*"})), table_(table), columns_(columns), width_(int(columns.size())) {
+      : into_(into), h_(clib::sqliteOf(into)), table_(table), columns_(columns), width_(int(columns.size())) {
     int perRow = 0;
     for (const StreamColumn& c : columns) perRow += marks_.emplace_back(int(c.stored.count(QLatin1Char('?'))));
     batch_ = std::max(1, std::min(kStreamBatch, sqlite3_limit(h_, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / std::max(1, perRow)));
@@ -237,9 +207,9 @@ int streamRows(Connection& from, const QString& select, const QVariantList& bind
                const QList<StreamColumn>& columns) {
   if (!from.isPostgres() || !into.isSqlite()) throw DbError(QStringLiteral("streamRows: PostgreSQL into SQLite"));
   Writer out(into, table, columns);
-  Reading in(handleOf<PGconn>(from, {"pg_conn*", "PGconn*"}));
+  Reading in(clib::pgOf(from));
   from.injectFault(select);
-  in.start(numbered(select), binds);
+  in.start(clib::numbered(select), binds);
   while (PGresult* r = in.next()) {
     switch (PQresultStatus(r)) {
       case PGRES_SINGLE_TUPLE:

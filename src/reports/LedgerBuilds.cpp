@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
+#include "platform/DirectRows.h"
 #include "platform/Transaction.h"
 #include "reports/EngineLines.h"
 #include "reports/WorkTable.h"
@@ -186,10 +187,15 @@ public:
 
   QStringList columns() const override { return columns_; }
   bool atEnd() const override { return done_; }
-
   QList<QVariantList> next(int count) override {
     QList<QVariantList> out;
-    if (done_) return out;
+    page(count, &out);
+    return out;
+  }
+
+  // The next page into the work table, its rows also into `out` when one is given.
+  void page(int count, QList<QVariantList>* out) {
+    if (done_) return;
     const bool first = !out_;
     try {
       db::Transaction tx(work_);
@@ -200,20 +206,20 @@ public:
       int read = 0;
       // The rest of the partner the last page stopped in (or the one partner asked for), then the
       // partners after it.
+      const QString previous = QString::fromUtf8(previous_);
       if (!filter_.isEmpty() || !first)
-        read += take(business_.select(samePartner_, {f_, t_, filter_.isEmpty() ? previous_ : filter_, lastId_, count}), out);
+        read += take({business_, samePartner_, {f_, t_, filter_.isEmpty() ? previous : filter_, lastId_, count}}, out);
       if (filter_.isEmpty() && read < count) {
         if (first)
-          read += take(business_.select(firstPartners_, {f_, t_, count}), out);
+          read += take({business_, firstPartners_, {f_, t_, count}}, out);
         else
-          read += take(business_.select(nextPartners_, {f_, t_, previous_, count - read}), out);
+          read += take({business_, nextPartners_, {f_, t_, previous, count - read}}, out);
       }
       if (read < count) {
-        row(out, previous_, QVariant(), QVariant(), QVariant());
-        row(out, previous_, QVariant(), k_.runningTotal, plainNumber(total_));
+        row(out, {}, {}, {});
+        row(out, {}, k_.runningTotal.toUtf8(), plainNumber(total_).toUtf8());
         done_ = true;
       }
-      for (const QVariantList& r : out) out_->add(r);
       out_->flush();
       tx.commit();
     } catch (const db::DbError&) {
@@ -223,50 +229,69 @@ public:
       if (!first) work_.tryExecute(QStringLiteral("delete from %1").arg(table_));
       throw;
     }
-    return out;
   }
 
 private:
-  void row(QList<QVariantList>& out, const QVariant& partner, const QVariant& kind, const QVariant& number,
-           const QVariant& balance) {
-    out << QVariantList{partner, QVariant(), kind, number, QVariant(), QVariant(), QVariant(), balance, ++id_, f_, t_};
+  using Text = std::optional<QByteArrayView>;   // none: null
+
+  // One row of the account: the partner, date, type, number, the three amounts and the balance.
+  void write(QList<QVariantList>* out, QByteArrayView partner, const Text& date, const Text& kind, const Text& number,
+             const Text& advance, const Text& increase, const Text& settled, const Text& balance) {
+    const auto cell = [](const Text& v) { return v ? db::Cell::ofText(*v) : db::Cell(); };
+    const db::Cell cells[] = {db::Cell::ofText(partner), cell(date), cell(kind), cell(number), cell(advance), cell(increase),
+                              cell(settled), cell(balance), db::Cell::ofInteger(++id_), db::Cell::ofText(fBytes_),
+                              db::Cell::ofText(tBytes_)};
+    out_->add(cells);
+    if (!out) return;
+    QVariantList shown;
+    shown.reserve(std::size(cells));
+    for (const db::Cell& c : cells)
+      shown << (c.kind == db::Cell::Integer ? QVariant(int(c.integer))
+                                            : c.kind == db::Cell::Text ? QVariant(QString::fromUtf8(c.text)) : QVariant());
+    *out << shown;
+  }
+  // A row of the last partner read with no posting: a blank row, or the grand total.
+  void row(QList<QVariantList>* out, const Text& kind, const Text& number, const Text& balance) {
+    write(out, previous_, {}, kind, number, {}, {}, {}, balance);
   }
 
   // Turns the postings a read gives into rows; returns how many it read.
-  int take(QSqlQuery q, QList<QVariantList>& out) {
-    auto amount = [](double v) { return v == 0 ? QVariant() : QVariant(plainNumber(v)); };
+  int take(db::DirectRead q, QList<QVariantList>* out) {
+    const auto text = [&q](int c) { return q.isNull(c) ? Text() : Text(q.text(c)); };
     int n = 0;
     while (q.next()) {
       ++n;
-      const QString name = q.value(0).toString();
-      const double advance = q.value(4).toDouble(), increase = q.value(5).toDouble(), settled = q.value(6).toDouble();
+      const QByteArrayView name = q.text(0);
+      const double advance = q.number(4), increase = q.number(5), settled = q.number(6);
       if (!any_ || name != previous_) {
-        if (any_) row(out, name, QVariant(), QVariant(), QVariant());
-        row(out, name, name, QVariant(), QVariant());
+        if (any_) write(out, name, {}, {}, {}, {}, {}, {}, {});
+        write(out, name, {}, name, {}, {}, {}, {}, {});
         any_ = true;
         balance_ = 0;
       }
       balance_ += increase - advance - settled;
       total_ += increase - advance - settled;
-      const QString number = q.value(3).toString();
-      out << QVariantList{name, q.value(1), q.value(2), number.isEmpty() ? QVariant() : QVariant(number), amount(advance),
-                          amount(increase), amount(settled), plainNumber(balance_), ++id_, f_, t_};
-      previous_ = name;
-      lastId_ = q.value(7).toLongLong();
+      const auto amount = [](double v) { return v == 0 ? QByteArray() : plainNumber(v).toUtf8(); };
+      const QByteArray a = amount(advance), i = amount(increase), s = amount(settled), b = plainNumber(balance_).toUtf8();
+      const auto shown = [](const QByteArray& v) { return v.isEmpty() ? Text() : Text(v); };
+      const Text number = text(3);
+      write(out, name, text(1), text(2), number && !number->isEmpty() ? number : Text(), shown(a), shown(i), shown(s), b);
+      if (name != previous_) previous_ = name.toByteArray();
+      lastId_ = q.integer(7);
     }
-    q.finish();
     return n;
   }
 
   db::Connection &business_, &work_;
   const LedgerKind& k_;
   QString filter_, f_, t_;
+  QByteArray fBytes_ = f_.toUtf8(), tBytes_ = t_.toUtf8();
   QString table_;
   QStringList columns_;
   QString samePartner_, firstPartners_, nextPartners_;
   std::optional<worktable::Writer> out_;   // made by the first page
   bool done_ = false, any_ = false;
-  QString previous_;        // the partner of the last posting read
+  QByteArray previous_;     // the partner of the last posting read
   qlonglong lastId_ = -1;   // and its ID
   double balance_ = 0, total_ = 0;
   int id_ = 0;
@@ -283,7 +308,7 @@ void buildRunningAccount(db::Connection& business, db::Connection& work, const L
                          const QString& partnerFilter, const QDate& from, const QDate& to) {
   db::Transaction tx(work);
   RunningAccount account(business, work, k, partnerFilter, from, to);
-  while (!account.atEnd()) account.next(4096);
+  while (!account.atEnd()) account.page(4096, nullptr);
   tx.commit();
 }
 

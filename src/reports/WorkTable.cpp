@@ -4,7 +4,7 @@
 
 #include "db/Schema.h"
 #include "platform/Connection.h"
-#include "platform/Dialect.h"
+#include "platform/DirectRows.h"
 #include "platform/Transaction.h"
 
 namespace worktable {
@@ -13,14 +13,8 @@ namespace {
 // Bound values per statement, within every engine's limit.
 constexpr int MaxValues = 999;
 
-// Rows held for one statement when they travel as one value.
-constexpr int JsonRows = 4096;
-
-QList<db::dialect::JsonColumn> jsonColumns(int width) {
-  QList<db::dialect::JsonColumn> out;
-  for (int i = 0; i < width; ++i) out << db::dialect::JsonColumn{QStringLiteral("c%1").arg(i), db::dialect::JsonType::Any};
-  return out;
-}
+// Rows counted as one statement when they are stepped one by one.
+constexpr int DirectBatch = 4096;
 
 void checkTable(const QString& table) {
   // The name goes into SQL text: only the working database's own tables are written.
@@ -35,44 +29,54 @@ Writer::Writer(db::Connection& c, const QString& table, const QStringList& colum
   QStringList marks;
   for (int i = 0; i < width_; ++i) marks << QStringLiteral("?");
   tuple_ = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-  if (conn_.isSqlite() && width_ > 0) {
-    QStringList picked;
-    for (int i = 0; i < width_; ++i) picked << QStringLiteral("d.c%1").arg(i);
-    fromJson_ = QStringLiteral("insert into %1 (%2) select %3 from %4")
-                    .arg(table, columns.join(QLatin1Char(',')), picked.join(QLatin1Char(',')),
-                         db::dialect::jsonRows(conn_, jsonColumns(width_)));
-  }
-  pending_.reserve(held());
+  if (conn_.isSqlite() && width_ > 0) direct_ = std::make_unique<db::DirectInsert>(conn_, head_ + tuple_, DirectBatch);
+  else pending_.reserve(batch_);
 }
 
-int Writer::held() const { return fromJson_.isEmpty() ? batch_ : JsonRows; }
+Writer::~Writer() = default;
 
 void Writer::add(const QVariantList& row) {
-  pending_ << row;
   ++count_;
-  if (pending_.size() >= held()) flush();
+  if (direct_) {
+    direct_->insert(row);
+    return;
+  }
+  pending_ << row;
+  if (pending_.size() >= batch_) flush();
+}
+
+void Writer::add(const db::Cell* row) {
+  if (direct_) {
+    ++count_;
+    direct_->insert(row, width_);
+    return;
+  }
+  QVariantList values;
+  values.reserve(width_);
+  for (int i = 0; i < width_; ++i) {
+    const db::Cell& v = row[i];
+    switch (v.kind) {
+      case db::Cell::Null: values << QVariant(); break;
+      case db::Cell::Integer: values << QVariant(v.integer); break;
+      case db::Cell::Real: values << QVariant(v.real); break;
+      case db::Cell::Text: values << QVariant(QString::fromUtf8(v.text)); break;
+    }
+  }
+  add(values);
 }
 
 void Writer::flush() {
-  if (pending_.isEmpty()) return;
-  const bool asJson = !fromJson_.isEmpty() && std::all_of(pending_.cbegin(), pending_.cend(), [](const QVariantList& row) {
-                        return std::all_of(row.cbegin(), row.cend(), db::dialect::jsonCarries);
-                      });
-  if (asJson) {
-    conn_.execute(fromJson_, {db::dialect::jsonArray(conn_, jsonColumns(width_), pending_)});
-  } else {
-    for (qsizetype first = 0; first < pending_.size(); first += batch_) {
-      const qsizetype rows = std::min<qsizetype>(batch_, pending_.size() - first);
-      QVariantList values;
-      values.reserve(rows * width_);
-      QStringList tuples;
-      tuples.reserve(rows);
-      for (qsizetype r = first; r < first + rows; ++r) {
-        values << pending_[r];
-        tuples << tuple_;
-      }
-      conn_.execute(head_ + tuples.join(QLatin1Char(',')), values);
+  for (qsizetype first = 0; first < pending_.size(); first += batch_) {
+    const qsizetype rows = std::min<qsizetype>(batch_, pending_.size() - first);
+    QVariantList values;
+    values.reserve(rows * width_);
+    QStringList tuples;
+    tuples.reserve(rows);
+    for (qsizetype r = first; r < first + rows; ++r) {
+      values << pending_[r];
+      tuples << tuple_;
     }
+    conn_.execute(head_ + tuples.join(QLatin1Char(',')), values);
   }
   pending_.clear();
 }

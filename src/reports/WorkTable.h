@@ -5,31 +5,35 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace db {
 class Connection;
+class DirectInsert;
+struct Cell;
 }
 
 namespace worktable {
 
-// Inserts rows of one work table several at a time: the statement for a full batch is prepared
-// once, so a long build costs a fraction of the round trips of one insert per row. On SQLite the
-// rows travel as one value (a JSON array read by our table function), each value stored as a
-// binding would store it, so a batch costs no per-value binding. The caller holds the
-// transaction; the table must be one of the working database's own.
+// Inserts rows of one work table, each value stored as a binding would store it. On SQLite (the
+// working database) each row is stepped at once through one prepared insert in the library, and a
+// few thousand rows count as one statement; elsewhere rows go several to a statement. The caller
+// holds the transaction; the table must be one of the working database's own.
 class Writer {
 public:
   Writer(db::Connection& work, const QString& table, const QStringList& columns);
+  ~Writer();
   void add(const QVariantList& row);
+  // A row of the writer's width as the C library takes it: texts in UTF-8, read before this returns.
+  void add(const db::Cell* row);
   void flush();
   int count() const { return count_; }
-  int batch() const { return batch_; }   // rows per statement when the values are bound one by one
 
 private:
   db::Connection& conn_;
-  QString head_, tuple_, fromJson_;
+  QString head_, tuple_;
   int width_, batch_;
-  int held() const;   // rows kept before a flush
+  std::unique_ptr<db::DirectInsert> direct_;   // on SQLite
   QList<QVariantList> pending_;
   int count_ = 0;
 };

@@ -1,0 +1,27 @@
+#pragma once
+// The engines' C libraries under a connection, for the platform's own direct paths.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace db {
+
+class Connection;
+
+namespace clib {
+
+// The open connection's handles; DbError when it is not open or of the other engine.
+sqlite3* sqliteOf(Connection& c);
+PGconn* pgOf(Connection& c);
+
+// A statement as libpq numbers its values: each '?' outside quotes becomes $1, $2, …
+QByteArray numbered(const QString& sql);
+
+// A value bound as the Qt SQLite driver binds it (a null text as ''). Bytes and text are bound in
+// place: the statement's values are cleared, or bound anew, before `v` goes.
+int bindSqlite(sqlite3_stmt* stmt, int i, const QVariant& v);
+
+}  // namespace clib
+}  // namespace db
