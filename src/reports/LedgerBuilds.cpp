@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -308,7 +309,8 @@ void buildRunningAccount(db::Connection& business, db::Connection& work, const L
                          const QString& partnerFilter, const QDate& from, const QDate& to) {
   db::Transaction tx(work);
   RunningAccount account(business, work, k, partnerFilter, from, to);
-  while (!account.atEnd()) account.page(4096, nullptr);
+  // No window waits for a first screen here: the whole period is one page, read by one statement.
+  account.page(std::numeric_limits<int>::max(), nullptr);
   tx.commit();
 }
 
