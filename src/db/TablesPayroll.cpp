@@ -41,7 +41,7 @@ void addPayrollTables(QList<TableDef>& out) {
   out << wageLines(QStringLiteral("GjsLL"), QStringLiteral("计时"));
   {
     // Other pay items per person and day: thirteen amounts, empty when not entered.
-    TableDef t{QStringLiteral("GqitaB"), Store::Business, {serial()}, {}, {}};
+    TableDef t{QStringLiteral("GqitaB"), Store::Business, {serial()}, {}, {{QStringLiteral("日期")}}};
     t.columns << texts(QStringLiteral("部门 姓名 日期"));
     for (int i = 1; i <= 13; ++i) t.columns << number(QStringLiteral("A%1").arg(i), QString());
     out << t;
