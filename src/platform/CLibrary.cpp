@@ -41,6 +41,14 @@ QByteArray numbered(const QString& sql) {
   return out.toUtf8();
 }
 
+PgValues::PgValues(const QVariantList& binds) {
+  texts_.reserve(binds.size());
+  for (const QVariant& v : binds) {
+    texts_ << v.toString().toUtf8();
+    values_.push_back(v.isNull() ? nullptr : texts_.last().constData());
+  }
+}
+
 int bindSqlite(sqlite3_stmt* stmt, int i, const QVariant& v) {
   if (v.isNull()) return sqlite3_bind_null(stmt, i);
   switch (v.typeId()) {

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <vector>
 
 namespace db {
 
@@ -18,6 +19,18 @@ PGconn* pgOf(Connection& c);
 
 // A statement as libpq numbers its values: each '?' outside quotes becomes $1, $2, …
 QByteArray numbered(const QString& sql);
+
+// Bound values as libpq takes them: each one's text, a null as none.
+class PgValues {
+public:
+  explicit PgValues(const QVariantList& binds);
+  int count() const { return int(values_.size()); }
+  const char* const* values() const { return values_.data(); }
+
+private:
+  QList<QByteArray> texts_;
+  std::vector<const char*> values_;
+};
 
 // A value bound as the Qt SQLite driver binds it (a null text as ''). Bytes and text are bound in
 // place: the statement's values are cleared, or bound anew, before `v` goes.

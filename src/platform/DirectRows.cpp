@@ -1,8 +1,8 @@
 #include "platform/DirectRows.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/CLibrary.h"
 #include "platform/Connection.h"
@@ -42,14 +42,8 @@ DirectRead::DirectRead(Connection& c, const QString& sql, const QVariantList& bi
     return;
   }
   PGconn* pg = clib::pgOf(c);
-  QList<QByteArray> texts;
-  std::vector<const char*> values;
-  texts.reserve(binds.size());
-  for (const QVariant& v : binds) {
-    texts << v.toString().toUtf8();
-    values.push_back(v.isNull() ? nullptr : texts.last().constData());
-  }
-  pg_ = PQexecParams(pg, clib::numbered(sql).constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+  const clib::PgValues values(binds);
+  pg_ = PQexecParams(pg, clib::numbered(sql).constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0);
   if (PQresultStatus(pg_) != PGRES_TUPLES_OK) {
     const QString message = QString::fromUtf8(pg_ ? PQresultErrorMessage(pg_) : PQerrorMessage(pg)).trimmed();
     const QString code = pg_ ? QString::fromUtf8(PQresultErrorField(pg_, PG_DIAG_SQLSTATE)) : QString();

@@ -36,14 +36,8 @@ public:
       if (PGresult* r = next()) PQclear(r);
   }
   void start(const QByteArray& sql, const QVariantList& binds) {
-    QList<QByteArray> texts;
-    std::vector<const char*> values;
-    texts.reserve(binds.size());
-    for (const QVariant& v : binds) {
-      texts << v.toString().toUtf8();
-      values.push_back(v.isNull() ? nullptr : texts.last().constData());
-    }
-    if (!PQsendQueryParams(pg_, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
+    const clib::PgValues values(binds);
+    if (!PQsendQueryParams(pg_, sql.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0))
       throw DbError(QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
     busy_ = true;
 #ifdef LIBPQ_HAS_CHUNK_MODE

@@ -54,11 +54,7 @@ private slots:
     db::Connection& work = dbs->work;
     const QStringList columns{QStringLiteral("客户"), QStringLiteral("数量"), QStringLiteral("ID")};
     worktable::Writer out(work, QStringLiteral("xs_tempa"), columns);
-    // Dates and floats the driver binds in forms of its own: their batch is bound as it is.
-    for (const QVariant& v : values) {
-      if (v.typeId() == QMetaType::QDate) out.flush();
-      out.add({v, v, v});
-    }
+    for (const QVariant& v : values) out.add({v, v, v});
     out.flush();
     for (const QVariant& v : values) work.execute(QStringLiteral("insert into xs_tempa (客户, 数量, ID) values (?, ?, ?)"), {v, v, v});
     for (const QString& col : columns) {
