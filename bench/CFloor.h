@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <optional>
+#include <utility>
 #include <sqlite3.h>
 
 #include "platform/Connection.h"
@@ -107,22 +109,36 @@ inline void copy(db::Connection& business, db::Connection& work, const QString& 
   PQclear(r);
 }
 
-// The first column of the first row of a select over the business tables ('?' for each text
-// value), trimmed; "" for none.
-inline QString firstText(db::Connection& business, const QString& sql, const QStringList& binds) {
+// The current row of a read through the C library.
+struct Cells {
+  sqlite3_stmt* st = nullptr;
+  const PGresult* pg = nullptr;
+  int row = 0;
+  bool null(int c) const { return st ? sqlite3_column_type(st, c) == SQLITE_NULL : PQgetisnull(pg, row, c) != 0; }
+  // The cell's text (none: null), copied.
+  std::optional<QByteArray> bytes(int c) const {
+    if (null(c)) return std::nullopt;
+    if (st) return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    return QByteArray(PQgetvalue(pg, row, c), PQgetlength(pg, row, c));
+  }
+  double number(int c) const { return st ? sqlite3_column_double(st, c) : null(c) ? 0.0 : std::strtod(PQgetvalue(pg, row, c), nullptr); }
+};
+
+// Calls `each` with every row of a select over the business tables ('?' for each text value).
+template <typename Each>
+void eachRow(db::Connection& business, const QString& sql, const QStringList& binds, Each&& each) {
   QList<QByteArray> values;
   for (const QString& b : binds) values << b.toUtf8();
-  QString out;
+  Cells cells;
   if (business.isSqlite()) {
     sqlite3* h = sqliteOf(business);
-    sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, text.constData(), -1, &st, nullptr) != SQLITE_OK) fail(text.constData(), sqlite3_errmsg(h));
-    for (int i = 0; i < values.size(); ++i) sqlite3_bind_text(st, i + 1, values[i].constData(), int(values[i].size()), SQLITE_STATIC);
-    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
-      out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).trimmed();
-    sqlite3_finalize(st);
-    return out;
+    if (sqlite3_prepare_v2(h, text.constData(), -1, &cells.st, nullptr) != SQLITE_OK) fail(text.constData(), sqlite3_errmsg(h));
+    for (int i = 0; i < values.size(); ++i)
+      sqlite3_bind_text(cells.st, i + 1, values[i].constData(), int(values[i].size()), SQLITE_STATIC);
+    while (sqlite3_step(cells.st) == SQLITE_ROW) each(std::as_const(cells));
+    sqlite3_finalize(cells.st);
+    return;
   }
   QList<const char*> params;
   for (const QByteArray& v : values) params << v.constData();
@@ -130,9 +146,19 @@ inline QString firstText(db::Connection& business, const QString& sql, const QSt
   PGresult* r = PQexecParams(pg, numberedMarks(sql).toUtf8().constData(), int(params.size()), nullptr, params.data(), nullptr,
                              nullptr, 0);
   if (PQresultStatus(r) != PGRES_TUPLES_OK) fail("select", PQerrorMessage(pg));
-  if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)) out = QString::fromUtf8(PQgetvalue(r, 0, 0)).trimmed();
+  cells.pg = r;
+  for (int rows = PQntuples(r); cells.row < rows; ++cells.row) each(std::as_const(cells));
   PQclear(r);
-  return out;
+}
+
+// The first column of the first row of a select over the business tables ('?' for each text
+// value), trimmed; "" for none.
+inline QString firstText(db::Connection& business, const QString& sql, const QStringList& binds) {
+  std::optional<QString> out;
+  eachRow(business, sql, binds, [&](const Cells& c) {
+    if (!out) out = QString::fromUtf8(c.bytes(0).value_or(QByteArray())).trimmed();
+  });
+  return out.value_or(QString());
 }
 
 // A quantity's text in the floors: four places, the zeros after the point and a bare point dropped.

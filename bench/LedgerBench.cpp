@@ -1,6 +1,7 @@
 // The payables and the receivables reports over a generated year, each timed in turn with its
-// floor (runs alternated): the book rebuilt for a month and for the year next to the one aggregate
-// query over the ledger that gives the same sums; the detail of one partner next to the same work
+// floor (runs alternated): the book rebuilt for a month and for the year next to the same rows
+// worked out from the partners and one aggregate over the ledger, read and written through the C
+// libraries; the detail of one partner next to the same work
 // done through the C libraries (its changed balances stored, its rows written); the running account
 // next to its rows worked out as one read through the C libraries gives the postings and written
 // by one prepared insert. Then the
@@ -22,9 +23,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "core/Ledger.h"
+#include "core/NumberFormat.h"
 #include "core/Session.h"
 #include "reports/LedgerBuilds.h"
 #include "reports/LedgerReports.h"
@@ -133,23 +136,91 @@ void copyToReceivables(db::Connection& c) {
   c.execute(QStringLiteral("analyze"));
 }
 
-// Reads a floor query to its end.
-void readAll(db::Connection& c, const QString& sql, const QVariantList& binds) {
-  QSqlQuery q = c.select(sql, binds);
-  double sink = 0;
-  while (q.next()) sink += q.value(1).toDouble();
-  if (sink == 0.123) std::printf(" ");
-}
+// The book's floor, the same work at its least through the C libraries: the partners and the one
+// aggregate over the ledger read, each partner's balances worked out and its row written by one
+// prepared insert, in one transaction.
+class BookFloor {
+public:
+  BookFloor(db::Connection& business, db::Connection& work, const LedgerKind& k) : business_(business), work_(cfloor::sqliteOf(work)), k_(k) {
+    const QByteArray insert = QStringLiteral("insert into %1 (%2, 期初结存, %3, %4, %5, ID, 原期初结存) values (?, ?, ?, ?, ?, ?, ?)")
+                                  .arg(k.bookTable, k.partner, k.bookIncrease, k.bookSettled, k.bookClosing)
+                                  .toUtf8();
+    if (sqlite3_prepare_v3(work_, insert.constData(), -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr) != SQLITE_OK)
+      cfloor::fail("book insert", sqlite3_errmsg(work_));
+  }
+  ~BookFloor() { sqlite3_finalize(insert_); }
 
-// The book's floor: the one aggregate query that gives its sums.
-void bookFloor(db::Connection& c, const LedgerKind& k, const QDate& from, const QDate& to) {
-  const QString f = Clock::dateText(from), t = Clock::dateText(to);
-  readAll(c,
-          QStringLiteral("select %1, sum(%2 - %3 - %4), sum(case when 记账日期 >= ? then %2 else 0 end), "
-                         "sum(case when 记账日期 >= ? then %3 + %4 else 0 end) from %5 where 记账日期 <= ? group by %1")
-              .arg(k.partner, k.increase, k.advance, k.settled, k.ledgerTable),
-          {f, f, t});
-}
+  void run(const QDate& from, const QDate& to) {
+    struct Row {
+      QString name;
+      double recorded = 0, closing = 0, increase = 0, settled = 0;
+      bool ofMaster = true;
+    };
+    QList<Row> rows;
+    QHash<QString, int> byName;   // trimmed name -> its first row
+    const auto text = [](const cfloor::Cells& c, int i) { return QString::fromUtf8(c.bytes(i).value_or(QByteArray())); };
+    cfloor::eachRow(business_, QStringLiteral("select %1, 期初结存 from %2 order by ID").arg(k_.partner, k_.partnerTable), {},
+                    [&](const cfloor::Cells& c) {
+                      Row r{text(c, 0), ledger::leadingNumber(text(c, 1))};
+                      r.closing = r.recorded;
+                      byName.insert(r.name.trimmed(), byName.value(r.name.trimmed(), int(rows.size())));
+                      rows << r;
+                    });
+    std::map<QString, Row> strays;
+    const QString f = Clock::dateText(from), t = Clock::dateText(to);
+    cfloor::eachRow(business_,
+                    QStringLiteral("select %1, sum(%2 - %3 - %4), sum(case when 记账日期 >= ? then %2 else 0 end), "
+                                   "sum(case when 记账日期 >= ? then %3 + %4 else 0 end) from %5 where 记账日期 <= ? group by %1")
+                        .arg(k_.partner, k_.increase, k_.advance, k_.settled, k_.ledgerTable),
+                    {f, f, t}, [&](const cfloor::Cells& c) {
+                      const QString name = text(c, 0).trimmed();
+                      const int i = byName.value(name, -1);
+                      Row& r = i >= 0 ? rows[i] : strays[name];
+                      if (i < 0) {
+                        r.name = name;
+                        r.ofMaster = false;
+                      }
+                      r.closing += c.number(1);
+                      r.increase += c.number(2);
+                      r.settled += c.number(3);
+                    });
+    for (const auto& [name, r] : strays) rows << r;
+    exec("begin immediate");
+    exec(QStringLiteral("delete from %1").arg(k_.bookTable).toUtf8().constData());
+    double sums[4] = {0, 0, 0, 0};
+    qint64 id = 0;
+    for (const Row& r : rows) {
+      const double closing = fmt::roundMoney(r.closing), increase = fmt::roundMoney(r.increase), settled = fmt::roundMoney(r.settled);
+      const double values[] = {fmt::roundMoney(closing - increase + settled), increase, settled, closing};
+      for (int v = 0; v < 4; ++v) sums[v] += values[v];
+      write(r.name.toUtf8(), values, ++id, r.ofMaster ? r.recorded : 0.0);
+    }
+    if (!rows.isEmpty()) {
+      const double totals[] = {fmt::roundMoney(sums[0]), fmt::roundMoney(sums[1]), fmt::roundMoney(sums[2]), fmt::roundMoney(sums[3])};
+      write(ledger::totalName().toUtf8(), totals, ++id, std::nullopt);
+    }
+    exec("commit");
+  }
+
+private:
+  void exec(const char* sql) {
+    if (sqlite3_exec(work_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) cfloor::fail(sql, sqlite3_errmsg(work_));
+  }
+  void write(const QByteArray& name, const double (&values)[4], qint64 id, std::optional<double> recorded) {
+    sqlite3_bind_text(insert_, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    for (int v = 0; v < 4; ++v) sqlite3_bind_double(insert_, v + 2, values[v]);
+    sqlite3_bind_int64(insert_, 6, id);
+    if (recorded) sqlite3_bind_double(insert_, 7, *recorded);
+    else sqlite3_bind_null(insert_, 7);
+    if (sqlite3_step(insert_) != SQLITE_DONE) cfloor::fail("book insert", sqlite3_errmsg(work_));
+    sqlite3_reset(insert_);
+  }
+
+  db::Connection& business_;
+  sqlite3* work_;
+  const LedgerKind& k_;
+  sqlite3_stmt* insert_ = nullptr;
+};
 
 // The detail's floor, the same work at its least through the C libraries: the partner's changed
 // balances stored by one update, and the period's postings with their balances and the opening row
@@ -204,11 +275,9 @@ void detailFloor(db::Connection& business, db::Connection& work, const LedgerKin
 class RunningFloor {
 public:
   RunningFloor(db::Connection& business, db::Connection& work, const LedgerKind& k) : business_(business), work_(cfloor::sqliteOf(work)), k_(k) {
-    select_ = QStringLiteral("select rtrim(coalesce(%1, '')), 记账日期, 业务类别, 单号, %2, %3, %4 from %5 where 记账日期 >= %6 and 记账日期 <= %7 "
+    select_ = QStringLiteral("select rtrim(coalesce(%1, '')), 记账日期, 业务类别, 单号, %2, %3, %4 from %5 where 记账日期 >= ? and 记账日期 <= ? "
                              "order by rtrim(coalesce(%1, '')) desc, ID")
-                  .arg(k.partner, k.advance, k.increase, k.settled, k.ledgerTable)
-                  .arg(business.isPostgres() ? QStringLiteral("$1") : QStringLiteral("?1"), business.isPostgres() ? QStringLiteral("$2") : QStringLiteral("?2"))
-                  .toUtf8();
+                  .arg(k.partner, k.advance, k.increase, k.settled, k.ledgerTable);
     const QByteArray insert = QStringLiteral("insert into %1 (%2, 记帐日期, 业务类别, 单号, %3, %4, %5, 期末结存金额, ID, tim1, tim2) "
                                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                   .arg(k.detailTable, k.partner, k.advance, k.increase, k.settled)
@@ -229,8 +298,9 @@ public:
     balance_ = total_ = 0;
     previous_.clear();
     any_ = false;
-    if (business_.isPostgres()) readPostgres();
-    else readSqlite();
+    cfloor::eachRow(business_, select_, {QString::fromUtf8(f_), QString::fromUtf8(t_)}, [this](const cfloor::Cells& c) {
+      posting(*c.bytes(0), c.bytes(1), c.bytes(2), c.bytes(3), c.number(4), c.number(5), c.number(6));
+    });
     row(previous_, {}, {}, {});
     row(previous_, {}, k_.runningTotal.toUtf8(), ledger::plainNumber(total_).toUtf8());
     exec("commit");
@@ -274,38 +344,11 @@ private:
           ledger::plainNumber(balance_).toUtf8());
     previous_ = name;
   }
-  void readSqlite() {
-    sqlite3* h = cfloor::sqliteOf(business_);
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(h, select_.constData(), -1, &q, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "floor select: %s\n", sqlite3_errmsg(h));
-      std::exit(3);
-    }
-    sqlite3_bind_text(q, 1, f_.constData(), int(f_.size()), SQLITE_STATIC);
-    sqlite3_bind_text(q, 2, t_.constData(), int(t_.size()), SQLITE_STATIC);
-    const auto text = [q](int c) {
-      return sqlite3_column_type(q, c) == SQLITE_NULL ? Text()
-                                                       : Text(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(q, c)), sqlite3_column_bytes(q, c)));
-    };
-    while (sqlite3_step(q) == SQLITE_ROW)
-      posting(*text(0), text(1), text(2), text(3), sqlite3_column_double(q, 4), sqlite3_column_double(q, 5), sqlite3_column_double(q, 6));
-    sqlite3_finalize(q);
-  }
-  void readPostgres() {
-    const char* values[] = {f_.constData(), t_.constData()};
-    PGresult* r = PQexecParams(cfloor::pgOf(business_), select_.constData(), 2, nullptr, values, nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) std::fprintf(stderr, "floor select: %s", PQerrorMessage(cfloor::pgOf(business_)));
-    const auto text = [r](int row, int c) { return PQgetisnull(r, row, c) ? Text() : Text(QByteArray(PQgetvalue(r, row, c))); };
-    const auto number = [r](int row, int c) { return PQgetisnull(r, row, c) ? 0.0 : std::strtod(PQgetvalue(r, row, c), nullptr); };
-    for (int n = 0, rows = PQntuples(r); n < rows; ++n)
-      posting(*text(n, 0), text(n, 1), text(n, 2), text(n, 3), number(n, 4), number(n, 5), number(n, 6));
-    PQclear(r);
-  }
-
   db::Connection& business_;
   sqlite3* work_;
   const LedgerKind& k_;
-  QByteArray select_, f_, t_, previous_;
+  QString select_;
+  QByteArray f_, t_, previous_;
   sqlite3_stmt* insert_ = nullptr;
   qint64 id_ = 0;
   double balance_ = 0, total_ = 0;
@@ -369,18 +412,26 @@ int main(int argc, char** argv) {
     const char* side = k == &purchasing::payablesKind() ? "payables" : "receivables";
     ledger::buildDetail(business, work, *k, one, 100, periods[1].from, periods[1].to);   // stores every balance once
     RunningFloor running(business, work, *k);
+    BookFloor book(business, work, *k);
     for (const Period& p : periods) {
-      // The floor leaves the rows the build leaves.
-      const auto account = [&] { return reportbench::tableText(work, QStringLiteral("select * from %1 order by ID").arg(k->detailTable)); };
+      // The floors leave the rows the builds leave.
+      const auto rowsOf = [&](const QString& table) { return reportbench::tableText(work, QStringLiteral("select * from %1 order by ID").arg(table)); };
       ledger::buildRunningAccount(business, work, *k, {}, p.from, p.to);
-      const QStringList built = account();
+      QStringList built = rowsOf(k->detailTable);
       running.run(p.from, p.to);
-      if (account() != built) {
+      if (rowsOf(k->detailTable) != built) {
         std::fprintf(stderr, "%s %s: the running account's floor differs from the build\n", side, p.name);
         return 3;
       }
+      ledger::buildBook(business, work, *k, p.from, p.to);
+      built = rowsOf(k->bookTable);
+      book.run(p.from, p.to);
+      if (rowsOf(k->bookTable) != built) {
+        std::fprintf(stderr, "%s %s: the book's floor differs from the build\n", side, p.name);
+        return 3;
+      }
       const QList<double> ms = reportbench::alternated(
-          kRuns, {[&] { bookFloor(business, *k, p.from, p.to); }, [&] { ledger::buildBook(business, work, *k, p.from, p.to); },
+          kRuns, {[&] { book.run(p.from, p.to); }, [&] { ledger::buildBook(business, work, *k, p.from, p.to); },
                   [&] { running.run(p.from, p.to); },
                   [&] { ledger::buildRunningAccount(business, work, *k, {}, p.from, p.to); }});
       const qlonglong rows = work.scalar(QStringLiteral("select count(*) from %1").arg(k->detailTable)).toLongLong();

@@ -181,9 +181,9 @@ public:
     const QString name = db::trimmedName(k.partner);
     const QString head = QStringLiteral("select %1, 记账日期, 业务类别, 单号, %2, %3, %4, ID from %5 where 记账日期 >= ? and 记账日期 <= ?")
                              .arg(name, k.advance, k.increase, k.settled, k.ledgerTable);
-    samePartner_ = head + QStringLiteral(" and %1 = rtrim(?) and ID > ? order by ID limit ?").arg(name);
-    firstPartners_ = head + QStringLiteral(" order by %1 desc, ID limit ?").arg(name);
-    nextPartners_ = head + QStringLiteral(" and %1 < ? order by %1 desc, ID limit ?").arg(name);
+    samePartner_ = head + QStringLiteral(" and %1 = rtrim(?) and ID > ? order by ID").arg(name);
+    firstPartners_ = head + QStringLiteral(" order by %1 desc, ID").arg(name);
+    nextPartners_ = head + QStringLiteral(" and %1 < ? order by %1 desc, ID").arg(name);
   }
 
   QStringList columns() const override { return columns_; }
@@ -194,7 +194,9 @@ public:
     return out;
   }
 
-  // The next page into the work table, its rows also into `out` when one is given.
+  // The next page into the work table, its rows also into `out` when one is given; kWhole reads
+  // the rest of the period at once, in the order the engine finds cheapest to give.
+  static constexpr int kWhole = std::numeric_limits<int>::max();
   void page(int count, QList<QVariantList>* out) {
     if (done_) return;
     const bool first = !out_;
@@ -208,14 +210,14 @@ public:
       // The rest of the partner the last page stopped in (or the one partner asked for), then the
       // partners after it.
       const QString previous = QString::fromUtf8(previous_);
-      if (!filter_.isEmpty() || !first)
-        read += take({business_, samePartner_, {f_, t_, filter_.isEmpty() ? previous : filter_, lastId_, count}}, out);
-      if (filter_.isEmpty() && read < count) {
-        if (first)
-          read += take({business_, firstPartners_, {f_, t_, count}}, out);
-        else
-          read += take({business_, nextPartners_, {f_, t_, previous, count - read}}, out);
-      }
+      const auto postings = [&](const QString& sql, QVariantList binds) {
+        if (count == kWhole) return take({business_, sql, binds}, out);
+        binds << count - read;
+        return take({business_, sql + QStringLiteral(" limit ?"), binds}, out);
+      };
+      if (!filter_.isEmpty() || !first) read += postings(samePartner_, {f_, t_, filter_.isEmpty() ? previous : filter_, lastId_});
+      if (filter_.isEmpty() && read < count)
+        read += first ? postings(firstPartners_, {f_, t_}) : postings(nextPartners_, {f_, t_, previous});
       if (read < count) {
         row(out, {}, {}, {});
         row(out, {}, k_.runningTotal.toUtf8(), plainNumber(total_).toUtf8());
@@ -310,7 +312,7 @@ void buildRunningAccount(db::Connection& business, db::Connection& work, const L
   db::Transaction tx(work);
   RunningAccount account(business, work, k, partnerFilter, from, to);
   // No window waits for a first screen here: the whole period is one page, read by one statement.
-  account.page(std::numeric_limits<int>::max(), nullptr);
+  account.page(RunningAccount::kWhole, nullptr);
   tx.commit();
 }
 
