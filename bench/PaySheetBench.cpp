@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
+#include "payroll/PayItems.h"
 #include "payroll/PaySheet.h"
 #include "platform/Clock.h"
 #include "platform/Dialect.h"
@@ -69,26 +70,46 @@ void generate(db::Connection& c, int lines, int months) {
   c.execute(QStringLiteral("analyze"));
 }
 
-// The floor: the sheet's rows (base wage, piece-rate, time and the two other items in use, rounded
-// to cents) and its total row, stored in one transaction of the working database.
+// The floor: in one moment of the business database, the pay items in use read (their inUse
+// decide the other columns), then the sheet's rows (base wage, piece-rate, time and the other items,
+// rounded to cents) and its total row, stored in one transaction of the working database.
 void sheetFloor(db::Connection& business, db::Connection& work, const QString& from, const QString& to) {
-  const QString sums = QStringLiteral(" left join (select 姓名, %1 from %2 where 日期 >= ? and 日期 <= ? group by 姓名) %3 on %3.姓名 = y.员工名称");
+  cfloor::businessExec(business, business.isPostgres() ? QStringLiteral("begin isolation level repeatable read read only") : QStringLiteral("begin"));
+  QStringList inUse;
+  cfloor::eachRow(business, QStringLiteral("select 代码, ID from Gdinyi where rtrim(工资项目) <> '' order by ID"), {}, [&](const cfloor::Cells& c) {
+    const int id = int(c.number(1));
+    const QString code = QString::fromUtf8(c.bytes(0).value_or(QByteArray()));
+    if (id > 2 && id < 16 && payroll::boxOf(code) > 0) inUse << code;
+  });
+  QString summed, picked, totals;
+  for (const QString& a : inUse) {
+    summed += QStringLiteral(", sum(%1) as %1").arg(a);
+    picked += QStringLiteral(", round(cast(o.%1 as numeric), 2) as %1").arg(a);
+    totals += QStringLiteral(", nullif(round(sum(coalesce(%1, 0)), 2), 0)").arg(a);
+  }
+  const QString sums = QStringLiteral(" left join (select 姓名%1 from %2 where 日期 >= ? and 日期 <= ? group by 姓名) %3 on %3.姓名 = y.员工名称");
+  QStringList binds{from, to, from, to};
   cfloor::workExec(work, QStringLiteral("begin immediate"));
   cfloor::workExec(work, QStringLiteral("delete from Gmain"));
+  QString select = QStringLiteral("select y.部门 as 部门, y.员工名称 as 姓名, round(cast(y.基本工资 as numeric), 2) as 基本工资, round(cast(p.s as numeric), 2) as 计件工资, "
+                                  "round(cast(t.s as numeric), 2) as 计时工资%1, row_number() over (order by y.ID) as ID from ygzl y")
+                       .arg(picked) +
+                   sums.arg(QStringLiteral(", sum(合计金额) as s"), QStringLiteral("GjjLL"), QStringLiteral("p")) +
+                   sums.arg(QStringLiteral(", sum(合计金额) as s"), QStringLiteral("GjsLL"), QStringLiteral("t"));
+  if (!inUse.isEmpty()) {
+    select += sums.arg(summed, QStringLiteral("GqitaB"), QStringLiteral("o"));
+    binds << from << to;
+  }
+  select += QStringLiteral(" where rtrim(y.是否在职) = '√'");
   cfloor::copy(business, work, QStringLiteral("Gmain"),
-               QStringLiteral("部门 姓名 基本工资 计件工资 计时工资 A1 A2 ID").split(QLatin1Char(' ')),
-               QStringLiteral("select y.部门 as 部门, y.员工名称 as 姓名, round(cast(y.基本工资 as numeric), 2) as 基本工资, round(cast(p.s as numeric), 2) as 计件工资, "
-                              "round(cast(t.s as numeric), 2) as 计时工资, round(cast(o.a1 as numeric), 2) as A1, round(cast(o.a2 as numeric), 2) as A2, row_number() over (order by y.ID) as ID "
-                              "from ygzl y") +
-                   sums.arg(QStringLiteral("sum(合计金额) as s"), QStringLiteral("GjjLL"), QStringLiteral("p")) +
-                   sums.arg(QStringLiteral("sum(合计金额) as s"), QStringLiteral("GjsLL"), QStringLiteral("t")) +
-                   sums.arg(QStringLiteral("sum(A1) as a1, sum(A2) as a2"), QStringLiteral("GqitaB"), QStringLiteral("o")) +
-                   QStringLiteral(" where rtrim(y.是否在职) = '√'"),
-               {from, to, from, to, from, to});
-  cfloor::workExec(work, QStringLiteral("insert into Gmain (部门, 姓名, 基本工资, 计件工资, 计时工资, A1, A2, ID) select '合   计', '　', "
+               QStringList{QStringLiteral("部门"), QStringLiteral("姓名"), QStringLiteral("基本工资"), QStringLiteral("计件工资"), QStringLiteral("计时工资")} +
+                   inUse + QStringList{QStringLiteral("ID")},
+               select, binds);
+  cfloor::businessExec(business, QStringLiteral("rollback"));
+  cfloor::workExec(work, QStringLiteral("insert into Gmain (部门, 姓名, 基本工资, 计件工资, 计时工资%1, ID) select '合   计', '　', "
                                         "round(sum(coalesce(基本工资, 0)), 2), round(sum(coalesce(计件工资, 0)), 2), "
-                                        "round(sum(coalesce(计时工资, 0)), 2), nullif(round(sum(coalesce(A1, 0)), 2), 0), "
-                                        "nullif(round(sum(coalesce(A2, 0)), 2), 0), count(*) + 1 from Gmain having count(*) > 0"));
+                                        "round(sum(coalesce(计时工资, 0)), 2)%2, count(*) + 1 from Gmain having count(*) > 0")
+                             .arg(inUse.isEmpty() ? QString() : QLatin1Char(',') + inUse.join(QLatin1Char(',')), totals));
   cfloor::workExec(work, QStringLiteral("commit"));
 }
 
@@ -114,16 +135,24 @@ int main(int argc, char** argv) {
   for (const auto& [name, from, to] : {std::tuple{"month", first.addMonths(months / 2), first.addMonths(months / 2 + 1).addDays(-1)},
                                        std::tuple{"whole period", first, last}}) {
     int rows = 0;
-    const QList<double> ratios = reportbench::alternatedRatios(
-        kRounds,
-        [&] {
-          const payroll::SheetRun r = payroll::runSheet(dbs.business, dbs.work, {from, to, QStringLiteral("所有部门"), {}, staff});
-          if (!r.error.isEmpty()) {
-            std::fprintf(stderr, "run: %s\n", qPrintable(r.error));
-            std::exit(3);
-          }
-        },
-        [&] { sheetFloor(dbs.business, dbs.work, Clock::dateText(from), Clock::dateText(to)); });
+    const auto program = [&] {
+      const payroll::SheetRun r = payroll::runSheet(dbs.business, dbs.work, {from, to, QStringLiteral("所有部门"), {}, staff});
+      if (!r.error.isEmpty()) {
+        std::fprintf(stderr, "run: %s\n", qPrintable(r.error));
+        std::exit(3);
+      }
+    };
+    const auto floor = [&] { sheetFloor(dbs.business, dbs.work, Clock::dateText(from), Clock::dateText(to)); };
+    // The floor leaves the sheet the run leaves.
+    const auto sheet = [&] { return reportbench::tableText(dbs.work, QStringLiteral("select * from Gmain order by ID")); };
+    program();
+    const QStringList built = sheet();
+    floor();
+    if (sheet() != built) {
+      std::fprintf(stderr, "%s: the floor's sheet differs from the run's\n", name);
+      return 3;
+    }
+    const QList<double> ratios = reportbench::alternatedRatios(kRounds, program, floor);
     all << ratios;
     rows = dbs.work.scalar(QStringLiteral("select count(*) from Gmain")).toInt();
     std::printf("%s %s (%d sheet rows): ", engine, name, rows);
