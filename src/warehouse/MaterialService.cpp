@@ -128,6 +128,18 @@ void checkPass(db::Connection& c, const MaterialKind& kind, const QString& wareh
   stock::checkPresent(c, moves);
 }
 
+const QString kPlanKind = QStringLiteral("用料计划");
+
+// The material plans' index rows, locked in the order of their numbers before any plan line or
+// open need is touched. A plan's delete locks its index row first and its open needs after: in the
+// same order, a requisition drawing on the plan (or giving back to it) and the delete take turns
+// instead of each holding what the other waits for.
+void lockPlans(db::Connection& c, const QSet<QString>& plans) {
+  QStringList ordered(plans.cbegin(), plans.cend());
+  ordered.sort();
+  for (const QString& plan : ordered) docs::lockIndexRow(c, plan, kPlanKind);
+}
+
 // The plans' index rows say whether any of their lines is still open: done, or (with `reopen`) not.
 void markPlans(db::Connection& c, const QSet<QString>& plans, bool reopen) {
   QList<QVariantList> rows;
@@ -145,7 +157,7 @@ void markPlans(db::Connection& c, const QSet<QString>& plans, bool reopen) {
   c.execute(QStringLiteral("update SearchDG set 执行完毕 = ? where rtrim(单号) in (select d.n from %1) and 业务类型 = ?")
                 .arg(db::dialect::jsonRows(c, {{QStringLiteral("n"), JsonType::Text}})),
             {reopen ? QStringLiteral("否") : QStringLiteral("是"), db::dialect::jsonArray(c, {{QStringLiteral("n"), JsonType::Text}}, rows),
-             QStringLiteral("用料计划")});
+             kPlanKind});
 }
 
 // Adds to the open need of each material (code -> sum) and to the open quantity of plan lines
@@ -191,6 +203,7 @@ QList<QVariant> drawPlans(db::Connection& c, const QList<docs::DocumentLine>& li
       planRows << QVariantList{l.source.trimmed()};
     }
   if (planRows.isEmpty()) return drawn;
+  lockPlans(c, plans + named);
   struct PlanLine {
     qint64 id = 0;
     double open = 0;
@@ -346,6 +359,9 @@ void eraseMaterial(db::Connection& c, const MaterialKind& kind, const QString& n
     QMap<QString, double> needs;
     QSet<QString> plans;
     if (!keys.isEmpty()) {
+      QSet<QString> named;
+      for (const Stored* s : giving) named.insert(s->plan);
+      lockPlans(c, named);
       QSqlQuery q = readOver(c, QStringLiteral("select d.k, (select min(ID) from ScylJH where rtrim(单号) = d.n and rtrim(原料编码) = d.c) from %1"),
                              {{QStringLiteral("k"), JsonType::Integer}, {QStringLiteral("n"), JsonType::Text}, {QStringLiteral("c"), JsonType::Text}},
                              keys);

@@ -15,7 +15,9 @@
 #include "platform/Transaction.h"
 #include "shell/OpenDocument.h"
 #include "warehouse/MaterialFixture.h"
+#include "core/DocumentSteps.h"
 #include "core/OpenNeed.h"
+#include "production/MaterialPlanService.h"
 #include "warehouse/MaterialService.h"
 #include "warehouse/linliao.h"
 #include "support/Widgets.h"
@@ -291,6 +293,39 @@ private slots:
     QCOMPARE(refused.message, QStringLiteral("原料仓[G4]库存数量只有2"));
     QCOMPARE(dbs->business.scalar("select 库存数量 from kuchun where 货品编码 = 'G4'").toDouble(),
              dbs->business.scalar("select sum(库存数量) from FCkuchun where 货品编码 = 'G4'").toDouble());
+  }
+
+  // A requisition drawing all that a plan has open while that plan is deleted: the delete has locked
+  // the plan's index row and goes on to give its needs back while the requisition saves (and would
+  // mark the plan done). They take turns, never a deadlock: the delete goes through, and the
+  // requisition then finds no plan to draw.
+  void drawingOnAPlanWhileItIsDeleted() {
+    if (!testing::onPostgres()) QSKIP("needs a database server shared by two connections");
+    db::Connection& c = dbs->business;
+    db::Connection other;
+    dbs->openAnother(other);
+    db::Transaction tx(c);
+    docs::lockIndexRow(c, kPlan, QStringLiteral("用料计划"));
+    docs::SaveOutcome drawn;
+    std::thread t([&] {
+      drawn = material::saveMaterial(other, material::requisitionKind(), header("原料仓", kPlan), {line("G1", 6, {}, kPlan), line("G2", 3, {}, kPlan)}, yes);
+    });
+    QTest::qWait(400);   // the requisition goes as far as the plan's locks let it
+    QString deleted;
+    try {
+      production::eraseMaterialPlan(c, kPlan, QStringLiteral("管理员"));
+      tx.commit();
+    } catch (const db::DbError& e) {
+      deleted = e.text;
+    } catch (const docs::Refusal& r) {
+      deleted = r.message;
+    }
+    t.join();
+    QCOMPARE(deleted, QString());
+    QCOMPARE(drawn.status, docs::SaveOutcome::Saved);
+    QCOMPARE(c.scalar("select count(*) from ScylJH").toInt(), 0);
+    QCOMPARE(c.scalar("select count(*) from Clinliao where 需求冲减 is null").toInt(), 2);   // nothing drawn, nothing to give back
+    QCOMPARE(need::openNeed(c, "G1"), 14.0);   // 20 less the deleted plan's 6
   }
 
 private:
