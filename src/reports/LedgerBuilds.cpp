@@ -201,7 +201,11 @@ public:
     if (done_) return;
     const bool first = !out_;
     try {
-      db::Transaction tx(work_);
+      // Inside its caller's transaction a page writes in it: a savepoint would copy aside every
+      // database page the page changes (about a tenth of the build), and a failure goes back to
+      // the caller, whose rollback undoes it.
+      std::optional<db::Transaction> tx;
+      if (work_.transactionDepth() == 0) tx.emplace(work_);
       if (first) {
         out_.emplace(work_, table_, columns_);
         work_.execute(QStringLiteral("delete from %1").arg(table_));
@@ -224,7 +228,7 @@ public:
         done_ = true;
       }
       out_->flush();
-      tx.commit();
+      if (tx) tx->commit();
     } catch (const db::DbError&) {
       done_ = true;
       // Nothing half-written stays: a later page empties what the earlier ones wrote (the first
@@ -309,11 +313,10 @@ std::shared_ptr<RowFeed> runningAccountFeed(db::Connection& business, db::Connec
 
 void buildRunningAccount(db::Connection& business, db::Connection& work, const LedgerKind& k,
                          const QString& partnerFilter, const QDate& from, const QDate& to) {
-  db::Transaction tx(work);
   RunningAccount account(business, work, k, partnerFilter, from, to);
-  // No window waits for a first screen here: the whole period is one page, read by one statement.
+  // No window waits for a first screen here: the whole period is one page, read by one statement,
+  // written in one transaction.
   account.page(RunningAccount::kWhole, nullptr);
-  tx.commit();
 }
 
 }  // namespace ledger
