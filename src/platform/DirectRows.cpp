@@ -28,7 +28,7 @@ sqlite3_stmt* prepareSqlite(sqlite3* h, const QString& sql) {
 
 }  // namespace
 
-DirectRead::DirectRead(Connection& c, const QString& sql, const QVariantList& binds) : c_(c), binds_(binds) {
+DirectRead::DirectRead(Connection& c, const QString& sql, const QVariantList& binds) : binds_(binds) {
   c.injectFault(sql);
   if (c.isSqlite()) {
     sqlite3* h = clib::sqliteOf(c);

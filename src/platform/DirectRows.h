@@ -12,8 +12,8 @@ namespace db {
 
 class Connection;
 
-// A select's rows, read forward: on SQLite through the connection's kept statement, on PostgreSQL
-// as one result. Texts are UTF-8 and hold until the next row; a number or whole number is read
+// A select's rows, read forward: on SQLite through a statement of its own, on PostgreSQL as one
+// result. Texts are UTF-8 and hold until the next row; a number or whole number is read
 // from the column as the engine converts it (a null as 0). The statement counts for the connection's
 // fault injection. Throws DbError.
 class DirectRead {
@@ -29,7 +29,6 @@ public:
   qint64 integer(int column) const;
 
 private:
-  Connection& c_;
   QVariantList binds_;   // bound in place on SQLite until the read ends
   sqlite3_stmt* st_ = nullptr;
   pg_result* pg_ = nullptr;
@@ -45,12 +44,10 @@ struct Cell {
   double real = 0;
   QByteArrayView text;
   static Cell ofInteger(qint64 v) { return {Integer, v, 0, {}}; }
-  static Cell ofReal(double v) { return {Real, 0, v, {}}; }
   static Cell ofText(QByteArrayView v) { return {Text, 0, 0, v}; }
 };
 
-// Rows inserted one at a time by one prepared statement of a SQLite connection, kept by the
-// connection. Each `batch` rows count as one statement for the fault injection, so a build's count
+// Rows inserted one at a time by one prepared statement of its own on a SQLite connection. Each `batch` rows count as one statement for the fault injection, so a build's count
 // of statements does not grow with its rows. The caller holds the transaction.
 class DirectInsert {
 public:
