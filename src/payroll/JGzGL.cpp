@@ -57,7 +57,7 @@ void JGzGL::readStaff(const QString& department, const QString& employee, bool b
 void JGzGL::Gxinmin5() { readStaff(department(), {}, false, true); }
 
 void JGzGL::Gxinmin7() {
-  const bool every = department() == payroll::allDepartments() && employee().trimmed().isEmpty();
+  const bool every = payroll::everyDepartment(department()) && employee().trimmed().isEmpty();
   readStaff(department(), employee(), every, false);
 }
 

@@ -40,9 +40,9 @@ ListSql otherWageList(const QList<PayItem>& items, const QDate& from, const QDat
                       const QString& employee) {
   ListSql l{QStringLiteral("select ID,部门,姓名,日期%1 from GqitaB where 日期 >= ? and 日期 <= ?").arg(itemColumns(items)),
             {from.toString(kDay), to.toString(kDay)}};
-  if (department != allDepartments()) {
+  if (!everyDepartment(department)) {
     l.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
-    l.binds << orEmpty(department);
+    l.binds << department;
   }
   if (!employee.trimmed().isEmpty()) {
     l.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("姓名"));

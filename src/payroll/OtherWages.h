@@ -12,7 +12,7 @@
 
 namespace payroll {
 
-// The rows dated from `from` to `to`, by department (unless allDepartments()) and employee (unless
+// The rows dated from `from` to `to`, by department (unless everyDepartment()) and employee (unless
 // blank), ordered by date, department, name and ID: ID, 部门, 姓名, 日期, then each item's column.
 ListSql otherWageList(const QList<PayItem>& items, const QDate& from, const QDate& to, const QString& department,
                       const QString& employee);

@@ -38,9 +38,9 @@ QString sheetOrEmpty(const QString& t) { return t.isNull() ? QStringLiteral("") 
 QString lineFilter(const SheetRequest& r, QVariantList& binds) {
   QString where = QStringLiteral(" where 日期 >= ? and 日期 <= ?");
   binds << r.from.toString(kSheetDay) << r.to.toString(kSheetDay);
-  if (r.department != allDepartments()) {
+  if (!everyDepartment(r.department)) {
     where += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
-    binds << sheetOrEmpty(r.department);
+    binds << r.department;
   }
   if (!r.employee.trimmed().isEmpty()) {
     where += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("姓名"));
@@ -70,27 +70,46 @@ QList<NameSums> readSums(db::Connection& c, const QString& sums, const QString& 
 bool isEmpty(const QVariant& v) { return !v.isValid() || v.isNull(); }
 double money(const QVariant& v) { return fmt::roundMoney(v.toDouble()); }
 
-// One sheet column per item in use: its code when that is a sheet column, its formula when the
-// grammar rebuilds it, else an empty column. `divisions`: per dividing formula, its item's name
-// and the condition of a zero divisor.
-QString sheetList(const QList<PayItem>& items, QStringList& refused, QList<std::pair<QString, QString>>& divisions) {
-  QString out;
+// The sheet statement over Gmain: one column per item in use, its code's column when that is a
+// sheet column, its formula when the grammar rebuilds it, else an empty column. A formula reads
+// every amount an employee lacks as 0 and its cells are rounded to cents; the total row shows the
+// stored totals of the summed columns and, under a formula, the sum of the cells above it, so
+// every total is the sum of the rows shown. `zeroRows` counts the employee rows on which a
+// formula's divisor is 0, per such item's name.
+QString sheetStatement(const QList<PayItem>& items, QStringList& refused, QList<std::pair<QString, QString>>& zeroRows) {
+  const QString employees = QStringLiteral("Gmain where ID < (select max(ID) from Gmain)");
+  // The employee rows with each code twice: as stored (v0, v1, …) and as a formula reads it.
+  QString seen;
+  const QStringList& codes = payformula::sheetCodes();
+  for (int k = 0; k < codes.size(); ++k) seen += QStringLiteral(", %1 as v%2, coalesce(%1, 0) as %1").arg(codes[k]).arg(k);
+  QString cells, totals;
   int n = 0;
   for (const PayItem& i : items) {
-    QString expr = QStringLiteral("null");
+    ++n;
+    QString cell = QStringLiteral("null"), total = QStringLiteral("null");
     if (!i.formula.trimmed().isEmpty()) {
       if (const auto sql = payformula::compile(i.formula)) {
-        expr = QStringLiteral("(") + sql->expression + QLatin1Char(')');
-        if (!sql->zeroDivisor.isEmpty()) divisions.append({i.name, sql->zeroDivisor});
+        cell = QStringLiteral("round((%1), 2)").arg(sql->expression);
+        total = QStringLiteral("(select round(sum(c%1), 2) from r)").arg(n);
+        if (!sql->zeroDivisor.isEmpty())
+          zeroRows.append({i.name, QStringLiteral("select count(*) from (select 1 as x%1 from %2) g where %3")
+                                       .arg(seen, employees, sql->zeroDivisor)});
       } else {
         refused << i.name;
       }
     } else if (const QString code = payformula::sheetCode(i.code); !code.isEmpty()) {
-      expr = code;
+      cell = QStringLiteral("v%1").arg(codes.indexOf(code));
+      total = QStringLiteral("t.") + code;
     }
-    out += QStringLiteral(",%1 as c%2").arg(expr).arg(++n);
+    cells += QStringLiteral(", %1 as c%2").arg(cell).arg(n);
+    totals += QStringLiteral(", %1").arg(total);
   }
-  return out;
+  QString picked;
+  for (int k = 1; k <= n; ++k) picked += QStringLiteral(", c%1").arg(k);
+  return QStringLiteral("with r as (select ID, 部门, 姓名%1 from (select ID, 部门, 姓名%2 from %3) g) "
+                        "select 部门, 姓名%4, ID from r union all "
+                        "select t.部门, t.姓名%5, t.ID from Gmain t where t.ID = (select max(ID) from Gmain) order by ID")
+      .arg(cells, seen, employees, picked, totals);
 }
 
 QString sheetFormat(const QList<PayItem>& others) {
@@ -223,9 +242,9 @@ void setBetweenSheetReads(std::function<void()> hook) { betweenReads() = std::mo
 QList<StaffRow> staffInScope(db::Connection& c, const QString& department, const QString& employee, bool byDepartment) {
   QString sql = QStringLiteral("select 员工名称, 部门, 基本工资 from ygzl where rtrim(是否在职) = ?");
   QVariantList binds{kSheetInService};
-  if (department != allDepartments()) {
+  if (!everyDepartment(department)) {
     sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
-    binds << sheetOrEmpty(department);
+    binds << department;
   }
   if (!employee.trimmed().isEmpty()) {
     sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("员工名称"));
@@ -274,11 +293,11 @@ SheetRun runSheet(db::Connection& business, db::Connection& work, const SheetReq
       db::insertRows(work, QStringLiteral("Gmain"), columns, rows);
     }
 
-    QList<std::pair<QString, QString>> divisions;
-    out.sheet = {QStringLiteral("select 部门,姓名%1,ID from Gmain order by ID").arg(sheetList(items, out.refused, divisions)), {}};
+    QList<std::pair<QString, QString>> zeroRows;
+    out.sheet = {sheetStatement(items, out.refused, zeroRows), {}};
     // A formula that divides by zero on a row leaves that cell empty and is told like a refused one.
-    for (const auto& [name, zero] : divisions)
-      if (work.scalar(QStringLiteral("select count(*) from Gmain where ") + zero).toInt() > 0) out.refused << name;
+    for (const auto& [name, count] : zeroRows)
+      if (work.scalar(count).toInt() > 0) out.refused << name;
     // The sheet statement is prepared before the commit: one the database refuses undoes the run.
     work.select(out.sheet.sql + QStringLiteral(" limit 0"));
     tx->commit();

@@ -21,7 +21,7 @@ struct StaffRow {
   QVariant baseWage;          // 基本工资 as stored (may be empty)
 };
 
-// The employees in service of `department` (every one for allDepartments()), narrowed to
+// The employees in service of `department` (every one when everyDepartment()), narrowed to
 // `employee` unless it is blank; by department then ID when `byDepartment`, else by ID.
 // Throws db::DbError.
 QList<StaffRow> staffInScope(db::Connection& business, const QString& department, const QString& employee,

@@ -15,13 +15,15 @@ const QString kInService = QStringLiteral("√");
 
 QString allDepartments() { return QStringLiteral("所有部门"); }
 
+bool everyDepartment(const QString& department) { return department == allDepartments() || department.trimmed().isEmpty(); }
+
 ListSql wageList(PayKind kind, const QDate& from, const QDate& to, const QString& department, const QString& employee) {
   const QString day = QStringLiteral("yyyy/MM/dd");
   ListSql l{QStringLiteral("select * from %1 where 日期 >= ? and 日期 <= ?").arg(wages::tableOf(kind).table),
             {from.toString(day), to.toString(day)}};
-  if (department != allDepartments()) {
+  if (!everyDepartment(department)) {
     l.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
-    l.binds << (department.isNull() ? QStringLiteral("") : department);
+    l.binds << department;
   }
   if (!employee.trimmed().isEmpty()) {
     l.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("姓名"));
@@ -44,7 +46,7 @@ QStringList departmentNames(db::Connection& c) {
 }
 
 QStringList employeesInService(db::Connection& c, const QString& department) {
-  QSqlQuery q = department == allDepartments()
+  QSqlQuery q = everyDepartment(department)
                     ? c.select(QStringLiteral("select 员工名称 from ygzl where rtrim(是否在职) = ? order by ID"), {kInService})
                     : c.select(QStringLiteral("select 员工名称 from ygzl where ") + db::dialect::rtrimEquals(QStringLiteral("部门")) +
                                    QStringLiteral(" and rtrim(是否在职) = ? order by ID"),

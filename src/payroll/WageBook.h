@@ -18,16 +18,19 @@ namespace payroll {
 
 // The department entry that stands for every department.
 QString allDepartments();
+// A department choice that names no one department: allDepartments(), or an empty or unset box
+// (a new company types departments into the employee form and defines none to choose from).
+bool everyDepartment(const QString& department);
 
 // The lines dated from `from` to `to` (both included), of `department` unless it is
-// allDepartments(), of `employee` unless it is blank; piece work newest first, time work oldest
+// everyDepartment() holds for it, of `employee` unless it is blank; piece work newest first, time work oldest
 // first, then by department, employee and ID. The columns are the table's own, in its order.
 ListSql wageList(PayKind kind, const QDate& from, const QDate& to, const QString& department, const QString& employee);
 // No line, with the table's columns.
 ListSql emptyWageList(PayKind kind);
 
 QStringList departmentNames(db::Connection& c);   // throws db::DbError
-// The employees in service of `department` (allDepartments(): of all), in table order.
+// The employees in service of `department` (everyDepartment(): of all), in table order.
 QStringList employeesInService(db::Connection& c, const QString& department);   // throws db::DbError
 
 // The line as the list shows it once stored: the table's columns in order, ID last.
