@@ -15,6 +15,7 @@ LORVAN_FORM(Jqitagz, Forms::Kind::Child)
 
 namespace {
 const QString kOtherWagesTitle = QStringLiteral("其它工资");
+const QString kRefreshFirst = QStringLiteral("操作失败!请试着先刷新记录!");
 }  // namespace
 
 Jqitagz::Jqitagz()
@@ -26,8 +27,9 @@ Jqitagz::Jqitagz()
   addButton(QStringLiteral("Command7"), QStringLiteral("导出Excel"), [this] { Command7_Click(); });
   addFooterLabel(QStringLiteral("Label15"), kOtherWagesTitle);
   addCloseButton();
-  // The key column is never seen.
+  // The key column is never seen; the empty list is headed by the items' names.
   setColumnWidths([](int) { return QList<int>{0}; });
+  formatEmptyGrid();
   connect(MSHFlexGrid1, &QTableView::doubleClicked, this, &Jqitagz::Command5_Click);
 }
 
@@ -40,7 +42,7 @@ void Jqitagz::Form_Load() {
 payroll::ListSql Jqitagz::refreshQuery() const {
   return payroll::otherWageList(items_, from(), to(), department(), employee());
 }
-payroll::ListSql Jqitagz::emptyQuery() const { return payroll::emptyOtherWageList(); }
+payroll::ListSql Jqitagz::emptyQuery() const { return payroll::emptyOtherWageList(items_); }
 
 bool Jqitagz::readItems() {
   try {
@@ -73,11 +75,12 @@ std::optional<QStringList> Jqitagz::Gxinmin1(const QString& department) {
 }
 
 bool Jqitagz::QTgzAddR(const payroll::OtherWage& row, WageWrite mode) {
-  // An amount needs its column among the rows shown: before the first refresh there is none.
+  // An amount needs its column among the rows shown, which the list always has unless reading it
+  // again failed after the items were read: nothing is written, and the dialog keeps the row.
   for (auto it = row.amounts.begin(); it != row.amounts.end(); ++it) {
     if (!listed(it.key())) {
-      ui::msgBox(QStringLiteral("操作失败!请试着先刷新记录!"), kOtherWagesTitle);
-      return true;
+      ui::msgBox(kRefreshFirst, kOtherWagesTitle);
+      return false;
     }
   }
   const qlonglong id = current(QStringLiteral("ID")).toLongLong();
@@ -88,6 +91,11 @@ bool Jqitagz::QTgzAddR(const payroll::OtherWage& row, WageWrite mode) {
   QVariantList stored;
   const payroll::Written w = mode == WageWrite::Append ? payroll::addOtherWage(app::mainConnection(), row, shown, stored)
                                                        : payroll::changeOtherWage(app::mainConnection(), id, row, shown, stored);
+  // A write that failed is told as the action's own failure; the dialog keeps what was typed.
+  if (w.outcome == payroll::Outcome::Failed) {
+    ui::msgBox(kRefreshFirst, kOtherWagesTitle);
+    return false;
+  }
   if (!tellOutcome(w.outcome, w.error, kOtherWagesTitle)) return false;
   if (mode == WageWrite::Append)
     appendRow(stored);

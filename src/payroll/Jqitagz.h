@@ -12,13 +12,12 @@ public:
   Jqitagz();
   void Form_Load() override;
 
-  // Reads the items again; with `query` 0 an empty list without item columns, else the rows in view.
+  // Reads the items again; with `query` 0 an empty list with their columns, else the rows in view.
   void Ckh(int query);
   void Command4_Click() override;   // 刷 新: the items read again, then the rows
   std::optional<QStringList> Gxinmin1(const QString& department) override;
   bool store(WageWrite mode, const OtherWageValues& values) override { return QTgzAddR(values.row, mode); }
-  // Writes the row. False when it failed and the dialog keeps what it holds (the user has been
-  // told); an amount refused before the first refresh is told too, but the dialog goes on.
+  // Writes the row. False when it failed: the user has been told, and the dialog keeps what it holds.
   bool QTgzAddR(const payroll::OtherWage& row, WageWrite mode);
   // The items of the last Ckh, whose boxes the dialog shows.
   const QList<payroll::PayItem>& items() const { return items_; }

@@ -52,7 +52,9 @@ ListSql otherWageList(const QList<PayItem>& items, const QDate& from, const QDat
   return l;
 }
 
-ListSql emptyOtherWageList() { return {QStringLiteral("select ID,部门,姓名,日期 from GqitaB where 1=0"), {}}; }
+ListSql emptyOtherWageList(const QList<PayItem>& items) {
+  return {QStringLiteral("select ID,部门,姓名,日期%1 from GqitaB where 1=0").arg(itemColumns(items)), {}};
+}
 
 QString otherWageFormat(const QList<PayItem>& items) {
   QString f = QStringLiteral("<ID|<　　　部门　|<　姓名　　|<　日期　　");

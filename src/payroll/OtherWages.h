@@ -16,8 +16,9 @@ namespace payroll {
 // blank), ordered by date, department, name and ID: ID, 部门, 姓名, 日期, then each item's column.
 ListSql otherWageList(const QList<PayItem>& items, const QDate& from, const QDate& to, const QString& department,
                       const QString& employee);
-// No row and no item column, for the window's opening.
-ListSql emptyOtherWageList();
+// No row, with the items' columns, for the window's opening: a row added before the first
+// refresh is shown with its amounts.
+ListSql emptyOtherWageList(const QList<PayItem>& items);
 // The list grid's format string for the items.
 QString otherWageFormat(const QList<PayItem>& items);
 

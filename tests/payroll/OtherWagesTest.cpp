@@ -1,6 +1,7 @@
 // LORVAN_DB_TEST
 // The other wages: item columns and boxes following the pay items (gaps and odd codes included),
-// rows added, changed and deleted through the dialog, amounts in cents, the refresh-first refusal,
+// rows added, changed and deleted through the dialog, amounts in cents, the first row of a session
+// stored before any refresh, a failed write keeping the dialog's row,
 // filters and order against direct SQL, the printout and the export, and a change meeting a delete.
 #include <QtTest>
 
@@ -74,7 +75,10 @@ private slots:
     seedRows();
     Jqitagz* l = open();
     QCOMPARE(l->windowTitle(), QStringLiteral("其它工资录入"));
-    QCOMPARE(l->rows().columnCount(), 4);   // no item column before the first refresh
+    // The empty list at opening already carries the items' columns, headed by their names.
+    QCOMPARE(l->rows().columns().mid(4).join(',').toUpper(), QStringLiteral("A2,A3"));
+    QCOMPARE(control<QTableView>(l, QStringLiteral("MSHFlexGrid2"))->model()->headerData(4, Qt::Horizontal).toString(),
+             QStringLiteral("　 　交通　"));
     click(l, QStringLiteral("Command4"));
     auto* grid = control<QTableView>(l, QStringLiteral("MSHFlexGrid1"));
     QCOMPARE(l->rows().columns().mid(4).join(',').toUpper(), QStringLiteral("A2,A3"));
@@ -154,24 +158,34 @@ private slots:
     QCOMPARE(stored(QStringLiteral("select 姓名 from GqitaB")), QStringList{"张三"});
   }
 
-  void amountBeforeTheFirstRefreshIsRefused() {
+  // 增加, fill in, 确定 right after opening: stored with its amount and shown. A write that fails
+  // says so, and the dialog keeps what was typed.
+  void theFirstRowOfASessionIsStored() {
     nameItems();
     Jqitagz* l = open();
     click(l, QStringLiteral("Command2"));
     JQtedit* d = dialog();
-    QVERIFY(control(d, QStringLiteral("A(2)"))->isVisibleTo(d));   // the boxes of the items read at load
+    QVERIFY(control(d, QStringLiteral("A(2)"))->isVisibleTo(d));
     type(d, QStringLiteral("Combo1"), QStringLiteral("生产部"));
     type(d, QStringLiteral("Combo2"), QStringLiteral("张三"));
-    type(d, QStringLiteral("A(2)"), QStringLiteral("5"));
-    click(d, QStringLiteral("Command1"));
-    QCOMPARE(driver->lastText(), QStringLiteral("操作失败!请试着先刷新记录!"));
+    type(d, QStringLiteral("A(2)"), QStringLiteral("200"));
+    db::Connection::failStatement(1);
+    click(d, QStringLiteral("Command2"));
+    db::Connection::disarmFaults();
+    QCOMPARE(driver->texts(), QStringList{QStringLiteral("操作失败!请试着先刷新记录!")});
     QCOMPARE(driver->messages.last().title, QStringLiteral("其它工资"));
-    QCOMPARE(control<QLineEdit>(d, QStringLiteral("A(2)"))->text(), QString());   // the button goes on
+    QCOMPARE(dialog(), d);
+    QCOMPARE(control<QComboBox>(d, QStringLiteral("Combo2"))->currentText(), QStringLiteral("张三"));
+    QCOMPARE(control<QLineEdit>(d, QStringLiteral("A(2)"))->text(), QStringLiteral("200"));
     QCOMPARE(stored(QStringLiteral("select count(*) from GqitaB")), QStringList{"0"});
-    type(d, QStringLiteral("Combo2"), QStringLiteral("张三"));
-    click(d, QStringLiteral("Command2"));   // without amounts it is stored
-    QCOMPARE(stored(QStringLiteral("select 姓名 from GqitaB")), QStringList{"张三"});
+
+    click(d, QStringLiteral("Command2"));
+    QVERIFY(!dialog());
+    QCOMPARE(driver->messages.size(), 1);
+    QCOMPARE(stored(QStringLiteral("select 部门, 姓名, A2, A3 from GqitaB")), QStringList{"生产部|张三|200|"});
     QCOMPARE(l->rows().rowCount(), 1);
+    QCOMPARE(l->rows().value(0, QStringLiteral("A2")).toDouble(), 200.0);
+    QVERIFY(control<QTableView>(l, QStringLiteral("MSHFlexGrid1"))->isVisibleTo(l));
   }
 
   void filtersAndOrderAsDirectSql_data() {
