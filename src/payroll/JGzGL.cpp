@@ -89,28 +89,18 @@ void JGzGL::Command4_Click() {
 void JGzGL::Command1_Click() {
   payroll::GridPrintout p = payroll::gridContents(MSHFlexGrid1);
   p.title = QStringLiteral("工 资 报 表");
-  p.titleX = 5000;
-  for (int c = 0; c + 1 < p.captions.size(); ++c) p.printed << c;
   p.from = from();
   p.to = to();
-  p.recordsPerPage = 30;
   payroll::PrintGrid(p);
 }
 
 void JGzGL::Command2_Click() { exportRows(kTitle); }
 
 void JGzGL::Command5_Click() {
-  const QueryModel& m = rows();
-  QStringList captions;
-  for (int c = 0; c < m.columnCount(); ++c) captions << m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  QList<QStringList> texts;
-  for (int r = 0; r < m.rowCount(); ++r) {
-    QStringList row;
-    for (int c = 0; c < m.columnCount(); ++c) row << m.data(m.index(r, c), Qt::DisplayRole).toString();
-    texts << row;
-  }
+  // A slip per sheet row, of the columns the sheet shows (never its row number).
+  const payroll::GridPrintout shown = payroll::gridContents(MSHFlexGrid1);
   const QString heading = DTPicker1->text() + QStringLiteral(" 至 ") + DTPicker2->text() + QStringLiteral(" 工资发放条");
-  const QString error = payroll::buildSlips(app::tempConnection(), captions, texts, heading);
+  const QString error = payroll::buildSlips(app::tempConnection(), shown.captions, shown.rows, heading);
   if (!error.isEmpty()) {
     failed(error);
     return;

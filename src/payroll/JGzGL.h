@@ -1,6 +1,6 @@
 #pragma once
 // The pay sheet window (工资管理) on the payroll list frame: the sheet is computed only on a refresh
-// (Ckh), then printed on the default printer, exported, or cut into pay slips (GztR). The
+// (Ckh), then printed through the print preview, exported, or cut into pay slips (GztR). The
 // employees of the sheet follow the department and employee choices (Gxinmin5, Gxinmin7).
 #include "payroll/PaySheet.h"
 #include "payroll/PayrollListFrame.h"

@@ -139,11 +139,8 @@ void Jqitagz::Command6_Click() {
 void Jqitagz::Command1_Click() {
   payroll::GridPrintout p = payroll::gridContents(MSHFlexGrid1);
   p.title = QStringLiteral("其　它 工　资  表");
-  p.titleX = 4600;
-  for (int c = 1; c < p.captions.size(); ++c) p.printed << c;
   p.from = from();
   p.to = to();
-  p.recordsPerPage = 29;
   payroll::PrintGrid(p);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The other wages (其它工资录入) on the payroll list frame: one amount column per other-wage item in
 // use, read again at every refresh, captioned by the item's name; rows added and changed through
-// the dialog JQtedit, deleted by ID, printed on the default printer and exported.
+// the dialog JQtedit, deleted by ID, printed through the print preview and exported.
 #include "payroll/OtherWageEntry.h"
 #include "payroll/PayItems.h"
 #include "payroll/PayrollListFrame.h"

@@ -5,23 +5,40 @@
 #include <QTableView>
 
 #include "core/NumberFormat.h"
-#include "platform/Dialogs.h"
-#include "platform/PagePrinter.h"
+#include "platform/Report.h"
 #include "platform/Twips.h"
+#include "widgets/form/DataEnvironment.h"
 
 namespace payroll {
+
+namespace {
+// What a portrait page holds across, in twips (A4 less its margins): a wider list prints across.
+constexpr int kPortraitTwips = 10700;
+}  // namespace
+
+QList<int> shownColumns(const QTableView* grid) {
+  QList<int> out;
+  const QAbstractItemModel* m = grid->model();
+  for (int c = 0; m && c < m->columnCount(); ++c)
+    if (!grid->isColumnHidden(c)) out << c;
+  return out;
+}
 
 GridPrintout gridContents(const QTableView* grid) {
   GridPrintout p;
   const QAbstractItemModel* m = grid->model();
-  const QHeaderView* h = grid->horizontalHeader();
-  for (int c = 0; m && c < m->columnCount(); ++c) {
+  const QList<int> shown = shownColumns(grid);
+  for (const int c : shown) {
     p.captions << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    p.widths << (grid->isColumnHidden(c) ? 0 : twips::fromPixels(h->sectionSize(c)));
+    p.widths << twips::fromPixels(grid->horizontalHeader()->sectionSize(c));
+    bool right = false;
+    for (int r = 0; r < m->rowCount() && !right; ++r)
+      right = (m->data(m->index(r, c), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight) != 0;
+    p.right << right;
   }
   for (int r = 0; m && r < m->rowCount(); ++r) {
-    QVariantList row;
-    for (int c = 0; c < m->columnCount(); ++c) row << m->data(m->index(r, c), Qt::EditRole);
+    QStringList row;
+    for (const int c : shown) row << m->data(m->index(r, c), Qt::DisplayRole).toString();
     p.rows << row;
   }
   return p;
@@ -38,51 +55,31 @@ QString printedText(const QVariant& v) {
   }
 }
 
-namespace {
-
-bool printPages(printer::Surface& s, const GridPrintout& p) {
-  QList<int> xs;
-  for (int n : p.printed) {
-    int x = 800;
-    for (int c = 0; c < n; ++c) x += p.widths.value(c);
-    xs << x;
-  }
-  const QString period = QStringLiteral("日期：") + p.from.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("  至  ") +
-                         p.to.toString(QStringLiteral("yyyy/MM/dd"));
-  const QString underline(25, QLatin1Char('_'));
-  if (!s.pageSize(25000, 25000)) return false;
-  int onPage = 0, base = 0;
-  for (const QVariantList& row : p.rows) {
-    if (onPage == p.recordsPerPage) {
-      if (!s.newPage() || !s.pageSize(25000, 25000)) return false;
-      onPage = 0;
-      base = 0;
-    }
-    if (onPage == 0) {
-      if (!s.text(p.titleX, base + 800, p.title, 16, true) || !s.text(7000, base + 1600, period, 10, false)) return false;
-      base += 1600;
-      for (int i = 0; i < xs.size(); ++i)
-        if (!s.text(xs[i], base + 400, p.captions.value(p.printed[i]), 10, false)) return false;
-      base += 200;
-      for (int x : xs)
-        if (!s.text(x, base + 400, underline, 10, false)) return false;
-    }
-    base += 400;
-    ++onPage;
-    for (int i = 0; i < xs.size(); ++i) {
-      const QString t = printedText(row.value(p.printed[i]));
-      if (!t.isEmpty() && !s.text(xs[i], base + 400, t, 10, false)) return false;
-    }
-  }
-  return s.end();
-}
-
-}  // namespace
-
 void PrintGrid(const GridPrintout& p) {
   if (p.rows.isEmpty()) return;
-  std::unique_ptr<printer::Surface> s = printer::openDefault();
-  if (!s || !printPages(*s, p)) ui::msgBox(QStringLiteral("送入打印机发生意外或调整过大！"), QStringLiteral("错误"));
+  report::Layout l;
+  l.name = QStringLiteral("PrintGrid");
+  l.caption = p.title;
+  l.title = p.title;
+  const QString day = QStringLiteral("yyyy/MM/dd");
+  l.headerFields = {report::Field{QStringLiteral("日期：") + p.from.toString(day) + QStringLiteral("  至  ") + p.to.toString(day), {}, 0,
+                                  false, report::Align::Center, {}}};
+  report::Table lines;
+  int across = 0;
+  for (int c = 0; c < p.captions.size(); ++c) {
+    lines.fields << QStringLiteral("c%1").arg(c);
+    l.columns << report::column(p.captions.at(c), lines.fields.last(), std::max(1, p.widths.value(c)),
+                                p.right.value(c) ? report::Align::Right : report::Align::Left);
+    across += p.widths.value(c);
+  }
+  l.landscape = across > kPortraitTwips;
+  for (const QStringList& row : p.rows) {
+    QVariantList cells;
+    for (const QString& t : row) cells << t;
+    lines.rows << cells;
+  }
+  dataenv::prepareEngine();
+  report::show(l, {report::Section{{}, lines}});
 }
 
 }  // namespace payroll

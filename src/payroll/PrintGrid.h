@@ -1,12 +1,12 @@
 #pragma once
-// A payroll list printed straight onto the default printer as a text table: title, period line,
-// captions and underscores head every page, then a fixed number of records per page. Without a
-// printer or on any failure the user is told; printing changes no data and no current row.
+// A payroll list printed as it shows: title, the period line and the columns the grid shows
+// (captions, widths, the texts as shown, numbers to the right), in the print preview, from which
+// the user prints or saves. Printing changes no data and no current row.
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 
 class QTableView;
 
@@ -14,20 +14,21 @@ namespace payroll {
 
 struct GridPrintout {
   QString title;
-  int titleX = 0;                 // twips
-  QStringList captions;           // every grid column's caption
-  QList<int> widths;              // every grid column's width in twips
-  QList<int> printed;             // the grid columns printed, in order
-  QList<QVariantList> rows;       // the records, by grid column
+  QStringList captions;        // per shown column, the grid's caption unchanged
+  QList<int> widths;           // per shown column, its width in twips
+  QList<bool> right;           // per shown column: it holds numbers
+  QList<QStringList> rows;     // per record, the shown columns' texts as the grid shows them
   QDate from, to;
-  int recordsPerPage = 30;
 };
 
-// The grid's captions, widths (its header's pixels × 15; a hidden column is 0) and rows.
+// The grid columns shown (not hidden), in order.
+QList<int> shownColumns(const QTableView* grid);
+// The shown columns of the grid: captions, widths (the header's pixels in twips) and texts.
 GridPrintout gridContents(const QTableView* grid);
-// A value as printed: numbers plain, without grouping or added decimals; empty for none.
+// A value as plain text: numbers without grouping or added decimals; empty for none.
 QString printedText(const QVariant& value);
 
+// Opens the preview of the printout; an empty list shows nothing.
 void PrintGrid(const GridPrintout& printout);
 
 }  // namespace payroll

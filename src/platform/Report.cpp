@@ -36,7 +36,7 @@ Formatter& formatter() {
 constexpr double PaperWidthMm = 210, PaperHeightMm = 297, MarginMm = 10;
 constexpr double CellPadding = 2;
 constexpr int PagesPerChunk = 8;
-constexpr double FontPoints = 10, LeastFontPoints = 5;   // a report too wide for its paper prints smaller
+constexpr double FontPoints = 10, LeastFontPoints = 5, SlipPoints = 10.5;   // a report too wide for its paper prints smaller
 
 // Whether a text may go onto more lines: names and other words may, a date, a number, a code or an
 // amount (no blank, no CJK character) may not.
@@ -254,6 +254,7 @@ private:
     if (!layout_.card.isEmpty() || n == 0) {
       tableWidth_ = pageSize_.width() - 2;
       for (const Column& c : layout_.columns) widths_ << std::max(c.width, 1) / total * pageContent;
+      if (!layout_.slip.isEmpty()) fitSlips();
       return;
     }
     const double layoutContent = std::min(pageSize_.width() - 2, total / twips::perPixel) - rules;
@@ -514,6 +515,23 @@ private:
     return h + QStringLiteral("</table><p style=\"margin:0; font-size:4pt\">&nbsp;</p>");
   }
 
+  // A slip's cells keep their texts on one line: when the widest would not fit its cell, every
+  // slip prints smaller, so no cell runs past the page.
+  void fitSlips() {
+    qsizetype across = 1;
+    for (const CellRow& r : layout_.slip) across = std::max(across, r.fields.size());
+    const double cell = (tableWidth_ - across * (2 * CellPadding + 1) - 1) / across;
+    QFont f = font_;
+    f.setPointSizeF(SlipPoints);
+    const QFontMetricsF fm(f);
+    double widest = 0;
+    for (const Section& s : data_)
+      for (int row = 0; row < s.lines.rows.size(); ++row)
+        for (const CellRow& r : layout_.slip)
+          for (const QString& field : r.fields) widest = std::max(widest, fm.horizontalAdvance(fieldText(s.lines.value(row, field), {})) + 2);
+    slipPoints_ = widest <= cell ? SlipPoints : std::max(LeastFontPoints, std::floor(SlipPoints * cell / widest * 0.92 * 10) / 10);
+  }
+
   // One row as a slip: its heading, its ruled rows of cells, the dotted cutting line.
   QString slipHtml(const Table& t, int row) const {
     QString h = QStringLiteral("<p style=\"margin:0; font-size:12pt; font-weight:bold; white-space:pre\">%1&nbsp;</p>")
@@ -523,9 +541,10 @@ private:
     for (const CellRow& r : layout_.slip) across = std::max(across, r.fields.size());
     h += QStringLiteral(
              "<table border=\"1\" cellspacing=\"0\" cellpadding=\"%1\" width=\"%2\" "
-             "style=\"border-collapse:collapse; border-color:#000000; white-space:pre; font-size:10.5pt\">")
+             "style=\"border-collapse:collapse; border-color:#000000; white-space:pre; font-size:%3pt\">")
              .arg(CellPadding)
-             .arg(qRound(tableWidth_ - across * (2 * CellPadding + 1) - 1));
+             .arg(qRound(tableWidth_ - across * (2 * CellPadding + 1) - 1))
+             .arg(slipPoints_);
     for (const CellRow& r : layout_.slip) {
       if (!r.when.isEmpty() && fieldText(t.value(row, r.when), {}).isEmpty()) continue;
       h += QStringLiteral("<tr>");
@@ -695,6 +714,7 @@ private:
   QSizeF pageSize_;
   QList<double> widths_;
   double tableWidth_ = 0, tableRight_ = 0;
+  double slipPoints_ = SlipPoints;
   QList<QList<Line>> lines_;
   QList<QList<double>> heights_;   // of every printed line, by section
   QList<Page> pages_;

@@ -14,7 +14,6 @@
 #include "payroll/NoticePanel.h"
 #include "payroll/OtherWages.h"
 #include "payroll/PayrollFixture.h"
-#include "platform/PagePrinter.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "widgets/form/ExportGrid.h"
@@ -218,20 +217,18 @@ private slots:
   void printsAndExportsTheList() {
     nameItems();
     seedRows();
-    printer::Recording rec;
-    printer::record(&rec);
     Jqitagz* l = open();
     click(l, QStringLiteral("Command4"));
     choose(l, 1);
     click(l, QStringLiteral("Command1"));
-    printer::record(nullptr);
     QCOMPARE(l->currentRow(), 1);
-    QCOMPARE(rec.pages.size(), 1);
-    QCOMPARE(rec.pages[0][0].text, QStringLiteral("其　它 工　资  表"));
-    QCOMPARE(rec.pages[0][0].x, 4600);
-    QCOMPARE(rec.line(0, 2000), (QStringList{"　　　部门　", "　姓名　　", "　日期　　　", "　 　交通　", "　 　餐补 "}));
-    QCOMPARE(rec.line(0, 2600), (QStringList{"生产部", "赵六", "2024/05/01", "1", "2"}));
-    QCOMPARE(rec.line(0, 3400), (QStringList{"生产部", "张三", "2024/05/07", "10"}));
+    // The preview of the rows in their order, without the hidden key column.
+    QCOMPARE(driver->reportTitles, QStringList{"其　它 工　资  表"});
+    const QString printed = driver->lastReportText;
+    for (const QString& t : {QStringLiteral("　　　部门　"), QStringLiteral("　 　交通　"), QStringLiteral("　 　餐补 ")}) QVERIFY(printed.contains(t));
+    QVERIFY(!printed.contains(QStringLiteral("ID")));
+    QVERIFY(printed.indexOf(QStringLiteral("赵六")) < printed.indexOf(QStringLiteral("李四")));
+    QVERIFY(printed.indexOf(QStringLiteral("李四")) < printed.indexOf(QStringLiteral("张三")));
 
     click(l, QStringLiteral("Command7"));
     QCOMPARE(l->currentRow(), 1);

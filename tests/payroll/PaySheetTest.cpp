@@ -14,7 +14,7 @@
 #include "payroll/JGzGL.h"
 #include "payroll/PaySheet.h"
 #include "payroll/PayrollFixture.h"
-#include "platform/PagePrinter.h"
+#include "PreviewDriver.h"
 #include "platform/Report.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
@@ -28,6 +28,7 @@ class PaySheetTest : public QObject {
   Q_OBJECT
   testing::TestDatabases* dbs = nullptr;
   testing::ScriptedDriver* driver = nullptr;
+  testing::PreviewDriver* preview = nullptr;
   QTemporaryDir exports;
 
   db::Connection& c() { return dbs->business; }
@@ -95,6 +96,8 @@ private slots:
   }
   void init() {
     fixture::start(dbs, driver);
+    delete driver;
+    driver = preview = new testing::PreviewDriver;
     fixture::seedPayroll(c());
   }
   void cleanup() {
@@ -309,23 +312,18 @@ private slots:
 
   void printsExportsAndCutsSlips() {
     seedSheet();
-    printer::Recording rec;
-    printer::record(&rec);
     JGzGL* f = open();
     click(f, QStringLiteral("Command4"));
-    // The period lines take the pickers of the moment.
+    // The period line takes the pickers of the moment; the preview holds the shown columns only.
     control<QDateEdit>(f, QStringLiteral("DTPicker1"))->setDate(QDate(2024, 4, 1));
     click(f, QStringLiteral("Command1"));
-    printer::record(nullptr);
-    QCOMPARE(rec.pages.size(), 1);
-    QCOMPARE(rec.pages[0][0].text, QStringLiteral("工 资 报 表"));
-    QCOMPARE(rec.pages[0][0].x, 5000);
-    QCOMPARE(rec.pages[0][1].text, QStringLiteral("日期：2024/04/01  至  2024/05/07"));
-    const QStringList captions = rec.line(0, 2000);
-    QCOMPARE(captions.size(), 10);   // every column but ID
-    QVERIFY(!captions.contains(QStringLiteral("　ID")));
-    QCOMPARE(rec.line(0, 2600 + 5 * 400).first(), QStringLiteral("合   计"));   // the total row last
-    QCOMPARE(rec.line(0, 2600 + 1 * 400).mid(0, 3), (QStringList{"销售部", "李四", "2500.5"}));
+    QCOMPARE(driver->reportTitles.last(), QStringLiteral("工 资 报 表"));
+    const QString sheet = driver->lastReportText;
+    QVERIFY(sheet.contains(QStringLiteral("日期：2024/04/01  至  2024/05/07")));
+    for (const QString& t : {QStringLiteral("　　部门　"), QStringLiteral("　实发工资"), QStringLiteral("合   计"), QStringLiteral("2,500.50")})
+      QVERIFY2(sheet.contains(t), qPrintable(t));
+    QVERIFY(!sheet.contains(QStringLiteral("ID")));
+    QCOMPARE(preview->overhang, 0.0);
 
     click(f, QStringLiteral("Command2"));
     const auto cells = testing::readCells(driver->opened.last().toLocalFile());
@@ -337,13 +335,16 @@ private slots:
     click(f, QStringLiteral("Command5"));
     const QStringList slips = worked(QStringLiteral("select A, B, C, K, L, ID, Y, X, W from gmaintemp order by ID"));
     QCOMPARE(slips.size(), 12);
-    QCOMPARE(slips[0], QStringLiteral("　　部门　|　姓名　|　基本工资|　ID|签名|1|1||2024/04/01 至 2024/05/07 工资发放条"));
-    QCOMPARE(slips[1], QStringLiteral("生产部|张三|3,000.00|1|　|2||1|"));
-    QCOMPARE(slips[11], QStringLiteral("合   计|　|5,601.50|6|　|12||6|"));
+    // The shown columns only (never the row number), then the signature.
+    QCOMPARE(slips[0], QStringLiteral("　　部门　|　姓名　|　基本工资|签名||1|1||2024/04/01 至 2024/05/07 工资发放条"));
+    QCOMPARE(slips[1], QStringLiteral("生产部|张三|3,000.00|　||2||1|"));
+    QCOMPARE(slips[11], QStringLiteral("合   计|　|5,601.50|　||12||6|"));
     QCOMPARE(worked(QStringLiteral("select count(*) from gmaintemp where M is not null or C21 is not null")), QStringList{"0"});
     QCOMPARE(driver->reportTitles.last(), QStringLiteral("工资条"));
     QCOMPARE(driver->lastReportText.count(QStringLiteral("工资发放条")), 6);
     QVERIFY(driver->lastReportText.contains(QStringLiteral("签名")));
+    QVERIFY(!driver->lastReportText.contains(QStringLiteral("ID")));
+    QCOMPARE(preview->overhang, 0.0);
     QTemporaryDir dir;
     QTextDocument printed;
     printed.setHtml(driver->lastReportHtml);
@@ -371,12 +372,17 @@ private slots:
     click(f, QStringLiteral("Command4"));
     QCOMPARE(f->rows().columnCount(), 22);
     click(f, QStringLiteral("Command5"));
-    // 22 columns and the signature: cells A…T, then C21, C22, C23; ID, Y, X and W keep their own.
-    QCOMPARE(worked(QStringLiteral("select T, C21, C22, C23, C24, ID, Y from gmaintemp where ID = 1")),
-             QStringList{"　应扣工资　|　实发工资|　ID|签名||1|1"});
-    QCOMPARE(worked(QStringLiteral("select C22, C23, X from gmaintemp where ID = 2")), QStringList{"1|　|1"});
+    // 21 shown columns and the signature: cells A…T, then C21, C22; ID, Y, X and W keep their own.
+    QCOMPARE(worked(QStringLiteral("select T, C21, C22, C23, ID, Y from gmaintemp where ID = 1")),
+             QStringList{"　应扣工资　|　实发工资|签名||1|1"});
+    QCOMPARE(worked(QStringLiteral("select C21, C22, X from gmaintemp where ID = 2")), QStringList{"3,000.00|　|1"});
     QVERIFY(driver->lastReportText.contains(QStringLiteral("实发工资")));
     QVERIFY(driver->lastReportText.contains(QStringLiteral("签名")));
+    QCOMPARE(preview->overhang, 0.0);
+    // The sheet of every item prints within the page too.
+    click(f, QStringLiteral("Command1"));
+    QVERIFY(driver->lastReportText.contains(QStringLiteral("项15")));
+    QCOMPARE(preview->overhang, 0.0);
   }
 
   void aFailedRunLeavesThePreviousSheet() {

@@ -114,6 +114,13 @@ void payItemActions(Registry& r) {
            typeOtherWage(s);
          },
          click(QStringLiteral("Command2"))});
+  // The first row of a session: the dialog opened before any refresh.
+  r.add({QStringLiteral("JQtedit 增加 (未刷新)"), QStringLiteral("JQtedit"), seedItem,
+         [=](Session& s) {
+           openFrom(s, QStringLiteral("Jqitagz"), QStringLiteral("Command2"), QStringLiteral("JQtedit"));
+           typeOtherWage(s);
+         },
+         click(QStringLiteral("Command2"))});
   r.add({QStringLiteral("Jqitagz 删除"), QStringLiteral("Jqitagz"), seedOtherWage,
          [](Session& s) { openFrom(s, QStringLiteral("Jqitagz"), {}, {}, true); }, click(QStringLiteral("Command6")), false});
 }
