@@ -181,7 +181,7 @@ private slots:
     click(d, QStringLiteral("Command2"));
     QVERIFY(!dialog());
     QCOMPARE(driver->messages.size(), 1);
-    QCOMPARE(stored(QStringLiteral("select 部门, 姓名, A2, A3 from GqitaB")), QStringList{"生产部|张三|200|"});
+    QCOMPARE(stored(QStringLiteral("select 部门, 姓名, A2 from GqitaB where A3 is null")), QStringList{"生产部|张三|200"});
     QCOMPARE(l->rows().rowCount(), 1);
     QCOMPARE(l->rows().value(0, QStringLiteral("A2")).toDouble(), 200.0);
     QVERIFY(control<QTableView>(l, QStringLiteral("MSHFlexGrid1"))->isVisibleTo(l));
