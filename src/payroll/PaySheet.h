@@ -1,7 +1,8 @@
 #pragma once
 // The pay sheet (Gmain, working database): one row per listed employee with the base wage and the
 // period's piece-rate, time and other-wage sums, then the total row ("合   计"); read back with
-// every pay item by its code or by its formula rebuilt through the grammar. Item names never
+// every pay item by its code or by its formula rebuilt through the grammar (an amount a row lacks
+// reads 0; a formula's total is the sum of its cells, in cents). Item names never
 // enter SQL: columns go in by checked code and the names caption them through the format string.
 // The business database is only read, all sums at one moment; the sheet is written in one
 // transaction, so a failed run leaves the previous sheet whole.

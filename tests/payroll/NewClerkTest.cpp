@@ -120,8 +120,8 @@ private slots:
     QCOMPARE(driver->texts(), QStringList(3, QStringLiteral("定义成功!")));
     driver->clear();
 
-    // Every employee's piece-rate and time lines are listed with the department box empty.
-    for (const char* list : {"JiJianGz", "JishiGz"}) {
+    // Every employee's lines are listed with the department box empty.
+    for (const char* list : {"JiJianGz", "JishiGz", "Jqitagz"}) {
       auto* l = static_cast<PayrollListFrame*>(Forms::show(QString::fromLatin1(list)));
       QCOMPARE(l->department(), QString());
       click(l, QStringLiteral("Command4"));
