@@ -29,7 +29,8 @@ const QList<Database>& databases();
 // `target`, through a temporary file beside the target, brought to the current tables and
 // readable by its owner only. A refused file leaves `target` as it was. Returns an empty string
 // or the reason; `refused` tells a bad file apart from a failing disk. The caller holds the data
-// folder (files::FolderLock, Replacing), so no lorvan has the target open.
+// folder (files::FolderLock, Replacing), so no lorvan has the target open. A failing disk or folder
+// says the system's reason in Chinese words with the system's own text.
 QString installDatabase(const QString& source, const QString& target, db::Store store, bool* refused = nullptr);
 
 // Starts a program of the medium by itself, with no shell and no arguments; false when it cannot.
