@@ -173,7 +173,7 @@ QString restoreSqlite(const db::Target& business, const QString& folder) {
   if (!reason.isEmpty()) return reason;
 
   // The new database beside the live one; what a stopped restore left there goes first.
-  Leftover spare{restoreLeftover(dataFolder)};
+  Leftover spare{restoreLeftover(business.location)};
   removeWithJournals(spare.path);
   if (!QFile::copy(file, spare.path)) return QStringLiteral("无法复制备份文件到 ") + QDir::toNativeSeparators(dataFolder);
   db::ownerOnly(spare.path);
@@ -328,10 +328,10 @@ QString liveFolder(const db::Target& business, const QString& folder) {
 
 QString fileName(const db::Target& business) { return business.engine == db::Engine::Sqlite ? kSqliteName : kDumpName; }
 
-QString restoreLeftover(const QString& dataFolder) { return QDir(dataFolder).filePath(kSqliteName + QStringLiteral(".restore")); }
+QString restoreLeftover(const QString& database) { return database + QStringLiteral(".restore"); }
 
 void removeLeftovers(const QString& dataFolder) {
-  removeWithJournals(restoreLeftover(dataFolder));
+  removeWithJournals(restoreLeftover(QDir(dataFolder).filePath(kSqliteName)));
   removeStoppedBackups(dataFolder);
 }
 

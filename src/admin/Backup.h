@@ -23,8 +23,8 @@ QString backup(const db::Target& business, const QString& folder);
 // empty string or the reason.
 QString restore(const db::Target& business, const QString& folder);
 
-// Where a restore into an SQLite database in `dataFolder` builds the new database.
-QString restoreLeftover(const QString& dataFolder);
+// Where a restore into the SQLite database file `database` builds the new database, beside it.
+QString restoreLeftover(const QString& database);
 // Removes what a restore or a backup stopped part-way left in the data folder; the program calls
 // it as it starts, holding the folder.
 void removeLeftovers(const QString& dataFolder);
