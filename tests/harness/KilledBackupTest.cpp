@@ -100,7 +100,7 @@ QStringList workFiles(const QString& folder) {
 }
 }  // namespace
 
-class KilledRestoreTest : public QObject {
+class KilledBackupTest : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() { testing::keepOnDisk(); }   // a killed process on a real file system
@@ -198,9 +198,9 @@ int main(int argc, char** argv) {
     return variable == kRestoreVariable ? restoreLoop(paths) : backupLoop(paths);
   }
   QApplication app(argc, argv);
-  KilledRestoreTest test;
+  KilledBackupTest test;
   QTEST_SET_MAIN_SOURCE_PATH
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "KilledRestoreTest.moc"
+#include "KilledBackupTest.moc"
