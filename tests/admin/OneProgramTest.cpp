@@ -1,12 +1,13 @@
 // Two real lorvan processes on one data folder. The first holds the folder and has a receipt with
 // its own lines on screen; a second start on the same folder is refused with the message, also after
 // a person deleted lorvan.lock or put another file in its place, and touches no file; the first then
-// saves exactly its own lines.
+// saves exactly its own lines. A link in place of lorvan.lock keeps lorvan from starting, saying why.
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
 
@@ -85,6 +86,18 @@ QStringList filesUnder(const QString& root) {
   return out;
 }
 
+// Starts lorvan a second time on the data folder under `home`: its exit code and what it said.
+QPair<int, QString> startSecond(const QString& home) {
+  QProcess second;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+  env.insert(QString::fromLatin1(kSecondVariable), QStringLiteral("1"));
+  second.setProcessEnvironment(env);
+  second.start(QCoreApplication::applicationFilePath(), {});
+  if (!second.waitForFinished(60000)) return {-1, {}};
+  return {second.exitCode(), QString::fromUtf8(second.readAllStandardOutput()).trimmed()};
+}
+
 QList<QByteArray> readUntil(QProcess& p, const QByteArray& last) {
   QByteArray said;
   for (int i = 0; i < 600 && !said.contains(last + '\n'); ++i) {
@@ -116,16 +129,7 @@ private slots:
       if (lockFile == QLatin1String("deleted")) QVERIFY(QFile::remove(lock));
       if (lockFile == QLatin1String("replaced")) QCOMPARE(files::writePrivateFile(lock, "x", false), QString());
       const QStringList before = filesUnder(home);
-      QProcess second;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.insert(QStringLiteral("XDG_DATA_HOME"), home);
-      env.insert(QString::fromLatin1(kSecondVariable), QStringLiteral("1"));
-      second.setProcessEnvironment(env);
-      second.start(QCoreApplication::applicationFilePath(), {});
-      QVERIFY(second.waitForFinished(60000));
-      QCOMPARE(second.exitCode(), 1);
-      QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()).trimmed(),
-               QStringLiteral("message lorvan 已经在运行，请使用已打开的窗口！"));
+      QCOMPARE(startSecond(home), qMakePair(1, QStringLiteral("message lorvan 已经在运行，请使用已打开的窗口！")));
       QVERIFY2(filesUnder(home) == before, qPrintable(lockFile));
     }
 
@@ -137,6 +141,21 @@ private slots:
     for (const QByteArray& l : said)
       if (l.startsWith("line ")) lines << l;
     QCOMPARE(lines, (QList<QByteArray>{"line G1 5", "line G2 3", "line G3 2"}));
+
+  }
+
+  // A link in place of lorvan.lock keeps lorvan from starting, and it says why; nothing is followed
+  // or touched.
+  void aLinkForTheLockFileIsRefusedAtStart() {
+    QTemporaryDir home;
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("lorvan"))));
+    const QString lock = home.filePath(QStringLiteral("lorvan/lorvan.lock"));
+    QCOMPARE(files::writePrivateFile(home.filePath(QStringLiteral("elsewhere")), "x", false), QString());
+    QVERIFY(QFile::link(home.filePath(QStringLiteral("elsewhere")), lock));
+    const QStringList before = filesUnder(home.path());
+    QCOMPARE(startSecond(home.path()),
+             qMakePair(1, QStringLiteral("message lorvan 无法启动：\n%1 是一个符号链接，已拒绝使用。").arg(lock)));
+    QCOMPARE(filesUnder(home.path()), before);
   }
 };
 

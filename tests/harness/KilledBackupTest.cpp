@@ -168,7 +168,9 @@ private slots:
     QRandomGenerator rng(11);
     int sawFirst = 0, sawSecond = 0, leftSpare = 0;
     for (int k = 0; k < kills(); ++k) {
-      QVERIFY(killAtRandom(kRestoreVariable, {path, first.path(), second.path()}, rng, 2 * restoreMs + 50));
+      // Every other child begins with the other backup, so kills fall in restores of both.
+      const QStringList order = k % 2 ? QStringList{first.path(), second.path()} : QStringList{second.path(), first.path()};
+      QVERIFY(killAtRandom(kRestoreVariable, QStringList{path} + order, rng, 2 * restoreMs + 50));
       QString fault;
       const QStringList now = liveContent(path, &fault);
       QVERIFY2(fault.isEmpty(), qPrintable(fault));
