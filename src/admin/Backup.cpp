@@ -1,20 +1,23 @@
 #include "admin/Backup.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QTemporaryFile>
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sqlite3.h>
+#include <unistd.h>
 
 #include "db/ClientPrograms.h"
 #include "db/DatabaseFile.h"
 #include "db/Schema.h"
+#include "platform/DataFolder.h"
+#include "platform/PrivateFiles.h"
+#include "platform/SqliteFile.h"
 #include "platform/Transaction.h"
 
 namespace backup {
@@ -23,13 +26,17 @@ namespace {
 
 const QString kSqliteName = QStringLiteral("lorvan.db");
 const QString kDumpName = QStringLiteral("lorvan.dump");
+// The digest beside a backup: "<hex>  <name>", as sha256sum writes and checks it.
+const QString kDigestSuffix = QStringLiteral(".sha256");
+// What only a backup at work names so: its file and its digest before they take their names.
+const QString kWorkMark = QStringLiteral(".backup-");
 
 using db::Leftover;
 using db::removeWithJournals;
 
 // A name of our own in `folder`, created empty and for the owner alone.
 QString reserveTemporary(const QString& folder, const QString& name, QString& reason) {
-  QTemporaryFile f(QDir(folder).filePath(name + QStringLiteral(".XXXXXX")));
+  QTemporaryFile f(QDir(folder).filePath(name + kWorkMark + QStringLiteral("XXXXXX")));
   if (!f.open()) {
     reason = QStringLiteral("无法在 %1 中写文件：%2").arg(QDir::toNativeSeparators(folder), f.errorString());
     return {};
@@ -38,11 +45,71 @@ QString reserveTemporary(const QString& folder, const QString& name, QString& re
   return f.fileName();
 }
 
+// What a backup stopped part-way (the program killed, the machine off) left in `folder`: the held
+// folder guarantees no backup is at work there now.
+void removeStoppedBackups(const QString& folder) {
+  static const QRegularExpression left(QStringLiteral("^(lorvan\\.db|lorvan\\.dump)(\\.sha256)?\\.backup-[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (left.match(name).hasMatch()) ::unlink(QFile::encodeName(QDir(folder).filePath(name)).constData());
+}
+
+QString systemText() { return files::systemReason(errno); }
+
 // Gives a finished file its name in one step: the old file under that name is replaced whole.
 QString putInPlace(const QString& from, const QString& to) {
   db::ownerOnly(from);
   if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-    return QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(to), systemText());
+  return {};
+}
+
+// The SHA-256 of a file no connection of this process holds, in hex; empty when it cannot be read.
+QByteArray digestOf(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&f)) return {};
+  return hash.result().toHex();
+}
+
+// A finished backup `from` takes the name `name` in `folder`, and its digest is written beside it.
+// The old digest goes first: whenever the process stops, the folder holds a backup with its own
+// digest or one without any, never a digest of another file.
+QString placeWithDigest(const QString& from, const QString& folder, const QString& name) {
+  const QByteArray digest = digestOf(from);
+  if (digest.isEmpty()) return QStringLiteral("无法读取刚写好的备份文件 %1").arg(QDir::toNativeSeparators(from));
+  const QString digestFile = QDir(folder).filePath(name + kDigestSuffix);
+  if (::unlink(QFile::encodeName(digestFile).constData()) != 0 && errno != ENOENT)
+    return QStringLiteral("无法替换 %1：%2").arg(QDir::toNativeSeparators(digestFile), systemText());
+  QString reason = putInPlace(from, QDir(folder).filePath(name));
+  if (!reason.isEmpty()) return reason;
+  Leftover temp{reserveTemporary(folder, name + kDigestSuffix, reason)};
+  if (!reason.isEmpty()) return reason;
+  QFile f(temp.path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(digest + "  " + QFile::encodeName(name) + '\n') < 0 || !f.flush() ||
+      ::fsync(f.handle()) != 0)
+    return QStringLiteral("无法写入校验文件 %1：%2").arg(QDir::toNativeSeparators(digestFile), f.errorString());
+  f.close();
+  reason = putInPlace(temp.path, digestFile);
+  temp.keep = reason.isEmpty();
+  return reason;
+}
+
+// A backup whose digest beside it does not match its bytes was damaged or changed after it was
+// written. A backup without a digest (from before digests were written) passes here.
+QString digestFault(const QString& file) {
+  const QString name = QFileInfo(file).fileName();
+  QFile digestFile(file + kDigestSuffix);
+  if (!digestFile.exists()) return {};
+  if (!digestFile.open(QIODevice::ReadOnly))
+    return QStringLiteral("无法读取备份文件 %1 的校验文件：%2").arg(name, digestFile.errorString());
+  const QByteArray expected = digestFile.read(4096).trimmed().split(' ').value(0).toLower();
+  if (!QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(QString::fromLatin1(expected)).hasMatch())
+    return QStringLiteral("备份文件 %1 的校验文件 %2 已损坏，不能确认备份完好，无法恢复。").arg(name, name + kDigestSuffix);
+  const QByteArray actual = digestOf(file);
+  if (actual.isEmpty()) return QStringLiteral("无法读取备份文件 %1").arg(name);
+  if (actual != expected)
+    return QStringLiteral("备份文件 %1 与备份时记下的校验值不符：文件已损坏或被改动，无法恢复。").arg(name);
   return {};
 }
 
@@ -56,89 +123,32 @@ QString missingBackup(const QString& folder, const QString& wanted) {
 
 // ---- SQLite
 
-sqlite3* handleOf(db::Connection& c) {
-  const QVariant v = c.database().driver()->handle();
-  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-  return *static_cast<sqlite3* const*>(v.constData());
-}
-
-struct RawDatabase {
-  sqlite3* handle = nullptr;
-  RawDatabase() = default;
-  RawDatabase(const RawDatabase&) = delete;
-  RawDatabase& operator=(const RawDatabase&) = delete;
-  ~RawDatabase() { close(); }
-  QString open(const QString& path, int flags) {
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr) != SQLITE_OK) return error();
-    sqlite3_busy_timeout(handle, 10000);
-    return {};
-  }
-  QString execute(const char* sql) {
-    return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? QString() : error();
-  }
-  int close() {
-    const int rc = handle ? sqlite3_close(handle) : SQLITE_OK;
-    handle = nullptr;
-    return rc;
-  }
-  QString error() const { return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"); }
-};
-
-// Copies a whole database into another in one step of the destination: it holds its old content
-// or the new one, never a mix, whenever the process stops.
-QString copyWhole(sqlite3* from, sqlite3* to) {
-  sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
-  if (!b) return QString::fromUtf8(sqlite3_errmsg(to));
-  int rc = SQLITE_BUSY;
-  for (int tries = 0; tries < 100 && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED); ++tries) {
-    rc = sqlite3_backup_step(b, -1);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) QThread::msleep(100);
-  }
-  sqlite3_backup_finish(b);
-  if (rc == SQLITE_DONE) return {};
-  return QStringLiteral("%1（%2）").arg(QString::fromUtf8(sqlite3_errstr(rc)), QString::fromUtf8(sqlite3_errmsg(to)));
-}
-
-QString integrityOf(sqlite3* handle) {
-  sqlite3_stmt* q = nullptr;
-  QString verdict;
-  if (sqlite3_prepare_v2(handle, "pragma integrity_check", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
-    verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
-  sqlite3_finalize(q);
-  return verdict == QLatin1String("ok") ? QString() : QStringLiteral("恢复后的数据库未通过检查：") + verdict;
-}
+using sqlitefile::Database;
 
 QString backupSqlite(const db::Target& business, const QString& folder) {
-  db::Connection live;
-  if (!live.open(business, false)) return QStringLiteral("无法打开数据库：") + live.lastError();
-  sqlite3* source = handleOf(live);
-  if (!source) return QStringLiteral("数据库驱动不支持在线备份");
-  QString reason;
-  try {
-    const qint64 size = live.scalar(QStringLiteral("pragma page_count")).toLongLong() *
-                        live.scalar(QStringLiteral("pragma page_size")).toLongLong();
-    reason = db::roomFor(folder, size);
-  } catch (const db::DbError& e) {
-    reason = e.text;
-  }
+  Database live;
+  QString reason = live.open(business.location, Database::Access::ReadWrite);
+  if (!reason.isEmpty()) return QStringLiteral("无法打开数据库：") + reason;
+  const qint64 size = live.number("pragma page_count", &reason) * live.number("pragma page_size", &reason);
+  if (reason.isEmpty()) reason = db::roomFor(folder, size);
   if (!reason.isEmpty()) return reason;
   Leftover temp{reserveTemporary(folder, kSqliteName, reason)};
   if (!reason.isEmpty()) return reason;
   {
-    RawDatabase copy;
-    reason = copy.open(temp.path, SQLITE_OPEN_READWRITE);
-    if (reason.isEmpty()) reason = copyWhole(source, copy.handle);
+    Database copy;
+    reason = copy.open(temp.path, Database::Access::ReadWrite);
+    if (reason.isEmpty()) reason = copy.copyFrom(live);
   }
   live.close();
   if (reason.isEmpty()) {
     // The copy carries the source's write-ahead mode; a handle of its own makes it one
     // self-contained file, with no log beside it.
-    RawDatabase copy;
-    reason = copy.open(temp.path, SQLITE_OPEN_READWRITE);
+    Database copy;
+    reason = copy.open(temp.path, Database::Access::ReadWrite);
     if (reason.isEmpty()) reason = copy.execute("pragma journal_mode=delete");
   }
   if (reason.isEmpty()) reason = db::checkDatabaseFile(temp.path, db::Store::Business, folder, 0);
-  if (reason.isEmpty()) reason = putInPlace(temp.path, QDir(folder).filePath(kSqliteName));
+  if (reason.isEmpty()) reason = placeWithDigest(temp.path, folder, kSqliteName);
   temp.keep = reason.isEmpty();
   return reason;
 }
@@ -146,28 +156,35 @@ QString backupSqlite(const db::Target& business, const QString& folder) {
 QString restoreSqlite(const db::Target& business, const QString& folder) {
   const QString file = QDir(folder).filePath(kSqliteName);
   if (!QFile::exists(file)) return missingBackup(folder, kSqliteName);
+  QString reason = digestFault(file);
+  if (!reason.isEmpty()) return reason;
   const QString dataFolder = QFileInfo(business.location).absolutePath();
   // Room for the new database beside the live one and for its way into the live one.
-  QString reason = db::checkDatabaseFile(file, db::Store::Business, dataFolder, 2);
+  reason = db::checkDatabaseFile(file, db::Store::Business, dataFolder, 2);
+  if (!reason.isEmpty()) return reason;
+
+  // The live database is this restore's alone from here to its end: refused while any other
+  // connection, of this program or another, holds it, and no one gets in meanwhile.
+  Database live;
+  reason = live.open(business.location, Database::Access::Alone, 3000);
+  if (live.busy()) return QStringLiteral("还有其他程序或连接正在使用数据库，请让它们都退出后再恢复");
+  if (!reason.isEmpty()) return QStringLiteral("无法打开数据库：") + reason;
+  const qint64 pageSize = live.number("pragma page_size", &reason);
   if (!reason.isEmpty()) return reason;
 
   // The new database beside the live one; what a stopped restore left there goes first.
-  Leftover spare{business.location + QStringLiteral(".restore")};
+  Leftover spare{restoreLeftover(business.location)};
   removeWithJournals(spare.path);
   if (!QFile::copy(file, spare.path)) return QStringLiteral("无法复制备份文件到 ") + QDir::toNativeSeparators(dataFolder);
   db::ownerOnly(spare.path);
-
-  db::Connection live;
-  if (!live.open(business, false)) return QStringLiteral("无法打开数据库：") + live.lastError();
   try {
-    const int pageSize = live.scalar(QStringLiteral("pragma page_size")).toInt();
     db::Connection fresh;
     if (!fresh.open({db::Engine::Sqlite, spare.path, {}, -1}, false)) return fresh.lastError();
     reason = db::createDatabase(fresh, db::Store::Business);
     if (!reason.isEmpty()) return reason;
     fresh.execute(QStringLiteral("pragma journal_mode=delete"));
     // A database in write-ahead mode takes a whole copy only of its own page size.
-    if (fresh.scalar(QStringLiteral("pragma page_size")).toInt() != pageSize) {
+    if (fresh.scalar(QStringLiteral("pragma page_size")).toLongLong() != pageSize) {
       fresh.execute(QStringLiteral("pragma page_size=%1").arg(pageSize));
       fresh.execute(QStringLiteral("vacuum"));
     }
@@ -177,16 +194,17 @@ QString restoreSqlite(const db::Target& business, const QString& folder) {
   reason = db::checkDatabaseFile(spare.path, db::Store::Business, dataFolder, 1);
   if (!reason.isEmpty()) return reason;
 
-  RawDatabase from;
-  reason = from.open(spare.path, SQLITE_OPEN_READONLY);
-  sqlite3* target = handleOf(live);
-  if (reason.isEmpty()) reason = target ? copyWhole(from.handle, target) : QStringLiteral("数据库驱动不支持在线恢复");
-  from.close();
+  {
+    Database from;
+    reason = from.open(spare.path, Database::Access::ReadOnly);
+    if (reason.isEmpty()) reason = live.copyFrom(from);
+  }
   if (!reason.isEmpty()) return reason;
   // The content is in place. The log folded back into the file leaves nothing stale beside it; the
   // file is checked once more on the handle itself, since nothing of the restore may be undone now.
-  sqlite3_exec(target, "pragma wal_checkpoint(truncate)", nullptr, nullptr, nullptr);
-  return integrityOf(target);
+  live.execute("pragma wal_checkpoint(truncate)");
+  const QString fault = live.integrityFault();
+  return fault.isEmpty() ? QString() : QStringLiteral("恢复后的数据库未通过检查：") + fault;
 }
 
 // ---- PostgreSQL
@@ -240,7 +258,7 @@ QString backupPostgres(const db::Target& business, const QString& folder) {
                                 QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file=") + temp.path} +
                                     db::serverArguments(business, business.database));
   if (reason.isEmpty()) reason = dumpFault(temp.path);
-  if (reason.isEmpty()) reason = putInPlace(temp.path, QDir(folder).filePath(kDumpName));
+  if (reason.isEmpty()) reason = placeWithDigest(temp.path, folder, kDumpName);
   temp.keep = reason.isEmpty();
   return reason;
 }
@@ -248,7 +266,8 @@ QString backupPostgres(const db::Target& business, const QString& folder) {
 QString restorePostgres(const db::Target& business, const QString& folder) {
   const QString file = QFileInfo(QDir(folder).filePath(kDumpName)).absoluteFilePath();
   if (!QFile::exists(file)) return missingBackup(folder, kDumpName);
-  QString reason = dumpFault(file);
+  QString reason = digestFault(file);
+  if (reason.isEmpty()) reason = dumpFault(file);
   if (!reason.isEmpty()) return reason;
 
   db::Target maintenance = business;
@@ -309,9 +328,29 @@ QString liveFolder(const db::Target& business, const QString& folder) {
 
 QString fileName(const db::Target& business) { return business.engine == db::Engine::Sqlite ? kSqliteName : kDumpName; }
 
+QString restoreLeftover(const QString& database) { return database + QStringLiteral(".restore"); }
+
+void removeLeftovers(const QString& dataFolder) {
+  removeWithJournals(restoreLeftover(QDir(dataFolder).filePath(kSqliteName)));
+  removeStoppedBackups(dataFolder);
+}
+
 QString backup(const db::Target& business, const QString& folder) {
   if (!QFileInfo(folder).isDir()) return QStringLiteral("文件夹不存在：") + QDir::toNativeSeparators(folder);
   if (const QString refused = liveFolder(business, folder); !refused.isEmpty()) return refused;
+  // One backup at a time writes into a folder, and it removes what a stopped one left there. The
+  // data folder is held by the running program for its whole run, and cleared as it starts.
+  std::unique_ptr<files::HeldFolder> writing;
+  if (QFileInfo(folder).canonicalFilePath() != QFileInfo(files::lorvanDataFolderPath()).canonicalFilePath()) {
+    for (int tries = 0; tries < 300; ++tries) {
+      writing = std::make_unique<files::HeldFolder>(folder, false);
+      if (!writing->busy()) break;
+      QThread::msleep(100);
+    }
+    if (writing->busy())
+      return QStringLiteral("另一个备份正在写入文件夹 %1，请稍后再试").arg(QDir::toNativeSeparators(folder));
+    if (writing->held()) removeStoppedBackups(folder);
+  }
   return business.engine == db::Engine::Sqlite ? backupSqlite(business, folder) : backupPostgres(business, folder);
 }
 

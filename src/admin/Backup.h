@@ -12,12 +12,21 @@ namespace backup {
 // "lorvan.db" for an SQLite business database, "lorvan.dump" for a PostgreSQL one.
 QString fileName(const db::Target& business);
 
-// Copies the business database into `folder` under fileName(); an existing file there is
-// replaced. Returns an empty string or the reason.
+// Copies the business database into `folder` under fileName(), with its SHA-256 digest beside it
+// (fileName() + ".sha256", as sha256sum writes it); an existing backup there is replaced, and what
+// an earlier backup stopped part-way left there is removed. Returns an empty string or the reason.
 QString backup(const db::Target& business, const QString& folder);
 
-// Puts the content of the backup in `folder` in place of the business database's. Every
-// connection to it must be closed. Returns an empty string or the reason.
+// Puts the content of the backup in `folder` in place of the business database's. A backup whose
+// digest does not match is refused; one without a digest is checked as before. Refused while any
+// other connection holds the database (every connection of the program must be closed). Returns an
+// empty string or the reason.
 QString restore(const db::Target& business, const QString& folder);
+
+// Where a restore into the SQLite database file `database` builds the new database, beside it.
+QString restoreLeftover(const QString& database);
+// Removes what a restore or a backup stopped part-way left in the data folder; the program calls
+// it as it starts, holding the folder.
+void removeLeftovers(const QString& dataFolder);
 
 }  // namespace backup

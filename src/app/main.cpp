@@ -3,8 +3,8 @@
 #include <QTranslator>
 
 #include "app/RegisterForms.h"
+#include "app/Start.h"
 #include "platform/Application.h"
-#include "platform/DataFolder.h"
 #include "widgets/form/Forms.h"
 #include "shell/ALogin.h"
 
@@ -16,10 +16,10 @@ int main(int argc, char** argv) {
   QTranslator qtTexts;
   if (qtTexts.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
-  // Held for the whole run, so the installer sees for certain that this folder's databases are in use.
-  // Without it (a folder that cannot hold the lock file) the program still runs: the installer,
-  // which cannot take the lock either, then replaces nothing.
-  const files::FolderLock running(files::lorvanDataFolder(), files::FolderLock::Mode::Running);
+  // The working database holds this program's line buffers and work tables: one program per data
+  // folder, held for the whole run so that neither a second lorvan nor the installer touches it.
+  const auto running = app::holdDataFolder();
+  if (!running) return 1;
   registerAllForms();
   if (!Forms::show<ALogin>()) return 1;
   return QApplication::exec();

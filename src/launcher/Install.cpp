@@ -19,13 +19,12 @@ const QList<Database>& databases() {
   return list;
 }
 
-QString installDatabase(const QString& source, const QString& target, db::Store store, bool* refused) {
+QString installDatabase(const QString& source, const QString& target, db::Store store) {
   const QString folder = QFileInfo(target).absolutePath();
   const bool fromMedium = QFileInfo::exists(source);
   if (fromMedium) {
     // Room for the temporary copy while the old file is still there.
     const QString fault = db::checkDatabaseFile(source, store, folder, 2);
-    if (refused) *refused = !fault.isEmpty();
     if (!fault.isEmpty()) return fault;
   }
   return db::rebuildFile(target, [store](db::Connection& c) { return db::createDatabase(c, store); },

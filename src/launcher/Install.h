@@ -28,9 +28,10 @@ const QList<Database>& databases();
 // Puts `source` (checked first; when it does not exist, a new empty database) in place of
 // `target`, through a temporary file beside the target, brought to the current tables and
 // readable by its owner only. A refused file leaves `target` as it was. Returns an empty string
-// or the reason; `refused` tells a bad file apart from a failing disk. The caller holds the data
-// folder (files::FolderLock, Replacing), so no lorvan has the target open.
-QString installDatabase(const QString& source, const QString& target, db::Store store, bool* refused = nullptr);
+// or the reason. The caller holds the data
+// folder (files::FolderLock, Replacing), so no lorvan has the target open. A failing disk or folder
+// says the system's reason in Chinese words with the system's own text.
+QString installDatabase(const QString& source, const QString& target, db::Store store);
 
 // Starts a program of the medium by itself, with no shell and no arguments; false when it cannot.
 bool start(const QString& program);

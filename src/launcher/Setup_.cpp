@@ -219,10 +219,18 @@ void Setup_::Js3_Click() {
 void Setup_::Label1_Click() { close(); }
 
 void Setup_::installFrom(int first) {
-  QStringList installed, kept;
   const QList<install::Database>& all = install::databases();
+  const QString folder = files::lorvanDataFolderPath();
+  // Held from before the first question until the last file is in place: no lorvan runs on the
+  // folder now, and none starts meanwhile (one that starts waits for the installer).
+  const files::FolderLock replacing(folder, files::FolderLock::Mode::Replacing);
+  if (!replacing.held()) {
+    ui::msgBox(replacing.busy() ? kInUse.arg(all.value(first).name) : QStringLiteral("安装失败！\n") + replacing.reason(), kTitle);
+    return;
+  }
+  QStringList installed, kept;
   for (int i = first; i < all.size(); ++i) {
-    switch (installOne(all.at(i))) {
+    switch (installOne(folder, all.at(i))) {
       case Outcome::Failed: return;
       case Outcome::Installed: installed << all.at(i).name; break;
       case Outcome::Kept: kept << all.at(i).name; break;
@@ -232,14 +240,13 @@ void Setup_::installFrom(int first) {
   QStringList lines{QStringLiteral("安装完成！")};
   if (!installed.isEmpty()) lines << QStringLiteral("已安装：") + installed.join(QStringLiteral("、"));
   if (!kept.isEmpty()) lines << QStringLiteral("已保留原有的：") + kept.join(QStringLiteral("、"));
-  lines << QStringLiteral("数据文件夹：") + QDir::toNativeSeparators(files::lorvanDataFolder());
+  lines << QStringLiteral("数据文件夹：") + QDir::toNativeSeparators(folder);
   if (setup) lines << QStringLiteral("客户端安装程序已启动。");
   ui::msgBox(lines.join(QLatin1Char('\n')), kTitle);
 }
 
-// One database into lorvan's data folder.
-Setup_::Outcome Setup_::installOne(const install::Database& database) {
-  const QString folder = files::lorvanDataFolder();
+// One database into lorvan's data folder, which the caller holds.
+Setup_::Outcome Setup_::installOne(const QString& folder, const install::Database& database) {
   const QString target = folder + QLatin1Char('/') + database.name;
   const QString source = medium_.database(database.name);
   if (QFileInfo::exists(target) &&
@@ -249,17 +256,8 @@ Setup_::Outcome Setup_::installOne(const install::Database& database) {
                                                           : QStringLiteral("新建的空数据库")),
                        kTitle) != ui::Answer::Yes)
     return Outcome::Kept;
-  // Held until the file is in place: no lorvan runs on the folder now, and none starts meanwhile.
-  const files::FolderLock replacing(folder, files::FolderLock::Mode::Replacing);
-  if (!replacing.held()) {
-    ui::msgBox(replacing.busy() ? kInUse.arg(database.name) : QStringLiteral("安装失败！\n") + replacing.reason(), kTitle);
-    return Outcome::Failed;
-  }
-  bool refused = false;
-  const QString reason = install::installDatabase(source, target, database.store, &refused);
+  const QString reason = install::installDatabase(source, target, database.store);
   if (reason.isEmpty()) return Outcome::Installed;
-  ui::msgBox((refused ? QStringLiteral("安装失败！") : QStringLiteral("安装失败！请尝试关闭其它程序再安装！")) +
-                 QLatin1Char('\n') + reason,
-             kTitle);
+  ui::msgBox(QStringLiteral("安装失败！\n") + reason, kTitle);
   return Outcome::Failed;
 }

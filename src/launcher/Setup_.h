@@ -41,7 +41,7 @@ private:
   void showHint(int marker, const QString& text);
   void setQuitColour(const QColor& colour);
   enum class Outcome { Installed, Kept, Failed };
-  Outcome installOne(const install::Database& database);
+  Outcome installOne(const QString& folder, const install::Database& database);
   // Installs the databases from `first` on in their order, stopping at the first that fails; when
   // none failed, starts the client setup and says what was installed and kept, and where.
   void installFrom(int first);

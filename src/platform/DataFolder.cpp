@@ -5,44 +5,131 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/PrivateFiles.h"
 
 namespace files {
 
+const QString kAlreadyRunning = QStringLiteral("lorvan 已经在运行，请使用已打开的窗口！");
+
+namespace {
+
+QString nativeName(const QString& path) { return QDir::toNativeSeparators(path); }
+
+const char* const kLockName = "lorvan.lock";
+
+// flock() through interruptions by signals.
+int lockFile(int fd, int operation) {
+  int rc;
+  do {
+    rc = ::flock(fd, operation);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+// An installer holds lorvan.lock exclusive while it holds the folder; a lorvan holds it shared.
+bool installerAtWork(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kLockName))).constData(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool installer =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockFile(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return installer;
+}
+
+}  // namespace
+
+QString lorvanDataFolderPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lorvan");
+}
+
 QString lorvanDataFolder() {
-  const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lorvan");
+  const QString dir = lorvanDataFolderPath();
   // The databases hold password digests: the folder is private, and an older one is tightened.
   makePrivateFolder(dir);
   return dir;
 }
 
-FolderLock::FolderLock(const QString& folder, Mode mode) {
-  const QString path = QDir(folder).filePath(QStringLiteral("lorvan.lock"));
-  // Read-only is enough for flock, and the file is never written: its bytes mean nothing.
-  fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+HeldFolder::HeldFolder(const QString& folder, bool wait) {
+  fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd_ < 0) {
-    reason_ = errno == ELOOP ? QStringLiteral("%1 是一个符号链接，已拒绝使用。").arg(QDir::toNativeSeparators(path))
-                             : QStringLiteral("无法打开锁文件 %1：%2")
-                                   .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+    reason_ = errno == ELOOP ? QStringLiteral("%1 是一个符号链接，已拒绝使用。").arg(nativeName(folder))
+              : errno == ENOTDIR ? QStringLiteral("%1 不是文件夹").arg(nativeName(folder))
+                                 : QStringLiteral("无法打开文件夹 %1：%2").arg(nativeName(folder), systemReason(errno));
     return;
   }
-  const int operation = mode == Mode::Running ? LOCK_SH : LOCK_EX | LOCK_NB;
-  int rc;
-  do {
-    rc = ::flock(fd_, operation);
-  } while (rc != 0 && errno == EINTR);
-  if (rc == 0) return;
+  if (lockFile(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) == 0) {
+    held_ = true;
+    return;
+  }
   busy_ = errno == EWOULDBLOCK;
-  reason_ = busy_ ? QStringLiteral("lorvan 正在使用数据文件夹 %1").arg(QDir::toNativeSeparators(folder))
-                  : QStringLiteral("无法锁定锁文件 %1：%2")
-                        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
-  ::close(fd_);
-  fd_ = -1;
+  if (!busy_) reason_ = QStringLiteral("无法锁定文件夹 %1：%2").arg(nativeName(folder), systemReason(errno));
+}
+
+HeldFolder::~HeldFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderLock::FolderLock(const QString& folder, Mode mode) {
+  struct stat st;
+  // A folder that is not there yet is nobody's: it is made, private.
+  if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENOENT) {
+    reason_ = makePrivateFolder(folder);
+    if (!reason_.isEmpty()) return;
+  }
+  folder_ = std::make_unique<HeldFolder>(folder, false);
+  if (!folder_->held() && folder_->busy() && mode == Mode::Running && installerAtWork(folder))
+    folder_ = std::make_unique<HeldFolder>(folder, true);
+  auto fail = [this](const QString& reason) {
+    reason_ = reason;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    folder_.reset();
+  };
+  if (!folder_->held()) {
+    busy_ = folder_->busy();
+    fail(!busy_                  ? folder_->reason()
+         : mode == Mode::Running ? kAlreadyRunning
+                                 : QStringLiteral("lorvan 正在使用数据文件夹 %1").arg(nativeName(folder)));
+    return;
+  }
+  const int dir = folder_->descriptor();
+  // Private to its owner; an older folder is tightened, and only by taking rights away.
+  if (::fstat(dir, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(dir, st.st_mode & 0700);
+
+  const QString path = QDir(folder).filePath(QString::fromLatin1(kLockName));
+  // Read-only is enough for flock, and the file is never written: its bytes mean nothing.
+  fd_ = ::openat(dir, kLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    fail(errno == ELOOP ? QStringLiteral("%1 是一个符号链接，已拒绝使用。").arg(nativeName(path))
+                        : QStringLiteral("无法打开锁文件 %1：%2").arg(nativeName(path), systemReason(errno)));
+    return;
+  }
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    fail(QStringLiteral("%1 不是普通文件，已拒绝使用。").arg(nativeName(path)));
+    return;
+  }
+  // A second name of another file (a database among them) is a link as well.
+  if (st.st_nlink != 1) {
+    fail(QStringLiteral("%1 是另一个文件的链接，已拒绝使用。").arg(nativeName(path)));
+    return;
+  }
+  if (lockFile(fd_, mode == Mode::Running ? LOCK_SH : LOCK_EX | LOCK_NB) != 0) {
+    busy_ = errno == EWOULDBLOCK;   // a lorvan of an older kind, which holds only this file
+    fail(busy_ ? QStringLiteral("lorvan 正在使用数据文件夹 %1").arg(nativeName(folder))
+               : QStringLiteral("无法锁定锁文件 %1：%2").arg(nativeName(path), systemReason(errno)));
+    return;
+  }
+  if (mode == Mode::Replacing && ::faccessat(dir, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    fail(QStringLiteral("数据文件夹 %1 不能写入：%2").arg(nativeName(folder), systemReason(errno)));
+    return;
+  }
 }
 
 FolderLock::~FolderLock() {

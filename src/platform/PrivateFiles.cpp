@@ -20,7 +20,7 @@ QString linkRefused(const QString& path) {
   return QStringLiteral("%1 是一个符号链接，为防止文件被写到别处，已拒绝写入。").arg(native(path));
 }
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() { return systemReason(errno); }
 
 // What lies at `path` without following a link: 0 when nothing, else the stat mode.
 mode_t kindAt(const QByteArray& path) {
@@ -43,6 +43,29 @@ bool writeAll(int fd, const QByteArray& data) {
 }
 
 }  // namespace
+
+QString systemReason(int error) {
+  const QString text = QString::fromLocal8Bit(std::strerror(error));
+  QString words;
+  switch (error) {
+    case EACCES:
+    case EPERM: words = QStringLiteral("没有权限"); break;
+    case EROFS: words = QStringLiteral("文件系统是只读的"); break;
+    case ENOSPC:
+    case EDQUOT: words = QStringLiteral("磁盘空间不足"); break;
+    case ENOENT: words = QStringLiteral("文件或文件夹不存在"); break;
+    case EEXIST: words = QStringLiteral("文件已经存在"); break;
+    case ENOTDIR: words = QStringLiteral("不是文件夹"); break;
+    case EISDIR: words = QStringLiteral("是一个文件夹"); break;
+    case ELOOP: words = QStringLiteral("是一个符号链接"); break;
+    case EIO: words = QStringLiteral("读写出错"); break;
+    case EBUSY:
+    case ETXTBSY: words = QStringLiteral("文件正被使用"); break;
+    case ENAMETOOLONG: words = QStringLiteral("文件名太长"); break;
+    default: return text;
+  }
+  return QStringLiteral("%1（%2）").arg(words, text);
+}
 
 QString makePrivateFolder(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();

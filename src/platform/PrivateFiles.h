@@ -6,6 +6,10 @@
 
 namespace files {
 
+// A system error number as a person reads it: what it means in Chinese words, then the system's own
+// text, e.g. "没有权限（Permission denied）".
+QString systemReason(int error);
+
 // Makes the folder (with any missing parents) and leaves it readable by its owner only; an
 // existing folder is tightened too. Returns an empty string or the reason, in Chinese.
 QString makePrivateFolder(const QString& path);

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "admin/Backup.h"
+#include "admin/BackupSupport.h"
 #include "admin/CLearD.h"
 #include "core/Session.h"
 #include "harness/Harness.h"
@@ -57,6 +58,15 @@ void backupThenChange(Session& s) {
   s.business().execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QStringLiteral("吨")});
 }
 
+// The restore as the main window hands it over: its lists and both connections closed first (a
+// restore refuses while any other connection holds the database), opened again for the checks.
+void restoreFromForm(Session& s) {
+  backup_support::closeAsTheProgramDoes(s.business(), s.work());
+  clickIn(s.form, QStringLiteral("Command4"));
+  if (!s.business().open(s.dbs().businessTarget, false) || !s.work().open(s.dbs().workTarget, false))
+    qFatal("the harness could not open its databases again");
+}
+
 void typeFolder(Session& s) {
   s.form = Forms::show(QStringLiteral("BeifenSg"));
   typeInto(s.form, QStringLiteral("Combo1"), backupFolder(s));
@@ -70,8 +80,7 @@ LORVAN_ACTIONS(admin) {
   r.add({QStringLiteral("CLearD 修复"), QStringLiteral("CLearD"), breakStockRows, checkFirst,
          [](Session& s) { clickIn(s.form, QStringLiteral("Command2")); }, false});
   if (!testing::onPostgres())
-    r.add({QStringLiteral("BeifenSg 恢复"), QStringLiteral("BeifenSg"), backupThenChange, typeFolder,
-           [](Session& s) { clickIn(s.form, QStringLiteral("Command4")); }});
+    r.add({QStringLiteral("BeifenSg 恢复"), QStringLiteral("BeifenSg"), backupThenChange, typeFolder, restoreFromForm});
 }
 
 }  // namespace admin_actions

@@ -4,15 +4,16 @@
 // refused with its reason in Chinese and the live database stays as it was; the form asks before
 // replacing a backup or the live database and ends the program after its work; a document with
 // unsaved lines is never dropped on the way.
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sqlite3.h>
 
 #include "admin/Backup.h"
+#include "admin/BackupSupport.h"
 #include "app/RegisterForms.h"
 #include "db/ClientPrograms.h"
 #include "db/DatabaseFile.h"
@@ -79,6 +80,17 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
   return {};
 }
 
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The line sha256sum writes for a file.
+QByteArray sha256Line(const QString& path) {
+  return QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex() + "  " +
+         QFile::encodeName(QFileInfo(path).fileName()) + '\n';
+}
+
 // Noise over a dump's table of contents, just behind its header.
 bool damageDump(const QString& path) {
   QFile f(path);
@@ -115,7 +127,10 @@ private slots:
     QVERIFY(QFile::exists(file));
     QCOMPARE(QFile::permissions(file) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
              QFile::Permissions());
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{backup::fileName(s.dbs().businessTarget)});
+    // The backup and its digest, nothing else.
+    const QString name = backup::fileName(s.dbs().businessTarget);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{name, name + QStringLiteral(".sha256")}));
+    QCOMPARE(readAll(file + QStringLiteral(".sha256")), sha256Line(file));
 
     FreshDatabase fresh(folder.path());
     QCOMPARE(backup::restore(fresh.target, folder.path()), QString());
@@ -125,7 +140,7 @@ private slots:
     s.business().execute(QStringLiteral("update shop set 位置 = ?"), {QStringLiteral("搬走了")});
     s.business().execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QStringLiteral("吨")});
     QVERIFY(dumpAll(s.business(), true) != backedUp);
-    s.business().close();   // the program's own connections are closed before a restore
+    backup_support::closeAsTheProgramDoes(s.business(), s.work());
     QCOMPARE(backup::restore(s.dbs().businessTarget, folder.path()), QString());
     QCOMPARE(dumpOf(s.dbs().businessTarget), backedUp);
     if (!onPostgres()) {
@@ -133,7 +148,9 @@ private slots:
               QFileInfo(s.dbs().businessTarget.location + QStringLiteral("-wal")).size() == 0);
       QVERIFY(!QFile::exists(s.dbs().businessTarget.location + QStringLiteral(".restore")));
     }
-    // A second restore replaces the copy kept from the first.
+    // A second restore replaces the copy kept from the first; a backup made before digests were
+    // written, without one, restores after the other checks.
+    QVERIFY(QFile::remove(file + QStringLiteral(".sha256")));
     QCOMPARE(backup::restore(s.dbs().businessTarget, folder.path()), QString());
     QCOMPARE(dumpOf(s.dbs().businessTarget), backedUp);
     FreshDatabase::dropAside(s.dbs().businessTarget);
@@ -178,6 +195,8 @@ private slots:
         QVERIFY(onPostgres() ? damageDump(file) : testing::spoilDatabaseFile(file, kind, {}));
       if (kind == QLatin1String("lacking")) sqliteExec(file, "drop table kcpd");
       if (kind == QLatin1String("large")) db::setFreeSpaceProbe([](const QString&) { return qint64(4096); });
+      // A backup from before digests: the checks of the file itself find the fault.
+      QVERIFY(QFile::remove(file + QStringLiteral(".sha256")));
     } else if (kind == QLatin1String("text")) {
       QCOMPARE(writeFile(file, "单号,日期\n0001,2024/05/07\n"), QString());
     } else if (kind == QLatin1String("utf16")) {
@@ -202,7 +221,7 @@ private slots:
       return;
     }
     const QStringList before = dumpAll(s.business(), true);
-    s.business().close();
+    backup_support::closeAsTheProgramDoes(s.business(), s.work());
     const QString refused = backup::restore(live, from);
     QVERIFY2(refused.contains(reason), qPrintable(refused));
     QVERIFY2(namesItsFault(refused), qPrintable(refused));
@@ -222,6 +241,76 @@ private slots:
     const QString refused = backup::backup(s.dbs().businessTarget, folder.path());
     QVERIFY2(refused.contains(QStringLiteral("Kcpd")), qPrintable(refused));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+
+  // A bit changed anywhere in a backup, or a spoilt digest, is refused by name, and the live database
+  // stays as it was.
+  void aChangedBackupIsRefused() {
+    Session s;
+    addRows(s.business());
+    QTemporaryDir folder;
+    const db::Target live = s.dbs().businessTarget;
+    QCOMPARE(backup::backup(live, folder.path()), QString());
+    const QString file = QDir(folder.path()).filePath(backup::fileName(live));
+    const QByteArray good = readAll(file);
+    const QStringList before = dumpAll(s.business(), true);
+    backup_support::closeAsTheProgramDoes(s.business(), s.work());
+    QRandomGenerator rng(99);
+    QList<qint64> bits{0, 7, good.size() * 8 - 1};
+    for (int i = 0; i < 40; ++i) bits << rng.bounded(good.size() * 8);
+    for (const qint64 bit : bits) {
+      QByteArray bad = good;
+      bad[bit / 8] = char(bad[bit / 8] ^ (1 << (bit % 8)));
+      QCOMPARE(writeFile(file, bad), QString());
+      const QString refused = backup::restore(live, folder.path());
+      QVERIFY2(refused.contains(QStringLiteral("校验值不符")) && namesItsFault(refused),
+               qPrintable(QStringLiteral("bit %1: %2").arg(bit).arg(refused)));
+    }
+    QCOMPARE(writeFile(file, good), QString());
+    QCOMPARE(writeFile(file + QStringLiteral(".sha256"), "not a digest\n"), QString());
+    const QString refused = backup::restore(live, folder.path());
+    QVERIFY2(refused.contains(QStringLiteral("校验文件")) && namesItsFault(refused), qPrintable(refused));
+    QVERIFY(s.business().open(live, false));
+    QCOMPARE(dumpAll(s.business(), true), before);
+    if (!onPostgres()) QVERIFY(!QFile::exists(live.location + QStringLiteral(".restore")));
+  }
+
+  // What backups stopped part-way left in the folder goes with the next backup; a file of the
+  // folder that only looks alike stays.
+  void theNextBackupRemovesWhatAStoppedOneLeft() {
+    Session s;
+    QTemporaryDir folder;
+    const QString name = backup::fileName(s.dbs().businessTarget);
+    const QStringList left{name + QStringLiteral(".backup-a1B2c3"), name + QStringLiteral(".backup-Zz9yY8-journal"),
+                           name + QStringLiteral(".sha256.backup-q7W8e9")};
+    const QStringList kept{QStringLiteral("lorvan.db.backup-old"), QStringLiteral("notes.backup-a1B2c3")};
+    for (const QString& f : left + kept) QCOMPARE(writeFile(QDir(folder.path()).filePath(f), QByteArray(4096, 'x')), QString());
+    QCOMPARE(backup::backup(s.dbs().businessTarget, folder.path()), QString());
+    QStringList expected = kept + QStringList{name, name + QStringLiteral(".sha256")};
+    expected.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+  }
+
+  // SQLite: a restore refuses while another connection holds the live database, of this program or
+  // another, and changes nothing.
+  void refusedWhileAnotherConnectionHoldsTheFile() {
+    if (onPostgres()) QSKIP("the server counts its connections (refusedWhileAnotherWorkstationIsConnected)");
+    Session s;
+    QTemporaryDir folder;
+    const db::Target live = s.dbs().businessTarget;
+    QCOMPARE(backup::backup(live, folder.path()), QString());
+    s.business().execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QStringLiteral("吨")});
+    const QStringList before = dumpAll(s.business(), true);
+    backup_support::closeAsTheProgramDoes(s.business(), s.work());
+    db::Connection other;
+    QVERIFY(other.open(live, false));
+    other.scalar(QStringLiteral("select count(*) from danwei"));
+    const QString refused = backup::restore(live, folder.path());
+    QVERIFY2(refused.contains(QStringLiteral("正在使用数据库")) && namesItsFault(refused), qPrintable(refused));
+    QCOMPARE(dumpAll(other, true), before);
+    QVERIFY(!QFile::exists(live.location + QStringLiteral(".restore")));
+    other.close();
+    QCOMPARE(backup::restore(live, folder.path()), QString());
   }
 
   void refusedWhileAnotherWorkstationIsConnected() {
@@ -291,7 +380,7 @@ private slots:
     }
     s.business().execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {QStringLiteral("吨")});
     const QStringList changed = dumpAll(s.business(), true);
-    s.business().close();   // the program's own connections are closed before a restore
+    backup_support::closeAsTheProgramDoes(s.business(), s.work());
     QWidget* form = Forms::show(QStringLiteral("BeifenSg"));
     typeInto(form, QStringLiteral("Combo1"), folder.path());
     s.driver().answers << (yes ? ui::Answer::Yes : ui::Answer::No);
@@ -343,8 +432,10 @@ private slots:
     fx.driver.folders << folder.path();
     fx.driver.clear();
     fx.driver.answers << (letGo ? ui::Answer::Yes : ui::Answer::No) << ui::Answer::Yes;
+    fx.business.close();   // the program's connections are the only ones a restore lets go on
     menuAction(Forms::mainWindow(), item)->trigger();
     testing::settle();
+    QVERIFY(fx.business.open(db::localBusinessTarget(), false));
     QCOMPARE(fx.driver.messages.first().text, QStringLiteral("单据尚未保存，确实要关闭吗？"));
     if (!letGo) {
       QCOMPARE(fx.driver.messages.size(), 1);
@@ -376,8 +467,10 @@ private slots:
       const int ended = programEndCount();
       fx.driver.folders << folder.path();
       fx.driver.clear();
+      fx.business.close();   // the program's connections are the only ones a restore lets go on
       menuAction(Forms::mainWindow(), item)->trigger();
       testing::settle();
+      QVERIFY(fx.business.open(db::localBusinessTarget(), false));
       QCOMPARE(programEndCount(), ended + 1);
       QVERIFY(!Forms::mainWindow());
       QVERIFY(!Forms::find(QStringLiteral("BeifenSg")));

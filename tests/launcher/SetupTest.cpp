@@ -19,7 +19,9 @@
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "db/DatabaseFile.h"
@@ -28,6 +30,7 @@
 #include "launcher/Setup_.h"
 #include "platform/Connection.h"
 #include "platform/DataFolder.h"
+#include "platform/PrivateFiles.h"
 #include "support/BadFiles.h"
 #include "support/ScriptedDriver.h"
 
@@ -67,6 +70,13 @@ struct Medium {
     QCOMPARE(db::createDatabase(c, store), QString());
     if (store == db::Store::Business) c.execute(QStringLiteral("insert into kehu (客户) values (?)"), {customer});
     c.execute(QStringLiteral("pragma journal_mode=delete"));
+  }
+  // The databases of the data folder (with their journals), each as dataFiles() shows it.
+  QStringList databaseFiles() const {
+    QStringList out;
+    for (const QString& f : dataFiles())
+      if (!f.startsWith(QStringLiteral("lorvan.lock "))) out << f;
+    return out;
   }
   // Every file of the data folder with a digest of its bytes and the time it was last written.
   QStringList dataFiles() const {
@@ -255,8 +265,17 @@ private slots:
   }
 
   // Another process runs as lorvan on the folder, idle, its business database open in write-ahead
-  // mode: nothing of the folder changes, not a byte nor a time, until it has ended.
+  // mode: the installer says so before it asks anything, and nothing of the databases changes, not a
+  // byte nor a time, until it has ended; also when a person deleted lorvan.lock or put another file
+  // in its place meanwhile.
+  void aFolderHeldByARunningLorvanIsLeftAlone_data() {
+    QTest::addColumn<QString>("lockFile");
+    QTest::newRow("lorvan.lock as it is") << "kept";
+    QTest::newRow("lorvan.lock deleted") << "deleted";
+    QTest::newRow("lorvan.lock replaced by another file") << "replaced";
+  }
   void aFolderHeldByARunningLorvanIsLeftAlone() {
+    QFETCH(QString, lockFile);
     Installed m;
     QTRY_COMPARE(Medium::starts(m.where.setup()), 1);
     m.placeDatabase(QStringLiteral("lorvan.db"), db::Store::Business, QStringLiteral("新客户"));
@@ -268,21 +287,22 @@ private slots:
     QVERIFY(lorvan.waitForStarted());
     QVERIFY(lorvan.waitForReadyRead(60000));
     QCOMPARE(lorvan.readLine(), QByteArray("ready\n"));
-    const QStringList held = m.dataFiles();
+    const QString lock = m.installed(QStringLiteral("lorvan.lock"));
+    if (lockFile != QLatin1String("kept")) QVERIFY(QFile::remove(lock));
+    if (lockFile == QLatin1String("replaced")) QCOMPARE(files::writePrivateFile(lock, "x", false), QString());
+    const QStringList held = m.databaseFiles();
     QVERIFY(held.join(QLatin1Char('\n')).contains(QStringLiteral("lorvan.db-wal")));
 
     m.driver.clear();
     m.driver.answers << ui::Answer::Yes << ui::Answer::Yes;
     m.w.Js1_Click();
-    QCOMPARE(m.driver.texts(), (QStringList{question(QStringLiteral("业务数据库 lorvan.db"), m.installed(QStringLiteral("lorvan.db")),
-                                                     QStringLiteral("安装盘上的 lorvan.db")),
-                                            QStringLiteral("lorvan 正在使用 lorvan.db，请先退出 lorvan 再安装！")}));
+    QCOMPARE(m.driver.texts(), QStringList{QStringLiteral("lorvan 正在使用 lorvan.db，请先退出 lorvan 再安装！")});
     QCOMPARE(m.driver.messages.last().title, QStringLiteral("Pellago 安装程序"));
-    QCOMPARE(m.dataFiles(), held);
+    QCOMPARE(m.databaseFiles(), held);
     QTest::qWait(200);
     QCOMPARE(Medium::starts(m.where.setup()), 1);
 
-    // The lock ends with the program: then the same install goes through.
+    // The guard ends with the program: then the same install goes through.
     lorvan.closeWriteChannel();
     QVERIFY(lorvan.waitForFinished());
     QCOMPARE(lorvan.exitCode(), 0);
@@ -290,6 +310,55 @@ private slots:
     m.w.Js1_Click();
     QCOMPARE(customerIn(m.installed(QStringLiteral("lorvan.db"))), QStringLiteral("新客户"));
     QTRY_COMPARE(Medium::starts(m.where.setup()), 2);
+  }
+
+  // A link where lorvan.lock belongs (to a database of the folder among others) is refused, by a
+  // running lorvan and by the installer alike, and followed by neither.
+  void aLinkInPlaceOfTheLockIsRefused_data() {
+    QTest::addColumn<bool>("hard");
+    QTest::newRow("a symbolic link") << false;
+    QTest::newRow("a second name of lorvan.db") << true;
+  }
+  void aLinkInPlaceOfTheLockIsRefused() {
+    QFETCH(bool, hard);
+    Installed m;
+    const QString lock = m.installed(QStringLiteral("lorvan.lock"));
+    const QString db = m.installed(QStringLiteral("lorvan.db"));
+    QVERIFY(QFile::remove(lock));
+    QCOMPARE(hard ? ::link(QFile::encodeName(db).constData(), QFile::encodeName(lock).constData())
+                  : ::symlink(QFile::encodeName(db).constData(), QFile::encodeName(lock).constData()),
+             0);
+    const QStringList before = m.databaseFiles();
+    {
+      const files::FolderLock running(m.dataFolder(), files::FolderLock::Mode::Running);
+      QVERIFY(!running.held() && !running.busy());
+      QVERIFY2(running.reason().contains(QStringLiteral("lorvan.lock")) && running.reason().contains(QStringLiteral("链接")),
+               qPrintable(running.reason()));
+    }
+    m.driver.clear();
+    m.w.Js1_Click();
+    QCOMPARE(m.driver.messages.size(), 1);
+    QVERIFY2(m.driver.lastText().startsWith(QStringLiteral("安装失败！\n")) && m.driver.lastText().contains(QStringLiteral("链接")),
+             qPrintable(m.driver.lastText()));
+    QCOMPARE(m.databaseFiles(), before);
+  }
+
+  // A data folder the installer may not write into: it says so in Chinese words with the system's
+  // own text, before it asks anything.
+  void aFolderThatCannotBeWrittenSaysWhy() {
+    if (::geteuid() == 0) QSKIP("the superuser writes into any folder");
+    Installed m;
+    const QStringList before = m.databaseFiles();
+    QVERIFY(QFile::setPermissions(m.dataFolder(), QFile::ReadOwner | QFile::ExeOwner));
+    m.driver.clear();
+    m.w.Js1_Click();
+    QFile::setPermissions(m.dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(m.driver.messages.size(), 1);
+    QVERIFY2(m.driver.lastText().startsWith(QStringLiteral("安装失败！\n")) &&
+                 m.driver.lastText().contains(QStringLiteral("没有权限（%1）").arg(QString::fromLocal8Bit(std::strerror(EACCES)))) &&
+                 !m.driver.lastText().contains(QStringLiteral("请尝试关闭其它程序")),
+             qPrintable(m.driver.lastText()));
+    QCOMPARE(m.databaseFiles(), before);
   }
 
   void badFilesOnTheMediumAreRefused_data() {

@@ -1,0 +1,46 @@
+#pragma once
+// A connection of SQLite's own to a database file, for work on the file as a whole: copying one database
+// into another in one step, checking it, and taking it for this connection alone. The copies and checks of
+// backups, restores and installs go through here, never through the file's bytes while a connection holds
+// it.
+#include <QString>
+
+struct sqlite3;
+
+namespace sqlitefile {
+
+class Database {
+public:
+  enum class Access {
+    ReadOnly,
+    ReadWrite,
+    // Read and write, and no other connection (of this process or another) may hold the file meanwhile:
+    // open() fails, busy(), while one does, and none gets in until close().
+    Alone,
+  };
+  Database() = default;
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Opens an existing file; waits up to `waitMs` for a connection that is ending. Returns an empty string
+  // or the reason.
+  QString open(const QString& path, Access access, int waitMs = 10000);
+  bool busy() const { return busy_; }
+  QString execute(const char* sql);
+  // The first column of the first row of `sql`; `error` receives the reason of a failure.
+  qint64 number(const char* sql, QString* error);
+  // Empty when the integrity check says "ok", else its verdict.
+  QString integrityFault();
+  // Copies the whole of `source` over this database in one step of its own: it holds its old content or
+  // the new one, never a mix, whenever the process stops.
+  QString copyFrom(Database& source);
+  void close();
+
+private:
+  QString error() const;
+  sqlite3* handle_ = nullptr;
+  bool busy_ = false;
+};
+
+}  // namespace sqlitefile

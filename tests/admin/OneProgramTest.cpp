@@ -1,0 +1,177 @@
+// Two real lorvan processes on one data folder. The first holds the folder and has a receipt with
+// its own lines on screen; a second start on the same folder is refused with the message, also after
+// a person deleted lorvan.lock or put another file in its place, and touches no file; the first then
+// saves exactly its own lines. A link in place of lorvan.lock keeps lorvan from starting, saying why.
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+
+#include "admin/BackupSupport.h"
+#include "app/Start.h"
+#include "harness/Harness.h"
+#include "platform/PrivateFiles.h"
+#include "support/TestDatabases.h"
+#include "widgets/form/Forms.h"
+
+using namespace harness;
+using backup_support::startChild;
+
+namespace {
+const char* const kFirstVariable = "LORVAN_FIRST_PROGRAM";
+const char* const kSecondVariable = "LORVAN_SECOND_PROGRAM";
+const QString kGrid = QStringLiteral("MSHFlexGrid1");
+
+void say(const QByteArray& line) {
+  std::fputs(line.constData(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// The first program: holds its data folder as lorvan's start does, types a receipt of its own and,
+// when told, saves it and says the stored lines.
+int firstProgram() {
+  Session s;
+  const auto running = app::holdDataFolder();
+  if (!running) return 2;
+  s.form = Forms::show(QStringLiteral("shouhuo"));
+  chooseIn(s.form, QStringLiteral("Combo1"), QStringLiteral("华丰五金"));
+  chooseIn(s.form, QStringLiteral("Combo2"), QStringLiteral("成品仓"));
+  typeCell(s.form, kGrid, 0, 0, QStringLiteral("G1"));
+  typeCell(s.form, kGrid, 0, 4, QStringLiteral("5"));
+  typeCell(s.form, kGrid, 1, 0, QStringLiteral("G2"));
+  typeCell(s.form, kGrid, 1, 4, QStringLiteral("3"));
+  typeCell(s.form, kGrid, 2, 0, QStringLiteral("G3"));
+  typeCell(s.form, kGrid, 2, 4, QStringLiteral("2"));
+  say("ready " + qgetenv("XDG_DATA_HOME"));
+  char buffer[8];
+  if (!std::fgets(buffer, sizeof buffer, stdin)) return 3;
+  clickIn(s.form, QStringLiteral("Command4"));
+  for (const QString& t : s.driver().texts()) say("message " + t.toUtf8());
+  QSqlQuery q = s.business().select(QStringLiteral("select 货品编码, 数量 from Csouhuo order by 货品编码"));
+  while (q.next()) say("line " + q.value(0).toString().trimmed().toUtf8() + ' ' + q.value(1).toString().toUtf8());
+  say("done");
+  return 0;
+}
+
+// The second program: starts as lorvan does and says what it was told.
+int secondProgram() {
+  QuietDriver quiet;
+  const auto running = app::holdDataFolder();
+  for (const QString& t : quiet.texts) say("message " + t.toUtf8());
+  return running ? 0 : 1;
+}
+
+// Every file and folder under `root`: its name, size, time and a digest of its bytes.
+QStringList filesUnder(const QString& root) {
+  QStringList out;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo f(it.next());
+    QByteArray digest;
+    QFile file(f.filePath());
+    if (f.isFile() && file.open(QIODevice::ReadOnly)) digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+    out << QStringLiteral("%1 %2 %3 %4")
+               .arg(f.filePath())
+               .arg(f.size())
+               .arg(f.lastModified().toMSecsSinceEpoch())
+               .arg(QString::fromLatin1(digest));
+  }
+  out << QStringLiteral("%1 %2").arg(root).arg(QFileInfo(root).lastModified().toMSecsSinceEpoch());
+  out.sort();
+  return out;
+}
+
+// Starts lorvan a second time on the data folder under `home`: its exit code and what it said.
+QPair<int, QString> startSecond(const QString& home) {
+  QProcess second;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+  env.insert(QString::fromLatin1(kSecondVariable), QStringLiteral("1"));
+  second.setProcessEnvironment(env);
+  second.start(QCoreApplication::applicationFilePath(), {});
+  if (!second.waitForFinished(60000)) return {-1, {}};
+  return {second.exitCode(), QString::fromUtf8(second.readAllStandardOutput()).trimmed()};
+}
+
+QList<QByteArray> readUntil(QProcess& p, const QByteArray& last) {
+  QByteArray said;
+  for (int i = 0; i < 600 && !said.contains(last + '\n'); ++i) {
+    p.waitForReadyRead(100);
+    said += p.readAllStandardOutput();
+  }
+  return said.split('\n');
+}
+}  // namespace
+
+class OneProgramTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { testing::keepOnDisk(); }
+
+  void aSecondProgramOnTheFolderIsRefused() {
+    if (testing::onPostgres()) QSKIP("the data folder is the same on both engines");
+    QProcess first;
+    startChild(first, kFirstVariable, QStringLiteral("1"));
+    QVERIFY(first.waitForStarted());
+    QVERIFY(first.waitForReadyRead(60000));
+    const QByteArray ready = first.readLine().trimmed();
+    QVERIFY2(ready.startsWith("ready "), ready.constData());
+    const QString home = QString::fromLocal8Bit(ready.mid(6));
+    const QString folder = home + QStringLiteral("/lorvan");
+    const QString lock = folder + QStringLiteral("/lorvan.lock");
+
+    for (const QString& lockFile : {QStringLiteral("kept"), QStringLiteral("deleted"), QStringLiteral("replaced")}) {
+      if (lockFile == QLatin1String("deleted")) QVERIFY(QFile::remove(lock));
+      if (lockFile == QLatin1String("replaced")) QCOMPARE(files::writePrivateFile(lock, "x", false), QString());
+      const QStringList before = filesUnder(home);
+      QCOMPARE(startSecond(home), qMakePair(1, QStringLiteral("message lorvan 已经在运行，请使用已打开的窗口！")));
+      QVERIFY2(filesUnder(home) == before, qPrintable(lockFile));
+    }
+
+    first.write("save\n");
+    const QList<QByteArray> said = readUntil(first, "done");
+    QVERIFY(first.waitForFinished(60000));
+    QCOMPARE(first.exitCode(), 0);
+    QList<QByteArray> lines;
+    for (const QByteArray& l : said)
+      if (l.startsWith("line ")) lines << l;
+    QCOMPARE(lines, (QList<QByteArray>{"line G1 5", "line G2 3", "line G3 2"}));
+
+  }
+
+  // A link in place of lorvan.lock keeps lorvan from starting, and it says why; nothing is followed
+  // or touched.
+  void aLinkForTheLockFileIsRefusedAtStart() {
+    QTemporaryDir home;
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("lorvan"))));
+    const QString lock = home.filePath(QStringLiteral("lorvan/lorvan.lock"));
+    QCOMPARE(files::writePrivateFile(home.filePath(QStringLiteral("elsewhere")), "x", false), QString());
+    QVERIFY(QFile::link(home.filePath(QStringLiteral("elsewhere")), lock));
+    const QStringList before = filesUnder(home.path());
+    QCOMPARE(startSecond(home.path()),
+             qMakePair(1, QStringLiteral("message lorvan 无法启动：\n%1 是一个符号链接，已拒绝使用。").arg(lock)));
+    QCOMPARE(filesUnder(home.path()), before);
+  }
+};
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsSet(kSecondVariable)) {
+    QCoreApplication app(argc, argv);
+    return secondProgram();
+  }
+  QApplication app(argc, argv);
+  if (qEnvironmentVariableIsSet(kFirstVariable)) {
+    testing::keepOnDisk();
+    return firstProgram();
+  }
+  OneProgramTest test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "OneProgramTest.moc"
