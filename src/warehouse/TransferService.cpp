@@ -74,20 +74,30 @@ void writeTransfer(db::Connection& c, const docs::DocumentHeader& h, const QStri
 
   const QString date = Clock::dateText(h.date);
   double total = 0;
-  QList<QVariantList> rows;
+  db::RowSet rows;
   for (const Leg& g : counted) {
     const docs::DocumentLine& l = g.line;
     const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
-    rows << QVariantList{from, to, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(), l.category.trimmed(),
-                         l.attribute.trimmed(), l.unit.trimmed(), price, countValue(l.count), quantity, amount, date, h.number,
-                         l.remark.trimmed(), h.unit.trimmed()};
+    rows.add({{QStringLiteral("调出仓"), from},
+              {QStringLiteral("调入仓"), to},
+              {QStringLiteral("货品编码"), l.code.trimmed()},
+              {QStringLiteral("品名规格"), l.name.trimmed()},
+              {QStringLiteral("加工工序"), l.process.trimmed()},
+              {QStringLiteral("货品类别"), l.category.trimmed()},
+              {QStringLiteral("货品属性"), l.attribute.trimmed()},
+              {QStringLiteral("单位"), l.unit.trimmed()},
+              {QStringLiteral("成本价格"), price},
+              {QStringLiteral("件数"), countValue(l.count)},
+              {QStringLiteral("数量"), quantity},
+              {QStringLiteral("金额"), amount},
+              {QStringLiteral("日期"), date},
+              {QStringLiteral("单号"), h.number},
+              {QStringLiteral("备注"), l.remark.trimmed()},
+              {QStringLiteral("danwei"), h.unit.trimmed()}});
   }
-  db::insertRows(c, kTable,
-                 QStringLiteral("调出仓 调入仓 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei")
-                     .split(QLatin1Char(' ')),
-                 rows);
+  db::insertRows(c, kTable, rows);
   docs::IndexRow idx = docs::indexRow(h, kTransferKind, kTable, fmt::roundMoney(total));
   idx.name = from;
   idx.salesman = QStringLiteral("");
