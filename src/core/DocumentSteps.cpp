@@ -37,6 +37,26 @@ QVariant storedCount(const std::optional<double>& count) {
   return count ? QVariant(fmt::roundQuantity(*count)) : QVariant();
 }
 
+db::Row goodsFields(const DocumentLine& l, WithProcess process, const QString& attribute) {
+  db::Row row{{QStringLiteral("货品编码"), l.code.trimmed()}, {QStringLiteral("品名规格"), l.name.trimmed()}};
+  if (process == WithProcess::Yes) row << db::Field{QStringLiteral("加工工序"), l.process.trimmed()};
+  row << db::Field{QStringLiteral("货品类别"), l.category.trimmed()}
+      << db::Field{QStringLiteral("货品属性"), attribute.isEmpty() ? l.attribute.trimmed() : attribute}
+      << db::Field{QStringLiteral("单位"), l.unit.trimmed()};
+  return row;
+}
+
+db::Row stockLineFields(const DocumentLine& l, const DocumentHeader& h, const QString& date, double amount) {
+  return goodsFields(l, WithProcess::Yes) + db::Row{{QStringLiteral("成本价格"), fmt::roundMoney(l.price)},
+                                                    {QStringLiteral("件数"), storedCount(l.count)},
+                                                    {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                                                    {QStringLiteral("金额"), amount},
+                                                    {QStringLiteral("日期"), date},
+                                                    {QStringLiteral("单号"), h.number},
+                                                    {QStringLiteral("备注"), l.remark.trimmed()},
+                                                    {QStringLiteral("danwei"), h.unit.trimmed()}};
+}
+
 IndexRow indexRow(const DocumentHeader& h, const QString& kind, const QString& lineTable, double amount) {
   IndexRow r;
   r.date = Clock::dateText(h.date);

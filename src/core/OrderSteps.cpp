@@ -29,24 +29,19 @@ void writeOrder(db::Connection& c, const OrderType& type, const OrderHeader& h, 
   for (const DocumentLine& l : counted) {
     const double amount = fmt::roundMoney(l.amount);
     total += amount;
-    rows.add({{QStringLiteral("交货日期"), delivery},
-              {QStringLiteral("合同号"), h.contract},
-              {QStringLiteral("货品编码"), l.code.trimmed()},
-              {QStringLiteral("品名规格"), l.name.trimmed()},
-              {QStringLiteral("货品类别"), l.category.trimmed()},
-              {QStringLiteral("货品属性"), l.attribute.trimmed()},
-              {QStringLiteral("单位"), l.unit.trimmed()},
-              {QStringLiteral("单价"), fmt::roundMoney(l.price)},
-              {QStringLiteral("件数"), storedCount(l.count)},
-              {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
-              {QStringLiteral("完成数量"), 0.0},
-              {QStringLiteral("金额"), amount},
-              {type.partnerColumn, h.partner},
-              {QStringLiteral("日期"), date},
-              {QStringLiteral("单号"), h.number},
-              {QStringLiteral("备注"), type.trimRemark ? l.remark.trimmed() : l.remark},
-              {QStringLiteral("业务员"), h.salesman},
-              {QStringLiteral("danwei"), h.unit}});
+    rows.add(db::Row{{QStringLiteral("交货日期"), delivery},
+                     {QStringLiteral("合同号"), h.contract}} + goodsFields(l) +
+             db::Row{{QStringLiteral("单价"), fmt::roundMoney(l.price)},
+                     {QStringLiteral("件数"), storedCount(l.count)},
+                     {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                     {QStringLiteral("完成数量"), 0.0},
+                     {QStringLiteral("金额"), amount},
+                     {type.partnerColumn, h.partner},
+                     {QStringLiteral("日期"), date},
+                     {QStringLiteral("单号"), h.number},
+                     {QStringLiteral("备注"), type.trimRemark ? l.remark.trimmed() : l.remark},
+                     {QStringLiteral("业务员"), h.salesman},
+                     {QStringLiteral("danwei"), h.unit}});
   }
   db::insertRows(c, type.lineTable, rows);
   IndexRow idx = indexRow(h, type.kind, type.lineTable, total);

@@ -98,23 +98,18 @@ void writeReturn(db::Connection& c, const ReturnDocument& d, const DocumentHeade
   qint64 cents = 0;
   for (const DocumentLine& l : counted) {
     cents += fmt::toCents(l.amount);
-    rows.add({{QStringLiteral("单号"), h.number},
-              {QStringLiteral("日期"), date},
-              {d.partnerColumn, h.partner},
-              {d.warehouseColumn, h.warehouse},
-              {QStringLiteral("业务员"), h.salesman},
-              {QStringLiteral("货品编码"), l.code.trimmed()},
-              {QStringLiteral("品名规格"), l.name.trimmed()},
-              {QStringLiteral("货品类别"), l.category.trimmed()},
-              {QStringLiteral("货品属性"), d.attribute.isEmpty() ? l.attribute.trimmed() : d.attribute},
-              {QStringLiteral("单位"), l.unit.trimmed()},
-              {QStringLiteral("danwei"), h.unit},
-              {d.priceColumn, fmt::roundMoney(l.price)},
-              {QStringLiteral("件数"), storedCount(l.count)},
-              {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
-              {QStringLiteral("金额"), fmt::roundMoney(l.amount)},
-              {QStringLiteral("备注"), l.remark.trimmed()},
-              {d.sourceColumn, l.source.trimmed()}});
+    rows.add(db::Row{{QStringLiteral("单号"), h.number},
+                     {QStringLiteral("日期"), date},
+                     {d.partnerColumn, h.partner},
+                     {d.warehouseColumn, h.warehouse},
+                     {QStringLiteral("业务员"), h.salesman}} + goodsFields(l, WithProcess::No, d.attribute) +
+             db::Row{{QStringLiteral("danwei"), h.unit},
+                     {d.priceColumn, fmt::roundMoney(l.price)},
+                     {QStringLiteral("件数"), storedCount(l.count)},
+                     {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                     {QStringLiteral("金额"), fmt::roundMoney(l.amount)},
+                     {QStringLiteral("备注"), l.remark.trimmed()},
+                     {d.sourceColumn, l.source.trimmed()}});
   }
   db::insertRows(c, type.lineTable, rows);
   markReturnedSources(c, marks(counted), +1, d.sourceOf);

@@ -40,26 +40,12 @@ void writeGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::D
     const double price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
-    rows.add({{QStringLiteral("入库仓"), h.base.warehouse},
-              {QStringLiteral("入库人"), h.base.salesman},
-              {QStringLiteral("货品编码"), l.code.trimmed()},
-              {QStringLiteral("品名规格"), l.name.trimmed()},
-              {QStringLiteral("加工工序"), l.process.trimmed()},
-              {QStringLiteral("货品类别"), l.category.trimmed()},
-              {QStringLiteral("货品属性"), l.attribute.trimmed()},
-              {QStringLiteral("单位"), l.unit.trimmed()},
-              {QStringLiteral("成本价格"), price},
-              {QStringLiteral("件数"), docs::storedCount(l.count)},
-              {QStringLiteral("数量"), quantity},
-              {QStringLiteral("金额"), amount},
-              {QStringLiteral("日期"), date},
-              {QStringLiteral("单号"), h.base.number},
-              {QStringLiteral("备注"), l.remark.trimmed()},
-              {QStringLiteral("danwei"), h.base.unit.trimmed()},
-              {QStringLiteral("部门"), h.base.partner},
-              {QStringLiteral("生产批次"), h.batch},
-              {QStringLiteral("生产计划单号"), l.source.trimmed()},
-              {QStringLiteral("scjj"), wageMark}});
+    rows.add(db::Row{{QStringLiteral("入库仓"), h.base.warehouse}, {QStringLiteral("入库人"), h.base.salesman}} +
+             docs::stockLineFields(l, h.base, date, amount) +
+             db::Row{{QStringLiteral("部门"), h.base.partner},
+                     {QStringLiteral("生产批次"), h.batch},
+                     {QStringLiteral("生产计划单号"), l.source.trimmed()},
+                     {QStringLiteral("scjj"), wageMark}});
   }
   db::insertRows(c, QStringLiteral("CPjc"), rows);
 

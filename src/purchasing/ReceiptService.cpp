@@ -41,24 +41,19 @@ void writeReceipt(db::Connection& c, const ReceiptHeader& h, const QList<Receipt
   for (const ReceiptLine& l : counted) {
     const double amount = fmt::roundMoney(l.amount);
     total += amount;
-    rows.add({{QStringLiteral("进货仓"), h.warehouse},
-              {QStringLiteral("货品编码"), l.code.trimmed()},
-              {QStringLiteral("品名规格"), l.name.trimmed()},
-              {QStringLiteral("货品类别"), l.category.trimmed()},
-              {QStringLiteral("货品属性"), l.attribute.trimmed()},
-              {QStringLiteral("单位"), l.unit.trimmed()},
-              {QStringLiteral("成本价格"), fmt::roundMoney(l.price)},
-              {QStringLiteral("件数"), docs::storedCount(l.count)},
-              {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
-              {QStringLiteral("金额"), amount},
-              {QStringLiteral("供应商"), h.partner},
-              {QStringLiteral("日期"), date},
-              {QStringLiteral("单号"), h.number},
-              {QStringLiteral("备注"), l.remark.trimmed()},
-              {QStringLiteral("danwei"), h.unit.trimmed()},
-              {QStringLiteral("业务员"), h.salesman},
-              {QStringLiteral("退货数量"), 0.0},
-              {QStringLiteral("采购订单号"), l.source}});
+    rows.add(db::Row{{QStringLiteral("进货仓"), h.warehouse}} + docs::goodsFields(l) +
+             db::Row{{QStringLiteral("成本价格"), fmt::roundMoney(l.price)},
+                     {QStringLiteral("件数"), docs::storedCount(l.count)},
+                     {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                     {QStringLiteral("金额"), amount},
+                     {QStringLiteral("供应商"), h.partner},
+                     {QStringLiteral("日期"), date},
+                     {QStringLiteral("单号"), h.number},
+                     {QStringLiteral("备注"), l.remark.trimmed()},
+                     {QStringLiteral("danwei"), h.unit.trimmed()},
+                     {QStringLiteral("业务员"), h.salesman},
+                     {QStringLiteral("退货数量"), 0.0},
+                     {QStringLiteral("采购订单号"), l.source}});
     if (!l.source.trimmed().isEmpty()) received << docs::SourceAdd{l.source, l.code.trimmed(), l.quantity};
   }
   db::insertRows(c, QStringLiteral("Csouhuo"), rows);

@@ -26,24 +26,19 @@ void writeCashSale(db::Connection& c, const CashSaleHeader& h, const QList<docs:
   const QString date = Clock::dateText(h.date);
   db::RowSet rows;
   for (const docs::DocumentLine& l : counted)
-    rows.add({{QStringLiteral("单号"), h.number},
-              {QStringLiteral("日期"), date},
-              {QStringLiteral("客户"), h.partner},
-              {QStringLiteral("出货仓"), h.warehouse},
-              {QStringLiteral("送货地址"), h.address},
-              {QStringLiteral("业务员"), h.salesman},
-              {QStringLiteral("货品编码"), l.code.trimmed()},
-              {QStringLiteral("品名规格"), l.name.trimmed()},
-              {QStringLiteral("货品类别"), l.category.trimmed()},
-              {QStringLiteral("货品属性"), QStringLiteral("库存商品")},
-              {QStringLiteral("单位"), l.unit.trimmed()},
-              {QStringLiteral("danwei"), h.unit},
-              {QStringLiteral("单价"), fmt::roundMoney(l.price)},
-              {QStringLiteral("件数"), docs::storedCount(l.count)},
-              {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
-              {QStringLiteral("金额"), fmt::roundMoney(l.amount)},
-              {QStringLiteral("备注"), l.remark.trimmed()},
-              {QStringLiteral("退货数量"), 0.0}});
+    rows.add(db::Row{{QStringLiteral("单号"), h.number},
+                     {QStringLiteral("日期"), date},
+                     {QStringLiteral("客户"), h.partner},
+                     {QStringLiteral("出货仓"), h.warehouse},
+                     {QStringLiteral("送货地址"), h.address},
+                     {QStringLiteral("业务员"), h.salesman}} + docs::goodsFields(l, docs::WithProcess::No, QStringLiteral("库存商品")) +
+             db::Row{{QStringLiteral("danwei"), h.unit},
+                     {QStringLiteral("单价"), fmt::roundMoney(l.price)},
+                     {QStringLiteral("件数"), docs::storedCount(l.count)},
+                     {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                     {QStringLiteral("金额"), fmt::roundMoney(l.amount)},
+                     {QStringLiteral("备注"), l.remark.trimmed()},
+                     {QStringLiteral("退货数量"), 0.0}});
   db::insertRows(c, kLineTable, rows);
   // The index row, the posting and the print all carry the total of the lines written.
   const double total = storedTotal(counted);

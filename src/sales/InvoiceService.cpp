@@ -31,26 +31,21 @@ void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<Invoice
   QList<docs::SourceAdd> invoiced;
   db::RowSet rows;
   for (const InvoiceLine& l : counted) {
-    rows.add({{QStringLiteral("单号"), h.number},
-              {QStringLiteral("日期"), date},
-              {QStringLiteral("客户"), h.partner},
-              {QStringLiteral("出货仓"), h.warehouse},
-              {QStringLiteral("业务员"), h.salesman},
-              {QStringLiteral("送货地址"), h.address},
-              {QStringLiteral("收款期限"), due},
-              {QStringLiteral("货品编码"), l.code.trimmed()},
-              {QStringLiteral("品名规格"), l.name.trimmed()},
-              {QStringLiteral("货品类别"), l.category.trimmed()},
-              {QStringLiteral("货品属性"), l.attribute.trimmed()},
-              {QStringLiteral("单位"), l.unit.trimmed()},
-              {QStringLiteral("单价"), fmt::roundMoney(l.price)},
-              {QStringLiteral("件数"), docs::storedCount(l.count)},
-              {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
-              {QStringLiteral("金额"), fmt::roundMoney(l.amount)},
-              {QStringLiteral("备注"), l.remark.trimmed()},
-              {QStringLiteral("danwei"), h.unit},
-              {QStringLiteral("退货数量"), 0.0},
-              {QStringLiteral("销售订单号"), l.source}});
+    rows.add(db::Row{{QStringLiteral("单号"), h.number},
+                     {QStringLiteral("日期"), date},
+                     {QStringLiteral("客户"), h.partner},
+                     {QStringLiteral("出货仓"), h.warehouse},
+                     {QStringLiteral("业务员"), h.salesman},
+                     {QStringLiteral("送货地址"), h.address},
+                     {QStringLiteral("收款期限"), due}} + docs::goodsFields(l) +
+             db::Row{{QStringLiteral("单价"), fmt::roundMoney(l.price)},
+                     {QStringLiteral("件数"), docs::storedCount(l.count)},
+                     {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                     {QStringLiteral("金额"), fmt::roundMoney(l.amount)},
+                     {QStringLiteral("备注"), l.remark.trimmed()},
+                     {QStringLiteral("danwei"), h.unit},
+                     {QStringLiteral("退货数量"), 0.0},
+                     {QStringLiteral("销售订单号"), l.source}});
     if (!l.source.trimmed().isEmpty()) invoiced << docs::SourceAdd{l.source, l.code.trimmed(), l.quantity};
   }
   db::insertRows(c, kInvoiceLineTable, rows);

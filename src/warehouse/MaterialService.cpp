@@ -283,23 +283,8 @@ void writeMaterial(db::Connection& c, const MaterialKind& kind, const MaterialHe
     const double quantity = fmt::roundQuantity(l.quantity);
     const double amount = fmt::roundMoney(quantity * fmt::roundMoney(l.price));
     total += amount;
-    db::Row row{{kind.warehouseColumn, h.base.warehouse},
-                {kind.personColumn, h.base.salesman},
-                {QStringLiteral("货品编码"), l.code.trimmed()},
-                {QStringLiteral("品名规格"), l.name.trimmed()},
-                {QStringLiteral("加工工序"), l.process.trimmed()},
-                {QStringLiteral("货品类别"), l.category.trimmed()},
-                {QStringLiteral("货品属性"), l.attribute.trimmed()},
-                {QStringLiteral("单位"), l.unit.trimmed()},
-                {QStringLiteral("成本价格"), fmt::roundMoney(l.price)},
-                {QStringLiteral("件数"), docs::storedCount(l.count)},
-                {QStringLiteral("数量"), quantity},
-                {QStringLiteral("金额"), amount},
-                {QStringLiteral("日期"), date},
-                {QStringLiteral("单号"), h.base.number},
-                {QStringLiteral("备注"), l.remark.trimmed()},
-                {QStringLiteral("danwei"), h.base.unit.trimmed()},
-                {kind.departmentColumn, h.department}};
+    db::Row row = db::Row{{kind.warehouseColumn, h.base.warehouse}, {kind.personColumn, h.base.salesman}} +
+                  docs::stockLineFields(l, h.base, date, amount) + db::Row{{kind.departmentColumn, h.department}};
     if (kind.planLink)
       row << db::Field{QStringLiteral("生产批次"), h.batch} << db::Field{QStringLiteral("用料计划单号"), l.source.trimmed()}
           << db::Field{QStringLiteral("需求冲减"), drawn[i]};

@@ -39,19 +39,13 @@ void writeStocktake(db::Connection& c, const docs::DocumentHeader& h, const QLis
     const double difference = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(difference * price);
     total += amount;
-    rows.add({{QStringLiteral("盘点仓"), warehouse},
-              {QStringLiteral("货品编码"), l.code.trimmed()},
-              {QStringLiteral("品名规格"), l.name.trimmed()},
-              {QStringLiteral("加工工序"), l.process.trimmed()},
-              {QStringLiteral("货品类别"), l.category.trimmed()},
-              {QStringLiteral("货品属性"), l.attribute.trimmed()},
-              {QStringLiteral("单位"), l.unit.trimmed()},
-              {QStringLiteral("成本价格"), price},
-              {QStringLiteral("盈亏数量"), difference},
-              {QStringLiteral("金额"), amount},
-              {QStringLiteral("日期"), date},
-              {QStringLiteral("单号"), h.number},
-              {QStringLiteral("备注"), l.remark.trimmed()}});
+    rows.add(db::Row{{QStringLiteral("盘点仓"), warehouse}} + docs::goodsFields(l, docs::WithProcess::Yes) +
+             db::Row{{QStringLiteral("成本价格"), price},
+                     {QStringLiteral("盈亏数量"), difference},
+                     {QStringLiteral("金额"), amount},
+                     {QStringLiteral("日期"), date},
+                     {QStringLiteral("单号"), h.number},
+                     {QStringLiteral("备注"), l.remark.trimmed()}});
   }
   db::insertRows(c, QStringLiteral("Kcpd"), rows);
   docs::IndexRow idx = docs::indexRow(h, kKind, QStringLiteral("Kcpd"), fmt::roundMoney(total));

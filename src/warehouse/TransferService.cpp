@@ -17,10 +17,6 @@ namespace {
 const QString kTransferKind = QStringLiteral("仓库调拔");
 const QString kTable = QStringLiteral("Cdiaobo");
 
-QVariant countValue(const std::optional<double>& count) {
-  return count ? QVariant(fmt::roundQuantity(*count)) : QVariant();
-}
-
 struct Leg {
   QString from, to;
   docs::DocumentLine line;
@@ -80,22 +76,7 @@ void writeTransfer(db::Connection& c, const docs::DocumentHeader& h, const QStri
     const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
-    rows.add({{QStringLiteral("调出仓"), from},
-              {QStringLiteral("调入仓"), to},
-              {QStringLiteral("货品编码"), l.code.trimmed()},
-              {QStringLiteral("品名规格"), l.name.trimmed()},
-              {QStringLiteral("加工工序"), l.process.trimmed()},
-              {QStringLiteral("货品类别"), l.category.trimmed()},
-              {QStringLiteral("货品属性"), l.attribute.trimmed()},
-              {QStringLiteral("单位"), l.unit.trimmed()},
-              {QStringLiteral("成本价格"), price},
-              {QStringLiteral("件数"), countValue(l.count)},
-              {QStringLiteral("数量"), quantity},
-              {QStringLiteral("金额"), amount},
-              {QStringLiteral("日期"), date},
-              {QStringLiteral("单号"), h.number},
-              {QStringLiteral("备注"), l.remark.trimmed()},
-              {QStringLiteral("danwei"), h.unit.trimmed()}});
+    rows.add(db::Row{{QStringLiteral("调出仓"), from}, {QStringLiteral("调入仓"), to}} + docs::stockLineFields(l, h, date, amount));
   }
   db::insertRows(c, kTable, rows);
   docs::IndexRow idx = docs::indexRow(h, kTransferKind, kTable, fmt::roundMoney(total));
