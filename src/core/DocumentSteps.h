@@ -10,7 +10,11 @@
 #include <functional>
 #include <optional>
 
-#include "db/RowWrite.h"
+#include "db/Row.h"
+
+namespace db {
+class Connection;
+}
 
 namespace docs {
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "db/Row.h"
 #include "platform/Connection.h"
 
 namespace db {
@@ -32,30 +33,6 @@ int updateRow(Connection& c, const QString& table, qlonglong id, const Map& valu
   binds << id;
   return c.execute(QStringLiteral("update %1 set %2 where ID = ?").arg(table, sets.join(',')), binds);
 }
-
-// One value of a row, beside the column it goes into.
-struct Field {
-  QString column;
-  QVariant value;
-};
-using Row = QList<Field>;
-
-// The rows of one insert, each naming its columns: the first row fixes the columns and their order
-// (the statement's), every later row names the same columns, in any order, or the add throws. A value
-// can only land in its own column, whatever columns are added or moved.
-class RowSet {
- public:
-  void add(const Row& row);
-  void reserve(qsizetype n) { rows_.reserve(n); }
-  bool isEmpty() const { return rows_.isEmpty(); }
-  qsizetype size() const { return rows_.size(); }
-  const QStringList& columns() const { return columns_; }
-  const QList<QVariantList>& values() const { return rows_; }
-
- private:
-  QStringList columns_;
-  QList<QVariantList> rows_;
-};
 
 // Inserts one row: `insert into table (a, b) values (?, ?)` in the row's column order.
 void insertRow(Connection& c, const QString& table, const Row& row);
