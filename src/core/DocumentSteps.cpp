@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
+#include "db/RowWrite.h"
 
 namespace docs {
 
@@ -34,6 +35,26 @@ QList<DocumentLine> countedLines(const QList<DocumentLine>& lines) {
 
 QVariant storedCount(const std::optional<double>& count) {
   return count ? QVariant(fmt::roundQuantity(*count)) : QVariant();
+}
+
+db::Row goodsFields(const DocumentLine& l, WithProcess process, const QString& attribute) {
+  db::Row row{{QStringLiteral("货品编码"), l.code.trimmed()}, {QStringLiteral("品名规格"), l.name.trimmed()}};
+  if (process == WithProcess::Yes) row << db::Field{QStringLiteral("加工工序"), l.process.trimmed()};
+  row << db::Field{QStringLiteral("货品类别"), l.category.trimmed()}
+      << db::Field{QStringLiteral("货品属性"), attribute.isEmpty() ? l.attribute.trimmed() : attribute}
+      << db::Field{QStringLiteral("单位"), l.unit.trimmed()};
+  return row;
+}
+
+db::Row stockLineFields(const DocumentLine& l, const DocumentHeader& h, const QString& date, double amount) {
+  return goodsFields(l, WithProcess::Yes) + db::Row{{QStringLiteral("成本价格"), fmt::roundMoney(l.price)},
+                                                    {QStringLiteral("件数"), storedCount(l.count)},
+                                                    {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                                                    {QStringLiteral("金额"), amount},
+                                                    {QStringLiteral("日期"), date},
+                                                    {QStringLiteral("单号"), h.number},
+                                                    {QStringLiteral("备注"), l.remark.trimmed()},
+                                                    {QStringLiteral("danwei"), h.unit.trimmed()}};
 }
 
 IndexRow indexRow(const DocumentHeader& h, const QString& kind, const QString& lineTable, double amount) {
@@ -84,23 +105,18 @@ IndexState lockIndexRowToErase(db::Connection& c, const QString& number, const Q
 }
 
 void writeIndexRow(db::Connection& c, const IndexRow& r) {
-  QStringList columns{QStringLiteral("日期"), QStringLiteral("业务类型"), QStringLiteral("单号"), QStringLiteral("名称"),
-                      QStringLiteral("金额"), QStringLiteral("备注"),     QStringLiteral("表"),   QStringLiteral("业务员"),
-                      QStringLiteral("执行完毕")};
-  QVariantList binds{r.date, r.kind, r.number, r.name, fmt::roundMoney(r.amount), r.remark, r.table, r.salesman, r.done};
+  db::Row row{{QStringLiteral("日期"), r.date},     {QStringLiteral("业务类型"), r.kind},
+              {QStringLiteral("单号"), r.number},   {QStringLiteral("名称"), r.name},
+              {QStringLiteral("金额"), fmt::roundMoney(r.amount)},
+              {QStringLiteral("备注"), r.remark},   {QStringLiteral("表"), r.table},
+              {QStringLiteral("业务员"), r.salesman}, {QStringLiteral("执行完毕"), r.done}};
   const QList<QPair<QString, const std::optional<QString>*>> optional{
       {QStringLiteral("仓库"), &r.warehouse}, {QStringLiteral("已付金额"), &r.paid},   {QStringLiteral("已退金额"), &r.returned},
       {QStringLiteral("未付款"), &r.unpaid},  {QStringLiteral("合同号"), &r.contract}, {QStringLiteral("收款期限"), &r.deadline}};
   for (const auto& [column, value] : optional)
-    if (value->has_value()) {
-      columns << column;
-      binds << (value->value().isNull() ? QStringLiteral("") : value->value());
-    }
-  QStringList marks;
-  for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    if (value->has_value()) row << db::Field{column, value->value().isNull() ? QStringLiteral("") : value->value()};
   try {
-    c.execute(QStringLiteral("insert into SearchDG (%1) values (%2)").arg(columns.join(QStringLiteral(", ")), marks.join(',')),
-              binds);
+    db::insertRow(c, QStringLiteral("SearchDG"), row);
   } catch (const db::DbError& e) {
     // The unique index on 单号 is the only one of the table: another workstation took the number.
     if (e.isUniqueViolation()) throw NumberTaken{r.number};

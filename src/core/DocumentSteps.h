@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "db/Row.h"
+
 namespace db {
 class Connection;
 }
@@ -23,6 +25,14 @@ struct DocumentLine;
 QList<DocumentLine> countedLines(const QList<DocumentLine>& lines);
 // A count (件数) as stored: rounded to four decimals, null when none was entered.
 QVariant storedCount(const std::optional<double>& count);
+
+// A line's goods as a line table stores them, trimmed: 货品编码, 品名规格, 加工工序 where the table
+// has it, 货品类别, 货品属性 (`attribute` in place of the line's own, where given) and 单位.
+enum class WithProcess { No, Yes };
+db::Row goodsFields(const DocumentLine& l, WithProcess process = WithProcess::No, const QString& attribute = {});
+// A stock document's line after the columns of its own: its goods with the process, 成本价格, 件数,
+// 数量 and 金额 (`amount`, the caller's sum of it) as stored, 日期 `date`, 单号, 备注 and danwei.
+db::Row stockLineFields(const DocumentLine& l, const DocumentHeader& h, const QString& date, double amount);
 
 // One SearchDG row. Columns left empty (nullopt) are not written by that document type.
 struct IndexRow {

@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 #include "platform/Transaction.h"
 
 namespace {
@@ -26,7 +27,11 @@ void WriteLog(db::Connection& c, const QString& operatorName, const QString& obj
     const qint64 newest = span.value(1).toLongLong();
     c.execute(QStringLiteral("delete from Rzhi where ID < ?"), {newest - kKeptBelowNewest});
   }
-  c.execute(QStringLiteral("insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"),
-            {operatorName, object, action, docNo, Clock::stamp(Clock::now())});
+  db::insertRow(c, QStringLiteral("Rzhi"),
+                {{QStringLiteral("操作人"), operatorName},
+                 {QStringLiteral("对象"), object},
+                 {QStringLiteral("属性"), action},
+                 {QStringLiteral("单据"), docNo},
+                 {QStringLiteral("时间"), Clock::stamp(Clock::now())}});
   if (tx) tx->commit();
 }

@@ -25,19 +25,25 @@ void writeOrder(db::Connection& c, const OrderType& type, const OrderHeader& h, 
   const QString delivery = Clock::dateText(h.delivery);
   double total = 0;
   // The partner column comes from the order type's fixed settings, never from input.
-  const QStringList columns = QStringLiteral("交货日期 合同号 货品编码 品名规格 货品类别 货品属性 单位 单价 件数 数量 完成数量 金额")
-                                  .split(QLatin1Char(' '))
-                              << type.partnerColumn << QStringLiteral("日期 单号 备注 业务员 danwei").split(QLatin1Char(' '));
-  QList<QVariantList> rows;
+  db::RowSet rows;
   for (const DocumentLine& l : counted) {
     const double amount = fmt::roundMoney(l.amount);
     total += amount;
-    rows << QVariantList{delivery, h.contract, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
-                         l.unit.trimmed(), fmt::roundMoney(l.price), storedCount(l.count), fmt::roundQuantity(l.quantity), 0.0,
-                         amount, h.partner, date, h.number, type.trimRemark ? l.remark.trimmed() : l.remark, h.salesman,
-                         h.unit};
+    rows.add(db::Row{{QStringLiteral("交货日期"), delivery},
+                     {QStringLiteral("合同号"), h.contract}} + goodsFields(l) +
+             db::Row{{QStringLiteral("单价"), fmt::roundMoney(l.price)},
+                     {QStringLiteral("件数"), storedCount(l.count)},
+                     {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                     {QStringLiteral("完成数量"), 0.0},
+                     {QStringLiteral("金额"), amount},
+                     {type.partnerColumn, h.partner},
+                     {QStringLiteral("日期"), date},
+                     {QStringLiteral("单号"), h.number},
+                     {QStringLiteral("备注"), type.trimRemark ? l.remark.trimmed() : l.remark},
+                     {QStringLiteral("业务员"), h.salesman},
+                     {QStringLiteral("danwei"), h.unit}});
   }
-  db::insertRows(c, type.lineTable, columns, rows);
+  db::insertRows(c, type.lineTable, rows);
   IndexRow idx = indexRow(h, type.kind, type.lineTable, total);
   idx.contract = h.contract;
   idx.deadline = delivery;

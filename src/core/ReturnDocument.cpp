@@ -94,19 +94,24 @@ void writeReturn(db::Connection& c, const ReturnDocument& d, const DocumentHeade
 
   const QString date = Clock::dateText(h.date);
   // Table and column names come from the return type's fixed settings, never from input.
-  const QStringList columns = QStringList{QStringLiteral("单号"), QStringLiteral("日期"), d.partnerColumn, d.warehouseColumn}
-                              << QStringLiteral("业务员 货品编码 品名规格 货品类别 货品属性 单位 danwei").split(QLatin1Char(' '))
-                              << d.priceColumn << QStringLiteral("件数 数量 金额 备注").split(QLatin1Char(' ')) << d.sourceColumn;
-  QList<QVariantList> rows;
+  db::RowSet rows;
   qint64 cents = 0;
   for (const DocumentLine& l : counted) {
     cents += fmt::toCents(l.amount);
-    rows << QVariantList{h.number, date, h.partner, h.warehouse, h.salesman, l.code.trimmed(), l.name.trimmed(),
-                         l.category.trimmed(), d.attribute.isEmpty() ? l.attribute.trimmed() : d.attribute, l.unit.trimmed(),
-                         h.unit, fmt::roundMoney(l.price), storedCount(l.count), fmt::roundQuantity(l.quantity),
-                         fmt::roundMoney(l.amount), l.remark.trimmed(), l.source.trimmed()};
+    rows.add(db::Row{{QStringLiteral("单号"), h.number},
+                     {QStringLiteral("日期"), date},
+                     {d.partnerColumn, h.partner},
+                     {d.warehouseColumn, h.warehouse},
+                     {QStringLiteral("业务员"), h.salesman}} + goodsFields(l, WithProcess::No, d.attribute) +
+             db::Row{{QStringLiteral("danwei"), h.unit},
+                     {d.priceColumn, fmt::roundMoney(l.price)},
+                     {QStringLiteral("件数"), storedCount(l.count)},
+                     {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                     {QStringLiteral("金额"), fmt::roundMoney(l.amount)},
+                     {QStringLiteral("备注"), l.remark.trimmed()},
+                     {d.sourceColumn, l.source.trimmed()}});
   }
-  db::insertRows(c, type.lineTable, columns, rows);
+  db::insertRows(c, type.lineTable, rows);
   markReturnedSources(c, marks(counted), +1, d.sourceOf);
 
   const double total = fmt::fromCents(cents);

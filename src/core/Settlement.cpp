@@ -9,6 +9,7 @@
 #include "core/OperationLog.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 #include "platform/Dialect.h"
 
 // Table and column names below come from the settlement kind, fixed in code; values are bound.
@@ -79,16 +80,24 @@ void write(db::Connection& c, const SettlementKind& k, const Header& h, const QL
   const QString amount = k.trimAmounts ? h.amount.trimmed() : h.amount;
   const QString discount = k.trimAmounts ? h.discount.trimmed() : h.discount;
   if (settles) {
-    const QString insert = QStringLiteral("insert into %1 (单号, 日期, %2, %3, 折扣金额, %4, %5, %6, %7, %8, %9, %10, %11, 备注) "
-                                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                               .arg(k.lineTable, k.partnerColumn, k.amountColumn, k.typeColumn, k.sourceColumn,
-                                    k.dateColumn, k.totalColumn, k.paidColumn, k.returnedColumn, k.openColumn)
-                               .arg(k.nowColumn);
+    // Table and column names come from the settlement kind, fixed in code.
     for (const Line& l : lines) {
       if (!l.isLine() || !l.pays()) continue;
-      c.execute(insert, {h.number, date, h.partner, amount, discount, h.type, l.source.trimmed(), l.date.trimmed(),
-                         l.total.trimmed(), l.paid.trimmed(), l.returned.trimmed(), l.open.trimmed(), l.now.trimmed(),
-                         h.remark});
+      db::insertRow(c, k.lineTable,
+                    {{QStringLiteral("单号"), h.number},
+                     {QStringLiteral("日期"), date},
+                     {k.partnerColumn, h.partner},
+                     {k.amountColumn, amount},
+                     {QStringLiteral("折扣金额"), discount},
+                     {k.typeColumn, h.type},
+                     {k.sourceColumn, l.source.trimmed()},
+                     {k.dateColumn, l.date.trimmed()},
+                     {k.totalColumn, l.total.trimmed()},
+                     {k.paidColumn, l.paid.trimmed()},
+                     {k.returnedColumn, l.returned.trimmed()},
+                     {k.openColumn, l.open.trimmed()},
+                     {k.nowColumn, l.now.trimmed()},
+                     {QStringLiteral("备注"), h.remark}});
     }
     for (const Line& l : lines) {
       if (!l.isLine() || !l.pays()) continue;
@@ -102,9 +111,13 @@ void write(db::Connection& c, const SettlementKind& k, const Header& h, const QL
                      fmt::moneyShown(fmt::fromCents(cents(stored->second) - now)));
     }
   } else {
-    c.execute(QStringLiteral("insert into %1 (单号, 日期, %2, %3, %4, 备注) values (?, ?, ?, ?, ?, ?)")
-                  .arg(k.lineTable, k.partnerColumn, k.amountColumn, k.typeColumn),
-              {h.number, date, h.partner, amount, h.type, h.remark});
+    db::insertRow(c, k.lineTable,
+                  {{QStringLiteral("单号"), h.number},
+                   {QStringLiteral("日期"), date},
+                   {k.partnerColumn, h.partner},
+                   {k.amountColumn, amount},
+                   {k.typeColumn, h.type},
+                   {QStringLiteral("备注"), h.remark}});
   }
 
   const docs::DocumentType& type = typeOf(k);

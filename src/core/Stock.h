@@ -4,12 +4,10 @@
 // (库存数量 = 库存数量 + ?) and changes the goods row and the warehouse row together or neither;
 // a shortage check locks the warehouse row it reads until the caller's transaction ends.
 //
-// The routines in namespace stock return their verdict and show nothing; services use them, on
-// any thread. The public procedures below them show the verdict's messages and leave its status in
-// app::session().CheckStatus, for the forms that read it there: the GUI thread's only.
-// Statuses: 0 ok, 1 an error (with its notices, none for a posting refused for an unknown
-// process), 2 not enough stock (no notice). A database error is not a verdict: the db::DbError
-// reaches the caller, whose transaction then rolls back.
+// The routines return their verdict and show nothing, so services use them on any thread; the
+// caller shows the verdict's notices. Statuses: 0 ok, 1 an error (with its notices, none for a
+// posting refused for an unknown process), 2 not enough stock (no notice). A database error is not
+// a verdict: the db::DbError reaches the caller, whose transaction then rolls back.
 #include <QList>
 #include <QString>
 #include <functional>

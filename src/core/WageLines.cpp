@@ -11,9 +11,16 @@ namespace {
 // A null text would bind as NULL; these columns hold "" when empty.
 QString text(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
-QVariantList values(const WageLine& l) {
-  return {text(l.department), text(l.employee), l.date.toString(QStringLiteral("yyyy/MM/dd")), text(l.jobType),
-          text(l.operation), fmt::roundQuantity(l.quantity), fmt::roundQuantity(l.rate), fmt::roundMoney(l.amount)};
+// The kind's column names come from its fixed table, never from input.
+db::Row wageRow(const WageTable& t, const WageLine& l) {
+  return {{QStringLiteral("部门"), text(l.department)},
+          {QStringLiteral("姓名"), text(l.employee)},
+          {QStringLiteral("日期"), l.date.toString(QStringLiteral("yyyy/MM/dd"))},
+          {t.jobType, text(l.jobType)},
+          {t.operation, text(l.operation)},
+          {t.quantity, fmt::roundQuantity(l.quantity)},
+          {QStringLiteral("工价"), fmt::roundQuantity(l.rate)},
+          {QStringLiteral("合计金额"), fmt::roundMoney(l.amount)}};
 }
 }  // namespace
 
@@ -27,31 +34,22 @@ const WageTable& tableOf(PayKind kind) {
 
 void insertLine(db::Connection& c, PayKind kind, const WageLine& line) {
   const WageTable& t = tableOf(kind);
-  c.execute(QStringLiteral("insert into %1 (部门, 姓名, 日期, %2, %3, %4, 工价, 合计金额) values (?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(t.table, t.jobType, t.operation, t.quantity),
-            values(line));
+  db::insertRow(c, t.table, wageRow(t, line));
 }
 
 void insertLines(db::Connection& c, PayKind kind, const QList<WageLine>& lines) {
   const WageTable& t = tableOf(kind);
-  QList<QVariantList> rows;
+  db::RowSet rows;
   rows.reserve(lines.size());
-  for (const WageLine& l : lines) rows << values(l);
-  db::insertRows(c, t.table, {QStringLiteral("部门"), QStringLiteral("姓名"), QStringLiteral("日期"), t.jobType, t.operation, t.quantity,
-                              QStringLiteral("工价"), QStringLiteral("合计金额")},
-                 rows);
+  for (const WageLine& l : lines) rows.add(wageRow(t, l));
+  db::insertRows(c, t.table, rows);
 }
 
 qlonglong lastLineId(db::Connection& c) { return c.scalar(db::dialect::lastInsertedKey(c)).toLongLong(); }
 
 int updateLine(db::Connection& c, PayKind kind, qlonglong id, const WageLine& line) {
   const WageTable& t = tableOf(kind);
-  QVariantList binds = values(line);
-  binds << id;
-  return c.execute(QStringLiteral("update %1 set 部门 = ?, 姓名 = ?, 日期 = ?, %2 = ?, %3 = ?, %4 = ?, 工价 = ?, 合计金额 = ? "
-                                  "where ID = ?")
-                       .arg(t.table, t.jobType, t.operation, t.quantity),
-                   binds);
+  return db::updateRow(c, t.table, id, wageRow(t, line));
 }
 
 }  // namespace wages

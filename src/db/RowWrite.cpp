@@ -5,6 +5,53 @@
 
 namespace db {
 
+void RowSet::add(const Row& row) {
+  QVariantList values;
+  values.reserve(row.size());
+  if (rows_.isEmpty() && columns_.isEmpty()) {
+    for (const Field& cell : row) {
+      if (columns_.contains(cell.column)) throw DbError(QStringLiteral("重复的列：") + cell.column);
+      columns_ << cell.column;
+      values << cell.value;
+    }
+  } else {
+    if (row.size() != columns_.size()) throw DbError(QStringLiteral("行的列与第一行不同"));
+    values.resize(columns_.size());
+    QList<bool> filled(columns_.size(), false);
+    for (qsizetype i = 0; i < row.size(); ++i) {
+      // Mostly the rows name their columns in the same order.
+      const qsizetype at = columns_[i] == row[i].column ? i : columns_.indexOf(row[i].column);
+      if (at < 0 || filled[at]) throw DbError(QStringLiteral("行的列与第一行不同：") + row[i].column);
+      filled[at] = true;
+      values[at] = row[i].value;
+    }
+  }
+  rows_ << values;
+}
+
+int updateRow(Connection& c, const QString& table, qlonglong id, const Row& row) {
+  QStringList sets;
+  QVariantList binds;
+  for (const Field& cell : row) {
+    sets << cell.column + QStringLiteral(" = ?");
+    binds << cell.value;
+  }
+  binds << id;
+  return c.execute(QStringLiteral("update %1 set %2 where ID = ?").arg(table, sets.join(QStringLiteral(", "))), binds);
+}
+
+void insertRow(Connection& c, const QString& table, const Row& row) {
+  QStringList cols, marks;
+  QVariantList binds;
+  for (const Field& cell : row) {
+    cols << cell.column;
+    marks << QStringLiteral("?");
+    binds << cell.value;
+  }
+  c.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            binds);
+}
+
 void insertRows(Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
   if (rows.isEmpty()) return;
   const TableDef* def = findTable(table);

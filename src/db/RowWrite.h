@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "db/Row.h"
 #include "platform/Connection.h"
 
 namespace db {
@@ -33,9 +34,18 @@ int updateRow(Connection& c, const QString& table, qlonglong id, const Map& valu
   return c.execute(QStringLiteral("update %1 set %2 where ID = ?").arg(table, sets.join(',')), binds);
 }
 
+// Inserts one row: `insert into table (a, b) values (?, ?)` in the row's column order.
+void insertRow(Connection& c, const QString& table, const Row& row);
+
+// Sets one row's columns: `update table set a = ?, b = ? where ID = ?`; returns the rows changed.
+int updateRow(Connection& c, const QString& table, qlonglong id, const Row& row);
+
 // Inserts many rows in one statement, whatever their number: `rows` hold the values of `columns`
 // in order (columns of one of our tables, typed as the table declares them), and the rows are
 // written in the list's order, so their IDs rise with it.
 void insertRows(Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
+inline void insertRows(Connection& c, const QString& table, const RowSet& rows) {
+  insertRows(c, table, rows.columns(), rows.values());
+}
 
 }  // namespace db

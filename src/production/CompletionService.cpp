@@ -51,23 +51,35 @@ void writeCompletion(db::Connection& c, const CompletionHeader& h, const QList<d
   const QString date = Clock::dateText(h.base.date);
   const QVariant wagesMark = h.wages ? QVariant(1) : QVariant();
   double total = 0;
-  QList<QVariantList> rows;
+  db::RowSet rows;
   QList<docs::SourceAdd> finished;
   for (const docs::DocumentLine& l : counted) {
     const QString code = l.code.trimmed();
     const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     total += quantity * price;   // the index row rounds the sum once
-    rows << QVariantList{h.base.partner, h.base.warehouse, code, l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
-                         l.unit.trimmed(), price, docs::storedCount(l.count), quantity, l.process.trimmed(),
-                         fmt::roundMoney(quantity * price), h.base.unit, date, h.base.number, h.base.salesman, l.remark.trimmed(),
-                         h.batch, h.plan, wagesMark};
+    rows.add({{QStringLiteral("部门"), h.base.partner},
+              {QStringLiteral("入库仓"), h.base.warehouse},
+              {QStringLiteral("产品编码"), code},
+              {QStringLiteral("产品名称"), l.name.trimmed()},
+              {QStringLiteral("产品类别"), l.category.trimmed()},
+              {QStringLiteral("货品属性"), l.attribute.trimmed()},
+              {QStringLiteral("单位"), l.unit.trimmed()},
+              {QStringLiteral("单价"), price},
+              {QStringLiteral("件数"), docs::storedCount(l.count)},
+              {QStringLiteral("数量"), quantity},
+              {QStringLiteral("加工工序"), l.process.trimmed()},
+              {QStringLiteral("金额"), fmt::roundMoney(quantity * price)},
+              {QStringLiteral("danwei"), h.base.unit},
+              {QStringLiteral("开单日期"), date},
+              {QStringLiteral("单号"), h.base.number},
+              {QStringLiteral("完工人"), h.base.salesman},
+              {QStringLiteral("备注"), l.remark.trimmed()},
+              {QStringLiteral("生产批次"), h.batch},
+              {QStringLiteral("生产计划单号"), h.plan},
+              {QStringLiteral("scjj"), wagesMark}});
     if (!plan.isEmpty()) finished << docs::SourceAdd{plan, code, -quantity};   // below zero is allowed
   }
-  db::insertRows(c, QStringLiteral("scwgb"),
-                 QStringLiteral("部门 入库仓 产品编码 产品名称 产品类别 货品属性 单位 单价 件数 数量 加工工序 金额 danwei 开单日期 单号 完工人 "
-                                "备注 生产批次 生产计划单号 scjj")
-                     .split(QLatin1Char(' ')),
-                 rows);
+  db::insertRows(c, QStringLiteral("scwgb"), rows);
   docs::addToSourceLines(c, kPlanUnfinished, finished);
 
   docs::IndexRow row;

@@ -33,23 +33,21 @@ void writeGoodsIn(db::Connection& c, const GoodsInHeader& h, const QList<docs::D
   const QVariant wageMark = h.wages ? QVariant(1) : QVariant();
   double total = 0;
   QList<docs::DocumentLine> stored;   // as written: the quantity rounded as stored
-  QList<QVariantList> rows;
+  db::RowSet rows;
   for (docs::DocumentLine l : counted) {
     const double quantity = l.quantity = fmt::roundQuantity(l.quantity);
     stored << l;
     const double price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
-    rows << QVariantList{h.base.warehouse, h.base.salesman, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(),
-                         l.category.trimmed(), l.attribute.trimmed(), l.unit.trimmed(), price, docs::storedCount(l.count), quantity,
-                         amount, date, h.base.number, l.remark.trimmed(), h.base.unit.trimmed(), h.base.partner, h.batch,
-                         l.source.trimmed(), wageMark};
+    rows.add(db::Row{{QStringLiteral("入库仓"), h.base.warehouse}, {QStringLiteral("入库人"), h.base.salesman}} +
+             docs::stockLineFields(l, h.base, date, amount) +
+             db::Row{{QStringLiteral("部门"), h.base.partner},
+                     {QStringLiteral("生产批次"), h.batch},
+                     {QStringLiteral("生产计划单号"), l.source.trimmed()},
+                     {QStringLiteral("scjj"), wageMark}});
   }
-  db::insertRows(c, QStringLiteral("CPjc"),
-                 QStringLiteral("入库仓 入库人 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei 部门 "
-                                "生产批次 生产计划单号 scjj")
-                     .split(QLatin1Char(' ')),
-                 rows);
+  db::insertRows(c, QStringLiteral("CPjc"), rows);
 
   docs::IndexRow row = docs::indexRow(h.base, type().kind, type().lineTable, fmt::roundMoney(total));
   row.salesman = QStringLiteral("");   // the index row of a goods-in names no person and no warehouse

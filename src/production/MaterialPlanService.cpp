@@ -58,21 +58,30 @@ void writeMaterialPlan(db::Connection& c, const MaterialPlanHeader& h, const QLi
   if (!plan.isEmpty()) lockPlan(c, plan);
   const QString date = Clock::dateText(h.date);
   double total = 0;
-  QList<QVariantList> rows;
+  db::RowSet rows;
   QList<need::Need> needs;
   for (const docs::DocumentLine& l : counted) {
     const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
-    rows << QVariantList{h.number, date, h.department, h.batch, h.plan, l.category.trimmed(), l.code.trimmed(), l.name.trimmed(),
-                         l.unit.trimmed(), l.attribute.trimmed(), price, quantity, quantity, amount, l.remark.trimmed()};
+    rows.add({{QStringLiteral("单号"), h.number},
+              {QStringLiteral("开单日期"), date},
+              {QStringLiteral("部门"), h.department},
+              {QStringLiteral("生产批次"), h.batch},
+              {QStringLiteral("生产计划单编号"), h.plan},
+              {QStringLiteral("原料类别"), l.category.trimmed()},
+              {QStringLiteral("原料编码"), l.code.trimmed()},
+              {QStringLiteral("原料名称"), l.name.trimmed()},
+              {QStringLiteral("单位"), l.unit.trimmed()},
+              {QStringLiteral("货品属性"), l.attribute.trimmed()},
+              {QStringLiteral("参考单价"), price},
+              {QStringLiteral("计划用料数量"), quantity},
+              {QStringLiteral("未领用数量"), quantity},
+              {QStringLiteral("参考金额"), amount},
+              {QStringLiteral("备注"), l.remark.trimmed()}});
     needs << need::Need{{l.code.trimmed(), l.name.trimmed(), l.unit.trimmed(), price}, quantity};
   }
-  db::insertRows(c, QStringLiteral("ScylJH"),
-                 QStringLiteral("单号 开单日期 部门 生产批次 生产计划单编号 原料类别 原料编码 原料名称 单位 货品属性 参考单价 计划用料数量 "
-                                "未领用数量 参考金额 备注")
-                     .split(QLatin1Char(' ')),
-                 rows);
+  db::insertRows(c, QStringLiteral("ScylJH"), rows);
   need::addOrCreateOpenNeeds(c, needs);
   if (!plan.isEmpty()) markPlan(c, plan, QStringLiteral("是"));
   docs::writeIndexRow(c, productionIndexRow(kMaterialPlanKind, QStringLiteral("ScylJH"), h.date, h.number, h.department, h.batch, total));

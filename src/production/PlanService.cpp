@@ -5,6 +5,7 @@
 #include "core/OperationLog.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 
 namespace production {
 
@@ -37,11 +38,23 @@ void writePlan(db::Connection& c, const PlanHeader& h, const QList<docs::Documen
     const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
-    c.execute(QStringLiteral("insert into ScJH (部门, 生产批次, 产品编码, 产品名称, 产品类别, 货品属性, 单位, 参考单价, 生产计划数量, "
-                             "未完工数量, 参考金额, 开单日期, 单号, 备注, 开工日期, 完工日期) "
-                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {h.department, h.batch, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
-               l.unit.trimmed(), price, quantity, quantity, amount, date, h.number, l.remark.trimmed(), start, finish});
+    db::insertRow(c, QStringLiteral("ScJH"),
+                  {{QStringLiteral("部门"), h.department},
+                   {QStringLiteral("生产批次"), h.batch},
+                   {QStringLiteral("产品编码"), l.code.trimmed()},
+                   {QStringLiteral("产品名称"), l.name.trimmed()},
+                   {QStringLiteral("产品类别"), l.category.trimmed()},
+                   {QStringLiteral("货品属性"), l.attribute.trimmed()},
+                   {QStringLiteral("单位"), l.unit.trimmed()},
+                   {QStringLiteral("参考单价"), price},
+                   {QStringLiteral("生产计划数量"), quantity},
+                   {QStringLiteral("未完工数量"), quantity},
+                   {QStringLiteral("参考金额"), amount},
+                   {QStringLiteral("开单日期"), date},
+                   {QStringLiteral("单号"), h.number},
+                   {QStringLiteral("备注"), l.remark.trimmed()},
+                   {QStringLiteral("开工日期"), start},
+                   {QStringLiteral("完工日期"), finish}});
   }
   docs::writeIndexRow(c, productionIndexRow(kPlanKind, QStringLiteral("SCJH"), h.date, h.number, h.department, h.batch, total));
   WriteLog(c, h.operatorName, kPlanKind, QStringLiteral("保存"), h.number);

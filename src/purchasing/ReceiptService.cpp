@@ -36,21 +36,27 @@ void writeReceipt(db::Connection& c, const ReceiptHeader& h, const QList<Receipt
   const QString date = Clock::dateText(h.date);
   double total = 0;
   QList<docs::SourceAdd> received;
-  QList<QVariantList> rows;
+  db::RowSet rows;
   rows.reserve(counted.size());
   for (const ReceiptLine& l : counted) {
     const double amount = fmt::roundMoney(l.amount);
     total += amount;
-    rows << QVariantList{h.warehouse, l.code.trimmed(), l.name.trimmed(), l.category.trimmed(), l.attribute.trimmed(),
-                         l.unit.trimmed(), fmt::roundMoney(l.price), docs::storedCount(l.count), fmt::roundQuantity(l.quantity),
-                         amount, h.partner, date, h.number, l.remark.trimmed(), h.unit.trimmed(), h.salesman, 0.0, l.source};
+    rows.add(db::Row{{QStringLiteral("进货仓"), h.warehouse}} + docs::goodsFields(l) +
+             db::Row{{QStringLiteral("成本价格"), fmt::roundMoney(l.price)},
+                     {QStringLiteral("件数"), docs::storedCount(l.count)},
+                     {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                     {QStringLiteral("金额"), amount},
+                     {QStringLiteral("供应商"), h.partner},
+                     {QStringLiteral("日期"), date},
+                     {QStringLiteral("单号"), h.number},
+                     {QStringLiteral("备注"), l.remark.trimmed()},
+                     {QStringLiteral("danwei"), h.unit.trimmed()},
+                     {QStringLiteral("业务员"), h.salesman},
+                     {QStringLiteral("退货数量"), 0.0},
+                     {QStringLiteral("采购订单号"), l.source}});
     if (!l.source.trimmed().isEmpty()) received << docs::SourceAdd{l.source, l.code.trimmed(), l.quantity};
   }
-  db::insertRows(c, QStringLiteral("Csouhuo"),
-                 QStringLiteral("进货仓 货品编码 品名规格 货品类别 货品属性 单位 成本价格 件数 数量 金额 供应商 日期 单号 备注 danwei 业务员 "
-                                "退货数量 采购订单号")
-                     .split(QLatin1Char(' ')),
-                 rows);
+  db::insertRows(c, QStringLiteral("Csouhuo"), rows);
   docs::addToSourceLines(c, kOrderReceived, received);
   total = fmt::roundMoney(total);
 

@@ -1,13 +1,12 @@
 #include "reports/EngineLines.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <sqlite3.h>
 
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
+#include "platform/EngineFunctions.h"
 #include "platform/RowStream.h"
 #include "reports/WorkTable.h"
 
@@ -18,53 +17,19 @@ namespace {
 const QString kTable = QStringLiteral("ReportLinesT");
 
 // lorvan_cents(v): the cents of a stored amount, at two decimals; a text may carry thousands separators.
-void centsOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL:
-      sqlite3_result_int64(ctx, 0);
-      return;
-    case SQLITE_TEXT: {
-      const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
-                                             sqlite3_value_bytes(argv[0]));
-      sqlite3_result_int64(ctx, fmt::toCents(fmt::moneyValue(text)));
-      return;
-    }
-    default:
-      sqlite3_result_int64(ctx, fmt::toCents(sqlite3_value_double(argv[0])));
-  }
+QVariant centsOfValue(const db::engine::Argument& v) {
+  if (v.isNull()) return qlonglong(0);
+  return qlonglong(fmt::toCents(v.isText() ? fmt::moneyValue(v.text()) : v.toDouble()));
 }
 
 // lorvan_quantity(v): a quantity's text as fmt::quantity writes it; null for null.
-void quantityOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-    sqlite3_result_null(ctx);
-    return;
-  }
-  const QByteArray text = fmt::quantity(sqlite3_value_double(argv[0])).toUtf8();
-  sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+QVariant quantityOfValue(const db::engine::Argument& v) {
+  if (v.isNull()) return {};
+  return fmt::quantity(v.toDouble());
 }
 
 // lorvan_plain(v): a number as fmt::plainText writes it.
-void plainOfValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  const QByteArray text = fmt::plainText(sqlite3_value_double(argv[0])).toUtf8();
-  sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-}
-
-// Makes a function known to a SQLite connection once: a function created again would expire
-// every statement the connection keeps.
-void ensureFunction(db::Connection& c, const char* name, void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
-  const QVariant handle = c.database().driver()->handle();
-  if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw db::DbError(QStringLiteral("SQLite: ") + QLatin1String(name));
-  sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
-  sqlite3_stmt* probe = nullptr;
-  const QByteArray call = QByteArray("select ") + name + "(0)";
-  const bool known = sqlite3_prepare_v2(h, call.constData(), -1, &probe, nullptr) == SQLITE_OK;
-  sqlite3_finalize(probe);
-  if (known) return;
-  if (sqlite3_create_function_v2(h, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fn, nullptr,
-                                 nullptr, nullptr) != SQLITE_OK)
-    throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
-}
+QVariant plainOfValue(const db::engine::Argument& v) { return fmt::plainText(v.toDouble()); }
 
 // The base-unit columns over a numbered line `n` (its code without trailing blanks n.码0, its unit
 // n.单位0): the goods' kuchun row by that code (of codes that differ only so, the least), then the
@@ -151,8 +116,7 @@ periodlines::Statement linesSelect(db::Connection& e, const Gather& g, const QSt
   st.sql = QStringLiteral("select %1, l.键, coalesce(l.单价, 0) as 单价, coalesce(l.数量, 0) * l.方向 as 数量, %2 * l.方向 as 分%3 from %4")
                .arg(out.join(QStringLiteral(", ")),
                     // Streamed from PostgreSQL as a double, exact for cents: its bigint would arrive unsigned.
-                    e.isPostgres() ? QStringLiteral("cast(%1 as double precision)").arg(centsSql(e, QStringLiteral("l.金额")))
-                                   : centsSql(e, QStringLiteral("l.金额")),
+                    db::engine::streamedInteger(e, centsSql(e, QStringLiteral("l.金额"))),
                     keys, lines);
   if (!g.baseUnits) {
     st.sql += QStringLiteral(" order by l.") + order;
@@ -178,14 +142,7 @@ QStringList tableColumns(const Gather& g, bool baseUnits) {
 
 }  // namespace
 
-QString centsSql(db::Connection& c, const QString& amount) {
-  if (c.isSqlite()) {
-    ensureFunction(c, "lorvan_cents", centsOfValue);
-    return QStringLiteral("lorvan_cents(%1)").arg(amount);
-  }
-  // A double's text is its shortest decimal; numeric rounds it half away from zero.
-  return QStringLiteral("coalesce(cast(round(cast(cast(%1 as text) as numeric), 2) * 100 as bigint), 0)").arg(amount);
-}
+QString centsSql(db::Connection& c, const QString& amount) { return db::engine::cents(c, amount, "lorvan_cents", centsOfValue); }
 
 namespace {
 // Put together without arg(): the pattern's own '%' marks stay as they are.
@@ -199,19 +156,10 @@ QString moneySql(const QString& cents) { return centsText(QStringLiteral("%,d"),
 
 QString storedMoneySql(const QString& cents) { return centsText(QStringLiteral("%d"), cents); }
 
-QString storedMoneySql(db::Connection& c, const QString& cents) {
-  if (c.isPostgres()) return QStringLiteral("cast(cast(cast(%1 as numeric) / 100 as numeric(20, 2)) as text)").arg(cents);
-  return QStringLiteral("printf('%s%d.%02d', case when ") + cents + QStringLiteral(" < 0 then '-' else '' end, abs(") + cents +
-         QStringLiteral(") / 100, abs(") + cents + QStringLiteral(") % 100)");
-}
+QString storedMoneySql(db::Connection& c, const QString& cents) { return db::engine::centsText(c, cents); }
 
 QString quantitySql(db::Connection& c, const QString& quantity) {
-  if (c.isSqlite()) {
-    ensureFunction(c, "lorvan_quantity", quantityOfValue);
-    return QStringLiteral("lorvan_quantity(%1)").arg(quantity);
-  }
-  // Four places always show a point: the zeros after it go, then the point if nothing is left.
-  return QStringLiteral("rtrim(rtrim(cast(round(cast(cast(%1 as text) as numeric), 4) as text), '0'), '.')").arg(quantity);
+  return db::engine::quantityText(c, quantity, "lorvan_quantity", quantityOfValue);
 }
 
 db::Connection& reader(db::Connection& business, db::Connection& work) {
@@ -236,9 +184,7 @@ int copy(db::Connection& business, db::Connection& work, const QString& table, c
   // A column's SQL of the working database storing its value `v` as it is shown.
   const auto shownSql = [&](const Column& c, const QString& v) -> QString {
     switch (c.shown) {
-      case Shown::Plain:
-        ensureFunction(work, "lorvan_plain", plainOfValue);
-        return QStringLiteral("lorvan_plain(%1)").arg(v);
+      case Shown::Plain: return db::engine::plainText(work, v, "lorvan_plain", plainOfValue);
       case Shown::Money: return QStringLiteral("case when %1 is null then '' else ").arg(v) + moneySql(v) + QStringLiteral(" end");
       case Shown::AsRead: break;
     }

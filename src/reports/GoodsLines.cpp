@@ -47,8 +47,9 @@ void gatherLines(db::Connection& business, db::Connection& work, const Family& f
   QStringList texts = QStringLiteral("业务类型 单号 日期 往来单位 品名规格 单位").split(QLatin1Char(' '));
   if (f.byGoods) texts << QStringLiteral("货品编码");
   enginelines::gather(business, work,
-                      {f.purchases, pf, f.sourceOrder, f.byGoods ? QStringLiteral("货品编码") : QStringLiteral("往来单位"), filter.code,
-                       filter.name, baseUnits, f.sourceDescending, texts});
+                      {.purchases = f.purchases, .filter = pf, .order = f.sourceOrder,
+                       .key = f.byGoods ? QStringLiteral("货品编码") : QStringLiteral("往来单位"), .codeContains = filter.code,
+                       .nameContains = filter.name, .baseUnits = baseUnits, .descending = f.sourceDescending, .texts = texts});
   const QStringList from{QStringLiteral("往来单位"), QStringLiteral("日期"), QStringLiteral("货品编码"), QStringLiteral("单号"),
                          QStringLiteral("业务类型"), QStringLiteral("品名规格"), QStringLiteral("单位"), QStringLiteral("单价"),
                          QStringLiteral("数量"), QStringLiteral("分 / 100.0"), QStringLiteral("rowid")};

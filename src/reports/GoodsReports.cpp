@@ -12,7 +12,8 @@ using goodslines::Period;
 Period goodsPeriod(const ReportInput& in) { return Period{in.from, in.to}; }
 
 ReportFilter textFilter(const QString& name, const QString& control, const QString& label, const QString& labelName) {
-  return ReportFilter{ReportFilter::Kind::Text, name, control, label, labelName, {}, {}};
+  return ReportFilter{.kind = ReportFilter::Kind::Text, .name = name, .control = control, .label = label,
+                      .labelName = labelName};
 }
 
 using reportcolumns::of;
@@ -78,11 +79,8 @@ QList<ReportColumn> detailColumns(const DetailLook& look) {
 
 reportkinds::Frame detailFrame(const QString& form, const QString& caption, const QString& title, const QString& progress,
                                const QString& workTable, const QString& layout, const QString& layoutCaption) {
-  reportkinds::Frame f{form, caption, title, workTable, progress, caption};
-  f.layout = layout;
-  f.layoutCaption = layoutCaption;
-  f.layoutTitle = title;
-  f.widthBase = 9000;
+  reportkinds::Frame f{.form = form, .caption = caption, .title = title, .workTable = workTable, .progress = progress,
+                       .label = caption, .layout = layout, .layoutCaption = layoutCaption, .layoutTitle = title, .widthBase = 9000};
   return f;
 }
 
@@ -108,11 +106,10 @@ reportkinds::Frame salesDetailFrame(const QString& form) {
 }  // namespace
 
 LORVAN_REPORT(Spxshzb) {
-  reportkinds::Frame f{QStringLiteral("Spxshzb"), QStringLiteral("商品销售汇总"), QStringLiteral("商品销售汇总报表"),
-                       QStringLiteral("Axshz"), {}, QStringLiteral("商品销售汇总")};
-  f.layout = QStringLiteral("AXSShzR");
-  f.layoutCaption = f.layoutTitle = QStringLiteral("商品销售汇总表");
-  f.widthBase = 8000;
+  reportkinds::Frame f{.form = QStringLiteral("Spxshzb"), .caption = QStringLiteral("商品销售汇总"),
+                       .title = QStringLiteral("商品销售汇总报表"), .workTable = QStringLiteral("Axshz"),
+                       .label = QStringLiteral("商品销售汇总"), .layout = QStringLiteral("AXSShzR"),
+                       .layoutCaption = QStringLiteral("商品销售汇总表"), .layoutTitle = QStringLiteral("商品销售汇总表"), .widthBase = 8000};
   ReportSpec s = summaryReport(f, QStringLiteral("<ID|^货品编码|<　　品名规格|^　单位|>　　总数量|>　　销售金额|<tim1"),
                                QStringLiteral("Spxsmxb"),
                                {{{"货品编码", 1815}, {"品名规格", 3315, "品名规格:"}, {"单位", 1005}, {"数量", 1215}, {"金额", 1335}}});
@@ -144,11 +141,10 @@ LORVAN_REPORT(Spminxi) {
 }
 
 LORVAN_REPORT(Spcghzb) {
-  reportkinds::Frame f{QStringLiteral("Spcghzb"), QStringLiteral("商品采购汇总"), QStringLiteral("商品采购汇总报表"),
-                       QStringLiteral("Acghz"), {}, QStringLiteral("商品采购汇总")};
-  f.layout = QStringLiteral("AcghzR");
-  f.layoutCaption = f.layoutTitle = QStringLiteral("商品采购汇总表");
-  f.widthBase = 8000;
+  reportkinds::Frame f{.form = QStringLiteral("Spcghzb"), .caption = QStringLiteral("商品采购汇总"),
+                       .title = QStringLiteral("商品采购汇总报表"), .workTable = QStringLiteral("Acghz"),
+                       .label = QStringLiteral("商品采购汇总"), .layout = QStringLiteral("AcghzR"),
+                       .layoutCaption = QStringLiteral("商品采购汇总表"), .layoutTitle = QStringLiteral("商品采购汇总表"), .widthBase = 8000};
   ReportSpec s = summaryReport(f, QStringLiteral("<ID|^货品编码|<　　品名规格|^　单位|>　　总数量|>　　采购金额|<tim1"),
                                QStringLiteral("Spcgmxbb"),
                                {{{"货品编码", 1815}, {"品名规格", 3225}, {"单位", 1005}, {"数量", 1245}, {"金额", 1380}},

@@ -43,7 +43,7 @@ QList<report::Field> periodFields(int line) {
 }
 
 ReportFilter period() { return ReportFilter{}; }
-ReportFilter key(const QString& name) { return ReportFilter{ReportFilter::Kind::Key, name, {}, {}, {}, {}, {}}; }
+ReportFilter key(const QString& name) { return ReportFilter{.kind = ReportFilter::Kind::Key, .name = name}; }
 
 ReportDrill document() {
   ReportDrill d;
@@ -150,8 +150,9 @@ ReportSpec detail(const LedgerKind& k) {
 
 ReportSpec runningAccount(const LedgerKind& k) {
   ReportSpec s = postingReport(k, k.runningForm, k.runningCaption, k.runningFormat, k.runningFooter, false);
-  ReportFilter partner{ReportFilter::Kind::List, k.partner, QStringLiteral("Combo1"), k.partner, QStringLiteral("Label5(1)"),
-                       QStringLiteral("select %1 from %2 order by ID").arg(k.partner, k.partnerTable), {}};
+  ReportFilter partner{.kind = ReportFilter::Kind::List, .name = k.partner, .control = QStringLiteral("Combo1"),
+                       .label = k.partner, .labelName = QStringLiteral("Label5(1)"),
+                       .listSql = QStringLiteral("select %1 from %2 order by ID").arg(k.partner, k.partnerTable)};
   s.filters = {partner, period()};
   s.panelClosesOnGrid = true;
   s.build = [&k](const ReportInput& in) {

@@ -42,9 +42,8 @@ void printAs(ReportPrint& print, QString& exportTitle, const Kind::Paper& paper)
 
 ReportFilter filter(ReportFilter::Kind kind, const QString& name, const QString& control, const QString& label,
                     const QString& labelName, const QString& listSql = {}) {
-  ReportFilter f{kind, name, control, label, labelName, listSql, {}};
-  f.blankFirst = false;
-  f.resets = true;
+  ReportFilter f{.kind = kind, .name = name, .control = control, .label = label, .labelName = labelName, .listSql = listSql,
+                 .blankFirst = false, .resets = true};
   return f;
 }
 

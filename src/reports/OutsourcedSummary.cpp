@@ -144,17 +144,23 @@ bool setLoss(db::Connection& work, int id, const QString& loss) {
 }
 
 int close(db::Connection& business, db::Connection& work, const QDate& reportDate) {
-  QList<QVariantList> rows;
+  // Each column read goes into the closing's column of its name: texts as text, the four figures as numbers.
+  const QStringList texts{QStringLiteral("加工单位"), QStringLiteral("编码"),   QStringLiteral("品名规格"),
+                          QStringLiteral("货品类别"), QStringLiteral("单位"), QStringLiteral("货品属性")};
+  const QStringList figures{QStringLiteral("上月结存"), QStringLiteral("本月发出"), QStringLiteral("本月入库"),
+                            QStringLiteral("期末结存")};
+  db::RowSet rows;
   {
-    QSqlQuery q = work.select(QStringLiteral(
-        "select ID, 加工单位, 编码, 品名规格, 货品类别, 单位, 货品属性, 上月结存, 本月发出, 本月入库, 期末结存, 损溢 from FwxJS_T order by ID"));
+    QSqlQuery q = work.select(QStringLiteral("select ID, %1, %2, 损溢 from FwxJS_T order by ID")
+                                  .arg(texts.join(QStringLiteral(", ")), figures.join(QStringLiteral(", "))));
     const QString date = Clock::dateText(reportDate);
     while (q.next()) {
-      QVariantList row{q.value(0).toInt()};
-      for (int i = 1; i <= 6; ++i) row << monthly::text(q.value(i));
-      for (int i = 7; i <= 10; ++i) row << fmt::toNumber(q.value(i).toString());
-      row << monthly::text(q.value(11)) << date;
-      rows << row;
+      db::Row row{{QStringLiteral("ID"), q.value(QStringLiteral("ID")).toInt()}};
+      for (const QString& t : texts) row << db::Field{t, monthly::text(q.value(t))};
+      for (const QString& f : figures) row << db::Field{f, fmt::toNumber(q.value(f).toString())};
+      row << db::Field{QStringLiteral("损溢"), monthly::text(q.value(QStringLiteral("损溢")))}
+          << db::Field{QStringLiteral("结存日期"), date};
+      rows.add(row);
     }
   }
   if (rows.isEmpty()) return 0;
@@ -162,12 +168,7 @@ int close(db::Connection& business, db::Connection& work, const QDate& reportDat
   db::dialect::lockTable(business, closingTable());
   business.execute(QStringLiteral("delete from FwxJS where 结存日期 <= ? and 结存日期 >= ?"),
                    {Clock::dateText(reportDate), monthly::monthStart(reportDate)});
-  db::insertRows(business, closingTable(),
-                 {QStringLiteral("ID"), QStringLiteral("加工单位"), QStringLiteral("编码"), QStringLiteral("品名规格"),
-                  QStringLiteral("货品类别"), QStringLiteral("单位"), QStringLiteral("货品属性"), QStringLiteral("上月结存"),
-                  QStringLiteral("本月发出"), QStringLiteral("本月入库"), QStringLiteral("期末结存"), QStringLiteral("损溢"),
-                  QStringLiteral("结存日期")},
-                 rows);
+  db::insertRows(business, closingTable(), rows);
   tx.commit();
   return int(rows.size());
 }

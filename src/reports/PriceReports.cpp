@@ -61,10 +61,9 @@ struct PriceWindow {
 };
 
 ReportSpec priceReport(const PriceWindow& p) {
-  reportkinds::Frame f{p.form, p.caption, p.caption, p.setting.folded, p.progress, p.label};
-  f.layout = p.layout;
-  f.layoutCaption = f.layoutTitle = p.caption;
-  f.widthBase = 9500;
+  reportkinds::Frame f{.form = p.form, .caption = p.caption, .title = p.caption, .workTable = p.setting.folded,
+                       .progress = p.progress, .label = p.label, .layout = p.layout, .layoutCaption = p.caption,
+                       .layoutTitle = p.caption, .widthBase = 9500};
   ReportSpec s = reportkinds::frame(f);
   s.leftTwips = s.topTwips = -1;   // sized, not placed
   s.widthTwips = 10695;
@@ -74,12 +73,11 @@ ReportSpec priceReport(const PriceWindow& p) {
   s.print.groupBy.clear();
   s.print.groupHeader.clear();
 
-  ReportFilter partner{ReportFilter::Kind::List, p.setting.partner, QStringLiteral("Combo1"), p.setting.partner,
-                       QStringLiteral("Label3"), p.listSql, {p.setting.everyone}};
-  partner.blankFirst = false;
-  partner.preset = p.setting.everyone;
-  ReportFilter goods{ReportFilter::Kind::List, QStringLiteral("品名"), QStringLiteral("Combo2"), QStringLiteral("品名"),
-                     QStringLiteral("Label16"), {}, {}};
+  ReportFilter partner{.kind = ReportFilter::Kind::List, .name = p.setting.partner, .control = QStringLiteral("Combo1"),
+                       .label = p.setting.partner, .labelName = QStringLiteral("Label3"), .listSql = p.listSql,
+                       .items = {p.setting.everyone}, .blankFirst = false, .preset = p.setting.everyone};
+  ReportFilter goods{.kind = ReportFilter::Kind::List, .name = QStringLiteral("品名"), .control = QStringLiteral("Combo2"),
+                     .label = QStringLiteral("品名"), .labelName = QStringLiteral("Label16")};
   s.filters = {partner, goods, ReportFilter{}};
   s.parts << GoodsChoice::part(p.pickerGoods);
 

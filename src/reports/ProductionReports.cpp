@@ -12,10 +12,12 @@ productionlines::Filters filters(const ReportInput& in) { return {in.text(QStrin
 
 // Text1 "编号" and Text2 "品名": texts the product's code and name must contain.
 void addFilters(ReportSpec& s) {
-  s.filters << ReportFilter{ReportFilter::Kind::Text, QStringLiteral("编号"), QStringLiteral("Text1"), QStringLiteral("编号"),
-                            QStringLiteral("Label16"), {}, {}}
-            << ReportFilter{ReportFilter::Kind::Text, QStringLiteral("品名"), QStringLiteral("Text2"), QStringLiteral("品名"),
-                            QStringLiteral("Label17"), {}, {}};
+  s.filters << ReportFilter{.kind = ReportFilter::Kind::Text, .name = QStringLiteral("编号"),
+                            .control = QStringLiteral("Text1"), .label = QStringLiteral("编号"),
+                            .labelName = QStringLiteral("Label16")}
+            << ReportFilter{.kind = ReportFilter::Kind::Text, .name = QStringLiteral("品名"),
+                            .control = QStringLiteral("Text2"), .label = QStringLiteral("品名"),
+                            .labelName = QStringLiteral("Label17")};
   s.queryCaption = QStringLiteral("刷新");
 }
 

@@ -50,7 +50,7 @@ void fillLines(db::Connection& business, db::Connection& work, const Key& key, c
   QStringList texts = QStringLiteral("业务类型 单号 日期 品名规格 单位").split(QLatin1Char(' '));
   for (const QString& f : {key.customer, key.warehouse})
     if (!f.isEmpty()) texts << f;
-  enginelines::gather(business, work, {false, pf, keyField, keyField, {}, {}, std::nullopt, true, texts});
+  enginelines::gather(business, work, {.filter = pf, .order = keyField, .key = keyField, .texts = texts});
   work.execute(QStringLiteral("delete from %1").arg(kLinesTable));
   const auto field = [](const QString& f) { return f.isEmpty() ? QStringLiteral("''") : f; };
   // The table names are the fixed ones of the keys above.

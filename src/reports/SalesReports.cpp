@@ -48,11 +48,9 @@ QList<ReportColumn> detailColumns(const QString& format) {
 
 reportkinds::Frame detailFrame(const QString& form, const QString& caption, const QString& title, const QString& label,
                                const QString& progress) {
-  reportkinds::Frame f{form, caption, title, QStringLiteral("xs_tempa"), progress, label};
-  f.layout = kDetailLayout;
-  f.layoutCaption = QStringLiteral("销售明细报表");
-  f.layoutTitle = QStringLiteral("销售明细表");
-  f.widthBase = 7600;
+  reportkinds::Frame f{.form = form, .caption = caption, .title = title, .workTable = QStringLiteral("xs_tempa"),
+                       .progress = progress, .label = label, .layout = kDetailLayout, .layoutCaption = QStringLiteral("销售明细报表"),
+                       .layoutTitle = QStringLiteral("销售明细表"), .widthBase = 7600};
   return f;
 }
 
@@ -72,8 +70,8 @@ ReportSpec keyDetail(const reportkinds::Frame& frame, const QString& format, con
 }
 
 ReportFilter salesmanFilter() {
-  ReportFilter f{ReportFilter::Kind::List, QStringLiteral("业务员"), QStringLiteral("Combo1"), QStringLiteral("业务员"),
-                 QStringLiteral("Label5(1)"), {}, {}};
+  ReportFilter f{.kind = ReportFilter::Kind::List, .name = QStringLiteral("业务员"), .control = QStringLiteral("Combo1"),
+                 .label = QStringLiteral("业务员"), .labelName = QStringLiteral("Label5(1)")};
   f.fill = [](QComboBox& c) {
     // A blank and "全部" after the names, also when they cannot be read.
     const auto after = qScopeGuard([&c] { c.addItems({QString(), QStringLiteral("全部")}); });
@@ -90,16 +88,16 @@ const QString kCustomerDetailFormat = QStringLiteral("<客户|<日期|<仓库|<�
 }  // namespace
 
 LORVAN_REPORT(Khxshzb) {
-  reportkinds::Frame f{QStringLiteral("Khxshzb"), QStringLiteral("客户销售汇总报表"), QStringLiteral("客户销售汇总报表"),
-                       QStringLiteral("Akhhz"), {}, QStringLiteral("客户销售汇总")};
-  f.layout = QStringLiteral("AxshzR");
-  f.layoutCaption = QStringLiteral("客户销售汇总报表");
-  f.layoutTitle = QStringLiteral("客户销售汇总表");
-  f.widthBase = 6500;
+  reportkinds::Frame f{.form = QStringLiteral("Khxshzb"), .caption = QStringLiteral("客户销售汇总报表"),
+                       .title = QStringLiteral("客户销售汇总报表"), .workTable = QStringLiteral("Akhhz"),
+                       .label = QStringLiteral("客户销售汇总"), .layout = QStringLiteral("AxshzR"),
+                       .layoutCaption = QStringLiteral("客户销售汇总报表"), .layoutTitle = QStringLiteral("客户销售汇总表"), .widthBase = 6500};
   ReportSpec s = summaryReport(f, QStringLiteral("^ID|^　　　　客户|>　　　销售金额"), QStringLiteral("客户"), QStringLiteral("客户"),
                                QStringLiteral("Khxsmxbb"));
-  s.filters.prepend(ReportFilter{ReportFilter::Kind::List, QStringLiteral("客户"), QStringLiteral("Combo1"), QStringLiteral("客户"),
-                                 QStringLiteral("Label5(1)"), QStringLiteral("select 客户 from kehu order by ID"), {}});
+  s.filters.prepend(ReportFilter{.kind = ReportFilter::Kind::List, .name = QStringLiteral("客户"),
+                                 .control = QStringLiteral("Combo1"), .label = QStringLiteral("客户"),
+                                 .labelName = QStringLiteral("Label5(1)"),
+                                 .listSql = QStringLiteral("select 客户 from kehu order by ID")});
   s.build = [](const ReportInput& in) {
     saleslines::Filter filter;
     if (!in.text(QStringLiteral("客户")).isEmpty()) filter.customer = in.text(QStringLiteral("客户"));
@@ -109,12 +107,11 @@ LORVAN_REPORT(Khxshzb) {
 }
 
 LORVAN_REPORT(CKxshzbb) {
-  reportkinds::Frame f{QStringLiteral("CKxshzbb"), QStringLiteral("业务员销售汇总报表"), QStringLiteral("业务员销售汇总报表"),
-                       QStringLiteral("Ackhz"), {}, QStringLiteral("仓库销售汇总"), QStringLiteral("Label3")};
-  f.layout = QStringLiteral("AckhzR");
-  f.layoutCaption = QStringLiteral("仓库销售汇总报表");
-  f.layoutTitle = QStringLiteral("业务员销售汇总表");
-  f.widthBase = 6500;
+  reportkinds::Frame f{.form = QStringLiteral("CKxshzbb"), .caption = QStringLiteral("业务员销售汇总报表"),
+                       .title = QStringLiteral("业务员销售汇总报表"), .workTable = QStringLiteral("Ackhz"),
+                       .label = QStringLiteral("仓库销售汇总"), .labelName = QStringLiteral("Label3"),
+                       .layout = QStringLiteral("AckhzR"), .layoutCaption = QStringLiteral("仓库销售汇总报表"),
+                       .layoutTitle = QStringLiteral("业务员销售汇总表"), .widthBase = 6500};
   ReportSpec s = summaryReport(f, QStringLiteral("^ID|^　　仓库|>　　金额"), QStringLiteral("仓库"), QStringLiteral("业务员"),
                                QStringLiteral("Ckxsmxbb"));
   s.filters.prepend(salesmanFilter());

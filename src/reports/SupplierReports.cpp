@@ -28,28 +28,25 @@ QList<ReportColumn> detailColumns() {
 }
 
 reportkinds::Frame detailFrame(const QString& form) {
-  reportkinds::Frame f{form, QStringLiteral("供应商供货明细报表"), QStringLiteral("供应商供货明细表"), QStringLiteral("CS_tempa"),
-                       QStringLiteral("正在汇总:供应商销售明细数据,请稍后..."), QStringLiteral("供应商供货明细")};
-  f.layout = QStringLiteral("CSminxir");
-  f.layoutCaption = QStringLiteral("采购明细报表");
-  f.layoutTitle = QStringLiteral("采购明细表");
-  f.widthBase = 7600;
+  reportkinds::Frame f{.form = form, .caption = QStringLiteral("供应商供货明细报表"), .title = QStringLiteral("供应商供货明细表"),
+                       .workTable = QStringLiteral("CS_tempa"), .progress = QStringLiteral("正在汇总:供应商销售明细数据,请稍后..."),
+                       .label = QStringLiteral("供应商供货明细"), .layout = QStringLiteral("CSminxir"),
+                       .layoutCaption = QStringLiteral("采购明细报表"), .layoutTitle = QStringLiteral("采购明细表"), .widthBase = 7600};
   return f;
 }
 
 }  // namespace
 
 LORVAN_REPORT(Gysghhzb) {
-  reportkinds::Frame f{QStringLiteral("Gysghhzb"), QStringLiteral("供应商供货汇总报表"), QStringLiteral("供应商供货汇总表"),
-                       QStringLiteral("Agyshz"), {}, QStringLiteral("供应商销售汇总")};
-  f.layout = QStringLiteral("AgyshzR");
-  f.layoutCaption = QStringLiteral("供应商供货汇总报表");
-  f.layoutTitle = QStringLiteral("供应商供货汇总表");
-  f.widthBase = 6500;
+  reportkinds::Frame f{.form = QStringLiteral("Gysghhzb"), .caption = QStringLiteral("供应商供货汇总报表"),
+                       .title = QStringLiteral("供应商供货汇总表"), .workTable = QStringLiteral("Agyshz"),
+                       .label = QStringLiteral("供应商销售汇总"), .layout = QStringLiteral("AgyshzR"),
+                       .layoutCaption = QStringLiteral("供应商供货汇总报表"), .layoutTitle = QStringLiteral("供应商供货汇总表"), .widthBase = 6500};
   ReportSpec s = reportkinds::frame(f);
-  s.filters.prepend(ReportFilter{ReportFilter::Kind::List, QStringLiteral("供应商"), QStringLiteral("Combo1"),
-                                 QStringLiteral("供应商"), QStringLiteral("Label5(1)"),
-                                 QStringLiteral("select 供应商 from gonyin order by ID"), {}});
+  s.filters.prepend(ReportFilter{.kind = ReportFilter::Kind::List, .name = QStringLiteral("供应商"),
+                                 .control = QStringLiteral("Combo1"), .label = QStringLiteral("供应商"),
+                                 .labelName = QStringLiteral("Label5(1)"),
+                                 .listSql = QStringLiteral("select 供应商 from gonyin order by ID")});
   s.columns = reportcolumns::headed(QStringLiteral("^ID|^　　供应商|>　　金额"), {{"ID", -1}, {"供应商", 2000}, {"金额", 1600}, {"tim1", 0}});
   reportcolumns::printed(s.columns, {{"供应商", 1815}, {"金额", 1740}}, reportcolumns::PaperHeadings::Fields);
   ReportColumn& amount = reportcolumns::of(s.columns, "金额");

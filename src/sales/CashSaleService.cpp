@@ -24,17 +24,22 @@ void writeCashSale(db::Connection& c, const CashSaleHeader& h, const QList<docs:
   moveStock(c, counted, h.warehouse, -1);
 
   const QString date = Clock::dateText(h.date);
-  QList<QVariantList> rows;
+  db::RowSet rows;
   for (const docs::DocumentLine& l : counted)
-    rows << QVariantList{h.number, date, h.partner, h.warehouse, h.address, h.salesman, l.code.trimmed(), l.name.trimmed(),
-                         l.category.trimmed(), QStringLiteral("库存商品"), l.unit.trimmed(), h.unit, fmt::roundMoney(l.price),
-                         docs::storedCount(l.count), fmt::roundQuantity(l.quantity), fmt::roundMoney(l.amount), l.remark.trimmed(),
-                         0.0};
-  db::insertRows(c, kLineTable,
-                 QStringLiteral("单号 日期 客户 出货仓 送货地址 业务员 货品编码 品名规格 货品类别 货品属性 单位 danwei 单价 件数 数量 金额 备注 "
-                                "退货数量")
-                     .split(QLatin1Char(' ')),
-                 rows);
+    rows.add(db::Row{{QStringLiteral("单号"), h.number},
+                     {QStringLiteral("日期"), date},
+                     {QStringLiteral("客户"), h.partner},
+                     {QStringLiteral("出货仓"), h.warehouse},
+                     {QStringLiteral("送货地址"), h.address},
+                     {QStringLiteral("业务员"), h.salesman}} + docs::goodsFields(l, docs::WithProcess::No, QStringLiteral("库存商品")) +
+             db::Row{{QStringLiteral("danwei"), h.unit},
+                     {QStringLiteral("单价"), fmt::roundMoney(l.price)},
+                     {QStringLiteral("件数"), docs::storedCount(l.count)},
+                     {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                     {QStringLiteral("金额"), fmt::roundMoney(l.amount)},
+                     {QStringLiteral("备注"), l.remark.trimmed()},
+                     {QStringLiteral("退货数量"), 0.0}});
+  db::insertRows(c, kLineTable, rows);
   // The index row, the posting and the print all carry the total of the lines written.
   const double total = storedTotal(counted);
 

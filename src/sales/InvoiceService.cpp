@@ -29,19 +29,26 @@ void writeInvoice(db::Connection& c, const InvoiceHeader& h, const QList<Invoice
   const QString date = Clock::dateText(h.date);
   const QString due = Clock::dateText(h.due);
   QList<docs::SourceAdd> invoiced;
-  QList<QVariantList> rows;
+  db::RowSet rows;
   for (const InvoiceLine& l : counted) {
-    rows << QVariantList{h.number, date, h.partner, h.warehouse, h.salesman, h.address, due, l.code.trimmed(), l.name.trimmed(),
-                         l.category.trimmed(), l.attribute.trimmed(), l.unit.trimmed(), fmt::roundMoney(l.price),
-                         docs::storedCount(l.count), fmt::roundQuantity(l.quantity), fmt::roundMoney(l.amount), l.remark.trimmed(),
-                         h.unit, 0.0, l.source};
+    rows.add(db::Row{{QStringLiteral("单号"), h.number},
+                     {QStringLiteral("日期"), date},
+                     {QStringLiteral("客户"), h.partner},
+                     {QStringLiteral("出货仓"), h.warehouse},
+                     {QStringLiteral("业务员"), h.salesman},
+                     {QStringLiteral("送货地址"), h.address},
+                     {QStringLiteral("收款期限"), due}} + docs::goodsFields(l) +
+             db::Row{{QStringLiteral("单价"), fmt::roundMoney(l.price)},
+                     {QStringLiteral("件数"), docs::storedCount(l.count)},
+                     {QStringLiteral("数量"), fmt::roundQuantity(l.quantity)},
+                     {QStringLiteral("金额"), fmt::roundMoney(l.amount)},
+                     {QStringLiteral("备注"), l.remark.trimmed()},
+                     {QStringLiteral("danwei"), h.unit},
+                     {QStringLiteral("退货数量"), 0.0},
+                     {QStringLiteral("销售订单号"), l.source}});
     if (!l.source.trimmed().isEmpty()) invoiced << docs::SourceAdd{l.source, l.code.trimmed(), l.quantity};
   }
-  db::insertRows(c, kInvoiceLineTable,
-                 QStringLiteral("单号 日期 客户 出货仓 业务员 送货地址 收款期限 货品编码 品名规格 货品类别 货品属性 单位 单价 件数 数量 金额 "
-                                "备注 danwei 退货数量 销售订单号")
-                     .split(QLatin1Char(' ')),
-                 rows);
+  db::insertRows(c, kInvoiceLineTable, rows);
   docs::addToSourceLines(c, kOrderInvoiced, invoiced);
   const double total = storedTotal(counted);
 

@@ -1,7 +1,6 @@
 #pragma once
 // The navigation panel: six pages of picture tiles laid out as flow diagrams (purchasing, sales,
-// warehouse, production, payroll, business analysis), a row of shortcut tiles under each page,
-// and the two hidden mode boxes that tell the payroll lists which entries to show.
+// warehouse, production, payroll, business analysis) and a row of shortcut tiles under each page.
 #include <QHash>
 #include <QPixmap>
 #include <QPointF>

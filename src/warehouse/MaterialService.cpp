@@ -245,13 +245,6 @@ QList<QVariant> drawPlans(db::Connection& c, const QList<docs::DocumentLine>& li
   return drawn;
 }
 
-QStringList lineColumns(const MaterialKind& kind) {
-  QStringList columns{kind.warehouseColumn, kind.personColumn};
-  columns << QStringLiteral("货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei").split(QLatin1Char(' '))
-          << kind.departmentColumn;
-  if (kind.planLink) columns << QStringLiteral("生产批次 用料计划单号 需求冲减").split(QLatin1Char(' '));
-  return columns;
-}
 }  // namespace
 
 const MaterialKind& requisitionKind() {
@@ -283,22 +276,21 @@ void writeMaterial(db::Connection& c, const MaterialKind& kind, const MaterialHe
 
   const QString date = Clock::dateText(h.base.date);
   double total = 0;
-  QList<QVariantList> rows;
+  // The kind's column names come from its fixed settings, never from input.
+  db::RowSet rows;
   for (int i = 0; i < counted.size(); ++i) {
     const docs::DocumentLine& l = counted[i];
     const double quantity = fmt::roundQuantity(l.quantity);
     const double amount = fmt::roundMoney(quantity * fmt::roundMoney(l.price));
     total += amount;
-    QVariantList row{h.base.warehouse,        h.base.salesman,         l.code.trimmed(),
-                     l.name.trimmed(),        l.process.trimmed(),     l.category.trimmed(),
-                     l.attribute.trimmed(),   l.unit.trimmed(),        fmt::roundMoney(l.price),
-                     docs::storedCount(l.count), quantity,             amount,
-                     date,                    h.base.number,           l.remark.trimmed(),
-                     h.base.unit.trimmed(),   h.department};
-    if (kind.planLink) row << h.batch << l.source.trimmed() << drawn[i];
-    rows << row;
+    db::Row row = db::Row{{kind.warehouseColumn, h.base.warehouse}, {kind.personColumn, h.base.salesman}} +
+                  docs::stockLineFields(l, h.base, date, amount) + db::Row{{kind.departmentColumn, h.department}};
+    if (kind.planLink)
+      row << db::Field{QStringLiteral("生产批次"), h.batch} << db::Field{QStringLiteral("用料计划单号"), l.source.trimmed()}
+          << db::Field{QStringLiteral("需求冲减"), drawn[i]};
+    rows.add(row);
   }
-  db::insertRows(c, kind.type().lineTable, lineColumns(kind), rows);
+  db::insertRows(c, kind.type().lineTable, rows);
   markPlans(c, plans, false);
 
   docs::IndexRow row = docs::indexRow(h.base, kind.type().kind, kind.type().lineTable, fmt::roundMoney(total));

@@ -34,17 +34,20 @@ void writeStocktake(db::Connection& c, const docs::DocumentHeader& h, const QLis
 
   const QString date = Clock::dateText(h.date);
   double total = 0;
-  QList<QVariantList> rows;
+  db::RowSet rows;
   for (const docs::DocumentLine& l : counted) {
     const double difference = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(difference * price);
     total += amount;
-    rows << QVariantList{warehouse, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(), l.category.trimmed(),
-                         l.attribute.trimmed(), l.unit.trimmed(), price, difference, amount, date, h.number, l.remark.trimmed()};
+    rows.add(db::Row{{QStringLiteral("盘点仓"), warehouse}} + docs::goodsFields(l, docs::WithProcess::Yes) +
+             db::Row{{QStringLiteral("成本价格"), price},
+                     {QStringLiteral("盈亏数量"), difference},
+                     {QStringLiteral("金额"), amount},
+                     {QStringLiteral("日期"), date},
+                     {QStringLiteral("单号"), h.number},
+                     {QStringLiteral("备注"), l.remark.trimmed()}});
   }
-  db::insertRows(c, QStringLiteral("Kcpd"),
-                 QStringLiteral("盘点仓 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 盈亏数量 金额 日期 单号 备注").split(QLatin1Char(' ')),
-                 rows);
+  db::insertRows(c, QStringLiteral("Kcpd"), rows);
   docs::IndexRow idx = docs::indexRow(h, kKind, QStringLiteral("Kcpd"), fmt::roundMoney(total));
   idx.name = warehouse;
   idx.salesman = QStringLiteral("");

@@ -11,6 +11,7 @@
 #include "masterdata/GoodsService.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "db/RowWrite.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
 
@@ -54,9 +55,17 @@ QString insertLoan(db::Connection& c, const ToolsDialogValues& v, double qty, co
 
 void insertJournal(db::Connection& c, const ToolsDialogValues& v, double qty, const QString& at, const QString& kind,
                    const QString& loanTime) {
-  c.execute(QStringLiteral("insert into GgMX_M (部门, 姓名, 时间, 仓库, 货品编码, 工具名, 数量, 单位, 属性, 借出时间) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {t(v.department), t(v.employee), at, t(v.warehouse), t(v.code), t(v.name), qty, t(v.unit), kind, loanTime});
+  db::insertRow(c, QStringLiteral("GgMX_M"),
+                {{QStringLiteral("部门"), t(v.department)},
+                 {QStringLiteral("姓名"), t(v.employee)},
+                 {QStringLiteral("时间"), at},
+                 {QStringLiteral("仓库"), t(v.warehouse)},
+                 {QStringLiteral("货品编码"), t(v.code)},
+                 {QStringLiteral("工具名"), t(v.name)},
+                 {QStringLiteral("数量"), qty},
+                 {QStringLiteral("单位"), t(v.unit)},
+                 {QStringLiteral("属性"), kind},
+                 {QStringLiteral("借出时间"), loanTime}});
 }
 
 // Appends " and <column> = ?" for each non-empty field, trailing blanks of the stored text ignored.

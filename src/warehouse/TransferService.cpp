@@ -17,10 +17,6 @@ namespace {
 const QString kTransferKind = QStringLiteral("仓库调拔");
 const QString kTable = QStringLiteral("Cdiaobo");
 
-QVariant countValue(const std::optional<double>& count) {
-  return count ? QVariant(fmt::roundQuantity(*count)) : QVariant();
-}
-
 struct Leg {
   QString from, to;
   docs::DocumentLine line;
@@ -74,20 +70,15 @@ void writeTransfer(db::Connection& c, const docs::DocumentHeader& h, const QStri
 
   const QString date = Clock::dateText(h.date);
   double total = 0;
-  QList<QVariantList> rows;
+  db::RowSet rows;
   for (const Leg& g : counted) {
     const docs::DocumentLine& l = g.line;
     const double quantity = fmt::roundQuantity(l.quantity), price = fmt::roundMoney(l.price);
     const double amount = fmt::roundMoney(quantity * price);
     total += amount;
-    rows << QVariantList{from, to, l.code.trimmed(), l.name.trimmed(), l.process.trimmed(), l.category.trimmed(),
-                         l.attribute.trimmed(), l.unit.trimmed(), price, countValue(l.count), quantity, amount, date, h.number,
-                         l.remark.trimmed(), h.unit.trimmed()};
+    rows.add(db::Row{{QStringLiteral("调出仓"), from}, {QStringLiteral("调入仓"), to}} + docs::stockLineFields(l, h, date, amount));
   }
-  db::insertRows(c, kTable,
-                 QStringLiteral("调出仓 调入仓 货品编码 品名规格 加工工序 货品类别 货品属性 单位 成本价格 件数 数量 金额 日期 单号 备注 danwei")
-                     .split(QLatin1Char(' ')),
-                 rows);
+  db::insertRows(c, kTable, rows);
   docs::IndexRow idx = docs::indexRow(h, kTransferKind, kTable, fmt::roundMoney(total));
   idx.name = from;
   idx.salesman = QStringLiteral("");

@@ -68,6 +68,30 @@ private slots:
     }
   }
 
+  // Rows naming their columns in another order still put each value in its own column; a row that
+  // leaves one out, adds one or names one twice is refused before anything is written.
+  void rowsByColumnName() {
+    db::RowSet rows;
+    rows.add({{QStringLiteral("备注"), QStringLiteral("a")}, {QStringLiteral("盈亏数量"), 1.0}});
+    rows.add({{QStringLiteral("盈亏数量"), 2.0}, {QStringLiteral("备注"), QStringLiteral("b")}});
+    QCOMPARE(rows.columns(), (QStringList{QStringLiteral("备注"), QStringLiteral("盈亏数量")}));
+    for (const db::Row& bad : {db::Row{{QStringLiteral("备注"), QStringLiteral("c")}},
+                               db::Row{{QStringLiteral("备注"), QStringLiteral("c")}, {QStringLiteral("盈亏数量"), 3.0}, {QStringLiteral("单号"), 1}},
+                               db::Row{{QStringLiteral("备注"), QStringLiteral("c")}, {QStringLiteral("备注"), QStringLiteral("d")}},
+                               db::Row{{QStringLiteral("备注"), QStringLiteral("c")}, {QStringLiteral("单号"), 3.0}}})
+      QVERIFY_THROWS_EXCEPTION(db::DbError, rows.add(bad));
+    QCOMPARE(rows.size(), 2);
+    db::insertRows(dbs->business, QStringLiteral("Kcpd"), rows);
+    db::insertRow(dbs->business, QStringLiteral("Kcpd"), {{QStringLiteral("盈亏数量"), 3.0}, {QStringLiteral("备注"), QStringLiteral("c")}});
+    QSqlQuery q = dbs->business.select(QStringLiteral("select 备注, 盈亏数量 from Kcpd order by ID"));
+    for (const auto& [text, number] : {std::pair{"a", 1.0}, {"b", 2.0}, {"c", 3.0}}) {
+      QVERIFY(q.next());
+      QCOMPARE(q.value(0).toString(), QString::fromUtf8(text));
+      QCOMPARE(q.value(1).toDouble(), number);
+    }
+    QVERIFY(!q.next());
+  }
+
 private:
   testing::TestDatabases* dbs = nullptr;
 };

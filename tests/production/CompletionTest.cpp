@@ -13,7 +13,6 @@
 #include <QThread>
 #include <atomic>
 
-#include "app/RegisterForms.h"
 #include "platform/Report.h"
 #include "platform/Transaction.h"
 #include "production/CompletionService.h"
@@ -21,6 +20,7 @@
 #include "production/SCcpwgD.h"
 #include "production/SCxz.h"
 #include "shell/OpenDocument.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "warehouse/StockDocsFixture.h"
@@ -91,10 +91,9 @@ QStringList column(QTableWidget* grid, int c) {
 }
 }  // namespace
 
-class CompletionTest : public QObject {
+class CompletionTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
     fixture::start(dbs, driver);
     seed(dbs->business);
@@ -368,9 +367,7 @@ private slots:
       QVERIFY(erase(c).startsWith(QStringLiteral("删除失败：")));
     else
       QCOMPARE(save(c, lines).status, SaveOutcome::Failed);
-    QVERIFY(db::Connection::faultFired());
-    db::Connection::disarmFaults();
-    QCOMPARE(fixture::dump(c, tables()), before);
+    fixture::verifyFaultLeft(c, tables(), before);
     QCOMPARE(fixture::balanceFault(c), QString());
   }
 
@@ -454,13 +451,7 @@ private slots:
       if (save(o, {line("G1", "螺丝 M6", 2.5, 1.5), line("G2", "垫片", 1, 0.25)}, header(number)).status == SaveOutcome::Saved)
         ++saved;
     };
-    QThread* a = QThread::create(run, QStringLiteral("WG-2024/05/07-0001"));
-    QThread* b = QThread::create(run, QStringLiteral("WG-2024/05/07-0002"));
-    a->start();
-    b->start();
-    QVERIFY(a->wait(20000) && b->wait(20000));
-    delete a;
-    delete b;
+    QVERIFY(fixture::runAtOnce(run, QStringLiteral("WG-2024/05/07-0001"), QStringLiteral("WG-2024/05/07-0002")));
     QCOMPARE(saved.load(), 2);
     QCOMPARE(unfinished(c, "G1"), 5.0);
     QCOMPARE(unfinished(c, "G2"), 3.0);
@@ -472,9 +463,6 @@ private slots:
 private:
   SCcpwgD* open() { return qobject_cast<SCcpwgD*>(Forms::show(QStringLiteral("SCcpwgD"))); }
   static QTableWidget* grid(QWidget* f) { return testing::control<QTableWidget>(f, "MSHFlexGrid1"); }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(CompletionTest)

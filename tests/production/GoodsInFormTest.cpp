@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
-#include "app/RegisterForms.h"
 #include "production/ChanPinJC.h"
 #include "shell/OpenDocument.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "warehouse/MaterialFixture.h"
@@ -29,16 +29,13 @@ enum Column { Code, Name, Process, Unit, Count, Quantity, Remark };
 const QString kPlan = QStringLiteral("SJ-2024/05/06-0001");
 }  // namespace
 
-class GoodsInFormTest : public QObject {
+class GoodsInFormTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
-    fixture::start(dbs, driver);
-    fixture::seedMaterial(dbs->business);
+    fixture::start(dbs, driver, fixture::seedMaterial);
     dbs->business.execute("update Gjjgx set 工价 = 0.5");
   }
-  void cleanup() { fixture::finish(dbs, driver); }
 
   void saveBrowsePrintDelete() {
     auto& c = dbs->business;
@@ -246,9 +243,6 @@ private:
   QStringList lines() {
     return fixture::rowTexts(dbs->work, "select 货品编码, 品名规格, 加工工序, 件数, 数量, 成本价格, 金额, 生产计划单号 from CPjcA order by ID");
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(GoodsInFormTest)

@@ -46,10 +46,7 @@ private slots:
     dbs->business.execute("insert into Gjjgx (工序名称, 所属工种, 工价) values ('打磨', 'G1', 0.5)");
     dbs->business.execute("insert into Gjjgx (工序名称, 所属工种, 工价) values ('打磨', 'G1', 9)");
   }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   // Two lines of one goods, with and without a process, go into two columns, and the one with a
   // process earns a wage line at the first rate; the delete takes each line back out of its own

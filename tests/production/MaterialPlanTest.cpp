@@ -11,13 +11,13 @@
 #include <QThread>
 #include <atomic>
 
-#include "app/RegisterForms.h"
 #include "core/OpenNeed.h"
 #include "platform/Transaction.h"
 #include "production/MaterialPlanService.h"
 #include "production/PlanService.h"
 #include "production/SCYLjh.h"
 #include "shell/OpenDocument.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "warehouse/StockDocsFixture.h"
@@ -79,10 +79,9 @@ QString planMark(db::Connection& c) {
 }
 }  // namespace
 
-class MaterialPlanTest : public QObject {
+class MaterialPlanTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
     fixture::start(dbs, driver);
     dbs->business.execute(QStringLiteral("insert into ygbm (部门名称) values (?)"), {QStringLiteral("一车间")});
@@ -318,9 +317,7 @@ private slots:
       QVERIFY(erase(c).startsWith(QStringLiteral("删除失败：")));
     else
       QCOMPARE(save(c, lines).status, SaveOutcome::Failed);
-    QVERIFY(db::Connection::faultFired());
-    db::Connection::disarmFaults();
-    QCOMPARE(fixture::dump(c, tables()), before);
+    fixture::verifyFaultLeft(c, tables(), before);
   }
 
   // ---- browsing, print, export
@@ -391,13 +388,7 @@ private slots:
           SaveOutcome::Saved)
         ++saved;
     };
-    QThread* a = QThread::create(run, QStringLiteral("YL-2024/05/07-0001"));
-    QThread* b = QThread::create(run, QStringLiteral("YL-2024/05/07-0002"));
-    a->start();
-    b->start();
-    QVERIFY(a->wait(20000) && b->wait(20000));
-    delete a;
-    delete b;
+    QVERIFY(fixture::runAtOnce(run, QStringLiteral("YL-2024/05/07-0001"), QStringLiteral("YL-2024/05/07-0002")));
     QCOMPARE(saved.load(), 2);
     QCOMPARE(c.scalar(QStringLiteral("select count(*) from scquehuo where 原料编码 = 'G7'")).toInt(), 1);
     QCOMPARE(need::openNeed(c, "G7"), 4.0);
@@ -442,9 +433,6 @@ private:
   }
   SCYLjh* open() { return qobject_cast<SCYLjh*>(Forms::show(QStringLiteral("SCYLjh"))); }
   static QTableWidget* grid(QWidget* f) { return testing::control<QTableWidget>(f, "MSHFlexGrid1"); }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(MaterialPlanTest)

@@ -6,13 +6,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include "app/RegisterForms.h"
 #include "production/MaterialPlanService.h"
 #include "production/PlanService.h"
 #include "production/SCYLjh.h"
 #include "production/SCxz.h"
 #include "production/Scylxz.h"
 #include "purchasing/PurchaseFixture.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "widgets/form/ExportGrid.h"
@@ -42,10 +42,9 @@ void need(db::Connection& c, const QString& code, double quantity) {
 }
 }  // namespace
 
-class OpenNeedTest : public QObject {
+class OpenNeedTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
     fixture::start(dbs, driver);
     auto& c = dbs->business;
@@ -186,10 +185,6 @@ private slots:
     QVERIFY(cells.contains(QStringLiteral("生产用料计划汇总")));
     QVERIFY(!cells.contains(QStringLiteral("G2")));
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(OpenNeedTest)

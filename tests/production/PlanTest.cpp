@@ -12,11 +12,11 @@
 #include <QThread>
 #include <atomic>
 
-#include "app/RegisterForms.h"
 #include "platform/Transaction.h"
 #include "production/PlanService.h"
 #include "production/SenchanJH.h"
 #include "shell/OpenDocument.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "warehouse/StockDocsFixture.h"
@@ -61,10 +61,9 @@ QStringList column(QTableWidget* grid, int c) {
 }
 }  // namespace
 
-class PlanTest : public QObject {
+class PlanTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
     fixture::start(dbs, driver);
     for (const char* d : {"一车间", "二车间"})
@@ -451,9 +450,6 @@ private:
     testing::control<QDateEdit>(f, "DTPicker2")->setDate(QDate(2024, 5, 8));
     testing::control<QDateEdit>(f, "DTPicker3")->setDate(QDate(2024, 5, 20));
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(PlanTest)

@@ -8,12 +8,12 @@
 #include <QTableWidget>
 #include <QThread>
 
-#include "app/RegisterForms.h"
 #include "core/GoodsFind.h"
 #include "platform/Transaction.h"
 #include "production/QuotaService.h"
 #include "production/YLde.h"
 #include "purchasing/PurchaseFixture.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "widgets/form/Forms.h"
 
@@ -27,10 +27,9 @@ QStringList quota(db::Connection& c) {
 }
 }  // namespace
 
-class QuotaTest : public QObject {
+class QuotaTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
     fixture::start(dbs, driver);
     auto& c = dbs->business;
@@ -38,10 +37,7 @@ private slots:
       c.execute(QStringLiteral("insert into kuchun (货品编码, 品名规格, 单价, 货品类别, 单位, 货品属性) values (?, ?, 100, '成品', '台', '生产产品')"),
                 {QString::fromUtf8(p), QStringLiteral("机架") + QString::fromUtf8(p)});
   }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void addEditAndDeleteRowByRow() {
     auto& c = dbs->business;
@@ -205,9 +201,6 @@ private:
     for (int r = 0; r < list->model()->rowCount(); ++r) out << list->model()->index(r, 0).data().toString();
     return out;
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(QuotaTest)

@@ -48,10 +48,7 @@ private slots:
       c.execute(QStringLiteral("insert into Gjjgx (工序名称, 所属工种, 工价, 类型) values (?, ?, ?, ?)"),
                 {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]).toDouble(), QString::fromUtf8(r[3])});
   }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void linesEarnWages_data() {
     QTest::addColumn<QList<docs::DocumentLine>>("lines");

@@ -12,25 +12,21 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 
-#include "app/RegisterForms.h"
 #include "platform/Transaction.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/ReceiptService.h"
+#include "support/FormTest.h"
 #include "widgets/document/DocumentForm.h"
 #include "support/Widgets.h"
 
 using testing::click;
 using testing::control;
 
-class DocumentFrameTest : public QObject {
+class DocumentFrameTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() { fixture::start(dbs, driver); }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void savedDocumentWhoseRefreshFailsIsNotSavedAgain_data() {
     QTest::addColumn<QString>("form");
@@ -172,9 +168,6 @@ private:
     return f;
   }
   int rows(const QString& table) { return dbs->business.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(); }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(DocumentFrameTest)

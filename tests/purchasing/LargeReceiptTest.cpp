@@ -6,17 +6,15 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include "app/RegisterForms.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/shouhuo.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 
-class LargeReceiptTest : public QObject {
+class LargeReceiptTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() { fixture::start(dbs, driver); }
-  void cleanup() { fixture::finish(dbs, driver); }
 
   void twoHundredLargeLines() {
     auto* f = static_cast<shouhuo*>(Forms::show("shouhuo"));
@@ -47,10 +45,6 @@ private slots:
                QStringList({"50000", "5000000.00", "250,000,000,000.00"}));
     QCOMPARE(testing::control<QLabel>(f, "C_jine")->text(), total);
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(LargeReceiptTest)

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "app/RegisterForms.h"
 #include "purchasing/PurchaseFixture.h"
+#include "support/FormTest.h"
 #include "widgets/document/DocumentForm.h"
 #include "support/Widgets.h"
 
@@ -26,12 +26,10 @@ QString cell(QWidget* f, int row, int column) {
 }
 }  // namespace
 
-class LineNumbersTest : public QObject {
+class LineNumbersTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() { fixture::start(dbs, driver); }
-  void cleanup() { fixture::finish(dbs, driver); }
 
   // A quantity typed in the picker stays as typed until it is stored to four places; the price is
   // kept to the cent, and the amount is the quantity to four places at that price.
@@ -98,9 +96,6 @@ private:
     return {docs::plainNumber(q.value(0).toDouble()), docs::plainNumber(q.value(1).toDouble()),
             docs::plainNumber(q.value(2).toDouble())};
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(LineNumbersTest)

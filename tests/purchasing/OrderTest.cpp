@@ -12,13 +12,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "app/RegisterForms.h"
 #include "platform/Clock.h"
 #include "platform/Transaction.h"
 #include "purchasing/CgDinDan.h"
 #include "purchasing/OrderService.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/shouhuo.h"
+#include "support/FormTest.h"
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/Forms.h"
 #include "support/ScriptedDriver.h"
@@ -26,12 +26,10 @@
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 
-class OrderTest : public QObject {
+class OrderTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() { fixture::start(dbs, driver); }
-  void cleanup() { fixture::finish(dbs, driver); }
 
   void savedOrderRows() {
     auto* f = enterOrder();
@@ -190,9 +188,6 @@ private:
         out << QStringList{l.get("货品编码"), l.get("数量"), l.get("金额"), l.get("采购订单号")}.join(' ');
     return out;
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(OrderTest)

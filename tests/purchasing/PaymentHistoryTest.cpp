@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <thread>
 
-#include "app/RegisterForms.h"
 #include "core/Session.h"
 #include "core/Settlement.h"
 #include "platform/Transaction.h"
@@ -22,6 +21,7 @@
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/ReceiptService.h"
 #include "shell/OpenDocument.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "widgets/form/ExportGrid.h"
@@ -53,15 +53,10 @@ QString shownNumber(QWidget* f) { return control<QLineEdit>(f, "Text1")->text();
 
 }  // namespace
 
-class PaymentHistoryTest : public QObject {
+class PaymentHistoryTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedReceipts(dbs->business);
-  }
-  void cleanup() { fixture::finish(dbs, driver); }
+  void init() { fixture::start(dbs, driver, fixture::seedReceipts); }
 
   void browsingAcrossSerialsAndDays() {
     auto& c = dbs->business;
@@ -304,10 +299,6 @@ private slots:
       QVERIFY2(values.contains(part), qPrintable(part));
     QVERIFY(values.contains("800"));   // an amount is written as a number
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(PaymentHistoryTest)

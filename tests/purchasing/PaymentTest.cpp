@@ -9,25 +9,20 @@
 #include <QTableWidget>
 #include <thread>
 
-#include "app/RegisterForms.h"
 #include "core/Settlement.h"
 #include "platform/Transaction.h"
 #include "purchasing/FuKuan.h"
 #include "purchasing/PaymentFixture.h"
 #include "purchasing/PurchaseFixture.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 
 using testing::control;
 
-class PaymentTest : public QObject {
+class PaymentTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedReceipts(dbs->business);
-  }
-  void cleanup() { fixture::finish(dbs, driver); }
+  void init() { fixture::start(dbs, driver, fixture::seedReceipts); }
 
   void settlementAndAdvanceSavedThroughTheForm() {
     auto& c = dbs->business;
@@ -313,10 +308,6 @@ private slots:
     QCOMPARE(fixture::settled(c, "SH-2024/05/01-0001"), QStringLiteral("800.00|0|200.00"));
     QVERIFY(fixture::balanced(c));
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(PaymentTest)

@@ -2,10 +2,12 @@
 // Goods, warehouses, a supplier and a unit conversion for the purchase document tests, and full
 // table dumps to show that a failed action left every table as it was.
 #include <QComboBox>
+#include <QtTest>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 
 #include <functional>
 
@@ -154,6 +156,13 @@ inline void start(testing::TestDatabases*& dbs, testing::ScriptedDriver*& driver
   driver = new testing::ScriptedDriver;
 }
 
+// start() and then `seed` over the business database.
+template <class Seed>
+void start(testing::TestDatabases*& dbs, testing::ScriptedDriver*& driver, Seed seed) {
+  start(dbs, driver);
+  seed(dbs->business);
+}
+
 inline void finish(testing::TestDatabases*& dbs, testing::ScriptedDriver*& driver) {
   Forms::unloadAll();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -161,6 +170,71 @@ inline void finish(testing::TestDatabases*& dbs, testing::ScriptedDriver*& drive
   delete dbs;
   driver = nullptr;
   dbs = nullptr;
+}
+
+// finish() after disarming any injected fault.
+inline void finishDisarmed(testing::TestDatabases*& dbs, testing::ScriptedDriver*& driver) {
+  db::Connection::disarmFaults();
+  finish(dbs, driver);
+}
+
+// A save that must store nothing: refused or failed, its message starting with `message`.
+inline void verifyNotSaved(const docs::SaveOutcome& out, const QString& message) {
+  QVERIFY(out.status == docs::SaveOutcome::Refused || out.status == docs::SaveOutcome::Failed);
+  QVERIFY2(out.message.startsWith(message), qPrintable(out.message));
+}
+
+// After a write made to fail: the fault fired, and once it is disarmed `tables` hold `before`.
+inline void verifyFaultLeft(db::Connection& c, const QStringList& tables, const QStringList& before) {
+  QVERIFY(db::Connection::faultFired());
+  db::Connection::disarmFaults();
+  QCOMPARE(dump(c, tables), before);
+}
+
+// Runs `run` with `first` and with `second` at once, each in a thread of its own; true when both
+// ended within 20 seconds (a thread still running is left, never destroyed).
+template <class Run>
+bool runAtOnce(Run run, const QString& first, const QString& second) {
+  QThread* a = QThread::create(run, first);
+  QThread* b = QThread::create(run, second);
+  a->start();
+  b->start();
+  if (!a->wait(20000) || !b->wait(20000)) return false;
+  delete a;
+  delete b;
+  return true;
+}
+
+// The rows of a return saved while its source is deleted on another workstation.
+inline void returnFirstRows() {
+  QTest::addColumn<bool>("returnFirst");
+  QTest::newRow("the return first: the delete is refused") << true;
+  QTest::newRow("the delete first: the return marks nothing") << false;
+}
+
+// A return and the delete of its source on two workstations at once: with `returnFirst` the
+// return is written (`writeReturn`, in the first's transaction) while the other deletes, and
+// `said` is what the delete said; else the source is deleted while the other saves the return
+// (`saveReturn`), and `other` is its outcome. `eraseSource` deletes as the operator named.
+inline void raceReturnAndDelete(testing::TestDatabases& dbs, bool returnFirst,
+                                const std::function<void(db::Connection&)>& writeReturn,
+                                const std::function<void(db::Connection&, const QString&)>& eraseSource,
+                                const std::function<docs::SaveOutcome(db::Connection&)>& saveReturn, QString& said,
+                                docs::SaveOutcome& other) {
+  db::Connection& c = dbs.business;
+  dbs.meanwhileOnAnother(
+      [&] {
+        if (returnFirst)
+          writeReturn(c);
+        else
+          eraseSource(c, QStringLiteral("张三"));
+      },
+      [&](db::Connection& second) {
+        if (returnFirst)
+          said = eraseInTransaction(second, [&] { eraseSource(second, QStringLiteral("李四")); });
+        else
+          other = saveReturn(second);
+      });
 }
 
 }  // namespace fixture

@@ -11,11 +11,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "app/RegisterForms.h"
 #include "platform/Transaction.h"
 #include "purchasing/ReturnFixture.h"
 #include "purchasing/tuihuo.h"
 #include "support/DocumentSaveMessages.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "widgets/form/DataEnvironment.h"
@@ -50,15 +50,13 @@ QStringList listed(QWidget* chooser) {
 }
 }  // namespace
 
-class PurchaseReturnFormTest : public QObject {
+class PurchaseReturnFormTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
     fixture::start(dbs, driver);
     fixture::saveReturnableReceipt(dbs->business);
   }
-  void cleanup() { fixture::finish(dbs, driver); }
 
   void newReturnWindow() {
     dbs->work.execute("update JiyiZL set Ct = ?", {QStringLiteral("箱 ")});
@@ -265,9 +263,6 @@ private slots:
 
 private:
   tuihuo* open() { return static_cast<tuihuo*>(Forms::show("tuihuo")); }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(PurchaseReturnFormTest)

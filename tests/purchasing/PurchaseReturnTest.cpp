@@ -39,10 +39,7 @@ private slots:
     fixture::start(dbs, driver);
     fixture::saveReturnableReceipt(dbs->business);
   }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void savedAgainstAReceipt() {
     auto& c = dbs->business;
@@ -180,34 +177,26 @@ private slots:
   }
 
   // A return saved while its receipt is deleted elsewhere: whichever comes first, nothing is lost.
-  void returnWhileTheReceiptIsDeleted_data() {
-    QTest::addColumn<bool>("returnFirst");
-    QTest::newRow("the return first: the delete is refused") << true;
-    QTest::newRow("the delete first: the return marks nothing") << false;
-  }
+  void returnWhileTheReceiptIsDeleted_data() { fixture::returnFirstRows(); }
   void returnWhileTheReceiptIsDeleted() {
     if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
     QFETCH(bool, returnFirst);
     auto& c = dbs->business;
     QString said = QStringLiteral("not run");
     docs::SaveOutcome other;
-    dbs->meanwhileOnAnother(
-        [&] {
-          if (returnFirst) {
-            docs::DocumentHeader h = fixture::returnHeader();
-            h.number = QStringLiteral("TH-2024/05/07-0001");
-            purchasing::writePurchaseReturn(c, h, {returnLine("G1", 2, 2)});
-          } else {
-            purchasing::eraseReceipt(c, kReceipt, "张三");
-          }
+    fixture::raceReturnAndDelete(
+        *dbs, returnFirst,
+        [](db::Connection& on) {
+          docs::DocumentHeader h = fixture::returnHeader();
+          h.number = QStringLiteral("TH-2024/05/07-0001");
+          purchasing::writePurchaseReturn(on, h, {returnLine("G1", 2, 2)});
         },
-        [&](db::Connection& second) {
-          if (returnFirst)
-            said = fixture::eraseInTransaction(second, [&] { purchasing::eraseReceipt(second, kReceipt, "李四"); });
-          else
-            other = purchasing::savePurchaseReturn(second, fixture::returnHeader(), "TH-2024/05/07-0001",
-                                                   {returnLine("G1", 2, 2)}, [](const QString&) { return true; });
-        });
+        [](db::Connection& on, const QString& who) { purchasing::eraseReceipt(on, kReceipt, who); },
+        [](db::Connection& on) {
+          return purchasing::savePurchaseReturn(on, fixture::returnHeader(), "TH-2024/05/07-0001", {returnLine("G1", 2, 2)},
+                                                [](const QString&) { return true; });
+        },
+        said, other);
     if (returnFirst) {
       QCOMPARE(said, purchasing::receiptSettledMessage());
       QCOMPARE(fixture::settledTexts(c, kReceipt).value(1), QStringLiteral("4.00"));

@@ -8,17 +8,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/RegisterForms.h"
 #include "core/Session.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/shouhuo.h"
 #include "shell/OpenDocument.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 
-class ReceiptGuardsTest : public QObject {
+class ReceiptGuardsTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() { fixture::start(dbs, driver); }
   void cleanup() {
     db::Connection::disarmFaults();
@@ -123,9 +122,6 @@ private:
     return f;
   }
   QString number(QWidget* f) { return testing::control<QLineEdit>(f, "Text1")->text(); }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(ReceiptGuardsTest)

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/RegisterForms.h"
 #include "platform/Clock.h"
 #include "platform/Transaction.h"
 #include <QDateEdit>
@@ -16,17 +15,16 @@
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/ReceiptService.h"
 #include "purchasing/shouhuo.h"
+#include "support/FormTest.h"
 #include "widgets/form/Forms.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
 
-class ReceiptHistoryTest : public QObject {
+class ReceiptHistoryTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() { fixture::start(dbs, driver); }
-  void cleanup() { fixture::finish(dbs, driver); }
 
   void browsingBothWays() {
     save("2024/05/06", "SH-2024/05/06-0001", "G1");
@@ -204,9 +202,6 @@ private:
     QTableWidgetItem* i = testing::control<QTableWidget>(f, "MSHFlexGrid1")->item(r, c);
     return i ? i->text() : QString();
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(ReceiptHistoryTest)

@@ -13,13 +13,13 @@
 
 #include <atomic>
 
-#include "app/RegisterForms.h"
 #include "platform/Clock.h"
 #include "platform/Transaction.h"
 #include "core/DocumentSteps.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/ReceiptService.h"
 #include "purchasing/shouhuo.h"
+#include "support/FormTest.h"
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/Forms.h"
 #include "support/ScriptedDriver.h"
@@ -40,12 +40,10 @@ QLineEdit* countEditor(QTableWidget* grid) {
 
 }  // namespace
 
-class ReceiptTest : public QObject {
+class ReceiptTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() { fixture::start(dbs, driver); }
-  void cleanup() { fixture::finish(dbs, driver); }
 
   void savedReceiptRowByRow() {
     auto& c = dbs->business;
@@ -199,8 +197,7 @@ private slots:
     const purchasing::ReceiptHeader h{QDate(2024, 5, 7), "华丰五金", "成品仓", "", "", "张三"};
     const docs::SaveOutcome out =
         purchasing::saveReceipt(c, h, "SH-2024/05/07-0001", lines, [](const QString&) { return true; });
-    QVERIFY(out.status == docs::SaveOutcome::Refused || out.status == docs::SaveOutcome::Failed);
-    QVERIFY2(out.message.startsWith(message), qPrintable(out.message));
+    fixture::verifyNotSaved(out, message);
     QCOMPARE(fixture::dump(c, fixture::businessTables()), before);
   }
 
@@ -380,10 +377,6 @@ private slots:
     QCOMPARE(testing::control<QTableWidget>(f, "MSHFlexGrid1")->item(0, 0)->text(), QStringLiteral("G5"));
     QCOMPARE(dbs->business.scalar("select count(*) from SearchDG").toInt(), 0);
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(ReceiptTest)

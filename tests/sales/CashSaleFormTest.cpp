@@ -8,17 +8,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
-#include "app/RegisterForms.h"
 #include "sales/SalesFixture.h"
 #include "sales/XKXS.h"
 #include "shell/OpenDocument.h"
 #include "support/DocumentSaveMessages.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
-#include "support/XlsxCells.h"
 #include "widgets/form/DataEnvironment.h"
-#include "widgets/form/ExportGrid.h"
 
 namespace cash_sale_form_test {
 
@@ -34,15 +31,10 @@ QString total(QWidget* f) { return testing::control<QLabel>(f, "C_jine")->text()
 bool enabled(QWidget* f, const char* name) { return testing::control<QPushButton>(f, name)->isEnabled(); }
 }  // namespace
 
-class CashSaleFormTest : public QObject {
+class CashSaleFormTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedSales(dbs->business);
-  }
-  void cleanup() { fixture::finish(dbs, driver); }
+  void init() { fixture::start(dbs, driver, fixture::seedSales); }
 
   void newSaleAndItsCustomers() {
     dbs->work.execute("update JiyiZL set XKXS = ?", {QStringLiteral("箱 ")});
@@ -299,21 +291,12 @@ private slots:
   }
 
   void exportWritesTheHeaderSlotsAsText() {
-    QTemporaryDir dir;
-    exportgrid::setFolder(dir.path());
     XKXS* f = open();
     fillHeader(f, "=1+2");
     f->enterCell(0, 0, "G1");
     f->enterCell(0, 4, "4");
-    testing::click(f, "Label15");
-    exportgrid::setFolder(QString());
-    QCOMPARE(driver->opened.size(), 1);
-    const QMap<QString, testing::Cell> cells = testing::readCells(driver->opened.first().toLocalFile());
     QStringList texts;
-    for (const testing::Cell& c : cells) {
-      QVERIFY(!c.formula);
-      texts << c.value;
-    }
+    fixture::exportTexts(f, *driver, texts);
     for (const char* s : {"现 款 销 售 单", "单号:XK-2024/05/07-0001", "客  户:东方机械", "出货仓:原料仓", " 送货地址:=1+2",
                           "业务员:", "合 计:6.00"})
       QVERIFY2(texts.contains(QString::fromUtf8(s)), s);
@@ -338,9 +321,6 @@ private:
     QCOMPARE(fixture::saveCashSale(dbs->business, h, {fixture::receiptLine(code, "货品" + code, 2, 3)}, no).status,
              docs::SaveOutcome::Saved);
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(CashSaleFormTest)

@@ -28,14 +28,8 @@ QString erase(db::Connection& c, const QString& number) {
 class CashSaleTest : public QObject {
   Q_OBJECT
 private slots:
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedSales(dbs->business);
-  }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void init() { fixture::start(dbs, driver, fixture::seedSales); }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void savedCashSaleRowByRow() {
     auto& c = dbs->business;
@@ -90,8 +84,7 @@ private slots:
     const QStringList before = fixture::dump(c, fixture::cashSaleTables());
     if (fault == "posting") db::Connection::failMatching(QRegularExpression("^insert into YSKminxi"));
     const docs::SaveOutcome out = fixture::saveCashSale(c, fixture::cashSaleHeader(), lines);
-    QVERIFY(out.status == docs::SaveOutcome::Refused || out.status == docs::SaveOutcome::Failed);
-    QVERIFY2(out.message.startsWith(message), qPrintable(out.message));
+    fixture::verifyNotSaved(out, message);
     QCOMPARE(fixture::dump(c, fixture::cashSaleTables()), before);
   }
 

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/RegisterForms.h"
 #include "sales/SalesFixture.h"
 #include "sales/XSkaidan.h"
 #include "support/DocumentSaveMessages.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 
 namespace invoice_form_test {
@@ -23,15 +23,10 @@ QString cell(QWidget* f, int r, int c) { return testing::control<QTableWidget>(f
 QString text(QWidget* f, const char* name) { return testing::control<QLineEdit>(f, name)->text(); }
 }  // namespace
 
-class InvoiceFormTest : public QObject {
+class InvoiceFormTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedSales(dbs->business);
-  }
-  void cleanup() { fixture::finish(dbs, driver); }
+  void init() { fixture::start(dbs, driver, fixture::seedSales); }
 
   XSkaidan* open() { return static_cast<XSkaidan*>(Forms::show("XSkaidan")); }
   void fillHeader(XSkaidan* f) {
@@ -171,10 +166,6 @@ private slots:
     QCOMPARE(cell(f, 0, 0), QString());
     QCOMPARE(testing::control<QTableWidget>(f, "MSHFlexGrid1")->rowCount(), 8);
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(InvoiceFormTest)

@@ -7,15 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
-#include "app/RegisterForms.h"
 #include "sales/SalesFixture.h"
 #include "sales/XSkaidan.h"
 #include "shell/OpenDocument.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
-#include "support/XlsxCells.h"
-#include "widgets/form/ExportGrid.h"
 
 namespace invoice_history_test {
 
@@ -29,15 +26,10 @@ int rows(QWidget* f) { return testing::control<QTableWidget>(f, "MSHFlexGrid1")-
 bool enabled(QWidget* f, const char* name) { return testing::control<QPushButton>(f, name)->isEnabled(); }
 }  // namespace
 
-class InvoiceHistoryTest : public QObject {
+class InvoiceHistoryTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedSales(dbs->business);
-  }
-  void cleanup() { fixture::finish(dbs, driver); }
+  void init() { fixture::start(dbs, driver, fixture::seedSales); }
 
   void browsingBothWays() {
     save("2024/05/06", "KD-2024/05/06-0001", "G1");
@@ -218,23 +210,14 @@ private slots:
   }
 
   void exportWritesTheHeaderSlotsAsText() {
-    QTemporaryDir dir;
-    exportgrid::setFolder(dir.path());
     XSkaidan* f = static_cast<XSkaidan*>(Forms::show("XSkaidan"));
     testing::choose(f, "Combo1", "东方机械");
     testing::choose(f, "Combo2", "原料仓");
     testing::type(f, "Text8", "=1+2");
     f->enterCell(0, 0, "G1");
     f->enterCell(0, 4, "4");
-    testing::click(f, "Label15");
-    exportgrid::setFolder(QString());
-    QCOMPARE(driver->opened.size(), 1);
-    const QMap<QString, testing::Cell> cells = testing::readCells(driver->opened.first().toLocalFile());
     QStringList texts;
-    for (const testing::Cell& c : cells) {
-      QVERIFY(!c.formula);
-      texts << c.value;
-    }
+    fixture::exportTexts(f, *driver, texts);
     for (const char* s : {"销售开单单据", "单号:KD-2024/05/07-0001", "客  户:东方机械", "出货仓:原料仓", "收款期限：2024/05/07",
                           " 送货地址:=1+2", "业务员:", "合 计:6.00"})
       QVERIFY2(texts.contains(QString::fromUtf8(s)), s);
@@ -251,9 +234,6 @@ private:
     QCOMPARE(fixture::saveInvoice(dbs->business, h, {fixture::receiptLine(code, "货品" + code, 2, 3)}, no).status,
              docs::SaveOutcome::Saved);
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(InvoiceHistoryTest)

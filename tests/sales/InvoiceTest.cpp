@@ -28,14 +28,8 @@ QString erase(db::Connection& c, const QString& number) {
 class InvoiceTest : public QObject {
   Q_OBJECT
 private slots:
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedSales(dbs->business);
-  }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void init() { fixture::start(dbs, driver, fixture::seedSales); }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void savedInvoiceRowByRow() {
     auto& c = dbs->business;
@@ -102,8 +96,7 @@ private slots:
     if (fault == "index") db::Connection::failMatching(QRegularExpression("^insert into SearchDG"));
     if (fault == "posting") db::Connection::failMatching(QRegularExpression("^insert into YSKminxi"));
     const docs::SaveOutcome out = fixture::saveInvoice(c, fixture::invoiceHeader(), lines);
-    QVERIFY(out.status == docs::SaveOutcome::Refused || out.status == docs::SaveOutcome::Failed);
-    QVERIFY2(out.message.startsWith(message), qPrintable(out.message));
+    fixture::verifyNotSaved(out, message);
     QCOMPARE(fixture::dump(c, fixture::salesTables()), before);
   }
 

@@ -11,10 +11,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "app/RegisterForms.h"
 #include "db/Schema.h"
 #include "sales/BaojiaD.h"
 #include "sales/SalesFixture.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "widgets/form/DataEnvironment.h"
@@ -22,18 +22,11 @@
 
 namespace quotation_test {
 
-class QuotationTest : public QObject {
+class QuotationTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedSales(dbs->business);
-  }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void init() { fixture::start(dbs, driver, fixture::seedSales); }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void linesKeptUntilClosed() {
     auto* f = open();
@@ -203,9 +196,6 @@ private:
     }
     return out;
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(QuotationTest)

@@ -1,9 +1,14 @@
 #pragma once
 // Customers and a sales order beside the purchase fixture's goods and warehouses, for the sales
 // document tests.
+#include <QTemporaryDir>
+
 #include "purchasing/PurchaseFixture.h"
 #include "sales/CashSaleService.h"
 #include "sales/InvoiceService.h"
+#include "support/Widgets.h"
+#include "support/XlsxCells.h"
+#include "widgets/form/ExportGrid.h"
 
 namespace fixture {
 
@@ -70,6 +75,21 @@ inline docs::DocumentLine returnedLine(const QString& code, double qty, double p
   docs::DocumentLine l = receiptLine(code, QStringLiteral("货品") + code, qty, price);
   l.source = source;
   return l;
+}
+
+// Exports the form `f` (its 导出 link, Label15) into a folder of its own and reads back the texts
+// of the one workbook it opened, `texts` in the order of their cells; none may be a formula.
+inline void exportTexts(QWidget* f, const testing::ScriptedDriver& driver, QStringList& texts) {
+  QTemporaryDir dir;
+  exportgrid::setFolder(dir.path());
+  testing::click(f, "Label15");
+  exportgrid::setFolder(QString());
+  QCOMPARE(driver.opened.size(), 1);
+  const QMap<QString, testing::Cell> cells = testing::readCells(driver.opened.first().toLocalFile());
+  for (const testing::Cell& c : cells) {
+    QVERIFY(!c.formula);
+    texts << c.value;
+  }
 }
 
 }  // namespace fixture

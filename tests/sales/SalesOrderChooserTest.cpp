@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <QTableView>
 
-#include "app/RegisterForms.h"
 #include "sales/SalesFixture.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "widgets/document/SourceChooser.h"
 
@@ -55,19 +55,15 @@ void seedOrder(db::Connection& c, const QString& number, const QString& date, co
 
 }  // namespace
 
-class SalesOrderChooserTest : public QObject {
+class SalesOrderChooserTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
     fixture::start(dbs, driver);
     caller.customer = QStringLiteral("东方机械");
     caller.received.clear();
   }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   // Lines in ID order with what is left of each; a line invoiced in full or beyond is not handed
   // over, and the first line's salesman comes along even when that line is not.
@@ -183,8 +179,6 @@ private:
   }
 
   FakeInvoice caller;
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(SalesOrderChooserTest)

@@ -14,12 +14,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "app/RegisterForms.h"
 #include "platform/Transaction.h"
 #include "sales/SalesFixture.h"
 #include "sales/SalesOrderService.h"
 #include "sales/XSkaidan.h"
 #include "sales/XsDD.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "widgets/form/ExportGrid.h"
 
@@ -51,20 +51,15 @@ void seedIndexRow(db::Connection& c) {
 
 }  // namespace
 
-class SalesOrderTest : public QObject {
+class SalesOrderTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
-    fixture::start(dbs, driver);
-    fixture::seedSales(dbs->business);
+    fixture::start(dbs, driver, fixture::seedSales);
     fixture::seedSalesOrder(dbs->business);
     seedIndexRow(dbs->business);
   }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void deleteRefusedWhileInvoiced() {
     auto& c = dbs->business;
@@ -333,9 +328,6 @@ private:
         out << QStringList{l.get("货品编码"), l.get("数量"), l.get("单价"), l.get("金额"), l.get("销售订单号")}.join(' ');
     return out;
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(SalesOrderTest)

@@ -9,10 +9,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "app/RegisterForms.h"
 #include "sales/SalesFixture.h"
 #include "sales/SalesReturnService.h"
 #include "sales/XSth.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "widgets/form/ExportGrid.h"
@@ -46,16 +46,13 @@ void saveReturn(db::Connection& c, const QList<docs::DocumentLine>& lines, const
 }
 }  // namespace
 
-class SalesReturnFormTest : public QObject {
+class SalesReturnFormTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
-    fixture::start(dbs, driver);
-    fixture::seedSales(dbs->business);
+    fixture::start(dbs, driver, fixture::seedSales);
     QVERIFY(fixture::seedSoldDocuments(dbs->business));
   }
-  void cleanup() { fixture::finish(dbs, driver); }
 
   // Part of the invoice's G2 and all of the cash sale came back before: the chooser lists both
   // sales, offers only what is left and the save marks the invoice.
@@ -259,9 +256,6 @@ private:
     for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, key).data().toString();
     return out;
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(SalesReturnFormTest)

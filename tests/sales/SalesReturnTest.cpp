@@ -47,10 +47,7 @@ private slots:
     fixture::seedSales(dbs->business);
     QVERIFY(fixture::seedSoldDocuments(dbs->business));
   }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void savedAgainstAnInvoiceAndACashSale() {
     auto& c = dbs->business;
@@ -222,34 +219,26 @@ private slots:
   }
 
   // A return saved while its cash sale is deleted elsewhere: whichever comes first, nothing is lost.
-  void returnWhileTheSaleIsDeleted_data() {
-    QTest::addColumn<bool>("returnFirst");
-    QTest::newRow("the return first: the delete is refused") << true;
-    QTest::newRow("the delete first: the return marks nothing") << false;
-  }
+  void returnWhileTheSaleIsDeleted_data() { fixture::returnFirstRows(); }
   void returnWhileTheSaleIsDeleted() {
     if (!testing::onPostgres()) QSKIP("workstations meet on a shared PostgreSQL database");
     QFETCH(bool, returnFirst);
     auto& c = dbs->business;
     QString said = QStringLiteral("not run");
     docs::SaveOutcome other;
-    dbs->meanwhileOnAnother(
-        [&] {
-          if (returnFirst) {
-            docs::DocumentHeader h = returnHeader();
-            h.number = QStringLiteral("XT-2024/05/07-0001");
-            sales::writeSalesReturn(c, h, {returnedLine("G1", 2, 2, kCash)});
-          } else {
-            sales::eraseCashSale(c, kCash, "张三");
-          }
+    fixture::raceReturnAndDelete(
+        *dbs, returnFirst,
+        [](db::Connection& on) {
+          docs::DocumentHeader h = returnHeader();
+          h.number = QStringLiteral("XT-2024/05/07-0001");
+          sales::writeSalesReturn(on, h, {returnedLine("G1", 2, 2, kCash)});
         },
-        [&](db::Connection& second) {
-          if (returnFirst)
-            said = fixture::eraseInTransaction(second, [&] { sales::eraseCashSale(second, kCash, "李四"); });
-          else
-            other = sales::saveSalesReturn(second, returnHeader(), "XT-2024/05/07-0001", {returnedLine("G1", 2, 2, kCash)},
-                                           [](const QString&) { return true; });
-        });
+        [](db::Connection& on, const QString& who) { sales::eraseCashSale(on, kCash, who); },
+        [](db::Connection& on) {
+          return sales::saveSalesReturn(on, returnHeader(), "XT-2024/05/07-0001", {returnedLine("G1", 2, 2, kCash)},
+                                        [](const QString&) { return true; });
+        },
+        said, other);
     if (returnFirst) {
       QCOMPARE(said, sales::cashSaleReturnedMessage());
       QCOMPARE(fixture::settledTexts(c, kCash).value(1), QStringLiteral("4.00"));

@@ -15,7 +15,6 @@
 #include <QTextDocument>
 #include <thread>
 
-#include "app/RegisterForms.h"
 #include "core/Settlement.h"
 #include "platform/Report.h"
 #include "platform/Transaction.h"
@@ -24,6 +23,7 @@
 #include "sales/SalesFixture.h"
 #include "sales/XSsoukuan.h"
 #include "shell/OpenDocument.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "support/XlsxCells.h"
 #include "widgets/form/DataEnvironment.h"
@@ -129,19 +129,14 @@ QStringList column(const QTableView* grid, int c) { return fixture::column(grid,
 
 }  // namespace
 
-class SettlementTwinsTest : public QObject {
+class SettlementTwinsTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
-    fixture::start(dbs, driver);
-    fixture::seedSales(dbs->business);
+    fixture::start(dbs, driver, fixture::seedSales);
     seedOpenDocuments(dbs->business);
   }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   // A settlement through the chooser and the automatic allocation, then an advance, row by row.
   void settlementAndAdvance_data() {
@@ -594,10 +589,6 @@ private slots:
                                 s.kind.nowColumn, a, b, QStringLiteral("    合　　　计")})
       QVERIFY2(values.contains(part), qPrintable(part));
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(SettlementTwinsTest)

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include "app/RegisterForms.h"
+#include "support/FormTest.h"
 #include "support/Widgets.h"
 #include "warehouse/MaterialFixture.h"
 #include "widgets/document/DocumentForm.h"
@@ -42,15 +42,10 @@ void typeInto(QWidget* f, const QString& box, const QString& text) {
 
 }  // namespace
 
-class HeaderListBoxTest : public QObject {
+class HeaderListBoxTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedMaterial(dbs->business);
-  }
-  void cleanup() { fixture::finish(dbs, driver); }
+  void init() { fixture::start(dbs, driver, fixture::seedMaterial); }
 
   void typedValues_data() {
     QTest::addColumn<QString>("form");
@@ -146,10 +141,6 @@ private slots:
     QVERIFY(plan->findText("又一部门") >= 0);
     QCOMPARE(plan->currentText(), QStringLiteral("车间二"));
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(HeaderListBoxTest)

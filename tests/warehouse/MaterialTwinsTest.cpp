@@ -11,8 +11,8 @@
 #include <QTableWidget>
 #include <thread>
 
-#include "app/RegisterForms.h"
 #include "platform/Transaction.h"
+#include "support/FormTest.h"
 #include "warehouse/MaterialDocument.h"
 #include "warehouse/MaterialFixture.h"
 #include "warehouse/MaterialService.h"
@@ -33,18 +33,11 @@ const material::MaterialKind& kindOf(const QString& form) {
 }
 }  // namespace
 
-class MaterialTwinsTest : public QObject {
+class MaterialTwinsTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedMaterial(dbs->business);
-  }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void init() { fixture::start(dbs, driver, fixture::seedMaterial); }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void twins_data() {
     QTest::addColumn<QString>("form");
@@ -289,9 +282,6 @@ private:
   }
   void erase(const material::MaterialKind& kind, const QString& number) { fixture::eraseMaterial(dbs->business, kind, number); }
   double stock(const QString& table, const QString& column) { return fixture::stockOfG1(dbs->business, table, column); }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(MaterialTwinsTest)

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "app/RegisterForms.h"
+#include "support/FormTest.h"
 #include "warehouse/MaterialFixture.h"
 #include "warehouse/linliao.h"
 #include "widgets/form/ExportGrid.h"
@@ -25,15 +25,10 @@ namespace {
 enum Column { Code, Name, Process, Unit, Count, Quantity, Remark };
 }
 
-class RequisitionFormTest : public QObject {
+class RequisitionFormTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedMaterial(dbs->business);
-  }
-  void cleanup() { fixture::finish(dbs, driver); }
+  void init() { fixture::start(dbs, driver, fixture::seedMaterial); }
 
   void aNewRequisition() {
     auto& c = dbs->business;
@@ -182,9 +177,6 @@ private:
     while (q.next()) out << q.value(0).toLongLong();
     return out;
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(RequisitionFormTest)

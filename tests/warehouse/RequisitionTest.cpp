@@ -11,9 +11,9 @@
 #include <QTableWidget>
 #include <thread>
 
-#include "app/RegisterForms.h"
 #include "platform/Transaction.h"
 #include "shell/OpenDocument.h"
+#include "support/FormTest.h"
 #include "warehouse/MaterialFixture.h"
 #include "core/DocumentSteps.h"
 #include "core/OpenNeed.h"
@@ -35,19 +35,14 @@ docs::DocumentLine line(const QString& code, double qty, const QString& process 
 }
 }  // namespace
 
-class RequisitionTest : public QObject {
+class RequisitionTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
   void init() {
-    fixture::start(dbs, driver);
-    fixture::seedMaterial(dbs->business);
+    fixture::start(dbs, driver, fixture::seedMaterial);
     fixture::seedPlan(dbs->business);
   }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void aSaveRowByRow() {
     auto& c = dbs->business;
@@ -367,9 +362,6 @@ private:
     rows.sort();
     return rows;
   }
-
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(RequisitionTest)

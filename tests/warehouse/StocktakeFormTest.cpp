@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include "app/RegisterForms.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -31,15 +31,10 @@ QString cell(QWidget* f, int r, int c) {
 }
 }  // namespace
 
-class StocktakeFormTest : public QObject {
+class StocktakeFormTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedProcess(dbs->business);
-  }
-  void cleanup() { fixture::finish(dbs, driver); }
+  void init() { fixture::start(dbs, driver, fixture::seedProcess); }
 
   void differencesTypedPickedAndSaved() {
     CcPandian* f = openStocktake();
@@ -153,10 +148,6 @@ private slots:
     QCOMPARE(driver->lastText(), QStringLiteral("请添盘点仓!"));
     QCOMPARE(dbs->business.scalar("select count(*) from Kcpd").toInt(), 1);
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(StocktakeFormTest)

@@ -7,10 +7,10 @@
 #include <QThread>
 #include <atomic>
 
-#include "app/RegisterForms.h"
 #include "core/StockPass.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "warehouse/StockDocsFixture.h"
@@ -49,18 +49,11 @@ QStringList erase(db::Connection& c, const QString& number) {
 }
 }  // namespace
 
-class StocktakeTest : public QObject {
+class StocktakeTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedProcess(dbs->business);
-  }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void init() { fixture::start(dbs, driver, fixture::seedProcess); }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void savedAndDeletedRowByRow() {
     auto& c = dbs->business;
@@ -206,10 +199,6 @@ private slots:
     QCOMPARE(fixture::cell(c, "G1", kStore, "库存数量"), start + 20 - 3);
     QCOMPARE(fixture::balanceFault(c), QString());
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(StocktakeTest)

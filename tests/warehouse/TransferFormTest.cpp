@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/RegisterForms.h"
 #include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "shell/OpenDocument.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "support/Widgets.h"
@@ -51,15 +51,10 @@ QStringList lines(CKdiaobo* f) {
 }
 }  // namespace
 
-class TransferFormTest : public QObject {
+class TransferFormTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedProcess(dbs->business);
-  }
-  void cleanup() { fixture::finish(dbs, driver); }
+  void init() { fixture::start(dbs, driver, fixture::seedProcess); }
 
   void typedPickedAndSaved() {
     dbs->work.execute("update JiyiZL set DBB = ?", {QStringLiteral("箱")});
@@ -241,10 +236,6 @@ private slots:
     testing::click(f, "Command4");
     QCOMPARE(dbs->business.scalar("select 货品类别 from Cdiaobo").toString(), QStringLiteral("五金"));
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(TransferFormTest)

@@ -9,9 +9,9 @@
 
 #include "core/Stock.h"
 
-#include "app/RegisterForms.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
+#include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
 #include "support/TestDatabases.h"
 #include "warehouse/StockDocsFixture.h"
@@ -37,18 +37,11 @@ QString erase(db::Connection& c, const QString& number) {
 }
 }  // namespace
 
-class TransferTest : public QObject {
+class TransferTest : public testing::FormTest {
   Q_OBJECT
 private slots:
-  void initTestCase() { registerAllForms(); }
-  void init() {
-    fixture::start(dbs, driver);
-    fixture::seedProcess(dbs->business);
-  }
-  void cleanup() {
-    db::Connection::disarmFaults();
-    fixture::finish(dbs, driver);
-  }
+  void init() { fixture::start(dbs, driver, fixture::seedProcess); }
+  void cleanup() { fixture::finishDisarmed(dbs, driver); }
 
   void savedTransferRowByRow() {
     auto& c = dbs->business;
@@ -245,10 +238,6 @@ private slots:
     QCOMPARE(fixture::cell(c, "G1", kTo, "库存数量"), 10.0);
     QCOMPARE(fixture::balanceFault(c), QString());
   }
-
-private:
-  testing::TestDatabases* dbs = nullptr;
-  testing::ScriptedDriver* driver = nullptr;
 };
 
 QTEST_MAIN(TransferTest)

@@ -93,7 +93,8 @@ QVariantMap given;
 ReportSpec filtered() {
   ReportSpec s = needs(QStringLiteral("FilteredNeeds"), {});
   const auto list = [](const QString& name, const QString& control, const QString& sql) {
-    ReportFilter f{ReportFilter::Kind::List, name, control, name, control + QStringLiteral("L"), sql};
+    ReportFilter f{.kind = ReportFilter::Kind::List, .name = name, .control = control, .label = name,
+                   .labelName = control + QStringLiteral("L"), .listSql = sql};
     f.resets = true;
     return f;
   };

@@ -7,7 +7,7 @@ namespace reportkinds {
 namespace {
 using Does = ReportButton::Does;
 
-ReportFilter keyFilter(const QString& name) { return ReportFilter{ReportFilter::Kind::Key, name, {}, {}, {}, {}, {}}; }
+ReportFilter keyFilter(const QString& name) { return ReportFilter{.kind = ReportFilter::Kind::Key, .name = name}; }
 
 // "单据" and a double click open the document of the current row.
 void documentButton(ReportSpec& s, const QString& dateField, const QString& numberField, int at) {
