@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 
 #include "widgets/form/ColumnWidths.h"
 #include "widgets/form/DialogKeys.h"
@@ -186,20 +187,68 @@ void showColumnsOfGrid(QAbstractItemView* view) {
 }
 
 // A child form marked "lorvanBackdrop" (the navigation panel) stays behind the documents: it is
-// never handed the front by a window that closes.
+// handed the front only when no other window can take it.
 bool isBackdrop(const QMdiSubWindow* sub) {
   return sub && sub->widget() && sub->widget()->property("lorvanBackdrop").toBool();
 }
 
-// A child window that closed handed the front to the backdrop: the window used before it takes it.
-void handBack(QMdiArea* area) {
-  if (!area || !isBackdrop(area->activeSubWindow())) return;
+// The window a child window was opened from: the one in front when it first showed (the backdrop
+// opens windows without owning them).
+struct OpenedFrom : QObject {
+  OpenedFrom(QMdiSubWindow* sub, QMdiSubWindow* from) : QObject(sub), opener(from) {}
+  QPointer<QMdiSubWindow> opener;
+};
+
+QMdiSubWindow* openerOf(const QMdiSubWindow* sub) {
+  for (QObject* o : sub->children())
+    if (auto* from = dynamic_cast<OpenedFrom*>(o)) return from->opener;
+  return nullptr;
+}
+
+void rememberOpener(QMdiSubWindow* sub, QMdiSubWindow* front) {
+  if (front && front != sub && !isBackdrop(front) && !openerOf(sub)) new OpenedFrom(sub, front);
+}
+
+// Whether `sub` was opened from `owner`, directly or through windows opened from it.
+bool openedFrom(const QMdiSubWindow* sub, const QMdiSubWindow* owner) {
+  int hops = 0;   // two windows may each have been opened from the other
+  for (const QMdiSubWindow* s = openerOf(sub); s && hops < 64; s = openerOf(s), ++hops)
+    if (s == owner) return true;
+  return false;
+}
+
+// The windows of the area that may take the front, last used first and the backdrop after the
+// others; none that `skip` names.
+QList<QPointer<QMdiSubWindow>> lastUsed(QMdiArea* area, const std::function<bool(const QMdiSubWindow*)>& skip) {
+  QList<QPointer<QMdiSubWindow>> next, backdrops;
   const QList<QMdiSubWindow*> used = area->subWindowList(QMdiArea::ActivationHistoryOrder);
   for (auto it = used.crbegin(); it != used.crend(); ++it)
-    if ((*it)->isVisible() && !(*it)->isMinimized() && !isBackdrop(*it)) {
-      area->setActiveSubWindow(*it);
+    if (!skip(*it)) (isBackdrop(*it) ? backdrops : next) << *it;
+  return next << backdrops;
+}
+
+// Who takes the front from `closing` while it is the front window of the work area: the window
+// used before it, never one opened from it (the rights window of a user list does not resurface
+// when the list closes), and the backdrop only when no other window can.
+QList<QPointer<QMdiSubWindow>> successors(QMdiSubWindow* closing) {
+  QMdiArea* area = closing->mdiArea();
+  if (!area || area->activeSubWindow() != closing) return {};
+  return lastUsed(area, [closing](const QMdiSubWindow* s) { return s == closing || openedFrom(s, closing); });
+}
+
+// The first of `next` still shown takes the front.
+void giveFront(QMdiArea* area, const QList<QPointer<QMdiSubWindow>>& next) {
+  for (const QPointer<QMdiSubWindow>& sub : next)
+    if (sub && sub->isVisible() && !sub->isMinimized()) {
+      area->setActiveSubWindow(sub);
       return;
     }
+}
+
+// A frame hidden without closing (the panel put away, a change of state) leaves the choice to the
+// area, except that the backdrop does not win while the window used before it can take the front.
+void handBack(QMdiArea* area) {
+  if (isBackdrop(area->activeSubWindow())) giveFront(area, lastUsed(area, isBackdrop));
 }
 
 // A child window shown restored (not maximized) lies wholly inside the work area, whatever state
@@ -258,10 +307,21 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Hide) {
-      // Closing or hiding: once the area has chosen the next window, the backdrop never wins.
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea())
-        QTimer::singleShot(0, sub->mdiArea(), [area = QPointer<QMdiArea>(sub->mdiArea())] { handBack(area); });
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && event->type() == QEvent::Close) {
+      // The frame gives up the front before it hides: who may take it is known only now.
+      next_ = successors(sub);
+      QTimer::singleShot(0, this, [this] { next_.clear(); });   // the close was refused
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea() && event->type() == QEvent::Hide) {
+      // Once the area has made its own choice.
+      QTimer::singleShot(0, sub->mdiArea(), [area = QPointer<QMdiArea>(sub->mdiArea()), next = next_] {
+        if (!area) return;
+        if (next.isEmpty())
+          handBack(area);
+        else
+          giveFront(area, next);
+      });
+      next_.clear();
       return false;
     }
     if (event->type() == QEvent::Resize && QApplication::mouseButtons() != Qt::NoButton && watched->property(kPlaced).toBool())
@@ -283,6 +343,7 @@ protected:
 
 private:
   Kind kind_;
+  QList<QPointer<QMdiSubWindow>> next_;   // who takes the front when the closing frame hides
 };
 
 // A misspelt name would make the caller's cast quietly do nothing.
@@ -339,8 +400,9 @@ QWidget* load(const QString& formName) {
   } else if (kind == Kind::Dialog) {
     adopt(w);
     w->installEventFilter(new Placer(w, kind));
-    dialogkeys::install(w);
   }
+  // Escape and Enter alike in every dialog, and in any window that has a button to cancel with.
+  if (kind != Kind::Window) dialogkeys::install(w, kind == Kind::Dialog);
   const QRect frameBefore = sub ? sub->geometry() : QRect();
   const QPoint posBefore = w->pos();
   const bool movedBefore = w->testAttribute(Qt::WA_Moved);
@@ -364,6 +426,7 @@ QWidget* show(const QString& formName) {
   QWidget* frame = w;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
     frame = sub;
+    if (mdi && !sub->property(kPlaced).toBool()) rememberOpener(sub, mdi->activeSubWindow());
     // Shown again, a window keeps its state: only a minimized one is restored.
     if (sub->isMinimized())
       sub->showNormal();
