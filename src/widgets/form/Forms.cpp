@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "widgets/form/ColumnWidths.h"
 #include "widgets/form/DialogKeys.h"
@@ -227,13 +228,21 @@ QList<QPointer<QMdiSubWindow>> lastUsed(QMdiArea* area, const std::function<bool
   return next << backdrops;
 }
 
-// Who takes the front from `closing` while it is the front window of the work area: the window
-// used before it, never one opened from it (the rights window of a user list does not resurface
-// when the list closes), and the backdrop only when no other window can.
-QList<QPointer<QMdiSubWindow>> successors(QMdiSubWindow* closing) {
+// What the work area does when its front window closes: the window used before it takes the front,
+// never one opened from it, and the backdrop only when no other window can; the windows opened
+// from it step behind the backdrop, so that they do not resurface unbidden (the rights window of
+// a user list does not cover the navigation panel when the list closes).
+struct Succession {
+  QList<QPointer<QMdiSubWindow>> next, leftBehind;
+};
+
+Succession successionOf(QMdiSubWindow* closing) {
   QMdiArea* area = closing->mdiArea();
-  if (!area || area->activeSubWindow() != closing) return {};
-  return lastUsed(area, [closing](const QMdiSubWindow* s) { return s == closing || openedFrom(s, closing); });
+  Succession s;
+  s.next = lastUsed(area, [closing](const QMdiSubWindow* w) { return w == closing || openedFrom(w, closing); });
+  for (QMdiSubWindow* w : area->subWindowList())
+    if (openedFrom(w, closing)) s.leftBehind << w;
+  return s;
 }
 
 // The first of `next` still shown takes the front.
@@ -245,8 +254,20 @@ void giveFront(QMdiArea* area, const QList<QPointer<QMdiSubWindow>>& next) {
     }
 }
 
-// A frame hidden without closing (the panel put away, a change of state) leaves the choice to the
-// area, except that the backdrop does not win while the window used before it can take the front.
+// The area stacks its windows in the order they were last used: the windows left behind are used
+// first, then the backdrop, so that they stand behind it.
+void succeed(QMdiArea* area, const Succession& s) {
+  QList<QPointer<QMdiSubWindow>> order = s.leftBehind;
+  if (!order.isEmpty())
+    for (QMdiSubWindow* w : area->subWindowList())
+      if (isBackdrop(w)) order << w;
+  for (const QPointer<QMdiSubWindow>& w : order)
+    if (w && w->isVisible() && !w->isMinimized()) area->setActiveSubWindow(w);
+  giveFront(area, s.next);
+}
+
+// A frame that hid while another window was in front, or that is shown again, leaves the choice to
+// the area, except that the backdrop does not win while the window used before it can take it.
 void handBack(QMdiArea* area) {
   if (isBackdrop(area->activeSubWindow())) giveFront(area, lastUsed(area, isBackdrop));
 }
@@ -307,22 +328,23 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && event->type() == QEvent::Close) {
-      // The frame gives up the front before it hides: who may take it is known only now.
-      next_ = successors(sub);
-      QTimer::singleShot(0, this, [this] { next_.clear(); });   // the close was refused
-    }
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea() && event->type() == QEvent::Hide) {
-      // Once the area has made its own choice.
-      QTimer::singleShot(0, sub->mdiArea(), [area = QPointer<QMdiArea>(sub->mdiArea()), next = next_] {
-        if (!area) return;
-        if (next.isEmpty())
-          handBack(area);
-        else
-          giveFront(area, next);
-      });
-      next_.clear();
-      return false;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea()) {
+      // A closing frame gives up the front before it hides.
+      if (event->type() == QEvent::Close) frontAtClose_ = sub->mdiArea()->activeSubWindow() == sub;
+      if (event->type() == QEvent::Hide) {
+        std::optional<Succession> next;
+        if (frontAtClose_ || sub->mdiArea()->activeSubWindow() == sub) next = successionOf(sub);
+        frontAtClose_ = false;
+        // Once the area has made its own choice; a frame shown again (a change of state) leaves it.
+        QTimer::singleShot(0, sub->mdiArea(), [area = QPointer<QMdiArea>(sub->mdiArea()), frame = QPointer<QMdiSubWindow>(sub), next] {
+          if (!area) return;
+          if (next && (!frame || !frame->isVisible()))
+            succeed(area, *next);
+          else
+            handBack(area);
+        });
+        return false;
+      }
     }
     if (event->type() == QEvent::Resize && QApplication::mouseButtons() != Qt::NoButton && watched->property(kPlaced).toBool())
       watched->setProperty(kSizedByHand, true);
@@ -343,7 +365,7 @@ protected:
 
 private:
   Kind kind_;
-  QList<QPointer<QMdiSubWindow>> next_;   // who takes the front when the closing frame hides
+  bool frontAtClose_ = false;   // the frame was the front window when it was asked to close
 };
 
 // A misspelt name would make the caller's cast quietly do nothing.
