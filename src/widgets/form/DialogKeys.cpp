@@ -74,6 +74,13 @@ bool takeRow(QWidget* dialog, QAbstractItemView* list) {
   return false;
 }
 
+// A box laid over a list's cell to edit it: its keys are the list's.
+bool overList(const QWidget* focus) {
+  for (const QWidget* w = focus ? focus->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
+    if (qobject_cast<const QAbstractItemView*>(w)) return true;
+  return false;
+}
+
 bool pressed(QPushButton* button) {
   if (!button) return false;
   button->click();
@@ -92,13 +99,14 @@ protected:
     if (key->modifiers() & ~(Qt::KeypadModifier)) return false;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter && key->key() != Qt::Key_Escape) return false;
+    QWidget* focus = window->focusWidget();
+    if (overList(focus)) return false;
     QPushButton* cancel = cancelButton(window);
     if (!dialog_ && !cancel) return false;   // a window of the work area without one keeps its keys
     if (!enter) {
       if (!pressed(cancel)) window->close();
       return true;
     }
-    QWidget* focus = window->focusWidget();
     if (auto* button = qobject_cast<QPushButton*>(focus); button && button->isVisible() && button->isEnabled())
       return pressed(button);
     if (auto* box = qobject_cast<QLineEdit*>(focus); box && actsOnEnter(box)) return false;

@@ -10,6 +10,7 @@
 // - Enter anywhere else presses the confirming button: in a dialog 确定, 确认, 执行, 查找, 保存,
 //   选择 or 开始; in a window of the work area only 确定 or 确认, so its lists and finders keep
 //   their Enter.
+// - A box laid over a list's cell to edit it keeps both keys to itself and its list.
 class QAbstractItemView;
 class QWidget;
 class QPushButton;
