@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -93,13 +94,21 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
     auto* window = static_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & ~(Qt::KeypadModifier)) return false;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter && key->key() != Qt::Key_Escape) return false;
-    QWidget* focus = window->focusWidget();
+    // The key is asked about where the focus is before it is pressed there: a box's own Enter
+    // (walking on to the next box) may have moved the focus by the time the key reaches the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+      keyAt_ = window->focusWidget();
+      keyTime_ = key->timestamp();
+      return false;
+    }
+    QWidget* focus = keyAt_ && keyTime_ == key->timestamp() ? keyAt_.data() : window->focusWidget();
+    keyAt_.clear();
     if (overList(focus)) return false;
     QPushButton* cancel = cancelButton(window);
     if (!dialog_ && !cancel) return false;   // a window of the work area without one keeps its keys
@@ -118,6 +127,8 @@ protected:
 
 private:
   bool dialog_;
+  QPointer<QWidget> keyAt_;   // where the focus was when the key was pressed
+  quint64 keyTime_ = 0;
 };
 
 }  // namespace
