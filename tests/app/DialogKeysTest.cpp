@@ -102,7 +102,6 @@ void closeDialog(const QString& name, Desk& desk) {
   desk.driver.answers.clear();
 }
 
-
 // What the business database holds, every row of every table, as one digest.
 QByteArray contents(db::Connection& business) {
   QCryptographicHash digest(QCryptographicHash::Sha1);
@@ -212,6 +211,7 @@ QList<WayIn> waysIn(LoggedIn& fx, const QStringList& keep) {
 
 // What pressing a dialog's button led to.
 struct Outcome {
+  QString button;         // the one pressed
   QStringList pressed;    // the buttons of the dialog that were pressed, in turn
   QStringList messages;   // what the program said
   bool closed = false;
@@ -239,6 +239,7 @@ std::optional<Outcome> press(LoggedIn& fx, const QStringList& keep, const WayIn&
         !qobject_cast<QAbstractSpinBox*>(box->parentWidget()) && !qobject_cast<QComboBox*>(box->parentWidget()))
       box->setText(QString::number(typed));
   Outcome out;
+  out.button = button->objectName();
   QObject watch;
   for (QPushButton* b : buttonsOf(d))
     QObject::connect(b, &QPushButton::clicked, &watch, [&out, name = b->objectName()] { out.pressed << name; });
@@ -366,7 +367,7 @@ private slots:
       for (qsizetype i = 0; i < count; ++i) {
         const std::optional<Outcome> clicked = press(fx, keep, way, i, false);
         if (!clicked) continue;
-        const QString button = clicked->pressed.value(0);
+        const QString button = clicked->button;
         const std::optional<Outcome> entered = press(fx, keep, way, i, true);
         QVERIFY2(entered, qPrintable(way.describe() + " " + button));
         QVERIFY2(*entered == *clicked, qPrintable(way.describe() + QStringLiteral(": Enter on %1 did %2, its click %3")
@@ -390,7 +391,8 @@ private slots:
   // dialog without one: without a word and without a change.
   void escapeCancelsEveryWindow() {
     LoggedIn fx;
-    int dialogs = 0, others = 0;
+    int dialogs = 0;
+    QStringList others;   // the windows of the work area with a 取消 or 关闭
     for (const QString& name : Forms::registeredForms()) {
       const Forms::Kind kind = Forms::kindOf(name);
       if (kind == Forms::Kind::Window) continue;
@@ -400,7 +402,10 @@ private slots:
       if (!w || !w->isVisible()) continue;
       QPushButton* cancel = dialogkeys::cancelButton(w);
       if (cancel || kind == Forms::Kind::Dialog) {
-        ++(kind == Forms::Kind::Dialog ? dialogs : others);
+        if (kind == Forms::Kind::Dialog)
+          ++dialogs;
+        else
+          others << name;
         int pressed = 0;
         QObject watch;
         if (cancel) QObject::connect(cancel, &QPushButton::clicked, &watch, [&pressed] { ++pressed; });
@@ -419,7 +424,8 @@ private slots:
       if (wasOpen) Forms::show(name);
     }
     QVERIFY(dialogs > 15);
-    QVERIFY(others > 30);
+    QVERIFY(others.size() > 30);
+    for (const char* dialogInTheWorkArea : {"Editpw", "AdminSC"}) QVERIFY(others.contains(QString::fromLatin1(dialogInTheWorkArea)));
   }
 
   // Enter presses a dialog's confirming button, or takes a list's current row as a double click
