@@ -172,9 +172,9 @@ QPointer<QWidget> open(const WayIn& way) {
   return Forms::find(way.dialog);
 }
 
-// Every dialog and how it opens: each registered dialog by itself, each window of the work area
-// that is a dialog (确定 beside 取消 or 关闭), and each dialog a list opens from its buttons that
-// add or change a row (新增, 添加, 增加…, 修改…, 更改…).
+// Every dialog and how it opens: each dialog a list opens from its buttons that add or change a
+// row (新增, 添加, 增加…, 修改…, 更改…), and by itself each other registered dialog and each window
+// of the work area that is a dialog (确定 beside 取消 or 关闭).
 QList<WayIn> waysIn(LoggedIn& fx, const QStringList& keep) {
   QList<WayIn> ways;
   QList<QPair<QString, QString>> openers;
@@ -206,6 +206,11 @@ QList<WayIn> waysIn(LoggedIn& fx, const QStringList& keep) {
     }
     closeAllBut(keep, fx);
   }
+  // A dialog its list opens is tried as the list opens it, with the list to store into.
+  QSet<QString> fromLists;
+  for (const WayIn& way : ways)
+    if (!way.list.isEmpty()) fromLists << way.dialog;
+  ways.removeIf([&fromLists](const WayIn& way) { return way.list.isEmpty() && fromLists.contains(way.dialog); });
   return ways;
 }
 
