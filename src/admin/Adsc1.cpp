@@ -64,7 +64,6 @@ Adsc1::Adsc1() {
   connect(Command1, &QPushButton::clicked, this, &Adsc1::Command1_Click);
   connect(Command3, &QPushButton::clicked, this, &Adsc1::Command3_Click);
   connect(Command2, &QPushButton::clicked, this, &Adsc1::Command2_Click);
-  confirmOnEnter(this, {Command3, Command1});
   resize(px(4500), px(2200));
 }
 

@@ -101,7 +101,6 @@ CLearD::CLearD() {
   Option4->setChecked(true);
   connect(Command1, &QPushButton::clicked, this, &CLearD::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &CLearD::Command2_Click);
-  confirmOnEnter(this, {Command1, Command2});   // the shown frame's "开始"
 }
 
 void CLearD::Form_Load() { resetProgress(); }

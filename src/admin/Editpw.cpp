@@ -63,7 +63,6 @@ Editpw::Editpw() {
 
   connect(Command1, &QPushButton::clicked, this, &Editpw::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Editpw::Command2_Click);
-  confirmOnEnter(this, {Command1});
 }
 
 void Editpw::Form_Load() {

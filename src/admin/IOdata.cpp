@@ -66,7 +66,6 @@ IOdata::IOdata() {
 
   connect(Command2, &QPushButton::clicked, this, &IOdata::Command2_Click);
   connect(Command1, &QPushButton::clicked, this, &IOdata::Command1_Click);
-  confirmOnEnter(this, {Command1, Command2});
 }
 
 void IOdata::Form_Load() {

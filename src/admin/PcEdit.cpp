@@ -51,7 +51,6 @@ PcEdit::PcEdit() {
   // The two boxes take Enter themselves; anywhere else it confirms.
   Text1->installEventFilter(this);
   Text2->installEventFilter(this);
-  confirmOnEnter(this, {Command1});
 }
 
 void PcEdit::openFor(HostEditTarget* caller, HostEditMode mode, const HostEditValues& values) {

@@ -14,7 +14,6 @@
 #include "platform/Clock.h"
 #include "widgets/form/CommandButton.h"
 #include "widgets/form/DatePicker.h"
-#include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_FORM(RziSea, Forms::Kind::Dialog)
@@ -72,7 +71,6 @@ RziSea::RziSea() {
   layout->addWidget(Check3);
   layout->addWidget(Frame1);
   layout->addLayout(buttons);
-  confirmOnEnter(this, {find});
 
   connect(Check3, &QCheckBox::toggled, this, &RziSea::Check3_Click);
   connect(Combo3, &QComboBox::activated, this, &RziSea::Combo3_Click);

@@ -111,7 +111,7 @@ AddHP::AddHP() {
     ui::beep();   // Enter is no key of a price
   });
   fields::onEnter(Combo1, [this] { Text3->setFocus(); });
-  fields::onEnter(Combo2, [this] { Command1->setFocus(); });
+  fields::onEnter(Combo2, [this] { Command3->click(); });   // the last box: Enter confirms
   fields::trimOnFocusOut(Combo1);
   installNumericFilter(Text3, QStringLiteral("0123456789."));
 }

@@ -9,7 +9,6 @@
 #include "masterdata/RuleFace.h"
 #include "masterdata/Units.h"
 #include "platform/Dialogs.h"
-#include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 #include "widgets/form/ColumnWidths.h"
 
@@ -42,7 +41,6 @@ CydwE::CydwE() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(face_);
   layout->addWidget(Frame1);
-  confirmOnEnter(this, {save});
 }
 
 void CydwE::openFor(unitrules::Target* caller, unitrules::EditMode mode, const unitrules::Entry& entry) {

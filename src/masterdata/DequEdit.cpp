@@ -40,7 +40,6 @@ DequEdit::DequEdit() {
   connect(Command1, &QPushButton::clicked, this, &DequEdit::Command1_Click);
   connect(Command4, &QPushButton::clicked, this, &DequEdit::Command4_Click);
   connect(Command2, &QPushButton::clicked, this, &DequEdit::Command2_Click);
-  confirmOnEnter(this, {Command3, Command1, Command4});
   resize(320, 130);
 }
 

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "masterdata/Categories.h"
-#include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_FORM(HPlbEd, Forms::Kind::Dialog)
@@ -37,7 +36,6 @@ HPlbEd::HPlbEd() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Frame1);
   layout->addLayout(buttons);
-  confirmOnEnter(this, {Command1, Command3, Command4});
   resize(320, 120);
 }
 

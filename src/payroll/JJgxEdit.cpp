@@ -14,7 +14,6 @@
 #include "payroll/DialogParts.h"
 #include "payroll/PayrollNames.h"
 #include "platform/Dialogs.h"
-#include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_FORM(JJgxEdit, Forms::Kind::Dialog)
@@ -51,7 +50,6 @@ JJgxEdit::JJgxEdit() {
   auto* page = new QVBoxLayout(this);
   page->addLayout(fields);
   page->addLayout(buttons);
-  confirmOnEnter(this, {Command3, Command1, Command4});
   setWindowTitle(QStringLiteral("工序"));
   Command1->hide();
   Command4->hide();

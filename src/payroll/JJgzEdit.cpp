@@ -10,7 +10,6 @@
 
 #include "payroll/PayrollNames.h"
 #include "platform/Dialogs.h"
-#include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 #include "widgets/form/Pickers.h"
 
@@ -41,7 +40,6 @@ JJgzEdit::JJgzEdit() {
   auto* page = new QVBoxLayout(this);
   page->addLayout(name);
   page->addLayout(buttons);
-  confirmOnEnter(this, {Command3, Command1, Command4});
   setWindowTitle(QStringLiteral("工种"));
   showMode(Mode::Add);
 }

@@ -1,14 +1,21 @@
 // LORVAN_DB_TEST
 // The clerk's keyboard in every registered dialog, over a database with goods, processes and open
-// plans: Enter pressed on and on from where a dialog opens confirms it and never cancels it; every
-// chooser (a dialog that takes a row of its list and goes) takes its row by Enter and by a double
-// click as by its 确定 or its click.
+// plans, and in every window over a populated one: Enter pressed on and on from where a dialog opens
+// confirms it and never cancels it; Enter on any button of a dialog does what a click on it does, so
+// Enter on 取消 stores nothing; Escape presses the 取消 or 关闭 of every window that has one,
+// whatever its kind; every chooser (a dialog that takes a row of its list and goes) takes its row by
+// Enter and by a double click as by its 确定 or its click.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
+#include "app/LoggedInDesk.h"
 #include "app/RegisterForms.h"
 #include "core/Protocols.h"
 #include "platform/Clock.h"
@@ -18,6 +25,9 @@
 #include "shell/LoginFixture.h"
 #include "widgets/form/DialogKeys.h"
 
+using testing::formsOfKind;
+using testing::keyTarget;
+using testing::LoggedIn;
 using testing::LoginFixture;
 
 namespace {
@@ -56,17 +66,7 @@ struct Desk : LoginFixture {
   }
 };
 
-QStringList dialogs() {
-  QStringList out;
-  for (const QString& name : Forms::registeredForms())
-    if (Forms::kindOf(name) == Forms::Kind::Dialog) out << name;
-  return out;
-}
-
-QWidget* keyTarget(QWidget* window) {
-  QWidget* focus = window->focusWidget();
-  return focus && focus->isVisible() ? focus : window;
-}
+QStringList dialogs() { return formsOfKind(Forms::Kind::Dialog); }
 
 struct Picked : ProcessPickerProtocol {
   QStringList processes;
@@ -100,6 +100,168 @@ void closeDialog(const QString& name, Desk& desk) {
   testing::settle();
   desk.driver.messages.clear();
   desk.driver.answers.clear();
+}
+
+// What the business database holds, every row of every table, as one digest.
+QByteArray contents(db::Connection& business) {
+  QCryptographicHash digest(QCryptographicHash::Sha1);
+  QStringList tables = business.database().tables();
+  tables.sort();
+  for (const QString& table : tables) {
+    QSqlQuery q = business.select(QStringLiteral("select * from ") +
+                                  business.database().driver()->escapeIdentifier(table, QSqlDriver::TableName));
+    QStringList rows;
+    while (q.next()) {
+      QStringList row;
+      for (int c = 0; c < q.record().count(); ++c) row << q.value(c).toString();
+      rows << row.join(QChar(0x1f));
+    }
+    rows.sort();   // an engine may hand unchanged rows back in another order
+    digest.addData((table + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))).toUtf8());
+  }
+  return digest.result();
+}
+
+QStringList openForms() {
+  QStringList open;
+  for (const QString& name : Forms::registeredForms())
+    if (Forms::find(name)) open << name;
+  return open;
+}
+
+// Closes every window but those of `keep` (what the login opened) and forgets what they said.
+void closeAllBut(const QStringList& keep, LoggedIn& fx) {
+  for (const QString& name : openForms())
+    if (!keep.contains(name)) Forms::unload(name);
+  testing::settle();
+  fx.driver.clear();
+  fx.driver.answers.clear();
+}
+
+// A button's caption without its spacing.
+QString bare(const QPushButton* b) { return b->text().remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}&]"))); }
+
+bool hasButton(QWidget* window, const QString& caption) {
+  for (QPushButton* b : window->findChildren<QPushButton*>())
+    if (b->isVisible() && bare(b) == caption) return true;
+  return false;
+}
+
+QList<QPushButton*> buttonsOf(QWidget* window) {
+  QList<QPushButton*> own;
+  for (QPushButton* b : window->findChildren<QPushButton*>())
+    if (b->window() == window->window()) own << b;
+  return own;
+}
+
+// How a person opens a dialog: by itself (`list` empty), or from a list's button that adds or
+// changes a row.
+struct WayIn {
+  QString list, opener, dialog;
+  QString describe() const { return list.isEmpty() ? dialog : list + QStringLiteral(".") + opener + QStringLiteral(" → ") + dialog; }
+};
+
+QPointer<QWidget> open(const WayIn& way) {
+  if (way.list.isEmpty()) {
+    QPointer<QWidget> d = Forms::show(way.dialog);
+    testing::settle();
+    return d;
+  }
+  testing::click(Forms::show(way.list), way.opener);
+  testing::settle();
+  return Forms::find(way.dialog);
+}
+
+// Every dialog and how it opens: each dialog a list opens from its buttons that add or change a
+// row (新增, 添加, 增加…, 修改…, 更改…), and by itself each other registered dialog and each window
+// of the work area that is a dialog (确定 beside 取消 or 关闭).
+QList<WayIn> waysIn(LoggedIn& fx, const QStringList& keep) {
+  QList<WayIn> ways;
+  QList<QPair<QString, QString>> openers;
+  for (const QString& name : Forms::registeredForms()) {
+    const Forms::Kind kind = Forms::kindOf(name);
+    if (kind == Forms::Kind::Window || keep.contains(name)) continue;
+    QPointer<QWidget> w = Forms::show(name);
+    testing::settle();
+    if (w && w->isVisible()) {
+      if (kind == Forms::Kind::Dialog || (dialogkeys::cancelButton(w) && hasButton(w, QStringLiteral("确定"))))
+        ways << WayIn{{}, {}, name};
+      else
+        for (QPushButton* b : buttonsOf(w))
+          for (const char* adds : {"新增", "添加", "增加", "修改", "更改"})
+            if (b->isVisible() && b->isEnabled() && bare(b).startsWith(QString::fromUtf8(adds))) openers << qMakePair(name, b->objectName());
+    }
+    closeAllBut(keep, fx);
+  }
+  for (const auto& [list, opener] : openers) {
+    WayIn way{list, opener, {}};
+    open(way);
+    for (const QString& name : openForms()) {
+      QWidget* d = Forms::find(name);
+      if (!keep.contains(name) && name != list && d->isVisible() && dialogkeys::cancelButton(d)) {
+        way.dialog = name;
+        ways << way;
+        break;
+      }
+    }
+    closeAllBut(keep, fx);
+  }
+  // A dialog its list opens is tried as the list opens it, with the list to store into.
+  QSet<QString> fromLists;
+  for (const WayIn& way : ways)
+    if (!way.list.isEmpty()) fromLists << way.dialog;
+  ways.removeIf([&fromLists](const WayIn& way) { return way.list.isEmpty() && fromLists.contains(way.dialog); });
+  return ways;
+}
+
+// What pressing a dialog's button led to.
+struct Outcome {
+  QString button;         // the one pressed
+  QStringList pressed;    // the buttons of the dialog that were pressed, in turn
+  QStringList messages;   // what the program said
+  bool closed = false;
+  bool cancelling = false;     // the button pressed was the dialog's 取消 or 关闭
+  bool contentsKept = false;   // then: the database holds what it held
+  bool operator==(const Outcome& o) const { return pressed == o.pressed && messages == o.messages && closed == o.closed; }
+  QString describe() const {
+    return QStringLiteral("[%1] [%2]%3").arg(pressed.join(' '), messages.join(' '), closed ? QStringLiteral(" closed") : QString());
+  }
+};
+
+// Opens the dialog afresh, types into its empty boxes and presses its `index`th button, by Enter
+// with the focus on it or by a click; nothing when that button is not there to press. What it types
+// is new each time, so that a second entry is not refused as the first one's twin.
+std::optional<Outcome> press(LoggedIn& fx, const QStringList& keep, const WayIn& way, qsizetype index, bool byEnter) {
+  static int typed = 100;
+  ++typed;
+  closeAllBut(keep, fx);
+  QPointer<QWidget> d = open(way);
+  if (!d || !d->isVisible()) return std::nullopt;
+  QPushButton* button = buttonsOf(d).value(index);
+  if (!button || !button->isVisible() || !button->isEnabled()) return std::nullopt;
+  for (QLineEdit* box : d->findChildren<QLineEdit*>())
+    if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && box->text().isEmpty() && box->echoMode() == QLineEdit::Normal &&
+        !qobject_cast<QAbstractSpinBox*>(box->parentWidget()) && !qobject_cast<QComboBox*>(box->parentWidget()))
+      box->setText(QString::number(typed));
+  Outcome out;
+  out.button = button->objectName();
+  QObject watch;
+  for (QPushButton* b : buttonsOf(d))
+    QObject::connect(b, &QPushButton::clicked, &watch, [&out, name = b->objectName()] { out.pressed << name; });
+  const qsizetype said = fx.driver.messages.size();
+  out.cancelling = button == dialogkeys::cancelButton(d);
+  const QByteArray before = out.cancelling ? contents(fx.business) : QByteArray();
+  if (byEnter) {
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+  } else {
+    button->click();
+  }
+  testing::settle();
+  out.messages = fx.driver.texts().mid(said);
+  out.closed = !d || !d->isVisible();
+  out.contentsKept = out.cancelling && contents(fx.business) == before;
+  return out;
 }
 
 }  // namespace
@@ -194,6 +356,119 @@ private slots:
     for (const char* known : {"SCxz", "Scylxz", "SellGx"})
       QVERIFY2(choosers.contains(QString::fromLatin1(known)), qPrintable(choosers.join(' ')));
   }
+
+  // Enter on each button of every dialog does what a click on it does: the same buttons pressed,
+  // the same messages, the dialog closed alike. Enter on 取消 or 关闭 closes the dialog and leaves
+  // the database as it was, whatever was typed.
+  void enterOnAButtonDoesWhatItsClickDoes() {
+    LoggedIn fx;
+    const QStringList keep = openForms();
+    const QList<WayIn> ways = waysIn(fx, keep);
+    QSet<QString> reached;
+    int cancels = 0;
+    for (const WayIn& way : ways) {
+      QPointer<QWidget> d = open(way);
+      const qsizetype count = d ? buttonsOf(d).size() : 0;
+      for (qsizetype i = 0; i < count; ++i) {
+        const std::optional<Outcome> clicked = press(fx, keep, way, i, false);
+        if (!clicked) continue;
+        const QString button = clicked->button;
+        const std::optional<Outcome> entered = press(fx, keep, way, i, true);
+        QVERIFY2(entered, qPrintable(way.describe() + " " + button));
+        QVERIFY2(*entered == *clicked, qPrintable(way.describe() + QStringLiteral(": Enter on %1 did %2, its click %3")
+                                                                     .arg(button, entered->describe(), clicked->describe())));
+        if (entered->cancelling) {
+          QVERIFY2(entered->closed && entered->contentsKept, qPrintable(way.describe() + ": Enter on " + button + " stored or stayed"));
+          ++cancels;
+        }
+        reached << way.dialog;
+      }
+      closeAllBut(keep, fx);
+    }
+    // Lists open their edit dialogs, and the dialogs of the work area are among them.
+    for (const char* dialog : {"gysaddnew", "gysedit", "KeHuadd", "Ygedit", "lorvan_edit", "AddHP", "CydwE", "DequEdit", "HPlbEd",
+                               "JJgxEdit", "JJgzEdit", "PcEdit", "Adsc1", "Editpw", "AdminSC", "SCxz", "Selkaidan"})
+      QVERIFY2(reached.contains(QString::fromLatin1(dialog)), dialog);
+    QVERIFY(cancels > 30);
+  }
+
+  // Escape presses the 取消 or 关闭 of every window that has one, whatever its kind, and closes a
+  // dialog without one: without a word and without a change.
+  void escapeCancelsEveryWindow() {
+    LoggedIn fx;
+    int dialogs = 0;
+    QStringList others;   // the windows of the work area with a 取消 or 关闭
+    for (const QString& name : Forms::registeredForms()) {
+      const Forms::Kind kind = Forms::kindOf(name);
+      if (kind == Forms::Kind::Window) continue;
+      const bool wasOpen = Forms::find(name) != nullptr;
+      QPointer<QWidget> w = Forms::show(name);
+      testing::settle();
+      if (!w || !w->isVisible()) continue;
+      QPushButton* cancel = dialogkeys::cancelButton(w);
+      if (cancel || kind == Forms::Kind::Dialog) {
+        if (kind == Forms::Kind::Dialog)
+          ++dialogs;
+        else
+          others << name;
+        int pressed = 0;
+        QObject watch;
+        if (cancel) QObject::connect(cancel, &QPushButton::clicked, &watch, [&pressed] { ++pressed; });
+        const QString caption = cancel ? cancel->text() : QString();
+        const qsizetype said = fx.driver.messages.size();
+        const QByteArray before = contents(fx.business);
+        QTest::keyClick(keyTarget(w), Qt::Key_Escape);
+        testing::settle();
+        QVERIFY2(!cancel || pressed == 1, qPrintable(name + ": Escape did not press " + caption));
+        QVERIFY2(!w || !w->isVisible(), qPrintable(name + " stays open on Escape"));
+        QCOMPARE(fx.driver.texts().mid(said), QStringList());
+        QVERIFY2(contents(fx.business) == before, qPrintable(name + ": Escape changed the database"));
+      }
+      Forms::unload(name);
+      testing::settle();
+      if (wasOpen) Forms::show(name);
+    }
+    QVERIFY(dialogs > 15);
+    QVERIFY(others.size() > 30);
+    for (const char* dialogInTheWorkArea : {"Editpw", "AdminSC"}) QVERIFY(others.contains(QString::fromLatin1(dialogInTheWorkArea)));
+  }
+
+  // Enter presses a dialog's confirming button, or takes a list's current row as a double click
+  // would; 确定 stands before 取消.
+  void enterConfirmsEveryDialog() {
+    LoggedIn fx;
+    int confirmed = 0;
+    for (const QString& name : formsOfKind(Forms::Kind::Dialog)) {
+      QPointer<QWidget> d = Forms::show(name);
+      testing::settle();
+      if (!d || !d->isVisible()) continue;
+      QPushButton* confirm = dialogkeys::confirmButton(d);
+      QPushButton* cancel = dialogkeys::cancelButton(d);
+      if (confirm && cancel) {
+        const QPoint a = confirm->mapTo(d, QPoint()), b = cancel->mapTo(d, QPoint());
+        QVERIFY2(a.x() < b.x() || (a.x() == b.x() && a.y() < b.y()), qPrintable(name + ": 取消 before 确定"));
+      }
+      QWidget* target = keyTarget(d);
+      auto* list = qobject_cast<QAbstractItemView*>(target);
+      if (list && list->model() && list->model()->rowCount() > 0) {
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QSignalSpy taken(list, &QAbstractItemView::doubleClicked);
+        QTest::keyClick(target, Qt::Key_Return);
+        if (!taken.isEmpty()) ++confirmed;
+      } else if (confirm && !qobject_cast<QLineEdit*>(target)) {
+        QSignalSpy pressed(confirm, &QPushButton::clicked);
+        QTest::keyClick(d, Qt::Key_Return);
+        QVERIFY2(pressed.size() == 1, qPrintable(name + ": Enter did not press " + confirm->text()));
+        ++confirmed;
+      }
+      testing::settle();
+      fx.driver.messages.clear();
+      Forms::unload(name);
+      testing::settle();
+    }
+    QVERIFY(confirmed > 5);
+  }
+
 
   // The employee dialog stays open after 确定 for the next employee while its list shows the one
   // stored: the keyboard stays with the dialog, so Escape closes it at once.

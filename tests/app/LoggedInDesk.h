@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMdiArea>
+#include <QStringList>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -27,6 +28,19 @@ struct LoggedIn : LoginFixture {
   static DuvaDe* main() { return Forms::loaded<DuvaDe>(); }
   static QMdiArea* area() { return main()->findChild<QMdiArea*>(QStringLiteral("MDIClient")); }
 };
+
+inline QStringList formsOfKind(Forms::Kind kind) {
+  QStringList out;
+  for (const QString& name : Forms::registeredForms())
+    if (Forms::kindOf(name) == kind) out << name;
+  return out;
+}
+
+// The widget a person's key goes to in a window.
+inline QWidget* keyTarget(QWidget* window) {
+  QWidget* focus = window->focusWidget();
+  return focus && focus->isVisible() ? focus : window;
+}
 
 // Runs a test class on a 1366×768 screen of the offscreen platform.
 template <typename Test>

@@ -3,8 +3,8 @@
 // business database with data in every master table and documents of every type: child windows
 // at a usable size inside the work area, cascading; dialogs owned by the window they came from,
 // modal to it and inside it; every report builds. A window keeps its state and stays reachable
-// across the dialogs and lists it opens; every dialog answers Escape and Enter alike; no grid cuts
-// a cell; over long names, every window, once filled, shows all its visible columns inside it and no
+// across the dialogs and lists it opens, and a closing window hands the front to the one used before
+// it; no grid cuts a cell; over long names, every window, once filled, shows all its visible columns inside it and no
 // internal ID. Set LORVAN_SCREENSHOTS to a folder to get pictures of a few forms.
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,13 +16,13 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "admin/Backup.h"
@@ -36,11 +36,11 @@
 #include "support/Reports.h"
 #include "core/DocumentIndex.h"
 #include "core/Protocols.h"
-#include "widgets/form/DialogKeys.h"
 #include "masterdata/kuchun_ziliao.h"
 #include "widgets/document/DocumentForm.h"
 #include "widgets/document/SourceChooser.h"
 
+using testing::formsOfKind;
 using testing::LoggedIn;
 using testing::LoginFixture;
 
@@ -53,13 +53,6 @@ QString describe(const QRect& r) { return QStringLiteral("%1,%2 %3×%4").arg(r.x
 QWidget* frameOf(QWidget* form) {
   auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
   return sub ? static_cast<QWidget*>(sub) : form;
-}
-
-QStringList formsOfKind(Forms::Kind kind) {
-  QStringList out;
-  for (const QString& name : Forms::registeredForms())
-    if (Forms::kindOf(name) == kind) out << name;
-  return out;
 }
 
 // Where a window stands and how: its frame's geometry and whether it is maximized.
@@ -82,12 +75,6 @@ QString reachableFault(QWidget* form) {
         QStringList{QStringLiteral("daohan"), QStringLiteral("Gsxxzx")}.contains(stack[i]->widget()->objectName()))
       return QStringLiteral("under ") + stack[i]->widget()->objectName();
   return {};
-}
-
-// The widget a person's key goes to in a window.
-QWidget* keyTarget(QWidget* window) {
-  QWidget* focus = window->focusWidget();
-  return focus && focus->isVisible() ? focus : window;
 }
 
 // The heading row of a grid or a tree.
@@ -453,6 +440,44 @@ private slots:
     QCOMPARE(reachableFault(receipt), QString());
   }
 
+  // The rights window opened from the user list and left open behind it neither takes the front
+  // nor covers the navigation panel when the list closes: the document used before the list takes
+  // the front, or, without one, the panel stands above the rights window.
+  void theRightsWindowStaysBehindWhenItsListCloses_data() {
+    QTest::addColumn<bool>("document");
+    QTest::newRow("a document used before") << true;
+    QTest::newRow("nothing but the panel") << false;
+  }
+  void theRightsWindowStaysBehindWhenItsListCloses() {
+    QFETCH(bool, document);
+    LoggedIn fx;
+    LoginFixture::addUser(fx.business, QStringLiteral("王五"), QString(), 7);
+    QMdiArea* area = LoggedIn::area();
+    auto frame = [](QWidget* form) { return qobject_cast<QMdiSubWindow*>(form->parentWidget()); };
+    QWidget* receipt = document ? Forms::show(QStringLiteral("XSsoukuan")) : nullptr;
+    QMdiSubWindow* panel = frame(Forms::find(QStringLiteral("daohan")));
+    area->setActiveSubWindow(panel);   // a click on a tile
+    testing::settle();
+    QWidget* users = Forms::show(QStringLiteral("Asouquan"));
+    testing::settle();
+    auto* tree = users->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+    tree->setCurrentItem(tree->findItems(QStringLiteral("王五"), Qt::MatchExactly).value(0));
+    testing::click(users, QStringLiteral("Command4"));   // 授权
+    testing::settle();
+    QPointer<QWidget> rights = Forms::find(QStringLiteral("AdminSC"));
+    QVERIFY(rights && rights->isVisible());
+    area->setActiveSubWindow(frame(users));   // back to the list, the rights window left open
+    testing::settle();
+    testing::click(users, QStringLiteral("Command6"));   // 关闭
+    testing::settle();
+    testing::settle();
+    QVERIFY(rights);   // nothing of its work is lost
+    QVERIFY(area->activeSubWindow() != frame(rights));
+    if (receipt) QCOMPARE(area->activeSubWindow(), frame(receipt));
+    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+    QVERIFY2(stack.indexOf(frame(rights)) < stack.indexOf(panel), "the rights window covers the panel");
+  }
+
   // A restored window that was left partly outside the work area comes back inside it.
   void aRestoredWindowComesBackInside() {
     LoggedIn fx;
@@ -468,64 +493,6 @@ private slots:
     frame->showNormal();
     testing::settle();
     QVERIFY2(LoggedIn::area()->viewport()->rect().contains(frame->geometry()), qPrintable(describe(frame->geometry())));
-  }
-
-  // Escape closes every dialog, picker and chooser without a word and without a change.
-  void escapeCancelsEveryDialog() {
-    LoggedIn fx;
-    int checked = 0;
-    for (const QString& name : formsOfKind(Forms::Kind::Dialog)) {
-      QPointer<QWidget> d = Forms::show(name);
-      testing::settle();
-      if (!d || !d->isVisible()) continue;
-      ++checked;
-      const int messages = fx.driver.messages.size();
-      const int documents = fx.business.scalar(QStringLiteral("select count(*) from SearchDG")).toInt();
-      QTest::keyClick(keyTarget(d), Qt::Key_Escape);
-      testing::settle();
-      QVERIFY2(!d || !d->isVisible(), qPrintable(name + " stays open on Escape"));
-      QCOMPARE(fx.driver.messages.size(), messages);
-      QCOMPARE(fx.business.scalar(QStringLiteral("select count(*) from SearchDG")).toInt(), documents);
-      Forms::unload(name);
-      testing::settle();
-    }
-    QVERIFY(checked > 15);
-  }
-
-  // Enter presses a dialog's confirming button, or takes a list's current row as a double click
-  // would; 确定 stands before 取消.
-  void enterConfirmsEveryDialog() {
-    LoggedIn fx;
-    int confirmed = 0;
-    for (const QString& name : formsOfKind(Forms::Kind::Dialog)) {
-      QPointer<QWidget> d = Forms::show(name);
-      testing::settle();
-      if (!d || !d->isVisible()) continue;
-      QPushButton* confirm = dialogkeys::confirmButton(d);
-      QPushButton* cancel = dialogkeys::cancelButton(d);
-      if (confirm && cancel) {
-        const QPoint a = confirm->mapTo(d, QPoint()), b = cancel->mapTo(d, QPoint());
-        QVERIFY2(a.x() < b.x() || (a.x() == b.x() && a.y() < b.y()), qPrintable(name + ": 取消 before 确定"));
-      }
-      QWidget* target = keyTarget(d);
-      auto* list = qobject_cast<QAbstractItemView*>(target);
-      if (list && list->model() && list->model()->rowCount() > 0) {
-        list->setCurrentIndex(list->model()->index(0, 0));
-        QSignalSpy taken(list, &QAbstractItemView::doubleClicked);
-        QTest::keyClick(target, Qt::Key_Return);
-        if (!taken.isEmpty()) ++confirmed;
-      } else if (confirm && !qobject_cast<QLineEdit*>(target)) {
-        QSignalSpy pressed(confirm, &QPushButton::clicked);
-        QTest::keyClick(d, Qt::Key_Return);
-        QVERIFY2(pressed.size() == 1, qPrintable(name + ": Enter did not press " + confirm->text()));
-        ++confirmed;
-      }
-      testing::settle();
-      fx.driver.messages.clear();
-      Forms::unload(name);
-      testing::settle();
-    }
-    QVERIFY(confirmed > 5);
   }
 
   // A question whose yes discards or deletes work has 否 (or 取消) as its default button.

@@ -182,6 +182,8 @@ private slots:
     emit rows->clicked(rows->model()->index(0, 11));
     auto* editor = testing::control<QLineEdit>(f, "Text1");
     QVERIFY(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Escape);   // a key of the cell's box: the window's 关闭 stays unpressed
+    QVERIFY(f->isVisible());
     editor->setText("abc");
     emit editor->returnPressed();
     QCOMPARE(column(rows, "期末结存"), QStringList({"10"}));

@@ -56,7 +56,6 @@ SettlementChooser::SettlementChooser(ChooserSettings settings) : settings_(std::
   bottom->addWidget(Command2);
   bottom->addWidget(Command3);
   outer->addLayout(bottom);
-  confirmOnEnter(this, {Command2});
 
   connect(Command2, &QPushButton::clicked, this, &SettlementChooser::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &SettlementChooser::Command3_Click);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -21,52 +22,49 @@ QString bare(QString caption) {
   return caption;
 }
 
-QPushButton* buttonCaptioned(QWidget* dialog, const QStringList& captions) {
+QPushButton* buttonCaptioned(QWidget* window, const QStringList& captions) {
   for (const QString& wanted : captions)
-    for (QPushButton* b : dialog->findChildren<QPushButton*>())
-      if (b->window() == dialog && b->isVisible() && b->isEnabled() && bare(b->text()) == wanted) return b;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+      if (b->window() == window->window() && b->isVisible() && b->isEnabled() && bare(b->text()) == wanted) return b;
   return nullptr;
 }
 
-// Whether a form connected the box's Enter to something of its own (Qt keeps that question to
+// Whether a form connected something of its own to an object's signal (Qt keeps that question to
 // the object itself, hence the look through a derived type that adds nothing).
 struct SignalPeek : QObject {
   static bool connected(const QObject* o, const QMetaMethod& signal) {
     return static_cast<const SignalPeek*>(o)->isSignalConnected(signal);
   }
-  static int receiverCount(const QObject* o, const char* signal) { return static_cast<const SignalPeek*>(o)->receivers(signal); }
 };
-bool actsOnEnter(const QLineEdit* box) {
-  return SignalPeek::connected(box, QMetaMethod::fromSignal(&QLineEdit::returnPressed));
+template <class Signal>
+bool heard(const QObject* o, Signal signal) {
+  return SignalPeek::connected(o, QMetaMethod::fromSignal(signal));
 }
 
-// Whether the form takes the list's rows by `gesture` ("Clicked" or "DoubleClicked"): on the
-// view's own signal, or on the item signals an item widget relays it to (the widget's own relay
-// is one receiver of the view's signal).
-bool takesRowsBy(const QAbstractItemView* list, const QByteArray& gesture) {
-  const bool itemWidget = qobject_cast<const QListWidget*>(list) || qobject_cast<const QTableWidget*>(list) ||
-                          qobject_cast<const QTreeWidget*>(list);
-  const char* viewSignal = gesture == "Clicked" ? SIGNAL(clicked(QModelIndex)) : SIGNAL(doubleClicked(QModelIndex));
-  if (SignalPeek::receiverCount(list, viewSignal) > (itemWidget ? 1 : 0)) return true;
-  const QMetaObject* m = list->metaObject();
-  for (int i = m->methodOffset(); i < m->methodCount(); ++i) {
-    const QMetaMethod s = m->method(i);
-    if (s.methodType() == QMetaMethod::Signal && (s.name() == "item" + gesture || s.name() == "cell" + gesture) &&
-        SignalPeek::connected(list, s))
-      return true;
-  }
-  return false;
+bool actsOnEnter(const QLineEdit* box) { return heard(box, &QLineEdit::returnPressed); }
+
+// Whether the form takes the list's rows by a double click (else: by a click). An item widget
+// relays the view's gestures to its item signals itself, so its form listens to those.
+bool takesRowsBy(const QAbstractItemView* list, bool doubleClick) {
+  if (auto* l = qobject_cast<const QListWidget*>(list))
+    return doubleClick ? heard(l, &QListWidget::itemDoubleClicked) : heard(l, &QListWidget::itemClicked);
+  if (auto* t = qobject_cast<const QTableWidget*>(list))
+    return doubleClick ? heard(t, &QTableWidget::itemDoubleClicked) || heard(t, &QTableWidget::cellDoubleClicked)
+                       : heard(t, &QTableWidget::itemClicked) || heard(t, &QTableWidget::cellClicked);
+  if (auto* t = qobject_cast<const QTreeWidget*>(list))
+    return doubleClick ? heard(t, &QTreeWidget::itemDoubleClicked) : heard(t, &QTreeWidget::itemClicked);
+  return heard(list, doubleClick ? &QAbstractItemView::doubleClicked : &QAbstractItemView::clicked);
 }
 
 // Enter on a list's row takes it as a person would: by the double click the form listens to, else
 // by its click (a list that takes its row on a click), else by the dialog's confirming button.
 bool takeRow(QWidget* dialog, QAbstractItemView* list) {
   const QModelIndex row = list->currentIndex();
-  if (takesRowsBy(list, "DoubleClicked")) {
+  if (takesRowsBy(list, true)) {
     emit list->doubleClicked(row);
     return true;
   }
-  if (takesRowsBy(list, "Clicked")) {
+  if (takesRowsBy(list, false)) {
     emit list->clicked(row);
     return true;
   }
@@ -77,57 +75,74 @@ bool takeRow(QWidget* dialog, QAbstractItemView* list) {
   return false;
 }
 
+// A box laid over a list's cell to edit it: its keys are the list's.
+bool overList(const QWidget* focus) {
+  for (const QWidget* w = focus ? focus->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
+    if (qobject_cast<const QAbstractItemView*>(w)) return true;
+  return false;
+}
+
+bool pressed(QPushButton* button) {
+  if (!button) return false;
+  button->click();
+  return true;
+}
+
 class Keys : public QObject {
 public:
-  using QObject::QObject;
+  Keys(QWidget* window, bool dialog) : QObject(window), dialog_(dialog) {}
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* dialog = static_cast<QWidget*>(watched);
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* window = static_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & ~(Qt::KeypadModifier)) return false;
-    if (key->key() == Qt::Key_Escape) {
-      if (QPushButton* cancel = cancelButton(dialog))
-        cancel->click();
-      else
-        dialog->close();
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter && key->key() != Qt::Key_Escape) return false;
+    // The key is asked about where the focus is before it is pressed there: a box's own Enter
+    // (walking on to the next box) may have moved the focus by the time the key reaches the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+      keyAt_ = window->focusWidget();
+      keyTime_ = key->timestamp();
+      return false;
+    }
+    QWidget* focus = keyAt_ && keyTime_ == key->timestamp() ? keyAt_.data() : window->focusWidget();
+    keyAt_.clear();
+    if (overList(focus)) return false;
+    QPushButton* cancel = cancelButton(window);
+    if (!dialog_ && !cancel) return false;   // a window of the work area without one keeps its keys
+    if (!enter) {
+      if (!pressed(cancel)) window->close();
       return true;
     }
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-    // The form chose its own Enter: a box that acts on Enter, or buttons named for it.
-    QWidget* focus = dialog->focusWidget();
+    if (auto* button = qobject_cast<QPushButton*>(focus); button && button->isVisible() && button->isEnabled())
+      return pressed(button);
     if (auto* box = qobject_cast<QLineEdit*>(focus); box && actsOnEnter(box)) return false;
-    if (dialog->findChild<QObject*>(QStringLiteral("confirmOnEnter"), Qt::FindDirectChildrenOnly)) return false;
-    // Enter never cancels (Escape does): on the cancelling button it confirms, wherever the form's
-    // own walk along its boxes left the focus.
-    if (auto* button = qobject_cast<QPushButton*>(focus); button && button->isEnabled() &&
-                                                         (button != cancelButton(dialog) || !confirmButton(dialog))) {
-      button->click();
-      return true;
-    }
+    if (!dialog_) return pressed(buttonCaptioned(window, {QStringLiteral("确定"), QStringLiteral("确认")}));
     if (auto* list = qobject_cast<QAbstractItemView*>(focus); list && list->currentIndex().isValid())
-      return takeRow(dialog, list);
-    if (QPushButton* confirm = confirmButton(dialog)) {
-      confirm->click();
-      return true;
-    }
-    return false;
+      return takeRow(window, list);
+    return pressed(confirmButton(window));
   }
+
+private:
+  bool dialog_;
+  QPointer<QWidget> keyAt_;   // where the focus was when the key was pressed
+  quint64 keyTime_ = 0;
 };
 
 }  // namespace
 
-QPushButton* cancelButton(QWidget* dialog) {
-  return buttonCaptioned(dialog, {QStringLiteral("取消"), QStringLiteral("关闭"), QStringLiteral("退出"), QStringLiteral("返回")});
+QPushButton* cancelButton(QWidget* window) {
+  return buttonCaptioned(window, {QStringLiteral("取消"), QStringLiteral("关闭"), QStringLiteral("退出"), QStringLiteral("返回")});
 }
 
 QPushButton* confirmButton(QWidget* dialog) {
   return buttonCaptioned(dialog, {QStringLiteral("确定"), QStringLiteral("确认"), QStringLiteral("执行"), QStringLiteral("查找"),
-                                  QStringLiteral("保存"), QStringLiteral("选择")});
+                                  QStringLiteral("保存"), QStringLiteral("选择"), QStringLiteral("开始")});
 }
 
-void install(QWidget* dialog) { dialog->installEventFilter(new Keys(dialog)); }
+void install(QWidget* window, bool dialog) { window->installEventFilter(new Keys(window, dialog)); }
 
 void confirmOnDoubleClick(QAbstractItemView* list) {
   QObject::connect(list, &QAbstractItemView::doubleClicked, list, [list](const QModelIndex& row) {

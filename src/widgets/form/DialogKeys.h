@@ -1,16 +1,25 @@
 #pragma once
-// One keyboard for every dialog, picker and chooser: Escape cancels (its cancel button, else it
-// closes as its close box would); Enter presses the focused button (the cancelling one excepted:
-// Enter never cancels), takes a list's current row as the list takes rows (its double click, else
-// its click), or else presses the dialog's confirming button.
+// One keyboard for every dialog, picker and chooser, and for every other window while it has a
+// cancelling button (取消, 关闭, 退出, 返回), wherever it lives:
+// - Escape presses the cancelling button (a dialog without one closes as its close box would).
+// - Enter on a button does exactly what a click on it does, so Enter on 取消 cancels.
+// - Enter in a box that walks on by itself (the form's own Enter) is left to the box, and the
+//   form presses 确定 after its last box.
+// - Enter on a chooser's list takes the current row as the list takes rows (its double click, else
+//   its click, else the confirming button).
+// - Enter anywhere else presses the confirming button: in a dialog 确定, 确认, 执行, 查找, 保存,
+//   选择 or 开始; in a window of the work area only 确定 or 确认, so its lists and finders keep
+//   their Enter.
+// - A box laid over a list's cell to edit it keeps both keys to itself and its list.
 class QAbstractItemView;
 class QWidget;
 class QPushButton;
 
 namespace dialogkeys {
-void install(QWidget* dialog);
-// The visible, enabled button that cancels or confirms the dialog (nullptr when it has none).
-QPushButton* cancelButton(QWidget* dialog);
+// `window` takes the keys; a window that is no dialog only while it shows a cancelling button.
+void install(QWidget* window, bool dialog);
+// The visible, enabled button that cancels or confirms the window (nullptr when it has none).
+QPushButton* cancelButton(QWidget* window);
 QPushButton* confirmButton(QWidget* dialog);
 // A chooser's list: a double click on a row takes it through the dialog's confirming button, as
 // Enter on the row does.

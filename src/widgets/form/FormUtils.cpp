@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include "platform/Dialogs.h"
@@ -88,31 +87,6 @@ private:
   QString allowed_;
 };
 
-class EnterConfirms : public QObject {
-public:
-  EnterConfirms(QObject* parent, const QList<QPushButton*>& buttons) : QObject(parent) {
-    setObjectName(QStringLiteral("confirmOnEnter"));   // the dialog's keyboard leaves Enter to it
-    for (QPushButton* b : buttons) buttons_ << b;
-  }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (!enter || (key->modifiers() & ~Qt::KeypadModifier)) return false;
-    for (const QPointer<QPushButton>& b : std::as_const(buttons_))
-      if (b && b->isVisible() && b->isEnabled()) {
-        b->click();
-        return true;
-      }
-    return false;
-  }
-
-private:
-  QList<QPointer<QPushButton>> buttons_;
-};
-
 int endCount = 0;
 
 }  // namespace
@@ -120,11 +94,6 @@ int endCount = 0;
 void installNumericFilter(QLineEdit* edit, const QString& allowed) {
   edit->setAttribute(Qt::WA_InputMethodEnabled, false);
   edit->installEventFilter(new NumericFilter(edit, allowed));
-}
-
-void confirmOnEnter(QWidget* form, const QList<QPushButton*>& buttons) {
-  for (QPushButton* b : buttons) b->setDefault(true);
-  form->installEventFilter(new EnterConfirms(form, buttons));
 }
 
 void EndProgram(QWidget* closing) {

@@ -12,8 +12,6 @@ class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-template <typename T>
-class QList;
 
 // Window layouts were drawn in twips: their size in pixels.
 inline int px(int twipCount) { return twips::toPixels(twipCount); }
@@ -55,10 +53,6 @@ int FilterKey(int keyAscii, const QString& allowed);
 // Passes every typed character of the line edit through FilterKey. Keys that type no character
 // (arrows, Enter, Tab, shortcuts) are left to the line edit; input methods are switched off.
 void installNumericFilter(QLineEdit* edit, const QString& allowed);
-
-// Enter (or Return) that no control of the form used presses the first of `buttons` that is
-// visible and enabled, as a dialog's default button; those buttons are drawn as the default.
-void confirmOnEnter(QWidget* form, const QList<QPushButton*>& buttons);
 
 // The program ends: every form is unloaded (except `closing`, which is on its way out already) and
 // the application quits once its event loop runs.

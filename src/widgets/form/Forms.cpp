@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "widgets/form/ColumnWidths.h"
 #include "widgets/form/DialogKeys.h"
@@ -186,20 +188,88 @@ void showColumnsOfGrid(QAbstractItemView* view) {
 }
 
 // A child form marked "lorvanBackdrop" (the navigation panel) stays behind the documents: it is
-// never handed the front by a window that closes.
+// handed the front only when no other window can take it.
 bool isBackdrop(const QMdiSubWindow* sub) {
   return sub && sub->widget() && sub->widget()->property("lorvanBackdrop").toBool();
 }
 
-// A child window that closed handed the front to the backdrop: the window used before it takes it.
-void handBack(QMdiArea* area) {
-  if (!area || !isBackdrop(area->activeSubWindow())) return;
+// The window a child window was opened from: the one in front when it first showed (the backdrop
+// opens windows without owning them).
+struct OpenedFrom : QObject {
+  OpenedFrom(QMdiSubWindow* sub, QMdiSubWindow* from) : QObject(sub), opener(from) {}
+  QPointer<QMdiSubWindow> opener;
+};
+
+QMdiSubWindow* openerOf(const QMdiSubWindow* sub) {
+  for (QObject* o : sub->children())
+    if (auto* from = dynamic_cast<OpenedFrom*>(o)) return from->opener;
+  return nullptr;
+}
+
+void rememberOpener(QMdiSubWindow* sub, QMdiSubWindow* front) {
+  if (front && front != sub && !isBackdrop(front) && !openerOf(sub)) new OpenedFrom(sub, front);
+}
+
+// Whether `sub` was opened from `owner`, directly or through windows opened from it.
+bool openedFrom(const QMdiSubWindow* sub, const QMdiSubWindow* owner) {
+  int hops = 0;   // two windows may each have been opened from the other
+  for (const QMdiSubWindow* s = openerOf(sub); s && hops < 64; s = openerOf(s), ++hops)
+    if (s == owner) return true;
+  return false;
+}
+
+// The windows of the area that may take the front, last used first and the backdrop after the
+// others; none that `skip` names.
+QList<QPointer<QMdiSubWindow>> lastUsed(QMdiArea* area, const std::function<bool(const QMdiSubWindow*)>& skip) {
+  QList<QPointer<QMdiSubWindow>> next, backdrops;
   const QList<QMdiSubWindow*> used = area->subWindowList(QMdiArea::ActivationHistoryOrder);
   for (auto it = used.crbegin(); it != used.crend(); ++it)
-    if ((*it)->isVisible() && !(*it)->isMinimized() && !isBackdrop(*it)) {
-      area->setActiveSubWindow(*it);
+    if (!skip(*it)) (isBackdrop(*it) ? backdrops : next) << *it;
+  return next << backdrops;
+}
+
+// What the work area does when its front window closes: the window used before it takes the front,
+// never one opened from it, and the backdrop only when no other window can; the windows opened
+// from it step behind the backdrop, so that they do not resurface unbidden (the rights window of
+// a user list does not cover the navigation panel when the list closes).
+struct Succession {
+  QList<QPointer<QMdiSubWindow>> next, leftBehind;
+};
+
+Succession successionOf(QMdiSubWindow* closing) {
+  QMdiArea* area = closing->mdiArea();
+  Succession s;
+  s.next = lastUsed(area, [closing](const QMdiSubWindow* w) { return w == closing || openedFrom(w, closing); });
+  for (QMdiSubWindow* w : area->subWindowList())
+    if (openedFrom(w, closing)) s.leftBehind << w;
+  return s;
+}
+
+// The first of `next` still shown takes the front.
+void giveFront(QMdiArea* area, const QList<QPointer<QMdiSubWindow>>& next) {
+  for (const QPointer<QMdiSubWindow>& sub : next)
+    if (sub && sub->isVisible() && !sub->isMinimized()) {
+      area->setActiveSubWindow(sub);
       return;
     }
+}
+
+// The area stacks its windows in the order they were last used: the windows left behind are used
+// first, then the backdrop, so that they stand behind it.
+void succeed(QMdiArea* area, const Succession& s) {
+  QList<QPointer<QMdiSubWindow>> order = s.leftBehind;
+  if (!order.isEmpty())
+    for (QMdiSubWindow* w : area->subWindowList())
+      if (isBackdrop(w)) order << w;
+  for (const QPointer<QMdiSubWindow>& w : order)
+    if (w && w->isVisible() && !w->isMinimized()) area->setActiveSubWindow(w);
+  giveFront(area, s.next);
+}
+
+// A frame that hid while another window was in front, or that is shown again, leaves the choice to
+// the area, except that the backdrop does not win while the window used before it can take it.
+void handBack(QMdiArea* area) {
+  if (isBackdrop(area->activeSubWindow())) giveFront(area, lastUsed(area, isBackdrop));
 }
 
 // A child window shown restored (not maximized) lies wholly inside the work area, whatever state
@@ -258,11 +328,23 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Hide) {
-      // Closing or hiding: once the area has chosen the next window, the backdrop never wins.
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea())
-        QTimer::singleShot(0, sub->mdiArea(), [area = QPointer<QMdiArea>(sub->mdiArea())] { handBack(area); });
-      return false;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea()) {
+      // A closing frame gives up the front before it hides.
+      if (event->type() == QEvent::Close) frontAtClose_ = sub->mdiArea()->activeSubWindow() == sub;
+      if (event->type() == QEvent::Hide) {
+        std::optional<Succession> next;
+        if (frontAtClose_ || sub->mdiArea()->activeSubWindow() == sub) next = successionOf(sub);
+        frontAtClose_ = false;
+        // Once the area has made its own choice; a frame shown again (a change of state) leaves it.
+        QTimer::singleShot(0, sub->mdiArea(), [area = QPointer<QMdiArea>(sub->mdiArea()), frame = QPointer<QMdiSubWindow>(sub), next] {
+          if (!area) return;
+          if (next && (!frame || !frame->isVisible()))
+            succeed(area, *next);
+          else
+            handBack(area);
+        });
+        return false;
+      }
     }
     if (event->type() == QEvent::Resize && QApplication::mouseButtons() != Qt::NoButton && watched->property(kPlaced).toBool())
       watched->setProperty(kSizedByHand, true);
@@ -283,6 +365,7 @@ protected:
 
 private:
   Kind kind_;
+  bool frontAtClose_ = false;   // the frame was the front window when it was asked to close
 };
 
 // A misspelt name would make the caller's cast quietly do nothing.
@@ -339,8 +422,9 @@ QWidget* load(const QString& formName) {
   } else if (kind == Kind::Dialog) {
     adopt(w);
     w->installEventFilter(new Placer(w, kind));
-    dialogkeys::install(w);
   }
+  // Escape and Enter alike in every dialog, and in any window that has a button to cancel with.
+  if (kind != Kind::Window) dialogkeys::install(w, kind == Kind::Dialog);
   const QRect frameBefore = sub ? sub->geometry() : QRect();
   const QPoint posBefore = w->pos();
   const bool movedBefore = w->testAttribute(Qt::WA_Moved);
@@ -364,6 +448,7 @@ QWidget* show(const QString& formName) {
   QWidget* frame = w;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
     frame = sub;
+    if (mdi && !sub->property(kPlaced).toBool()) rememberOpener(sub, mdi->activeSubWindow());
     // Shown again, a window keeps its state: only a minimized one is restored.
     if (sub->isMinimized())
       sub->showNormal();
