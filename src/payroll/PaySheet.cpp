@@ -166,8 +166,8 @@ db::RowSet sheetRows(db::Connection& business, const SheetRequest& r, const QLis
   QHash<QString, int> firstRow;
   double base = 0;
   for (const StaffRow& s : r.staff) {
-    SheetLine line{sheetOrEmpty(s.department), sheetOrEmpty(s.name), {}, {}, {}, QVariantList(boxes.size()), int(lines.size()) + 1};
-    line.base = isEmpty(s.baseWage) ? QVariant() : QVariant(money(s.baseWage));
+    const QVariant wage = isEmpty(s.baseWage) ? QVariant() : QVariant(money(s.baseWage));
+    SheetLine line{sheetOrEmpty(s.department), sheetOrEmpty(s.name), wage, {}, {}, QVariantList(boxes.size()), int(lines.size()) + 1};
     base += isEmpty(s.baseWage) ? 0 : money(s.baseWage);
     if (!firstRow.contains(line.name)) firstRow.insert(line.name, int(lines.size()));
     lines << line;
