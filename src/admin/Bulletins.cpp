@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 
@@ -34,8 +35,11 @@ QString publish(db::Connection& c, const QString& title, const QDate& date, cons
   if (title.trimmed().isEmpty() || body.trimmed().isEmpty() || publisher.isEmpty())
     return QStringLiteral("请添写完整！");
   db::Transaction t(c);
-  c.execute(QStringLiteral("insert into gsxx (主题, 日期, 内容, 发布者) values (?, ?, ?, ?)"),
-            {titleMark() + title, date.toString(QStringLiteral("yyyy/MM/dd")), body, publisher});
+  db::insertRow(c, QStringLiteral("gsxx"),
+                {{QStringLiteral("主题"), titleMark() + title},
+                 {QStringLiteral("日期"), date.toString(QStringLiteral("yyyy/MM/dd"))},
+                 {QStringLiteral("内容"), body},
+                 {QStringLiteral("发布者"), publisher}});
   t.commit();
   return {};
 }

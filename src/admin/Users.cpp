@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "core/Password.h"
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -59,8 +60,8 @@ Outcome add(db::Connection& c, const QString& name, const QString& plainPassword
     if (const QString problem = nameProblem(c, name, 0); !problem.isEmpty()) return refused(problem, titleAdd);
     // A freed largest ID is handed out again.
     const int id = c.scalar(QStringLiteral("select coalesce(max(ID), 0) + 1 from ksdl")).toInt();
-    c.execute(QStringLiteral("insert into ksdl (用户名, 密码, ID) values (?, ?, ?)"),
-              {name, stored(plainPassword), id});
+    db::insertRow(c, QStringLiteral("ksdl"),
+                  {{QStringLiteral("用户名"), name}, {QStringLiteral("密码"), stored(plainPassword)}, {QStringLiteral("ID"), id}});
     t.commit();
     return {QString(), titleAdd, id};
   } catch (const db::DbError& e) {
@@ -75,7 +76,7 @@ Outcome rename(db::Connection& c, int id, const QString& newName) {
     const QString old = nameOf(c, id);
     if (old.isNull()) return refused(gone, titleRename);
     if (const QString problem = nameProblem(c, newName, id); !problem.isEmpty()) return refused(problem, titleRename);
-    c.execute(QStringLiteral("update ksdl set 用户名 = ? where ID = ?"), {newName, id});
+    db::updateRow(c, QStringLiteral("ksdl"), id, {{QStringLiteral("用户名"), newName}});
     c.execute(QStringLiteral("update ksjc set yonhu = ? where %1").arg(db::dialect::rtrimEquals(QStringLiteral("yonhu"))),
               {newName, old});
     t.commit();
@@ -108,7 +109,7 @@ Outcome remove(db::Connection& c, int id) {
 Outcome clearPassword(db::Connection& c, int id) {
   try {
     db::Transaction t(c);
-    if (c.execute(QStringLiteral("update ksdl set 密码 = ? where ID = ?"), {QString(""), id}) == 0)
+    if (db::updateRow(c, QStringLiteral("ksdl"), id, {{QStringLiteral("密码"), QString("")}}) == 0)
       return refused(gone, titleClear);
     t.commit();
     return {QString(), titleClear, id};
@@ -126,7 +127,7 @@ ChangeOutcome changePassword(db::Connection& c, int id, const QString& oldPasswo
     const QVariant current = q.value(0);
     q.finish();
     if (!password::matches(oldPassword, current) || newPassword != repeated) return {Change::Refused, {}};
-    c.execute(QStringLiteral("update ksdl set 密码 = ? where ID = ?"), {stored(newPassword), id});
+    db::updateRow(c, QStringLiteral("ksdl"), id, {{QStringLiteral("密码"), stored(newPassword)}});
     t.commit();
     return {Change::Changed, {}};
   } catch (const db::DbError& e) {

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <optional>
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -57,7 +58,7 @@ QStringList subtree(db::Connection& c, const QString& root) {
 Outcome insertUnder(db::Connection& c, const QString& parent, const QString& name) {
   const auto code = treecode::nextChild(parent, subtree(c, parent));
   if (!code) return full();
-  c.execute(QStringLiteral("insert into leibie (货品类别, tree) values (?, ?)"), {name, *code});
+  db::insertRow(c, QStringLiteral("leibie"), {{QStringLiteral("货品类别"), name}, {QStringLiteral("tree"), *code}});
   return Outcome::ok();
 }
 

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "db/RowWrite.h"
 #include "platform/Dialogs.h"
 #include "platform/Transaction.h"
 #include "core/Session.h"
@@ -117,7 +118,7 @@ void LookupList::nameEdited(int row) {
   const NameRows::Row& r = rows_->row(row);
   try {
     db::Transaction tx(app::mainConnection());
-    app::mainConnection().execute(QStringLiteral("update %1 set %2 = ? where ID = ?").arg(table_, column_), {r.name, r.id});
+    db::updateRow(app::mainConnection(), table_, r.id, {{column_, r.name}});
     tx.commit();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, windowTitle());
@@ -128,7 +129,7 @@ void LookupList::nameEdited(int row) {
 void LookupList::Command1_Click() {
   try {
     db::Transaction tx(app::mainConnection());
-    app::mainConnection().execute(QStringLiteral("insert into %1 (%2) values (?)").arg(table_, column_), {QStringLiteral(" ")});
+    db::insertRow(app::mainConnection(), table_, {{column_, QStringLiteral(" ")}});
     tx.commit();
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, windowTitle());

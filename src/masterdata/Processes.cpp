@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -88,8 +89,10 @@ Outcome add(db::Connection& c, const QString& entered) {
     const QList<int> used = usedSlots(c);
     const int slot = used.size() >= MaxProcesses ? 0 : freeSlot(used);
     if (!slot) return Outcome::refused(QStringLiteral("定义已到极限!"), TitleDefine);
-    c.execute(QStringLiteral("insert into gxset (eef, 工序名称, mincen) values (?, ?, ?)"),
-              {slot, name, QStringLiteral("A%1").arg(slot)});
+    db::insertRow(c, QStringLiteral("gxset"),
+                  {{QStringLiteral("eef"), slot},
+                   {QStringLiteral("工序名称"), name},
+                   {QStringLiteral("mincen"), QStringLiteral("A%1").arg(slot)}});
     tx.commit();
     return Outcome::ok();
   } catch (const db::DbError& e) {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QSqlQuery>
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
@@ -46,7 +47,7 @@ Result insert(db::Connection& c, const QString& parent, const QString& name) {
     if (parent.size() + treecode::GroupWidth > treecode::MaxLength) return {Outcome::TooDeep, {}, {}};
     const auto code = treecode::nextChild(parent, childCodes(c, parent));
     if (!code) return {Outcome::LevelFull, {}, {}};
-    c.execute(QStringLiteral("insert into dequ (地区名称, tree) values (?, ?)"), {name, *code});
+    db::insertRow(c, QStringLiteral("dequ"), {{QStringLiteral("地区名称"), name}, {QStringLiteral("tree"), *code}});
     tx.commit();
     r.code = *code;
   } catch (const db::DbError& e) {

@@ -8,6 +8,7 @@
 
 #include "masterdata/CydwE.h"
 #include "masterdata/GoodsCommon.h"
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Dialogs.h"
@@ -26,9 +27,14 @@ namespace {
 using db::dialect::rtrimEquals;
 const QString Failed = QStringLiteral("单位设置失败！");
 
-QVariantList values(const Rule& r) {
-  return {fmt::toNumber(r.baseQuantity), r.baseUnit.trimmed(), r.code.trimmed(), r.name.trimmed(),
-          r.process.trimmed(), fmt::toNumber(r.quantity), r.unit.trimmed()};
+db::Row ruleRow(const Rule& r) {
+  return {{QStringLiteral("默认数量"), fmt::toNumber(r.baseQuantity)},
+          {QStringLiteral("默认单位"), r.baseUnit.trimmed()},
+          {QStringLiteral("货品编码"), r.code.trimmed()},
+          {QStringLiteral("货品名称"), r.name.trimmed()},
+          {QStringLiteral("换算工序"), r.process.trimmed()},
+          {QStringLiteral("换算数量"), fmt::toNumber(r.quantity)},
+          {QStringLiteral("换算单位"), r.unit.trimmed()}};
 }
 }  // namespace
 
@@ -42,9 +48,7 @@ QString add(db::Connection& c, const Rule& r) {
                                        rtrimEquals(QStringLiteral("换算单位")),
                                    {r.baseUnit.trimmed(), r.code.trimmed(), r.name.trimmed(), r.process.trimmed(), r.unit.trimmed()});
     if (same.toInt() > 0) return QStringLiteral("您所要设置的已有！");
-    c.execute(QStringLiteral("insert into DwHS (默认数量, 默认单位, 货品编码, 货品名称, 换算工序, 换算数量, 换算单位) "
-                             "values (?, ?, ?, ?, ?, ?, ?)"),
-              values(r));
+    db::insertRow(c, QStringLiteral("DwHS"), ruleRow(r));
     tx.commit();
   } catch (const db::DbError& e) {
     return Failed + e.text;
@@ -54,12 +58,8 @@ QString add(db::Connection& c, const Rule& r) {
 
 QString change(db::Connection& c, qlonglong id, const Rule& r) {
   try {
-    QVariantList v = values(r);
-    v << id;
-    const int n = c.execute(QStringLiteral("update DwHS set 默认数量 = ?, 默认单位 = ?, 货品编码 = ?, 货品名称 = ?, 换算工序 = ?, "
-                                           "换算数量 = ?, 换算单位 = ? where ID = ?"),
-                            v);
-    if (n != 1) return Failed;   // the rule is gone: nothing else is written in its place
+    // No row changed: the rule is gone, and nothing else is written in its place.
+    if (db::updateRow(c, QStringLiteral("DwHS"), id, ruleRow(r)) != 1) return Failed;
   } catch (const db::DbError& e) {
     return Failed + e.text;
   }

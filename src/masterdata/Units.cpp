@@ -1,5 +1,6 @@
 #include "masterdata/Units.h"
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Transaction.h"
 
@@ -13,7 +14,7 @@ Outcome add(db::Connection& c, const QString& entered) {
   if (name.isEmpty()) return Outcome::refused(QStringLiteral("单位不能为空！"), title);
   if (name.size() > MaxNameLength) return Outcome::refused(QStringLiteral("添加失败！"), title);
   try {
-    c.execute(QStringLiteral("insert into danwei (计量单位) values (?)"), {name});
+    db::insertRow(c, QStringLiteral("danwei"), {{QStringLiteral("计量单位"), name}});
     return Outcome::ok();
   } catch (const db::DbError& e) {
     return Outcome::failure(QStringLiteral("添加失败！") + e.text, title);

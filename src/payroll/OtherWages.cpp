@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "core/NumberFormat.h"
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -26,6 +27,17 @@ QString orEmpty(const QString& t) { return t.isNull() ? QStringLiteral("") : t; 
 
 QVariant amount(const QString& text) { return fmt::roundMoney(fmt::parse(text).value_or(0)); }
 
+// The row as it is written: an amount for each of the boxes 1-13 the row holds.
+db::Row writtenRow(const OtherWage& row) {
+  db::Row out{{QStringLiteral("部门"), orEmpty(row.department)},
+              {QStringLiteral("姓名"), orEmpty(row.employee)},
+              {QStringLiteral("日期"), row.date.toString(kDay)}};
+  for (auto it = row.amounts.begin(); it != row.amounts.end(); ++it)
+    if (it.key() >= 1 && it.key() <= 13) out.append({QStringLiteral("A%1").arg(it.key()), amount(it.value())});
+  return out;
+}
+
+// The row as it is read back for the list.
 QVariantList storedRow(db::Connection& c, const QList<PayItem>& items, qlonglong id) {
   QSqlQuery q = c.select(QStringLiteral("select ID,部门,姓名,日期%1 from GqitaB where ID = ?").arg(itemColumns(items)), {id});
   QVariantList row;
@@ -64,18 +76,9 @@ QString otherWageFormat(const QList<PayItem>& items) {
 }
 
 Written addOtherWage(db::Connection& c, const OtherWage& row, const QList<PayItem>& shown, QVariantList& stored) {
-  QStringList columns = {QStringLiteral("部门"), QStringLiteral("姓名"), QStringLiteral("日期")};
-  QVariantList binds = {orEmpty(row.department), orEmpty(row.employee), row.date.toString(kDay)};
-  for (auto it = row.amounts.begin(); it != row.amounts.end(); ++it)
-    if (it.key() >= 1 && it.key() <= 13) {
-      columns << QStringLiteral("A%1").arg(it.key());
-      binds << amount(it.value());
-    }
   try {
     db::Transaction tx(c);
-    c.execute(QStringLiteral("insert into GqitaB (%1) values (%2)")
-                  .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-              binds);
+    db::insertRow(c, QStringLiteral("GqitaB"), writtenRow(row));
     const qlonglong id = c.scalar(db::dialect::lastInsertedKey(c)).toLongLong();
     stored = storedRow(c, shown, id);
     tx.commit();
@@ -87,17 +90,9 @@ Written addOtherWage(db::Connection& c, const OtherWage& row, const QList<PayIte
 
 Written changeOtherWage(db::Connection& c, qlonglong id, const OtherWage& row, const QList<PayItem>& shown,
                         QVariantList& stored) {
-  QString sets = QStringLiteral("部门 = ?, 姓名 = ?, 日期 = ?");
-  QVariantList binds = {orEmpty(row.department), orEmpty(row.employee), row.date.toString(kDay)};
-  for (auto it = row.amounts.begin(); it != row.amounts.end(); ++it)
-    if (it.key() >= 1 && it.key() <= 13) {
-      sets += QStringLiteral(", A%1 = ?").arg(it.key());
-      binds << amount(it.value());
-    }
-  binds << id;
   try {
     db::Transaction tx(c);
-    if (c.execute(QStringLiteral("update GqitaB set %1 where ID = ?").arg(sets), binds) != 1) return {Outcome::Missing, {}, id};
+    if (db::updateRow(c, QStringLiteral("GqitaB"), id, writtenRow(row)) != 1) return {Outcome::Missing, {}, id};
     stored = storedRow(c, shown, id);
     tx.commit();
     return {Outcome::Done, {}, id};

@@ -118,10 +118,43 @@ QString sheetFormat(const QList<PayItem>& others) {
   return f + QStringLiteral("|>　应发工资　|>　应扣工资　|>　实发工资|>　ID");
 }
 
-// The sheet's rows and its total row as stored, in `width` columns: the listed staff with their
-// base wages, each name's sums on the first row of the name, then the totals. Each amount is
-// rounded to cents by the number-format module.
-QList<QVariantList> sheetRows(db::Connection& business, const SheetRequest& r, const QList<int>& boxes, int width) {
+// One row of the sheet as stored; an amount left empty stays null.
+struct SheetLine {
+  QString department, name;
+  QVariant base, piece, time;
+  QVariantList others;   // per summed item, its box's amount
+  int id = 0;
+};
+
+// The amount columns of the other items, by their boxes.
+QStringList otherColumns(const QList<int>& boxes) {
+  QStringList out;
+  for (const int box : boxes) out << QStringLiteral("A%1").arg(box);
+  return out;
+}
+
+// The stored columns in the order the PostgreSQL statement yields them.
+QStringList sheetColumns(const QList<int>& boxes) {
+  return QStringList{QStringLiteral("部门"), QStringLiteral("姓名"), QStringLiteral("基本工资"), QStringLiteral("计件工资"),
+                     QStringLiteral("计时工资")} +
+         otherColumns(boxes) + QStringList{QStringLiteral("ID")};
+}
+
+db::Row sheetRow(const SheetLine& l, const QStringList& others) {
+  db::Row row{{QStringLiteral("部门"), l.department},
+              {QStringLiteral("姓名"), l.name},
+              {QStringLiteral("基本工资"), l.base},
+              {QStringLiteral("计件工资"), l.piece},
+              {QStringLiteral("计时工资"), l.time}};
+  for (qsizetype k = 0; k < others.size(); ++k) row.append({others[k], l.others[k]});
+  row.append({QStringLiteral("ID"), l.id});
+  return row;
+}
+
+// The sheet's rows and its total row as stored: the listed staff with their base wages, each
+// name's sums on the first row of the name, then the totals. Each amount is rounded to cents by
+// the number-format module.
+db::RowSet sheetRows(db::Connection& business, const SheetRequest& r, const QList<int>& boxes) {
   QString otherSums;
   for (const int box : boxes) otherSums += QStringLiteral(",sum(A%1)").arg(box);
   const QList<NameSums> piece = readSums(business, QStringLiteral(",sum(合计金额)"), QStringLiteral("GjjLL"), r);
@@ -129,34 +162,29 @@ QList<QVariantList> sheetRows(db::Connection& business, const SheetRequest& r, c
   const QList<NameSums> time = readSums(business, QStringLiteral(",sum(合计金额)"), QStringLiteral("GjsLL"), r);
   const QList<NameSums> other = boxes.isEmpty() ? QList<NameSums>() : readSums(business, otherSums, QStringLiteral("GqitaB"), r);
 
-  QList<QVariantList> rows;
+  QList<SheetLine> lines;
   QHash<QString, int> firstRow;
   double base = 0;
   for (const StaffRow& s : r.staff) {
-    QVariantList row(width);
-    row[0] = sheetOrEmpty(s.department);
-    row[1] = sheetOrEmpty(s.name);
-    row[2] = isEmpty(s.baseWage) ? QVariant() : QVariant(money(s.baseWage));
-    row[width - 1] = int(rows.size()) + 1;
+    const QVariant wage = isEmpty(s.baseWage) ? QVariant() : QVariant(money(s.baseWage));
+    SheetLine line{sheetOrEmpty(s.department), sheetOrEmpty(s.name), wage, {}, {}, QVariantList(boxes.size()), int(lines.size()) + 1};
     base += isEmpty(s.baseWage) ? 0 : money(s.baseWage);
-    if (!firstRow.contains(row[1].toString())) firstRow.insert(row[1].toString(), int(rows.size()));
-    rows << row;
+    if (!firstRow.contains(line.name)) firstRow.insert(line.name, int(lines.size()));
+    lines << line;
   }
-  if (rows.isEmpty()) return rows;
-  QVariantList total(width);
-  total[0] = kSheetTotal;
-  total[1] = kSheetTotalName;
-  total[2] = fmt::roundMoney(base);
+  db::RowSet rows;
+  if (lines.isEmpty()) return rows;
+  SheetLine total{kSheetTotal, kSheetTotalName, fmt::roundMoney(base), {}, {}, QVariantList(boxes.size()), 0};
   // Piece-rate and time: the first row of the name takes the sum; the total row always shows.
-  for (const auto& [list, column] : {std::pair{&piece, 3}, std::pair{&time, 4}}) {
+  for (const auto& [list, column] : {std::pair{&piece, &SheetLine::piece}, std::pair{&time, &SheetLine::time}}) {
     double sum = 0;
     for (const NameSums& n : *list) {
       const auto at = firstRow.constFind(n.name);
       if (at == firstRow.cend()) continue;
-      rows[*at][column] = isEmpty(n.sums.value(0)) ? QVariant() : QVariant(money(n.sums.value(0)));
+      lines[*at].*column = isEmpty(n.sums.value(0)) ? QVariant() : QVariant(money(n.sums.value(0)));
       sum += money(n.sums.value(0));
     }
-    total[column] = fmt::roundMoney(sum);
+    total.*column = fmt::roundMoney(sum);
   }
   // Other items: only sums that hold a value; a total of 0 stays empty.
   QList<double> sums(boxes.size(), 0.0);
@@ -165,22 +193,24 @@ QList<QVariantList> sheetRows(db::Connection& business, const SheetRequest& r, c
     if (at == firstRow.cend()) continue;
     for (int k = 0; k < boxes.size(); ++k) {
       if (isEmpty(n.sums.value(k))) continue;
-      rows[*at][5 + k] = money(n.sums.value(k));
+      lines[*at].others[k] = money(n.sums.value(k));
       sums[k] += money(n.sums.value(k));
     }
   }
   for (int k = 0; k < boxes.size(); ++k)
-    if (fmt::roundMoney(sums[k]) != 0) total[5 + k] = fmt::roundMoney(sums[k]);
-  total[width - 1] = int(rows.size()) + 1;
-  rows << total;
+    if (fmt::roundMoney(sums[k]) != 0) total.others[k] = fmt::roundMoney(sums[k]);
+  total.id = int(lines.size()) + 1;
+  lines << total;
+  const QStringList others = otherColumns(boxes);
+  rows.reserve(lines.size());
+  for (const SheetLine& line : lines) rows.add(sheetRow(line, others));
   return rows;
 }
 
-// The same rows computed by PostgreSQL in one statement and streamed into Gmain (`columns`): the
-// listed staff go to the server as arrays. A sum is rounded on its double's shortest decimal, half
+// The same rows computed by PostgreSQL in one statement and streamed into Gmain (sheetColumns()):
+// the listed staff go to the server as arrays. A sum is rounded on its double's shortest decimal, half
 // away from zero, as fmt::roundMoney rounds; the totals add the rounded cents exactly.
-void streamSheet(db::Connection& business, db::Connection& work, const SheetRequest& r, const QList<int>& boxes,
-                 const QStringList& columns) {
+void streamSheet(db::Connection& business, db::Connection& work, const SheetRequest& r, const QList<int>& boxes) {
   using db::dialect::JsonType;
   const QList<db::dialect::JsonColumn> staffColumns = {{QStringLiteral("部门"), JsonType::Text},
                                                        {QStringLiteral("姓名"), JsonType::Text},
@@ -231,7 +261,7 @@ void streamSheet(db::Connection& business, db::Connection& work, const SheetRequ
              .arg(otherPicked, otherTotals);
   binds << kSheetTotal << kSheetTotalName;
   QList<db::StreamColumn> stored;
-  for (const QString& c : columns) stored << db::StreamColumn{c};
+  for (const QString& c : sheetColumns(boxes)) stored << db::StreamColumn{c};
   db::streamRows(business, sql, binds, work, QStringLiteral("Gmain"), stored);
 }
 
@@ -272,25 +302,19 @@ SheetRun runSheet(db::Connection& business, db::Connection& work, const SheetReq
       }
     out.format = sheetFormat(others);
 
-    // The stored columns: 部门, 姓名, 基本工资, 计件工资, 计时工资, the other items' amounts, ID.
-    QStringList columns = {QStringLiteral("部门"), QStringLiteral("姓名"), QStringLiteral("基本工资"), QStringLiteral("计件工资"),
-                           QStringLiteral("计时工资")};
-    for (const int box : boxes) columns << QStringLiteral("A%1").arg(box);
-    columns << QStringLiteral("ID");
-
     std::optional<db::Transaction> tx;
     if (business.isPostgres() && work.isSqlite()) {
       if (betweenReads()) betweenReads()();
       tx.emplace(work);
       work.execute(QStringLiteral("delete from Gmain"));
-      streamSheet(business, work, r, boxes, columns);
+      streamSheet(business, work, r, boxes);
       moment.end();
     } else {
-      const QList<QVariantList> rows = sheetRows(business, r, boxes, int(columns.size()));
+      const db::RowSet rows = sheetRows(business, r, boxes);
       moment.end();
       tx.emplace(work);
       work.execute(QStringLiteral("delete from Gmain"));
-      db::insertRows(work, QStringLiteral("Gmain"), columns, rows);
+      db::insertRows(work, QStringLiteral("Gmain"), rows);
     }
 
     QList<std::pair<QString, QString>> zeroRows;
@@ -320,25 +344,29 @@ const QStringList& slipCells() {
 QString buildSlips(db::Connection& work, const QStringList& captions, const QList<QStringList>& rows, const QString& heading) {
   // A cell past the last one the table holds is dropped, never written over another column.
   const int cells = int(std::min<qsizetype>(captions.size() + 1, slipCells().size()));
-  QStringList columns = slipCells().mid(0, cells);
-  columns << QStringLiteral("ID") << QStringLiteral("Y") << QStringLiteral("X") << QStringLiteral("W");
-  QList<QVariantList> out;
+  db::RowSet out;
+  out.reserve(2 * rows.size());
   int n = 0, k = 0;
   for (const QStringList& row : rows) {
     ++k;
-    QVariantList caption, value;
+    db::Row caption, value;
+    caption.reserve(cells + 4);
+    value.reserve(cells + 4);
     for (int c = 0; c < cells; ++c) {
-      caption << (c < captions.size() ? captions.at(c) : QStringLiteral("签名"));
-      value << (c < captions.size() ? row.value(c) : QStringLiteral("　"));
+      caption.append({slipCells().at(c), c < captions.size() ? captions.at(c) : QStringLiteral("签名")});
+      value.append({slipCells().at(c), c < captions.size() ? row.value(c) : QStringLiteral("　")});
     }
-    caption << ++n << k << QVariant() << heading;
-    value << ++n << QVariant() << k << QVariant();
-    out << caption << value;
+    caption << db::Field{QStringLiteral("ID"), ++n} << db::Field{QStringLiteral("Y"), k} << db::Field{QStringLiteral("X"), {}}
+            << db::Field{QStringLiteral("W"), heading};
+    value << db::Field{QStringLiteral("ID"), ++n} << db::Field{QStringLiteral("Y"), {}} << db::Field{QStringLiteral("X"), k}
+          << db::Field{QStringLiteral("W"), {}};
+    out.add(caption);
+    out.add(value);
   }
   try {
     db::Transaction tx(work);
     work.execute(QStringLiteral("delete from gmaintemp"));
-    db::insertRows(work, QStringLiteral("gmaintemp"), columns, out);
+    db::insertRows(work, QStringLiteral("gmaintemp"), out);
     tx.commit();
   } catch (const db::DbError& e) {
     return e.text;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/NumberFormat.h"
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -81,7 +82,7 @@ Result addJobType(db::Connection& c, PayKind kind, const QString& name) {
   const QString n = name.trimmed();
   return guarded(c, [&] {
     if (jobTypeTaken(c, kind, n)) return Outcome::Duplicate;
-    c.execute(QStringLiteral("insert into Gjjgz (工种, 类型) values (?, ?)"), {n, jobKindText(kind)});
+    db::insertRow(c, QStringLiteral("Gjjgz"), {{QStringLiteral("工种"), n}, {QStringLiteral("类型"), jobKindText(kind)}});
     return Outcome::Done;
   });
 }
@@ -90,8 +91,7 @@ Result renameJobType(db::Connection& c, PayKind kind, qlonglong id, const QStrin
   const QString n = name.trimmed();
   return guarded(c, [&] {
     if (jobTypeTaken(c, kind, n)) return Outcome::Duplicate;
-    return c.execute(QStringLiteral("update Gjjgz set 工种 = ? where ID = ?"), {n, id}) == 1 ? Outcome::Done
-                                                                                              : Outcome::Missing;
+    return db::updateRow(c, QStringLiteral("Gjjgz"), id, {{QStringLiteral("工种"), n}}) == 1 ? Outcome::Done : Outcome::Missing;
   });
 }
 
@@ -122,8 +122,11 @@ ListSql operationSearch(PayKind kind, const QString& operation, const QString& j
 Result addOperation(db::Connection& c, PayKind kind, const QString& operation, const QString& jobType, double rate) {
   return guarded(c, [&] {
     if (operationCount(c, kind, operation, jobType) > 0) return Outcome::Duplicate;
-    c.execute(QStringLiteral("insert into Gjjgx (工序名称, 所属工种, 工价, 类型) values (?, ?, ?, ?)"),
-              {operation, jobType, fmt::roundQuantity(rate), operationKindText(kind)});
+    db::insertRow(c, QStringLiteral("Gjjgx"),
+                  {{QStringLiteral("工序名称"), operation},
+                   {QStringLiteral("所属工种"), jobType},
+                   {QStringLiteral("工价"), fmt::roundQuantity(rate)},
+                   {QStringLiteral("类型"), operationKindText(kind)}});
     return Outcome::Done;
   });
 }
@@ -133,7 +136,7 @@ Result changeRate(db::Connection& c, PayKind kind, qlonglong id, const QString& 
   return guarded(c, [&] {
     if (c.scalar(QStringLiteral("select count(*) from Gjjgx where ID = ?"), {id}).toInt() == 0) return Outcome::Missing;
     if (operationCount(c, kind, operation, jobType) != 1) return Outcome::Duplicate;
-    return c.execute(QStringLiteral("update Gjjgx set 工价 = ? where ID = ?"), {fmt::roundQuantity(rate), id}) == 1
+    return db::updateRow(c, QStringLiteral("Gjjgx"), id, {{QStringLiteral("工价"), fmt::roundQuantity(rate)}}) == 1
                ? Outcome::Done
                : Outcome::Missing;
   });
