@@ -1,9 +1,5 @@
 #include "purchasing/CgDinDan.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
-
-#include "platform/Clock.h"
 #include "purchasing/OrderService.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
@@ -21,10 +17,16 @@ docs::DocumentSettings CgDinDan::orderSettings() {
   s.exportLabelName = QStringLiteral("Label12");
   s.pickerGoods = PickerGoods::RawMaterials;
   s.renumberOkCancel = true;
+  s.printLayout = QStringLiteral("DdR");
+  s = docs::orderDocument(s, purchasing::orderType());
+  s.header[3].exportSlot = 5;   // the delivery date
+  s.header[3].exportLabel = QStringLiteral("交货日期:");
+  s.header[4].exportSlot = 6;   // the contract
+  s.header[4].exportLabel = QStringLiteral("合同号:");
   return s;
 }
 
-CgDinDan::CgDinDan() : OrderForm(orderSettings(), purchasing::orderType()) {}
+CgDinDan::CgDinDan() : DocumentForm(orderSettings()) {}
 
 namespace {
 // The printed order: supplier, contract, delivery date and number over the lines with prices.
@@ -48,12 +50,5 @@ report::Layout orderLayout() {
 LORVAN_REPORTS(CgDinDan) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("CgddP"), QStringLiteral("cgddba")));
   dataenv::addLayout(QStringLiteral("DdR"), QStringLiteral("CgddP"), orderLayout);
-}
-
-void CgDinDan::printDocument() { printThrough(orderPrintHeader(), QStringLiteral("DdR")); }
-
-void CgDinDan::exportHeaderLines(ExportLines& lines) {
-  lines[4] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);
-  lines[5] = QStringLiteral("交货日期:") + Clock::dateText(DTPicker2->date());
-  lines[6] = QStringLiteral("合同号:") + Text2->text();
+  docs::checkDocument(CgDinDan::orderSettings());
 }

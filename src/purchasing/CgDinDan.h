@@ -2,13 +2,9 @@
 // The purchase order: goods ordered from a supplier, with a delivery date and a contract number.
 #include "widgets/document/OrderForm.h"
 
-class CgDinDan : public docs::OrderForm {
+class CgDinDan : public docs::DocumentForm {
   Q_OBJECT
 public:
   CgDinDan();
   static docs::DocumentSettings orderSettings();
-
-protected:
-  void printDocument() override;
-  void exportHeaderLines(ExportLines& lines) override;
 };

@@ -1,10 +1,5 @@
 #include "sales/XsDD.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QLocale>
-
-#include "platform/Clock.h"
 #include "sales/SalesOrderService.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
@@ -25,10 +20,17 @@ docs::DocumentSettings XsDD::orderSettings() {
   s.renumberOkCancel = true;
   s.header[0] = docs::customerField(false);
   s.header[0].label = QStringLiteral("客户:");
+  s.printLayout = QStringLiteral("XSddR");
+  s = docs::orderDocument(s, sales::salesOrderType());
+  s.header[3].exportSlot = 6;   // the delivery date, as the workstation writes dates
+  s.header[3].exportLabel = QStringLiteral("交货日期：");
+  s.header[3].dateText = docs::DateText::Local;
+  s.header[4].exportSlot = 5;   // the contract
+  s.header[4].exportLabel = QStringLiteral("合同号：");
   return s;
 }
 
-XsDD::XsDD() : OrderForm(orderSettings(), sales::salesOrderType()) {}
+XsDD::XsDD() : DocumentForm(orderSettings()) {}
 
 namespace {
 // The printed order: company, customer, contract, delivery date and number over the lines, the
@@ -54,13 +56,5 @@ report::Layout orderLayout() {
 LORVAN_REPORTS(XsDD) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XsddP"), QStringLiteral("xsddba")));
   dataenv::addLayout(QStringLiteral("XSddR"), QStringLiteral("XsddP"), orderLayout);
-}
-
-void XsDD::printDocument() { printThrough(orderPrintHeader(), QStringLiteral("XSddR")); }
-
-void XsDD::exportHeaderLines(ExportLines& lines) {
-  lines[4] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);
-  lines[5] = QStringLiteral("合同号：") + Text2->text();
-  // The delivery date as the workstation writes dates.
-  lines[6] = QStringLiteral("交货日期：") + QLocale::system().toString(DTPicker2->date(), QLocale::ShortFormat);
+  docs::checkDocument(XsDD::orderSettings());
 }

@@ -3,13 +3,9 @@
 // complete its lines.
 #include "widgets/document/OrderForm.h"
 
-class XsDD : public docs::OrderForm {
+class XsDD : public docs::DocumentForm {
   Q_OBJECT
 public:
   XsDD();
   static docs::DocumentSettings orderSettings();
-
-protected:
-  void printDocument() override;
-  void exportHeaderLines(ExportLines& lines) override;
 };

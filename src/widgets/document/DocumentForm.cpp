@@ -133,12 +133,17 @@ void DocumentForm::buildFrame() {
   // The parts in their order; those of the last row wait for the rows the others take.
   QList<QPair<const HeaderField*, QWidget*>> lastRow;
   for (const HeaderField& f : settings_.header) {
+    // A further value's caption stands before its box; a list's after it.
+    const bool value = f.kind == FieldKind::Text || f.kind == FieldKind::Date;
+    QLabel* label = value ? caption(this, f.labelName, f.label) : nullptr;
     QWidget* w = buildPart(f);
     parts_ << BuiltPart{&f, w, QString()};
     if (f.row == kLastRow) {
       lastRow << qMakePair(&f, w);
     } else {
-      if (!f.labelName.isEmpty() && f.kind != FieldKind::Note) header->addWidget(caption(this, f.labelName, f.label), f.row, f.column);
+      if (!label && !f.labelName.isEmpty() && f.kind != FieldKind::Note && f.kind != FieldKind::Check)
+        label = caption(this, f.labelName, f.label);
+      if (label) header->addWidget(label, f.row, f.column);
       if (f.kind == FieldKind::Note || f.kind == FieldKind::Check)
         header->addWidget(w, f.row, f.column, 1, f.span);
       else
