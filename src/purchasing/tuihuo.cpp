@@ -21,13 +21,16 @@ docs::DocumentSettings tuihuo::returnSettings() {
   s.deleteChecksFirst = true;
   s.header.insert(1, docs::warehouseField(QStringLiteral("退货仓:"), QStringLiteral("退货仓")));
   s.grid << docs::GridColumn{docs::LineRole::Source, QStringLiteral("收货单号"), 108, Qt::AlignLeft};
-  return s;
+  return docs::returnDocument(s, returns());
 }
 
-tuihuo::tuihuo()
-    : ReturnForm(returnSettings(), {Forms::nameOf<TH_sel_dan>(), QStringLiteral("＊ 退款冲减应付款"), QStringLiteral("供应商不能为空！"),
-                                    QStringLiteral("请添写供应商或退货仓!"), &purchasing::purchaseReturn(), QStringLiteral("DataReport2"),
-                                    QStringLiteral("进货仓"), QStringLiteral("供应商"), 5, QStringLiteral("发票类型：收据")}) {}
+docs::ReturnSettings tuihuo::returns() {
+  return {Forms::nameOf<TH_sel_dan>(), QStringLiteral("＊ 退款冲减应付款"), QStringLiteral("供应商不能为空！"),
+          QStringLiteral("请添写供应商或退货仓!"), &purchasing::purchaseReturn(), QStringLiteral("DataReport2"),
+          QStringLiteral("进货仓"), QStringLiteral("供应商"), 5, QStringLiteral("发票类型：收据")};
+}
+
+tuihuo::tuihuo() : ReturnForm(returnSettings(), returns()) {}
 
 namespace {
 // The printed return: warehouse, supplier and number over the lines with their prices and amounts;
@@ -51,4 +54,5 @@ report::Layout returnLayout() {
 LORVAN_REPORTS(tuihuo) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Ctuihuo"), QStringLiteral("CtuihuoA")));
   dataenv::addLayout(QStringLiteral("DataReport2"), QStringLiteral("Ctuihuo"), returnLayout);
+  docs::checkDocument(tuihuo::returnSettings());
 }

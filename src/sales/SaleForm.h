@@ -14,26 +14,8 @@ struct SaleExportLines {
   int address = 8;
 };
 
-class SaleForm : public docs::DocumentForm {
-  Q_OBJECT
-public:
-  // The settings every sale shares on top of the standard goods document of `prefix`.
-  static docs::DocumentSettings saleSettings(const QString& prefix);
-  SaleForm(docs::DocumentSettings settings, SaleExportLines exportLines);
-
-protected:
-  void buildHeader(QGridLayout* header) override;   // the address in row 2, left
-  QString deleteIncomplete() const override;
-  void showStoredHeader(const QHash<QString, QString>& first) override;
-  void clearHeaderForNew() override;
-  void exportHeaderLines(ExportLines& lines) override;
-  // The print header: the frame's columns, the warehouse (进货仓), the customer and the address.
-  QList<QPair<QString, QVariant>> salePrintHeader() const;
-  QString address() const;
-
-private:
-  SaleExportLines exportLines_;
-  QLineEdit* Text8 = nullptr;   // delivery address
-};
+// The settings every sale shares on top of the standard goods document of `prefix`: the customer
+// printed as 客户, the warehouse as 进货仓 and the address `Text8` (送货地址) in row 2, left.
+docs::DocumentSettings saleSettings(const QString& prefix, SaleExportLines exportLines);
 
 }  // namespace sales
