@@ -155,7 +155,6 @@ void DocumentForm::buildFrame() {
     connect(b, &QPushButton::clicked, this, [this, clicked = l.clicked] { clicked(*this); });
     if (l.lockedWhileBrowsing) lockedLinks_ << b;
   }
-  buildHeader(header);
   const int row = header->rowCount();
   for (const auto& [f, w] : lastRow) {
     header->addWidget(caption(this, f->labelName, f->label), row, f->column);
@@ -282,7 +281,7 @@ void DocumentForm::Form_Load() {
     }
     fillPartnerCombo();
     buffer_->prefill(settings_.blankLines);
-    newDocumentNumber();
+    doc_.renumber();
     if (unitCombo) FillUnitCombo(unitCombo);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
@@ -567,7 +566,7 @@ void DocumentForm::Command1_Click() {
   Tuichu();
 }
 
-void DocumentForm::leaving() {
+void DocumentForm::emptyBufferOnLeaving() {
   // The buffer's table comes from the form's fixed settings.
   if (settings_.emptyBufferOnLeaving && buffer_)
     app::tempConnection().tryExecute(QStringLiteral("delete from %1").arg(settings_.buffer.table));
@@ -582,10 +581,6 @@ void DocumentForm::writeDocument(db::Connection& business, const DocumentHeader&
     settings_.write(business, header, lines);
 }
 
-void DocumentForm::eraseDocument(db::Connection& business, const QString& number) {
-  Q_ASSERT_X(settings_.erase, "DocumentForm", "a document without an erase step");
-  settings_.erase(business, number, app::operatorName());
-}
 
 void DocumentForm::setBrowsingControls(bool browsing) {
   if (settings_.hideWarehouseWhileBrowsing)
@@ -615,7 +610,7 @@ QString DocumentForm::saveRefusal() const { return settings_.saveRefusal ? setti
 
 void DocumentForm::Tuichu() {
   doc_.leaving();
-  leaving();
+  emptyBufferOnLeaving();
   closeFrame(this);
 }
 
@@ -629,7 +624,6 @@ NumberedDocument::SaveEnd DocumentForm::saveDocument() {
   if (settings_.firstLineRequired && (grid_->shown().isEmpty() || !grid_->shown().first().hasGoods(settings_.buffer)))
     return SaveEnd::Stopped;
   QString incomplete = headerIncomplete(false);
-  if (incomplete.isEmpty()) incomplete = saveIncomplete();
   if (incomplete.isEmpty()) incomplete = saveRefusal();
   if (!incomplete.isEmpty()) {
     ui::msgBox(incomplete, kTip);
@@ -654,7 +648,6 @@ NumberedDocument::SaveEnd DocumentForm::saveDocument() {
   if (out.status == SaveOutcome::Saved) {
     for (const BuiltPart& p : std::as_const(parts_))
       if (p.field->clearedOnSave) clearPart(p);
-    documentSaved();
   }
   return doc_.finish(out);
 }
@@ -778,7 +771,6 @@ void DocumentForm::loadStored(const QString& number) {
       }
       DTPicker1->setDate(QDate::fromString(first.value(settings_.dateColumn.toLower()).trimmed(), QStringLiteral("yyyy/MM/dd")));
       Text1->setText(first.value(QStringLiteral("单号")).trimmed());
-      showStoredHeader(first);
     }
     lines << values;
   }
@@ -797,7 +789,6 @@ void DocumentForm::backToNew() {
   }
   for (const BuiltPart& p : std::as_const(parts_))
     if (p.field->kind != FieldKind::Unit && !p.field->keptOnRestart) clearPart(p);
-  clearHeaderForNew();
   Label1->setText(settings_.restartTitle.isEmpty() ? settings_.newTitle : settings_.restartTitle);
   formatLineGrid();
 }
@@ -812,7 +803,11 @@ void DocumentForm::Command5_Click() {
   if (settings_.deleteChecksFirst && !complete()) return;
   const QString number = Text1->text().trimmed();
   doc_.erase(
-      number, [&](db::Connection& business) { eraseDocument(business, number); },
+      number,
+      [&](db::Connection& business) {
+        Q_ASSERT_X(settings_.erase, "DocumentForm", "a document without an erase step");
+        settings_.erase(business, number, app::operatorName());
+      },
       settings_.deleteChecksFirst ? std::function<bool()>() : complete);
 }
 
@@ -852,7 +847,7 @@ QVariant DocumentForm::printValue(const BuiltPart& p) const {
   }
 }
 
-void DocumentForm::printSpec() {
+void DocumentForm::printDocument() {
   if (settings_.printLayout.isEmpty()) return;
   QList<QPair<QString, QVariant>> values;
   for (const FramePrint& f : std::as_const(settings_.framePrint)) values << qMakePair(f.column, frameValue(f.value));
@@ -862,21 +857,7 @@ void DocumentForm::printSpec() {
   if (settings_.printGrouped)
     printGrouped(settings_.printLayout, values);
   else
-    printThrough(values, settings_.printLayout);
-}
-
-QList<QPair<QString, QVariant>> DocumentForm::printHeader() const {
-  return {{QStringLiteral("单号"), Text1->text()},
-          {QStringLiteral("合计"), C_jine->text()},
-          {QStringLiteral("业务员"), fieldText(FieldKind::Salesman)},
-          {QStringLiteral("货品类别"), QStringLiteral("A")},
-          {QStringLiteral("admin"), app::operatorName()},
-          {QStringLiteral("Gs"), app::session().company},
-          {QStringLiteral("Dw"), fieldText(FieldKind::Unit)}};
-}
-
-void DocumentForm::printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName) {
-  docs::printThrough(QStringLiteral("prin"), headerColumns, layoutName);
+    docs::printThrough(QStringLiteral("prin"), values, settings_.printLayout);
 }
 
 void DocumentForm::printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues) {
@@ -941,7 +922,6 @@ ExportLines DocumentForm::exportLines() {
     lines[f.exportSlot] = (f.exportLabel.isEmpty() ? f.label : f.exportLabel) + value;
   }
   for (const auto& [slot, text] : settings_.exportTexts) lines[slot] = text;
-  exportHeaderLines(lines);
   return lines;
 }
 

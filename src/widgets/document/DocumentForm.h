@@ -1,9 +1,12 @@
 #pragma once
-// The window every numbered document repeats: title, number and date, partner, salesman and
-// counting unit, the line grid over the form's line buffer with in-cell entry, the total, the
-// buttons (choose goods, delete lines, save, save and new, delete the document) and the links
-// (previous, next, print, export). A document form configures it with DocumentSettings and adds
-// its own header fields and its save.
+// The one window of every numbered document: title, number and date, the header's parts, the line
+// grid over the document's line buffer with in-cell entry, the total, the buttons (choose goods,
+// delete lines, save, save and new, delete the document) and the links (previous, next, the
+// document's own, print, export). A document is its DocumentSettings: its parts (HeaderPart.h),
+// each loading, clearing, saving, printing and exporting itself by its column; its lines; its
+// print layout; its save and delete steps; checked by checkDocument when its area registers.
+// A document with actions of its own (choosing a source document, taking a plan's lines) is a
+// small subclass that adds them and nothing else; the window's behaviour is not overridden.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -160,66 +163,18 @@ public:
   DocumentHeader header() const;
 
 protected:
-  // Adds the form's own header fields; the frame has placed its header fields, the date in row 0
-  // and the number in row 1 (columns 2-3); salesman and counting unit follow on the last row.
-  virtual void buildHeader(QGridLayout* header) { (void)header; }
-  // Stores the document (its number in `header.number`) inside the save's transaction; throws
-  // Refusal or DbError. By default the settings' write step.
-  virtual void writeDocument(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines);
-  // Deletes the shown saved document inside the delete's transaction; throws Refusal or DbError.
-  // By default the settings' erase step.
-  virtual void eraseDocument(db::Connection& business, const QString& number);
-  virtual QString deleteIncomplete() const;
-  // The form's own header check before a save (after the frame's required fields): a message, or empty.
-  virtual QString saveIncomplete() const { return {}; }
-  // What refuses the document whatever the user answers: told before "你是否要保存" is asked,
-  // and before a save. A message, or empty.
-  virtual QString saveRefusal() const;
-  // The form's own header fields of a stored document from its first stored line (lower-case
-  // column names; the frame has shown its fields, date and number), and of a new document.
-  virtual void showStoredHeader(const QHash<QString, QString>& first) { (void)first; }
-  virtual void clearHeaderForNew() {}
-  virtual void setBrowsingControls(bool browsing);
-  // Printing, and the form's own header lines of the export (number, salesman and total are the
-  // frame's lines 3, 10 and 12).
-  virtual void printDocument() { printSpec(); }
-  virtual void exportHeaderLines(ExportLines& lines) { (void)lines; }
-  // Runs before the form is closed by its save button.
-  virtual void leaving();
-  // Runs once a save has committed, before the form is made ready for the next document.
-  virtual void documentSaved() {}
-
   // Frame services for the forms built on it.
   ChoiceField* field(FieldKind kind) const { return fields_.value(kind); }
   QString fieldText(FieldKind kind) const;   // the choice as shown, empty without that field
   void setFieldText(FieldKind kind, const QString& text);
-  const HeaderField* fieldSettings(FieldKind kind) const;
   // A part by its name: its value as shown (a text, a date, whether ticked) and as text.
   QVariant partValue(const QString& name) const;
   QString partText(const QString& name) const { return partValue(name).toString(); }
   void setPartText(const QString& name, const QString& text);
-  HeaderValues headerValues() const;
   // Shows the buffer's lines again; a failed read shows no lines, tells the user (or, with
   // `failure`, leaves the reason there) and returns false.
   bool refreshGrid(QString* failure = nullptr);
   void showDocumentTotal();
-  void formatLineGrid();
-  void fillPartnerCombo(bool afterQuickAdd = false);
-  void newDocumentNumber() { doc_.renumber(); }
-  void enterBrowsing() { doc_.enterBrowsing(); }
-  QString unitText() const;
-  // The shared print step: overwrites the given columns of the print header row `prin` and shows
-  // the layout, whose command reads that row above the buffer's lines. Nothing else is written.
-  void printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName);
-  // The grouped print of a document without a print header row: every buffer line, blank ones too,
-  // in ID order with `headerValues` added in memory, gathered under one header per distinct
-  // combination of the columns relating the lines of the layout's command to its header rows; the
-  // company (CurrentUser element 0) is the header's "Gs". Nothing is written.
-  void printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues);
-  // The print header columns every document writes: number, total, salesman, relation key "A",
-  // operator, company and counting unit.
-  QList<QPair<QString, QVariant>> printHeader() const;
-  void enableSaving(bool enabled);   // save, save and new, choose goods, delete lines
   // Writes the line into the first line without goods (a full buffer grows by one line), then
   // shows the lines and the total again. Its count and remark are left as the line held them;
   // `shownQuantity`, when given, is how its quantity is kept.
@@ -228,7 +183,6 @@ protected:
   // up to six decimals, its amount that quantity times its price) and the earlier document's
   // salesman becomes this one's.
   void fillFromSource(const SourceLine& source);
-  QPushButton* addLink(const QString& name, const QString& caption);
 
   DocumentSettings settings_;
   const DocumentType* type_ = nullptr;
@@ -259,12 +213,34 @@ private:
     QString stored;
   };
   const BuiltPart* part(const QString& name) const;
+  const HeaderField* fieldSettings(FieldKind kind) const;
+  HeaderValues headerValues() const;
   QWidget* buildPart(const HeaderField& f);
   void showPart(const BuiltPart& p, const QString& value);
   void clearPart(const BuiltPart& p);
   QVariant printValue(const BuiltPart& p) const;
   QVariant frameValue(FrameValue v) const;
-  void printSpec();
+  // The print: the window's own columns and the parts' values, written to the print header row
+  // (`prin`) over the buffer's lines, or gathered with the lines (printGrouped).
+  void printDocument();
+  // The grouped print of a document without a print header row: every buffer line, blank ones too,
+  // in ID order with `headerValues` added in memory, gathered under one header per distinct
+  // combination of the columns relating the lines of the layout's command to its header rows; the
+  // company (CurrentUser element 0) is the header's "Gs". Nothing is written.
+  void printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues);
+  // Stores the document (its number in `header.number`) inside the save's transaction, by the
+  // settings' write step; throws Refusal or DbError.
+  void writeDocument(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines);
+  // The settings' checks: a part needed to delete left empty, and what refuses the document.
+  QString deleteIncomplete() const;
+  QString saveRefusal() const;
+  void setBrowsingControls(bool browsing);   // the parts locked or without their lists while browsing
+  void emptyBufferOnLeaving();
+  void formatLineGrid();
+  void fillPartnerCombo(bool afterQuickAdd = false);
+  QString unitText() const;
+  void enableSaving(bool enabled);   // save, save and new, choose goods, delete lines
+  QPushButton* addLink(const QString& name, const QString& caption);
   void buildFrame();
   int columnOf(LineRole role) const;     // grid column of a role, -1 when not shown
   qint64 idOfRow(int row) const;
