@@ -13,16 +13,16 @@ docs::DocumentSettings CgDinDan::orderSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("CD"));
   s.setTitles({.caption = QStringLiteral("采购订单"), .newTitle = QStringLiteral("采购订单"), .browseTitle = QStringLiteral("已往采购订单")});
   s.memoryColumn = QStringLiteral("CD");
-  s.header[2] = docs::unitField(QStringLiteral("Combo2"));
+  s.role(docs::FieldKind::Unit) = docs::unitField(QStringLiteral("Combo2"));
   s.exportLabelName = QStringLiteral("Label12");
   s.pickerGoods = PickerGoods::RawMaterials;
   s.renumberOkCancel = true;
   s.printLayout = QStringLiteral("DdR");
   s = docs::orderDocument(s, purchasing::orderType());
-  s.header[3].exportSlot = 5;   // the delivery date
-  s.header[3].exportLabel = QStringLiteral("交货日期:");
-  s.header[4].exportSlot = 6;   // the contract
-  s.header[4].exportLabel = QStringLiteral("合同号:");
+  s.part(QStringLiteral("交货日期")).exportSlot = 5;
+  s.part(QStringLiteral("交货日期")).exportLabel = QStringLiteral("交货日期:");
+  s.part(QStringLiteral("合同号")).exportSlot = 6;
+  s.part(QStringLiteral("合同号")).exportLabel = QStringLiteral("合同号:");
   return s;
 }
 

@@ -33,11 +33,11 @@ docs::DocumentSettings shouhuo::receiptSettings() {
   s.buffer.roles[LineRole::Price] = QStringLiteral("成本价格");
   s.buffer.roles[LineRole::Source] = QStringLiteral("采购订单号");
   s.grid << docs::GridColumn{LineRole::Source, QStringLiteral("采购订单号"), 108, Qt::AlignLeft};
-  s.header[0] = docs::supplierField(true);
-  s.header.insert(1, docs::warehouseField(QStringLiteral("进货仓:"), QStringLiteral("进货仓")));
-  s.header[0].exportSlot = 5;
-  s.header[1].exportSlot = 4;
-  for (docs::HeaderField* f : {&s.header[0], &s.header[1]}) {
+  s.role(docs::FieldKind::Partner) = docs::supplierField(true);
+  s.insertAfter(QStringLiteral("供应商"), docs::warehouseField(QStringLiteral("进货仓:"), QStringLiteral("进货仓")));
+  s.part(QStringLiteral("供应商")).exportSlot = 5;
+  s.part(QStringLiteral("进货仓")).exportSlot = 4;
+  for (docs::HeaderField* f : {&s.part(QStringLiteral("供应商")), &s.part(QStringLiteral("进货仓"))}) {
     f->neededToDelete = true;
     f->print = f->storedColumn;
   }

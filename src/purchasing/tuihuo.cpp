@@ -19,7 +19,7 @@ docs::DocumentSettings tuihuo::returnSettings() {
   s.hideWarehouseWhileBrowsing = true;
   s.emptyBufferOnLeaving = true;
   s.deleteChecksFirst = true;
-  s.header.insert(1, docs::warehouseField(QStringLiteral("退货仓:"), QStringLiteral("退货仓")));
+  s.insertAfter(QStringLiteral("供应商"), docs::warehouseField(QStringLiteral("退货仓:"), QStringLiteral("退货仓")));
   s.grid << docs::GridColumn{docs::LineRole::Source, QStringLiteral("收货单号"), 108, Qt::AlignLeft};
   return docs::returnDocument(s, returns());
 }

@@ -10,13 +10,15 @@ docs::DocumentSettings saleSettings(const QString& prefix, SaleExportLines expor
   s.deleteChecksFirst = true;
   s.hideWarehouseWhileBrowsing = true;
   s.emptyBufferOnLeaving = true;
-  s.header[0] = docs::customerField(true);
-  s.header.insert(1, docs::warehouseField(QStringLiteral("出货仓:"), QStringLiteral("出货仓")));
-  s.header[0].print = QStringLiteral("客户");
-  s.header[0].exportSlot = exportLines.customer;
-  s.header[1].print = QStringLiteral("进货仓");
-  s.header[1].exportSlot = exportLines.warehouse;
-  s.header[0].neededToDelete = s.header[1].neededToDelete = true;
+  s.role(docs::FieldKind::Partner) = docs::customerField(true);
+  s.insertAfter(QStringLiteral("客户"), docs::warehouseField(QStringLiteral("出货仓:"), QStringLiteral("出货仓")));
+  docs::HeaderField& customer = s.part(QStringLiteral("客户"));
+  docs::HeaderField& warehouse = s.part(QStringLiteral("出货仓"));
+  customer.print = QStringLiteral("客户");
+  customer.exportSlot = exportLines.customer;
+  warehouse.print = QStringLiteral("进货仓");
+  warehouse.exportSlot = exportLines.warehouse;
+  customer.neededToDelete = warehouse.neededToDelete = true;
   s.deleteIncomplete = QStringLiteral("客户或出货仓不能为空！");
   docs::HeaderField address = docs::textField(QStringLiteral("送货地址"), QStringLiteral(" 送货地址:"), QStringLiteral("Label12"),
                                               QStringLiteral("Text8"), 2, 0);

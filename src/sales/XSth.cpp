@@ -20,8 +20,8 @@ docs::DocumentSettings XSth::returnSettings() {
   s.priceNotNumber = QStringLiteral("价格不是数字！");
   s.hideWarehouseWhileBrowsing = true;
   s.emptyBufferOnLeaving = true;
-  s.header[0] = docs::customerField(false);
-  s.header.insert(1, docs::warehouseField(QStringLiteral("退入仓:"), QStringLiteral("退入仓")));
+  s.role(docs::FieldKind::Partner) = docs::customerField(false);
+  s.insertAfter(QStringLiteral("客户"), docs::warehouseField(QStringLiteral("退入仓:"), QStringLiteral("退入仓")));
   s.grid << docs::GridColumn{docs::LineRole::Source, QStringLiteral("销售单号"), 110, Qt::AlignLeft};
   return docs::returnDocument(s, returns());
 }

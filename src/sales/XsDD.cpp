@@ -18,15 +18,16 @@ docs::DocumentSettings XsDD::orderSettings() {
   s.pickerGoods = PickerGoods::FinishedGoods;
   s.priceNotNumber = QStringLiteral("单价不是数字！");
   s.renumberOkCancel = true;
-  s.header[0] = docs::customerField(false);
-  s.header[0].label = QStringLiteral("客户:");
+  s.role(docs::FieldKind::Partner) = docs::customerField(false);
+  s.part(QStringLiteral("客户")).label = QStringLiteral("客户:");
   s.printLayout = QStringLiteral("XSddR");
   s = docs::orderDocument(s, sales::salesOrderType());
-  s.header[3].exportSlot = 6;   // the delivery date, as the workstation writes dates
-  s.header[3].exportLabel = QStringLiteral("交货日期：");
-  s.header[3].dateText = docs::DateText::Local;
-  s.header[4].exportSlot = 5;   // the contract
-  s.header[4].exportLabel = QStringLiteral("合同号：");
+  docs::HeaderField& delivery = s.part(QStringLiteral("交货日期"));
+  delivery.exportSlot = 6;   // as the workstation writes dates
+  delivery.exportLabel = QStringLiteral("交货日期：");
+  delivery.dateText = docs::DateText::Local;
+  s.part(QStringLiteral("合同号")).exportSlot = 5;
+  s.part(QStringLiteral("合同号")).exportLabel = QStringLiteral("合同号：");
   return s;
 }
 

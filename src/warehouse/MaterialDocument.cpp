@@ -3,6 +3,7 @@
 #include "warehouse/MaterialService.h"
 #include "widgets/document/DepartmentDocument.h"
 
+using docs::FieldKind;
 using docs::LineRole;
 
 docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d) {
@@ -20,8 +21,8 @@ docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d)
   s.header = docs::departmentHeader(d.warehouseLabel, k.warehouseColumn, d.personLabel, k.personColumn, d.departmentLabel,
                                     k.departmentColumn)
                  .fields();
-  s.header[0].neededToDelete = s.header[2].neededToDelete = true;   // the warehouse and the department
-  s.header[2].exportLabel = d.departmentExport;
+  s.role(FieldKind::Warehouse).neededToDelete = s.role(FieldKind::Partner).neededToDelete = true;
+  s.role(FieldKind::Partner).exportLabel = d.departmentExport;   // the department
   s.deleteIncomplete = k.deleteIncomplete;
   s.printLayout = d.printLayout;
   s.writeWith = [&k](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,

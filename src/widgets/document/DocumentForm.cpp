@@ -68,6 +68,22 @@ QString printedUnit() {
   }
 }
 
+HeaderField& DocumentSettings::part(const QString& name) {
+  for (HeaderField& f : header)
+    if (f.storedColumn == name) return f;
+  qFatal("document %s has no part %s", qUtf8Printable(prefix), qUtf8Printable(name));
+}
+
+HeaderField& DocumentSettings::role(FieldKind kind) {
+  for (HeaderField& f : header)
+    if (f.kind == kind) return f;
+  qFatal("document %s has no part of role %d", qUtf8Printable(prefix), int(kind));
+}
+
+void DocumentSettings::insertAfter(const QString& after, const HeaderField& f) {
+  header.insert(&part(after) - header.data() + 1, f);
+}
+
 DocumentSettings goodsDocument(const QString& prefix) {
   DocumentSettings s;
   s.prefix = prefix;

@@ -89,6 +89,12 @@ struct DocumentSettings : LineSettings {
   void (*write)(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines) = nullptr;
   std::function<void(db::Connection& business, const QString& number, const QString& operatorName)> erase;
 
+  // The part of that name (its stored column), or of that role; one the document lacks is a fault.
+  HeaderField& part(const QString& name);
+  HeaderField& role(FieldKind kind);
+  // `f` after the part named `after`.
+  void insertAfter(const QString& after, const HeaderField& f);
+
   void setTitles(const DocumentTitles& t) {
     caption = t.caption;
     newTitle = t.newTitle;

@@ -4,8 +4,8 @@ namespace docs {
 
 DocumentSettings orderDocument(DocumentSettings s, const OrderType& type) {
   s.emptyBufferOnLeaving = true;
-  s.header[0].print = type.partnerColumn;
-  s.header[0].exportSlot = 4;
+  s.role(FieldKind::Partner).print = type.partnerColumn;
+  s.role(FieldKind::Partner).exportSlot = 4;
   HeaderField delivery = dateField(QStringLiteral("交货日期"), QStringLiteral("　    交货日期"), QStringLiteral("Label3"),
                                    QStringLiteral("DTPicker2"), 2, 2);
   HeaderField contract = textField(QStringLiteral("合同号"), QStringLiteral("　　    合 同 号"), QStringLiteral("Label4"),

@@ -7,8 +7,8 @@
 namespace docs {
 
 DocumentSettings returnDocument(DocumentSettings s, const ReturnSettings& r) {
-  HeaderField& partner = s.header[0];
-  HeaderField& warehouse = s.header[1];
+  HeaderField& partner = s.role(FieldKind::Partner);
+  HeaderField& warehouse = s.role(FieldKind::Warehouse);
   partner.print = r.printPartner;
   partner.exportSlot = r.exportPartnerSlot;
   warehouse.print = r.printWarehouse;
