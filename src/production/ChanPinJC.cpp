@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "core/Session.h"
+#include "production/ProductionHeader.h"
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -17,10 +18,6 @@ LORVAN_FORM(ChanPinJC, Forms::Kind::Child)
 
 using docs::FieldKind;
 using docs::LineRole;
-
-namespace {
-const QString kWageNote = QStringLiteral("已生成计件工资");
-}
 
 docs::DocumentSettings ChanPinJC::settings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("JC"));
@@ -42,20 +39,12 @@ docs::DocumentSettings ChanPinJC::settings() {
   h.warehouse.neededToDelete = h.department.neededToDelete = true;
   h.warehouse.listHiddenWhileBrowsing = true;
   s.header = h.fields();
-  docs::HeaderField batch = docs::textField(QStringLiteral("生产批次"), QStringLiteral("生 产 批 次"), QStringLiteral("Label7"),
-                                            QStringLiteral("Text8"), 2, 2);
-  batch.exportSlot = 5;
-  batch.exportLabel = QStringLiteral("生产批次：");
-  docs::HeaderField plan = docs::textField(QStringLiteral("生产计划单号"), QStringLiteral("生产计划单编号"), QStringLiteral("Label2"),
-                                           QStringLiteral("Text3"), 3, 0);
+  s.header << production::handInParts(QStringLiteral("票号"));
+  s.part(QStringLiteral("生产批次")).exportTo(5, QStringLiteral("生产批次："));
+  docs::HeaderField& plan = s.part(QStringLiteral("生产计划单号"));
   plan.print = QStringLiteral("用料计划单号");
-  plan.exportSlot = 6;
-  plan.exportLabel = QStringLiteral("生产计划单号:");
+  plan.exportTo(6, QStringLiteral("生产计划单号:"));
   plan.clearedOnSave = true;
-  docs::HeaderField wages = docs::checkField(QStringLiteral("scjj"), QStringLiteral("生成计件工资"), QStringLiteral("Check1"), 3, 3);
-  wages.print = QStringLiteral("票号");
-  wages.checkedText = kWageNote;
-  s.header << batch << plan << wages;
   // A shown document is read as stored: its header cannot be changed, nor a plan taken into it.
   for (docs::HeaderField& f : s.header)
     if (f.kind != FieldKind::Unit) f.lockedWhileBrowsing = true;

@@ -18,4 +18,9 @@ docs::HeaderField departmentField();
 // exported to line 1) in the header; the date stored as 开单日期; a grouped print.
 docs::DocumentSettings planDocument(const QString& prefix, const QString& item, const QString& quantityColumn);
 
+// The parts the goods-in and the completion add to their department header: the batch `Text8`
+// (row 2, right), the production plan's number `Text3` (row 3, left) and the piece-rate wage mark
+// `Check1` (生成计件工资, scjj), printed as "已生成计件工资" under `wagePrint`.
+QList<docs::HeaderField> handInParts(const QString& wagePrint);
+
 }  // namespace production

@@ -28,8 +28,7 @@ docs::DocumentSettings SCYLjh::materialPlanSettings() {
   s.loadedValues = {{QStringLiteral("货品属性"), QStringLiteral("库存商品")}};
   docs::HeaderField plan = docs::textField(QStringLiteral("生产计划单编号"), QStringLiteral("生产计划单编号"), QStringLiteral("Label3"),
                                            QStringLiteral("Text3"), 2, 0);
-  plan.exportSlot = 6;
-  plan.exportLabel = QStringLiteral("生产计划单编号:");
+  plan.exportTo(6, QStringLiteral("生产计划单编号:"));
   s.header << plan;
   // A shown material plan's header is its own; the next one keeps the date and the department,
   // not the batch or the plan.

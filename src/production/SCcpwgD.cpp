@@ -6,6 +6,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "production/CompletionService.h"
+#include "production/ProductionHeader.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 #include "production/SCxz.h"
@@ -57,22 +58,12 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
   h.unit.loaded = false;
   h.unit.print = QStringLiteral("danwei");
   h.unit.printsStored = true;
-  h.department.exportSlot = 4;
-  h.department.exportLabel = QStringLiteral("部门:");
-  h.warehouse.exportSlot = 6;
-  h.warehouse.exportLabel = QStringLiteral("产品入库仓库:");
+  h.department.exportTo(4, QStringLiteral("部门:"));
+  h.warehouse.exportTo(6, QStringLiteral("产品入库仓库:"));
   h.person.exportSlot = 0;
   s.header = h.fields();
-  docs::HeaderField batch = docs::textField(QStringLiteral("生产批次"), QStringLiteral("生 产 批 次"), QStringLiteral("Label7"),
-                                            QStringLiteral("Text8"), 2, 2);
-  batch.exportSlot = 1;
-  batch.exportLabel = QStringLiteral("生产批次:");
-  docs::HeaderField plan = docs::textField(QStringLiteral("生产计划单号"), QStringLiteral("生产计划单编号"), QStringLiteral("Label2"),
-                                           QStringLiteral("Text3"), 3, 0);
-  docs::HeaderField wages = docs::checkField(QStringLiteral("scjj"), QStringLiteral("生成计件工资"), QStringLiteral("Check1"), 3, 3);
-  wages.print = QStringLiteral("scjj");
-  wages.checkedText = QStringLiteral("已生成计件工资");
-  s.header << batch << plan << wages;
+  s.header << production::handInParts(QStringLiteral("scjj"));
+  s.part(QStringLiteral("生产批次")).exportTo(1, QStringLiteral("生产批次:"));
   // A shown completion's header is its own: the delete reads the stored rows only. The next
   // completion keeps the date, the unit, the person and the wage choice.
   for (docs::HeaderField& f : s.header) {

@@ -20,13 +20,11 @@ docs::DocumentSettings SenchanJH::planSettings() {
   // The start and completion dates stay for the next plan.
   docs::HeaderField start = docs::dateField(QStringLiteral("开工日期"), QStringLiteral("开 工 日 期"), QStringLiteral("Label3"),
                                             QStringLiteral("DTPicker2"), 2, 0);
-  start.exportSlot = 5;
-  start.exportLabel = QStringLiteral("开工日期:");
+  start.exportTo(5, QStringLiteral("开工日期:"));
   start.keptOnRestart = true;
   docs::HeaderField finish = docs::dateField(QStringLiteral("完工日期"), QStringLiteral("完 工 日 期"), QStringLiteral("Label4"),
                                              QStringLiteral("DTPicker3"), 2, 2);
-  finish.exportSlot = 6;
-  finish.exportLabel = QStringLiteral("完工日期:");
+  finish.exportTo(6, QStringLiteral("完工日期:"));
   finish.keptOnRestart = true;
   s.header << start << finish;
   s.totalExport = QStringLiteral("合　计:");

@@ -19,10 +19,8 @@ docs::DocumentSettings CgDinDan::orderSettings() {
   s.renumberOkCancel = true;
   s.printLayout = QStringLiteral("DdR");
   s = docs::orderDocument(s, purchasing::orderType());
-  s.part(QStringLiteral("交货日期")).exportSlot = 5;
-  s.part(QStringLiteral("交货日期")).exportLabel = QStringLiteral("交货日期:");
-  s.part(QStringLiteral("合同号")).exportSlot = 6;
-  s.part(QStringLiteral("合同号")).exportLabel = QStringLiteral("合同号:");
+  s.part(QStringLiteral("交货日期")).exportTo(5, QStringLiteral("交货日期:"));
+  s.part(QStringLiteral("合同号")).exportTo(6, QStringLiteral("合同号:"));
   return s;
 }
 

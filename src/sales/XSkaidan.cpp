@@ -33,8 +33,7 @@ docs::DocumentSettings XSkaidan::invoiceSettings() {
   docs::HeaderField due = docs::dateField(QStringLiteral("收款期限"), QStringLiteral("　 收  款  期　限"), QStringLiteral("Label13"),
                                           QStringLiteral("DTPicker2"), 2, 2);
   due.print = QStringLiteral("发票类型");
-  due.exportSlot = 7;
-  due.exportLabel = QStringLiteral("收款期限：");
+  due.exportTo(7, QStringLiteral("收款期限："));
   due.keptOnRestart = true;
   s.header << due;
   s.links = {{QStringLiteral("Label14"), QStringLiteral("选择订单"), [](docs::DocumentForm& f) { static_cast<XSkaidan&>(f).Label14_Click(); }}};

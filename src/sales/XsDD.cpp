@@ -23,11 +23,9 @@ docs::DocumentSettings XsDD::orderSettings() {
   s.printLayout = QStringLiteral("XSddR");
   s = docs::orderDocument(s, sales::salesOrderType());
   docs::HeaderField& delivery = s.part(QStringLiteral("交货日期"));
-  delivery.exportSlot = 6;   // as the workstation writes dates
-  delivery.exportLabel = QStringLiteral("交货日期：");
+  delivery.exportTo(6, QStringLiteral("交货日期："));   // as the workstation writes dates
   delivery.dateText = docs::DateText::Local;
-  s.part(QStringLiteral("合同号")).exportSlot = 5;
-  s.part(QStringLiteral("合同号")).exportLabel = QStringLiteral("合同号：");
+  s.part(QStringLiteral("合同号")).exportTo(5, QStringLiteral("合同号："));
   return s;
 }
 

@@ -37,12 +37,10 @@ docs::DocumentSettings linliao::settings() {
   docs::DocumentSettings s = settingsOf(descriptor());
   docs::HeaderField batch = docs::textField(QStringLiteral("生产批次"), QStringLiteral("    生 产 批 次"), QStringLiteral("Label7"),
                                             QStringLiteral("Text8"), 2, 2);
-  batch.exportSlot = 5;
-  batch.exportLabel = QStringLiteral("生产批次：");
+  batch.exportTo(5, QStringLiteral("生产批次："));
   docs::HeaderField plan = docs::textField(QStringLiteral("用料计划单号"), QStringLiteral("     用料计划单编号"), QStringLiteral("Label2"),
                                            QStringLiteral("Text3"), 3, 0);
-  plan.exportSlot = 6;
-  plan.exportLabel = QStringLiteral("用料计划单编号：");
+  plan.exportTo(6, QStringLiteral("用料计划单编号："));
   plan.clearedOnSave = true;
   s.header << batch << plan;
   s.links = {{QStringLiteral("Label14"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<linliao&>(f).Label14_Click(); }}};

@@ -57,8 +57,7 @@ docs::DocumentSettings sampleRegister() {
   warehouse.neededToDelete = true;
   docs::HeaderField batch = docs::textField(QStringLiteral("生产批次"), QStringLiteral("批　次:"), QStringLiteral("Label2"),
                                             QStringLiteral("Text2"), 1, 0);
-  batch.exportSlot = 5;
-  batch.exportLabel = QStringLiteral("批次:");
+  batch.exportTo(5, QStringLiteral("批次:"));
   batch.clearedOnSave = true;
   batch.lockedWhileBrowsing = true;
   docs::HeaderField inspected = docs::checkField(QStringLiteral("scjj"), QStringLiteral("已检验"), QStringLiteral("Check1"), 2, 0);

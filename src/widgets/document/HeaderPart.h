@@ -65,6 +65,13 @@ struct HeaderField {
   DateText dateText = DateText::Stored;
   int maxLength = 0;            // a text box's; 0: no limit of its own
   QString checkedText = {};     // a check box prints this when ticked, nothing when not
+
+  // Exported to line `slot` under `caption` (empty: its label).
+  HeaderField& exportTo(int slot, const QString& caption = {}) {
+    exportSlot = slot;
+    exportLabel = caption;
+    return *this;
+  }
 };
 constexpr int kLastRow = -1;
 
