@@ -37,7 +37,6 @@ docs::DocumentSettings ChanPinJC::settings() {
   h.department.print = QStringLiteral("领料部门");
   h.department.exportLabel = QStringLiteral("入库部门:");
   h.warehouse.neededToDelete = h.department.neededToDelete = true;
-  h.warehouse.listHiddenWhileBrowsing = true;
   s.header = h.fields();
   s.header << production::handInParts(QStringLiteral("票号"));
   s.part(QStringLiteral("生产批次")).exportTo(5, QStringLiteral("生产批次："));

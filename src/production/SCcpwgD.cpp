@@ -51,6 +51,7 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
                                                     QStringLiteral("完工人"), QStringLiteral("完 工 部 门"), QStringLiteral("部门"));
   h.warehouse.comboName = QStringLiteral("List2");
   h.warehouse.boxName = QStringLiteral("Text2");
+  h.warehouse.listHiddenWhileBrowsing = false;   // disabled instead
   h.person.boxName = QStringLiteral("Text4");
   h.person.keptOnRestart = true;   // the next completion is likely the same person's
   // Browsing keeps the unit chosen; a shown completion prints its counts under the unit they were

@@ -44,7 +44,6 @@ docs::DocumentSettings shouhuo::receiptSettings() {
   s.deleteIncomplete = QStringLiteral("供应商或进货仓不能为空！");
   s.links = {{QStringLiteral("Label12"), QStringLiteral("选择订单"), [](docs::DocumentForm& f) { static_cast<shouhuo&>(f).Label12_Click(); }}};
   s.printLayout = QStringLiteral("DataReport1");
-  s.hideWarehouseWhileBrowsing = true;   // a shown receipt's warehouse is its own
   s.write = purchasing::writeReceipt;
   s.erase = purchasing::eraseReceipt;
   return s;

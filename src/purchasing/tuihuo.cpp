@@ -16,7 +16,6 @@ docs::DocumentSettings tuihuo::returnSettings() {
                .browseTitle = QStringLiteral("已往采购退货单"), .exportTitle = QStringLiteral("采购退货单据")});
   s.memoryColumn = QStringLiteral("Ct");
   s.pickerGoods = PickerGoods::RawMaterials;
-  s.hideWarehouseWhileBrowsing = true;
   s.emptyBufferOnLeaving = true;
   s.deleteChecksFirst = true;
   s.insertAfter(QStringLiteral("供应商"), docs::warehouseField(QStringLiteral("退货仓:"), QStringLiteral("退货仓")));

@@ -8,7 +8,6 @@ docs::DocumentSettings saleSettings(const QString& prefix, SaleExportLines expor
   s.exportLabelName = QStringLiteral("Label15");
   s.priceNotNumber = QStringLiteral("价格不是数字！");
   s.deleteChecksFirst = true;
-  s.hideWarehouseWhileBrowsing = true;
   s.emptyBufferOnLeaving = true;
   s.role(docs::FieldKind::Partner) = docs::customerField(true);
   s.insertAfter(QStringLiteral("客户"), docs::warehouseField(QStringLiteral("出货仓:"), QStringLiteral("出货仓")));

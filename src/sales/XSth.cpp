@@ -18,7 +18,6 @@ docs::DocumentSettings XSth::returnSettings() {
   s.memoryColumn = QStringLiteral("XT");
   s.pickerGoods = PickerGoods::FinishedGoods;
   s.priceNotNumber = QStringLiteral("价格不是数字！");
-  s.hideWarehouseWhileBrowsing = true;
   s.emptyBufferOnLeaving = true;
   s.role(docs::FieldKind::Partner) = docs::customerField(false);
   s.insertAfter(QStringLiteral("客户"), docs::warehouseField(QStringLiteral("退入仓:"), QStringLiteral("退入仓")));

@@ -38,7 +38,8 @@ docs::DocumentSettings CKdiaobo::transferSettings() {
   to.print = to.storedColumn;
   to.exportSlot = 6;
   // A shown transfer's warehouses are its own: both lists go while it is shown.
-  for (docs::HeaderField* f : {&from, &to}) f->neededToDelete = f->listHiddenWhileBrowsing = true;
+  to.listHiddenWhileBrowsing = true;
+  for (docs::HeaderField* f : {&from, &to}) f->neededToDelete = true;
   s.header = {from, docs::unitField(QStringLiteral("Combo1")), to};
   s.deleteIncomplete = QStringLiteral("请添写仓库!");
   // The service refuses it too; told here, it comes before any question.

@@ -41,7 +41,6 @@ docs::DocumentSettings CcPandian::stocktakeSettings() {
   s.signedQuantity = true;
   s.refuseDuplicateCode = true;
   s.showTotal = false;
-  s.hideWarehouseWhileBrowsing = true;
   s.write = warehouse::writeStocktake;
   // The differences come back out of the warehouse the stored lines name.
   s.erase = warehouse::eraseStocktake;

@@ -15,7 +15,6 @@ docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d)
   s.pickerGoods = d.pickerGoods;
   docs::departmentLines(s);
   s.zeroCountShownEmpty = true;
-  s.hideWarehouseWhileBrowsing = true;   // a shown document's warehouse is its own
   if (k.planLink) s.buffer.roles[LineRole::Source] = QStringLiteral("用料计划单号");
   // The department is the document's partner (the index row's name), the person its salesman.
   s.header = docs::departmentHeader(d.warehouseLabel, k.warehouseColumn, d.personLabel, k.personColumn, d.departmentLabel,

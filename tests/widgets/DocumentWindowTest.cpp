@@ -133,8 +133,8 @@ private slots:
   void aDefinitionIsCheckedAsItRegisters() {
     QCOMPARE(docs::documentProblems(sampleRegister()), QStringList());
     docs::DocumentSettings bad = sampleRegister();
-    bad.header[2].storedColumn = QStringLiteral("批号");   // no such column of CPjc
-    bad.header[3].print = QStringLiteral("备注");          // the layout does not read it
+    bad.part(QStringLiteral("生产批次")).storedColumn = QStringLiteral("批号");   // no such column of CPjc
+    bad.part(QStringLiteral("scjj")).print = QStringLiteral("备注");               // the layout does not read it
     bad.exportTexts << qMakePair(4, QStringLiteral("又一行"));   // the warehouse's line
     const QStringList wrong = docs::documentProblems(bad);
     QCOMPARE(wrong.size(), 3);

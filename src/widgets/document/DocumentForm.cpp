@@ -599,8 +599,6 @@ void DocumentForm::writeDocument(db::Connection& business, const DocumentHeader&
 
 
 void DocumentForm::setBrowsingControls(bool browsing) {
-  if (settings_.hideWarehouseWhileBrowsing)
-    if (ChoiceField* w = field(FieldKind::Warehouse)) w->setListVisible(!browsing);
   // A shown saved document's header is its own.
   for (const BuiltPart& p : std::as_const(parts_)) {
     if (p.field->listHiddenWhileBrowsing) static_cast<ChoiceField*>(p.widget)->setListVisible(!browsing);

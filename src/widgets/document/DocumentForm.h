@@ -62,7 +62,6 @@ struct DocumentSettings : LineSettings {
   bool showTotal = true;             // without: the total and its caption are hidden and not exported
   bool deleteChecksFirst = false; // deleting: the header check before the question, not after it
   QString restartTitle;            // Label1 once browsing has run past the last one; empty: newTitle
-  bool hideWarehouseWhileBrowsing = false;   // a shown saved document's warehouse is its own
   bool emptyBufferOnLeaving = false;         // leaving through the save button empties the buffer
   bool firstLineRequired = false;    // a first line without goods stops the save without a word
   bool zeroCountShownEmpty = false;  // a shown saved line's count of 0 is an empty cell

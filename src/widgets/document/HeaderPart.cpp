@@ -45,8 +45,10 @@ HeaderField customerField(bool quickAdd) {
 }
 
 HeaderField warehouseField(const QString& label, const QString& storedColumn) {
-  return headerField(FieldKind::Warehouse, label, QStringLiteral("Label3"), QStringLiteral("Combo2"), QStringLiteral("Text4"),
-                     1, 0, storedColumn, true);
+  HeaderField f = headerField(FieldKind::Warehouse, label, QStringLiteral("Label3"), QStringLiteral("Combo2"), QStringLiteral("Text4"),
+                              1, 0, storedColumn, true);
+  f.listHiddenWhileBrowsing = true;   // a shown document's warehouse is its own
+  return f;
 }
 
 HeaderField salesmanField() {

@@ -79,6 +79,7 @@ HeaderField headerField(FieldKind kind, const QString& label, const QString& lab
                         const QString& boxName, int row, int column, const QString& storedColumn, bool required);
 HeaderField supplierField(bool quickAdd);
 HeaderField customerField(bool quickAdd);
+// Its list hidden while a saved document is shown.
 HeaderField warehouseField(const QString& label, const QString& storedColumn);
 HeaderField salesmanField();
 HeaderField unitField(const QString& comboName);
