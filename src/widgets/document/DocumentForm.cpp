@@ -1,8 +1,6 @@
 #include "widgets/document/DocumentForm.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QLocale>
 #include <algorithm>
 #include <QDateEdit>
 #include <QEvent>
@@ -227,29 +225,7 @@ void DocumentForm::buildFrame() {
 }
 
 QWidget* DocumentForm::buildPart(const HeaderField& f) {
-  switch (f.kind) {
-    case FieldKind::Text: {
-      auto* box = new QLineEdit(this);
-      box->setObjectName(f.comboName);
-      if (f.maxLength > 0) box->setMaxLength(f.maxLength);
-      return box;
-    }
-    case FieldKind::Date: {
-      QDateEdit* d = datePicker(this);
-      d->setObjectName(f.comboName);
-      d->setDate(Clock::today());
-      return d;
-    }
-    case FieldKind::Check: {
-      auto* c = new QCheckBox(f.label, this);
-      c->setObjectName(f.comboName);
-      return c;
-    }
-    case FieldKind::Note:
-      return caption(this, f.labelName, f.label);
-    default:
-      break;
-  }
+  if (!isList(f.kind)) return makeValueWidget(this, f);
   auto* choice = new ChoiceField(this, f.comboName, f.boxName, f.typeable);
   if (f.kind != FieldKind::OtherWarehouse) fields_.insert(f.kind, choice);
   // The partner's and the warehouses' lists read their table again each time they open.
@@ -354,25 +330,11 @@ const DocumentForm::BuiltPart* DocumentForm::part(const QString& name) const {
 
 QVariant DocumentForm::partValue(const QString& name) const {
   const BuiltPart* p = part(name);
-  if (!p) return {};
-  switch (p->field->kind) {
-    case FieldKind::Text:
-      return static_cast<QLineEdit*>(p->widget)->text();
-    case FieldKind::Date:
-      return static_cast<QDateEdit*>(p->widget)->date();
-    case FieldKind::Check:
-      return static_cast<QCheckBox*>(p->widget)->isChecked();
-    case FieldKind::Note:
-      return {};
-    case FieldKind::Unit:
-      return unitText();
-    default:
-      return static_cast<ChoiceField*>(p->widget)->text();
-  }
+  return p ? valueOf(*p->field, p->widget) : QVariant();
 }
 
 void DocumentForm::setPartText(const QString& name, const QString& text) {
-  if (const BuiltPart* p = part(name)) showPart(*p, text);
+  if (const BuiltPart* p = part(name)) docs::showStored(*p->field, p->widget, text);
 }
 
 HeaderValues DocumentForm::headerValues() const {
@@ -380,44 +342,6 @@ HeaderValues DocumentForm::headerValues() const {
   for (const BuiltPart& p : parts_)
     if (!p.field->storedColumn.isEmpty()) values.insert(p.field->storedColumn, partValue(p.field->storedColumn));
   return values;
-}
-
-void DocumentForm::showPart(const BuiltPart& p, const QString& value) {
-  const HeaderField& f = *p.field;
-  switch (f.kind) {
-    case FieldKind::Text:
-      static_cast<QLineEdit*>(p.widget)->setText(f.trimmedOnLoad ? value.trimmed() : value);
-      break;
-    case FieldKind::Date:
-      static_cast<QDateEdit*>(p.widget)->setDate(QDate::fromString(value.trimmed(), QStringLiteral("yyyy/MM/dd")));
-      break;
-    case FieldKind::Check:
-      static_cast<QCheckBox*>(p.widget)->setChecked(value.trimmed().toInt() != 0);
-      break;
-    case FieldKind::Note:
-      break;
-    default:
-      // A box shows the choice as stored; a list shows it trimmed.
-      static_cast<ChoiceField*>(p.widget)->setText(f.boxName.isEmpty() || f.trimmedOnLoad ? value.trimmed() : value);
-  }
-}
-
-void DocumentForm::clearPart(const BuiltPart& p) {
-  switch (p.field->kind) {
-    case FieldKind::Date:
-      static_cast<QDateEdit*>(p.widget)->setDate(Clock::today());
-      break;
-    case FieldKind::Check:
-      static_cast<QCheckBox*>(p.widget)->setChecked(false);
-      break;
-    case FieldKind::Note:
-      break;
-    case FieldKind::Text:
-      static_cast<QLineEdit*>(p.widget)->clear();
-      break;
-    default:
-      static_cast<ChoiceField*>(p.widget)->setText(QString());
-  }
 }
 
 QString DocumentForm::fieldText(FieldKind kind) const {
@@ -661,7 +585,7 @@ NumberedDocument::SaveEnd DocumentForm::saveDocument() {
       [&](const DocumentHeader& numbered) { writeDocument(business, numbered, lines); });
   if (out.status == SaveOutcome::Saved) {
     for (const BuiltPart& p : std::as_const(parts_))
-      if (p.field->clearedOnSave) clearPart(p);
+      if (p.field->clearedOnSave) clearValue(*p.field, p.widget);
   }
   return doc_.finish(out);
 }
@@ -781,7 +705,7 @@ void DocumentForm::loadStored(const QString& number) {
       for (BuiltPart& p : parts_) {
         if (p.field->storedColumn.isEmpty()) continue;
         p.stored = first.value(p.field->storedColumn.toLower()).trimmed();
-        if (p.field->loaded) showPart(p, first.value(p.field->storedColumn.toLower()));
+        if (p.field->loaded) docs::showStored(*p.field, p.widget, first.value(p.field->storedColumn.toLower()));
       }
       DTPicker1->setDate(QDate::fromString(first.value(settings_.dateColumn.toLower()).trimmed(), QStringLiteral("yyyy/MM/dd")));
       Text1->setText(first.value(QStringLiteral("单号")).trimmed());
@@ -802,7 +726,7 @@ void DocumentForm::backToNew() {
     DTPicker1->setDate(Clock::today());
   }
   for (const BuiltPart& p : std::as_const(parts_))
-    if (p.field->kind != FieldKind::Unit && !p.field->keptOnRestart) clearPart(p);
+    if (p.field->kind != FieldKind::Unit && !p.field->keptOnRestart) clearValue(*p.field, p.widget);
   Label1->setText(settings_.restartTitle.isEmpty() ? settings_.newTitle : settings_.restartTitle);
   formatLineGrid();
 }
@@ -847,26 +771,14 @@ QVariant DocumentForm::frameValue(FrameValue v) const {
   return {};
 }
 
-QVariant DocumentForm::printValue(const BuiltPart& p) const {
-  const HeaderField& f = *p.field;
-  if (f.printsStored && browsing()) return p.stored;
-  const QVariant v = partValue(f.storedColumn);
-  switch (f.kind) {
-    case FieldKind::Date:
-      return Clock::dateText(v.toDate());
-    case FieldKind::Check:
-      return v.toBool() ? f.checkedText : QString();
-    default:
-      return f.printTrimmed ? v.toString().trimmed() : v.toString();
-  }
-}
-
 void DocumentForm::printDocument() {
   if (settings_.printLayout.isEmpty()) return;
   QList<QPair<QString, QVariant>> values;
   for (const FramePrint& f : std::as_const(settings_.framePrint)) values << qMakePair(f.column, frameValue(f.value));
   for (const BuiltPart& p : std::as_const(parts_))
-    if (!p.field->print.isEmpty()) values << qMakePair(p.field->print, printValue(p));
+    if (!p.field->print.isEmpty())
+      values << qMakePair(p.field->print, p.field->printsStored && browsing() ? QVariant(p.stored)
+                                                                               : printedValue(*p.field, valueOf(*p.field, p.widget)));
   setLastPrinted(values);
   if (settings_.printGrouped)
     printGrouped(settings_.printLayout, values);
@@ -928,12 +840,7 @@ ExportLines DocumentForm::exportLines() {
   for (const BuiltPart& p : std::as_const(parts_)) {
     const HeaderField& f = *p.field;
     if (f.exportSlot <= 0) continue;
-    QString value = partText(f.storedColumn);
-    if (f.kind == FieldKind::Date) {
-      const QDate d = partValue(f.storedColumn).toDate();
-      value = f.dateText == DateText::Local ? QLocale::system().toString(d, QLocale::ShortFormat) : Clock::dateText(d);
-    }
-    lines[f.exportSlot] = (f.exportLabel.isEmpty() ? f.label : f.exportLabel) + value;
+    lines[f.exportSlot] = exportedLine(f, valueOf(f, p.widget));
   }
   for (const auto& [slot, text] : settings_.exportTexts) lines[slot] = text;
   return lines;

@@ -221,9 +221,6 @@ private:
   const HeaderField* fieldSettings(FieldKind kind) const;
   HeaderValues headerValues() const;
   QWidget* buildPart(const HeaderField& f);
-  void showPart(const BuiltPart& p, const QString& value);
-  void clearPart(const BuiltPart& p);
-  QVariant printValue(const BuiltPart& p) const;
   QVariant frameValue(FrameValue v) const;
   // The print: the window's own columns and the parts' values, written to the print header row
   // (`prin`) over the buffer's lines, or gathered with the lines (printGrouped).

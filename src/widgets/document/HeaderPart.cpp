@@ -1,5 +1,16 @@
 #include "widgets/document/HeaderPart.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+#include "platform/Clock.h"
+#include "widgets/document/DocumentFrame.h"
+#include "widgets/form/ChoiceField.h"
+
 namespace docs {
 
 HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
@@ -86,6 +97,111 @@ HeaderField noteField(const QString& text, const QString& name, int row, int col
   f.span = span;
   f.loaded = false;
   return f;
+}
+
+bool isList(FieldKind kind) {
+  return kind == FieldKind::Partner || kind == FieldKind::Warehouse || kind == FieldKind::Salesman || kind == FieldKind::Unit ||
+         kind == FieldKind::OtherWarehouse;
+}
+
+QWidget* makeValueWidget(QWidget* form, const HeaderField& f) {
+  switch (f.kind) {
+    case FieldKind::Text: {
+      auto* box = new QLineEdit(form);
+      box->setObjectName(f.comboName);
+      if (f.maxLength > 0) box->setMaxLength(f.maxLength);
+      return box;
+    }
+    case FieldKind::Date: {
+      QDateEdit* d = datePicker(form);
+      d->setObjectName(f.comboName);
+      d->setDate(Clock::today());
+      return d;
+    }
+    case FieldKind::Check: {
+      auto* c = new QCheckBox(f.label, form);
+      c->setObjectName(f.comboName);
+      return c;
+    }
+    default: {
+      auto* note = new QLabel(f.label, form);
+      note->setObjectName(f.labelName);
+      return note;
+    }
+  }
+}
+
+QVariant valueOf(const HeaderField& f, QWidget* w) {
+  switch (f.kind) {
+    case FieldKind::Text:
+      return static_cast<QLineEdit*>(w)->text();
+    case FieldKind::Date:
+      return static_cast<QDateEdit*>(w)->date();
+    case FieldKind::Check:
+      return static_cast<QCheckBox*>(w)->isChecked();
+    case FieldKind::Note:
+      return {};
+    case FieldKind::Unit:   // the counting unit as typed or chosen
+      return static_cast<ChoiceField*>(w)->combo()->currentText().trimmed();
+    default:
+      return static_cast<ChoiceField*>(w)->text();
+  }
+}
+
+void showStored(const HeaderField& f, QWidget* w, const QString& stored) {
+  switch (f.kind) {
+    case FieldKind::Text:
+      static_cast<QLineEdit*>(w)->setText(f.trimmedOnLoad ? stored.trimmed() : stored);
+      break;
+    case FieldKind::Date:
+      static_cast<QDateEdit*>(w)->setDate(QDate::fromString(stored.trimmed(), QStringLiteral("yyyy/MM/dd")));
+      break;
+    case FieldKind::Check:
+      static_cast<QCheckBox*>(w)->setChecked(stored.trimmed().toInt() != 0);
+      break;
+    case FieldKind::Note:
+      break;
+    default:
+      // A box shows the choice as stored; a list shows it trimmed.
+      static_cast<ChoiceField*>(w)->setText(f.boxName.isEmpty() || f.trimmedOnLoad ? stored.trimmed() : stored);
+  }
+}
+
+void clearValue(const HeaderField& f, QWidget* w) {
+  switch (f.kind) {
+    case FieldKind::Text:
+      static_cast<QLineEdit*>(w)->clear();
+      break;
+    case FieldKind::Date:
+      static_cast<QDateEdit*>(w)->setDate(Clock::today());
+      break;
+    case FieldKind::Check:
+      static_cast<QCheckBox*>(w)->setChecked(false);
+      break;
+    case FieldKind::Note:
+      break;
+    default:
+      static_cast<ChoiceField*>(w)->setText(QString());
+  }
+}
+
+QVariant printedValue(const HeaderField& f, const QVariant& value) {
+  switch (f.kind) {
+    case FieldKind::Date:
+      return Clock::dateText(value.toDate());
+    case FieldKind::Check:
+      return value.toBool() ? f.checkedText : QString();
+    default:
+      return f.printTrimmed ? value.toString().trimmed() : value.toString();
+  }
+}
+
+QString exportedLine(const HeaderField& f, const QVariant& value) {
+  QString text = value.toString();
+  if (f.kind == FieldKind::Date)
+    text = f.dateText == DateText::Local ? QLocale::system().toString(value.toDate(), QLocale::ShortFormat)
+                                         : Clock::dateText(value.toDate());
+  return (f.exportLabel.isEmpty() ? f.label : f.exportLabel) + text;
 }
 
 QList<FramePrint> standardPrint() {

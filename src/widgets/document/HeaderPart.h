@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <functional>
 
+class QWidget;
+
 namespace docs {
 
 // What a part is. The first four are the document's own roles (its partner, warehouse, salesman
@@ -121,6 +123,18 @@ struct DocumentLink {
   std::function<void(DocumentForm&)> clicked;
   bool lockedWhileBrowsing = false;
 };
+
+// What the window does with a part's widget. The lists (partner, warehouses, salesman, unit) are
+// a ChoiceField each, which the window makes with their refills; the rest are made here.
+bool isList(FieldKind kind);
+QWidget* makeValueWidget(QWidget* form, const HeaderField& f);   // a text box, date, check box or note
+QVariant valueOf(const HeaderField& f, QWidget* w);     // a text, a date, whether ticked; a note: none
+// A stored value shown: a date from "yyyy/MM/dd", a check ticked by a number other than 0, a list's
+// choice trimmed, a box as stored, unless the part is trimmed.
+void showStored(const HeaderField& f, QWidget* w, const QString& stored);
+void clearValue(const HeaderField& f, QWidget* w);      // empty; a date: today
+QVariant printedValue(const HeaderField& f, const QVariant& value);   // dates "yyyy/MM/dd", checks their text
+QString exportedLine(const HeaderField& f, const QVariant& value);    // its caption and its value
 
 // The values of the last document print, by print column, as its layout reads them while it is
 // shaped (the heading of the count column); empty before any print.
