@@ -1,6 +1,6 @@
 #pragma once
 // The purchase order: goods ordered from a supplier, with a delivery date and a contract number.
-#include "widgets/document/OrderForm.h"
+#include "widgets/document/OrderDocument.h"
 
 class CgDinDan : public docs::DocumentForm {
   Q_OBJECT

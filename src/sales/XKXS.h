@@ -1,6 +1,6 @@
 #pragma once
 // The cash sale: goods out of one warehouse to a customer who pays on the spot.
-#include "sales/SaleForm.h"
+#include "sales/SaleDocument.h"
 
 class XKXS : public docs::DocumentForm {
   Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 // The sales invoice: goods sold to a customer, taken out of a warehouse, with a payment due date
 // and a delivery address.
-#include "sales/SaleForm.h"
+#include "sales/SaleDocument.h"
 
 class XSkaidan : public docs::DocumentForm, public SourceDocumentChooser {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "sales/SaleForm.h"
+#include "sales/SaleDocument.h"
 
 namespace sales {
 

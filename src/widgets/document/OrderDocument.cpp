@@ -1,4 +1,4 @@
-#include "widgets/document/OrderForm.h"
+#include "widgets/document/OrderDocument.h"
 
 namespace docs {
 
