@@ -136,11 +136,13 @@ private slots:
     bad.part(QStringLiteral("生产批次")).storedColumn = QStringLiteral("批号");   // no such column of CPjc
     bad.part(QStringLiteral("scjj")).print = QStringLiteral("备注");               // the layout does not read it
     bad.exportTexts << qMakePair(4, QStringLiteral("又一行"));   // the warehouse's line
+    bad.writeWith = nullptr;                                                      // nothing saves it
     const QStringList wrong = docs::documentProblems(bad);
-    QCOMPARE(wrong.size(), 3);
-    QVERIFY2(wrong[0].contains(QStringLiteral("批号")), qPrintable(wrong[0]));
-    QVERIFY2(wrong[1].contains(QStringLiteral("line 4")), qPrintable(wrong[1]));
-    QVERIFY2(wrong[2].contains(QStringLiteral("备注")), qPrintable(wrong[2]));
+    QCOMPARE(wrong.size(), 4);
+    QVERIFY2(wrong[0].contains(QStringLiteral("no save step")), qPrintable(wrong[0]));
+    QVERIFY2(wrong[1].contains(QStringLiteral("批号")), qPrintable(wrong[1]));
+    QVERIFY2(wrong[2].contains(QStringLiteral("line 4")), qPrintable(wrong[2]));
+    QVERIFY2(wrong[3].contains(QStringLiteral("备注")), qPrintable(wrong[3]));
   }
 
   void itOpensSavesBrowsesPrintsAndExports() {

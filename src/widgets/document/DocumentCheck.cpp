@@ -39,6 +39,8 @@ QStringList documentProblems(const DocumentSettings& s) {
   const db::TableDef* table = db::findTable(type->lineTable);
   if (!table) return {who + QStringLiteral("no line table ") + type->lineTable};
   if (!hasColumn(*table, s.dateColumn)) wrong << who + QStringLiteral("date column ") + s.dateColumn;
+  if (!s.write && !s.writeWith) wrong << who + QStringLiteral("no save step");
+  if (!s.erase) wrong << who + QStringLiteral("no delete step");
   QSet<QString> names;
   QSet<int> taken{3};
   if (s.showTotal) taken << 12;
@@ -47,7 +49,7 @@ QStringList documentProblems(const DocumentSettings& s) {
     if (f.kind != FieldKind::Note && name.isEmpty()) wrong << who + QStringLiteral("a part without a name: ") + f.label;
     if (!name.isEmpty() && names.contains(name)) wrong << who + QStringLiteral("two parts named ") + name;
     names << name;
-    if (f.loaded && !name.isEmpty() && !hasColumn(*table, name))
+    if (!name.isEmpty() && !hasColumn(*table, name))
       wrong << who + QStringLiteral("part %1 is no column of %2").arg(name, table->name);
     if (f.exportSlot != 0) {
       if (f.exportSlot < 1 || f.exportSlot > 12 || taken.contains(f.exportSlot))
