@@ -15,17 +15,8 @@ namespace docs {
 
 HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
                         const QString& boxName, int row, int column, const QString& storedColumn, bool required) {
-  HeaderField f{};
-  f.kind = kind;
-  f.label = label;
-  f.labelName = labelName;
-  f.comboName = comboName;
-  f.boxName = boxName;
-  f.row = row;
-  f.column = column;
-  f.storedColumn = storedColumn;
-  f.required = required;
-  return f;
+  return {.kind = kind, .label = label, .labelName = labelName, .comboName = comboName, .boxName = boxName, .row = row,
+          .column = column, .storedColumn = storedColumn, .required = required};
 }
 
 namespace {

@@ -43,13 +43,13 @@ struct HeaderField {
   // export and the save know it by.
   QString storedColumn;
   bool required = false;  // a save needs it
-  QString query;          // partner: the list (first column listed)
-  QString quickAddForm;   // partner: the dialog opened by the list's first entry
-  QString newEntry;       // partner: that first entry, followed by a separator
+  QString query = {};     // partner: the list (first column listed)
+  QString quickAddForm = {};   // partner: the dialog opened by the list's first entry
+  QString newEntry = {};       // partner: that first entry, followed by a separator
   // A required field left empty: the message of the save button's check and of the save itself
   // (empty: the frame's "请填写完整！" and "请添写完整!").
   QString missingOnButton = {}, missingOnSave = {};
-  QString refillQuery;    // partner: the list once the dialog has added one; empty: `query`
+  QString refillQuery = {};    // partner: the list once the dialog has added one; empty: `query`
   bool keptOnRestart = false;   // a new document keeps what it shows
   bool typeable = false;        // the box can be typed into as well as filled from its list
   int span = 1;                 // grid columns a note takes
