@@ -1,25 +1,7 @@
 #include "production/ProductionHeader.h"
 
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-
-#include "platform/Clock.h"
 
 namespace production {
-
-namespace {
-// The caption at `row`, `column` and `field`, named `fieldName`, beside it.
-void addCaptioned(QWidget* form, QGridLayout* header, const QString& labelName, const QString& caption, QWidget* field,
-                  const QString& fieldName, int row, int column) {
-  auto* l = new QLabel(caption, form);
-  l->setObjectName(labelName);
-  header->addWidget(l, row, column);
-  field->setObjectName(fieldName);
-  header->addWidget(field, row, column + 1);
-}
-}  // namespace
 
 docs::HeaderField departmentField() {
   // It names the document in the index, as a partner would.
@@ -28,8 +10,19 @@ docs::HeaderField departmentField() {
   f.query = QStringLiteral("select 部门名称 from ygbm order by ID");
   f.missingOnButton = QStringLiteral("请选择部门！");
   f.missingOnSave = QStringLiteral("请选择部门!");
+  f.print = QStringLiteral("部门");
+  f.exportSlot = 4;
   return f;
 }
+
+namespace {
+docs::HeaderField batchField() {
+  docs::HeaderField f = docs::textField(QStringLiteral("生产批次"), QStringLiteral("生 产 批 次"), QStringLiteral("Label2"),
+                                        QStringLiteral("Text2"), 1, 0);
+  f.exportTo(1, QStringLiteral("生产批次:"));
+  return f;
+}
+}  // namespace
 
 docs::DocumentSettings planDocument(const QString& prefix, const QString& item, const QString& quantityColumn) {
   using docs::LineRole;
@@ -60,25 +53,21 @@ docs::DocumentSettings planDocument(const QString& prefix, const QString& item, 
   s.priceKeys = QStringLiteral("0123456789.");
   s.noGoodsMessage = QStringLiteral("你没有选择") + item + QStringLiteral("！");
   s.priceNotNumber = QStringLiteral("参考单价不是数字！");
-  s.header = {departmentField()};
+  s.header = {departmentField(), batchField()};
+  s.dateColumn = QStringLiteral("开单日期");
+  s.dateCaption = QStringLiteral("开 单 日 期");
+  s.printGrouped = true;
   return s;
 }
 
-QLineEdit* addHeaderBox(QWidget* form, QGridLayout* header, const QString& labelName, const QString& caption,
-                        const QString& boxName, int row, int column) {
-  auto* box = new QLineEdit(form);
-  addCaptioned(form, header, labelName, caption, box, boxName, row, column);
-  return box;
-}
-
-QDateEdit* addHeaderDate(QWidget* form, QGridLayout* header, const QString& labelName, const QString& caption,
-                         const QString& pickerName, int row, int column) {
-  auto* d = new QDateEdit(form);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  d->setDate(Clock::today());
-  addCaptioned(form, header, labelName, caption, d, pickerName, row, column);
-  return d;
+QList<docs::HeaderField> handInParts(const QString& wagePrint) {
+  docs::HeaderField wages = docs::checkField(QStringLiteral("scjj"), QStringLiteral("生成计件工资"), QStringLiteral("Check1"), 3, 3);
+  wages.print = wagePrint;
+  wages.checkedText = QStringLiteral("已生成计件工资");
+  return {docs::textField(QStringLiteral("生产批次"), QStringLiteral("生 产 批 次"), QStringLiteral("Label7"), QStringLiteral("Text8"), 2, 2),
+          docs::textField(QStringLiteral("生产计划单号"), QStringLiteral("生产计划单编号"), QStringLiteral("Label2"),
+                          QStringLiteral("Text3"), 3, 0),
+          wages};
 }
 
 }  // namespace production

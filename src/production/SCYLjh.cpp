@@ -1,20 +1,12 @@
 #include "production/SCYLjh.h"
 
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include "core/Session.h"
 #include "core/NumberFormat.h"
-#include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "production/MaterialPlanService.h"
 #include "production/ProductionHeader.h"
-#include "widgets/form/ChoiceField.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 #include "production/SCxz.h"
@@ -34,54 +26,38 @@ docs::DocumentSettings SCYLjh::materialPlanSettings() {
   s.duplicateCodeMessage = QStringLiteral("原料重复!");
   s.duplicatePickMessage = QStringLiteral("选择重复!");
   s.loadedValues = {{QStringLiteral("货品属性"), QStringLiteral("库存商品")}};
+  docs::HeaderField plan = docs::textField(QStringLiteral("生产计划单编号"), QStringLiteral("生产计划单编号"), QStringLiteral("Label3"),
+                                           QStringLiteral("Text3"), 2, 0);
+  plan.exportTo(6, QStringLiteral("生产计划单编号:"));
+  s.header << plan;
+  // A shown material plan's header is its own; the next one keeps the date and the department,
+  // not the batch or the plan.
+  for (docs::HeaderField& f : s.header) {
+    f.lockedWhileBrowsing = true;
+    f.clearedOnSave = f.kind == docs::FieldKind::Text;
+  }
+  s.dateLockedWhileBrowsing = true;
+  s.links = {{QStringLiteral("Label4"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<SCYLjh&>(f).Label4_Click(); },
+              true}};
+  s.exportTexts = {{10, QStringLiteral("备注")}};
+  s.totalExport = QStringLiteral("　合　计:");
+  s.printLayout = QStringLiteral("YLjhR");
+  // The operator and the total ride in the material category and the plan date, in memory only.
+  s.framePrint = {{QStringLiteral("开单日期"), docs::FrameValue::Total},
+                  {QStringLiteral("单号"), docs::FrameValue::Number},
+                  {QStringLiteral("原料类别"), docs::FrameValue::Operator}};
+  s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
+                   const QList<docs::DocumentLine>& lines) {
+    production::writeMaterialPlan(business,
+                                  {header.date, header.number, header.partner, values.text(QStringLiteral("生产批次")),
+                                   values.text(QStringLiteral("生产计划单编号")), header.operatorName},
+                                  lines);
+  };
   s.erase = production::eraseMaterialPlan;
   return s;
 }
 
 SCYLjh::SCYLjh() : DocumentForm(materialPlanSettings()) {}
-
-void SCYLjh::buildHeader(QGridLayout* header) {
-  if (auto* rq = findChild<QLabel*>(QStringLiteral("rq"))) rq->setText(QStringLiteral("开 单 日 期"));
-  Text2 = production::addHeaderBox(this, header, QStringLiteral("Label2"), QStringLiteral("生 产 批 次"),
-                                   QStringLiteral("Text2"), 1, 0);
-  Text3 = production::addHeaderBox(this, header, QStringLiteral("Label3"), QStringLiteral("生产计划单编号"),
-                                   QStringLiteral("Text3"), 2, 0);
-  Label4 = addLink(QStringLiteral("Label4"), QStringLiteral("选择单据"));
-  connect(Label4, &QPushButton::clicked, this, &SCYLjh::Label4_Click);
-}
-
-void SCYLjh::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                           const QList<docs::DocumentLine>& lines) {
-  const production::MaterialPlanHeader h{header.date, header.number, header.partner, Text2->text(), Text3->text(),
-                                         header.operatorName};
-  production::writeMaterialPlan(business, h, lines);
-}
-
-void SCYLjh::showStoredHeader(const QHash<QString, QString>& first) {
-  DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("开单日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
-  Text2->setText(first.value(QStringLiteral("生产批次")));
-  Text3->setText(first.value(QStringLiteral("生产计划单编号")));
-}
-
-void SCYLjh::clearHeaderForNew() {
-  Text2->clear();
-  Text3->clear();
-}
-
-void SCYLjh::documentSaved() {
-  // The next material plan keeps the date and the department, not the batch or the plan.
-  Text2->clear();
-  Text3->clear();
-}
-
-void SCYLjh::setBrowsingControls(bool browsing) {
-  // A shown material plan's header is its own.
-  if (ChoiceField* department = field(docs::FieldKind::Partner)) department->setEnabled(!browsing);
-  Text2->setReadOnly(browsing);
-  Text3->setReadOnly(browsing);
-  DTPicker1->setReadOnly(browsing);
-  Label4->setEnabled(!browsing);
-}
 
 void SCYLjh::Label4_Click() {
   if (browsing()) return;
@@ -91,8 +67,8 @@ void SCYLjh::Label4_Click() {
 void SCYLjh::takeProductionPlan(const QString& plan, const QString& batch, const QString&) {
   // The department is chosen on the material plan itself.
   if (browsing()) return;
-  Text3->setText(plan);
-  Text2->setText(batch);
+  setPartText(QStringLiteral("生产计划单编号"), plan);
+  setPartText(QStringLiteral("生产批次"), batch);
   Search_YL();
 }
 
@@ -100,7 +76,7 @@ void SCYLjh::Search_YL() {
   if (!buffer_ || !app::session().hasBusiness()) return;
   QList<production::PlanMaterial> materials;
   try {
-    materials = production::explodePlan(app::mainConnection(), Text3->text());
+    materials = production::explodePlan(app::mainConnection(), partText(QStringLiteral("生产计划单编号")));
     QList<QHash<QString, QString>> lines;
     for (const production::PlanMaterial& m : materials)
       lines << QHash<QString, QString>{{QStringLiteral("原料编码"), m.code},
@@ -118,23 +94,6 @@ void SCYLjh::Search_YL() {
   }
   refreshGrid();
   showDocumentTotal();
-}
-
-void SCYLjh::printDocument() {
-  printGrouped(QStringLiteral("YLjhR"), {{QStringLiteral("部门"), fieldText(docs::FieldKind::Partner)},
-                                         {QStringLiteral("生产批次"), Text2->text()},
-                                         {QStringLiteral("开单日期"), C_jine->text()},
-                                         {QStringLiteral("单号"), Text1->text()},
-                                         {QStringLiteral("生产计划单编号"), Text3->text()},
-                                         {QStringLiteral("原料类别"), app::operatorName()}});
-}
-
-void SCYLjh::exportHeaderLines(ExportLines& lines) {
-  lines[1] = QStringLiteral("生产批次:") + Text2->text();
-  lines[4] = QStringLiteral("部门:") + fieldText(docs::FieldKind::Partner);
-  lines[6] = QStringLiteral("生产计划单编号:") + Text3->text();
-  lines[10] = QStringLiteral("备注");
-  lines[12] = QStringLiteral("　合　计:") + C_jine->text();
 }
 
 namespace {
@@ -167,4 +126,5 @@ LORVAN_REPORTS(SCYLjh) {
   c.relateHeader = c.relateLines = header;
   dataenv::addCommand(c);
   dataenv::addLayout(QStringLiteral("YLjhR"), QStringLiteral("ScYLP_分组"), materialPlanLayout);
+  docs::checkDocument(SCYLjh::materialPlanSettings());
 }

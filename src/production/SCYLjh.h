@@ -5,8 +5,6 @@
 #include "production/SCxz.h"
 #include "widgets/document/DocumentForm.h"
 
-class QLineEdit;
-
 class SCYLjh : public docs::DocumentForm, public PlanLineImport, public ProductionPlanTarget {
   Q_OBJECT
 public:
@@ -20,19 +18,4 @@ public:
   void takeProductionPlan(const QString& plan, const QString& batch, const QString& department) override;
   void Label4_Click();   // 选择单据: the production-plan chooser
 
-protected:
-  void buildHeader(QGridLayout* header) override;
-  void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                     const QList<docs::DocumentLine>& lines) override;
-  void showStoredHeader(const QHash<QString, QString>& first) override;
-  void clearHeaderForNew() override;
-  void setBrowsingControls(bool browsing) override;
-  void documentSaved() override;
-  void printDocument() override;
-  void exportHeaderLines(ExportLines& lines) override;
-
-private:
-  QLineEdit* Text2 = nullptr;   // production batch
-  QLineEdit* Text3 = nullptr;   // the production plan's number
-  QPushButton* Label4 = nullptr;
 };

@@ -1,11 +1,5 @@
 #include "production/SCcpwgD.h"
 
-#include <QCheckBox>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include "core/Session.h"
 #include "core/NumberFormat.h"
@@ -13,7 +7,6 @@
 #include "platform/Dialogs.h"
 #include "production/CompletionService.h"
 #include "production/ProductionHeader.h"
-#include "widgets/form/ChoiceField.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 #include "production/SCxz.h"
@@ -23,11 +16,6 @@ LORVAN_FORM(SCcpwgD, Forms::Kind::Child)
 
 using docs::FieldKind;
 using docs::LineRole;
-
-namespace {
-// The counting unit of the completion last printed: it heads the printed count column.
-QString printedCountUnit;
-}  // namespace
 
 docs::DocumentSettings SCcpwgD::completionSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("WG"));
@@ -63,63 +51,48 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
                                                     QStringLiteral("完工人"), QStringLiteral("完 工 部 门"), QStringLiteral("部门"));
   h.warehouse.comboName = QStringLiteral("List2");
   h.warehouse.boxName = QStringLiteral("Text2");
+  h.warehouse.listHiddenWhileBrowsing = false;   // disabled instead
   h.person.boxName = QStringLiteral("Text4");
   h.person.keptOnRestart = true;   // the next completion is likely the same person's
-  h.unit.storedColumn.clear();   // browsing keeps the unit chosen
+  // Browsing keeps the unit chosen; a shown completion prints its counts under the unit they were
+  // stored in, whatever the list shows now.
+  h.unit.loaded = false;
+  h.unit.print = QStringLiteral("danwei");
+  h.unit.printsStored = true;
+  h.department.exportTo(4, QStringLiteral("部门:"));
+  h.warehouse.exportTo(6, QStringLiteral("产品入库仓库:"));
+  h.person.exportSlot = 0;
   s.header = h.fields();
+  s.header << production::handInParts(QStringLiteral("scjj"));
+  s.part(QStringLiteral("生产批次")).exportTo(1, QStringLiteral("生产批次:"));
+  // A shown completion's header is its own: the delete reads the stored rows only. The next
+  // completion keeps the date, the unit, the person and the wage choice.
+  for (docs::HeaderField& f : s.header) {
+    if (f.kind == FieldKind::Unit) continue;
+    f.lockedWhileBrowsing = true;
+    f.trimmedOnLoad = f.kind == FieldKind::Partner || f.kind == FieldKind::Salesman || f.storedColumn == QStringLiteral("生产批次");
+    f.clearedOnSave = f.kind != FieldKind::Check;
+  }
+  s.dateColumn = QStringLiteral("开单日期");
+  s.dateLockedWhileBrowsing = true;
+  s.links = {{QStringLiteral("Label14"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<SCcpwgD&>(f).Label14_Click(); },
+              true}};
+  s.exportTexts = {{12, QStringLiteral(" ")}};
+  s.printLayout = QStringLiteral("CpWgR");
+  s.printGrouped = true;
+  s.framePrint = {{QStringLiteral("单号"), docs::FrameValue::Number}, {QStringLiteral("产品类别"), docs::FrameValue::Operator}};
+  s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
+                   const QList<docs::DocumentLine>& lines) {
+    production::writeCompletion(business,
+                                {header, values.text(QStringLiteral("生产批次")), values.text(QStringLiteral("生产计划单号")),
+                                 values.checked(QStringLiteral("scjj"))},
+                                lines);
+  };
   s.erase = production::eraseCompletion;
   return s;
 }
 
 SCcpwgD::SCcpwgD() : DepartmentDocument(completionSettings()) {}
-
-void SCcpwgD::buildHeader(QGridLayout* header) {
-  Text8 = production::addHeaderBox(this, header, QStringLiteral("Label7"), QStringLiteral("生 产 批 次"), QStringLiteral("Text8"), 2, 2);
-  Text3 = production::addHeaderBox(this, header, QStringLiteral("Label2"), QStringLiteral("生产计划单编号"), QStringLiteral("Text3"), 3, 0);
-  Check1 = new QCheckBox(QStringLiteral("生成计件工资"), this);
-  Check1->setObjectName(QStringLiteral("Check1"));
-  header->addWidget(Check1, 3, 3);
-  Label14 = addLink(QStringLiteral("Label14"), QStringLiteral("选择单据"));
-  connect(Label14, &QPushButton::clicked, this, &SCcpwgD::Label14_Click);
-}
-
-void SCcpwgD::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                            const QList<docs::DocumentLine>& lines) {
-  production::writeCompletion(business, {header, Text8->text(), Text3->text(), Check1->isChecked()}, lines);
-}
-
-void SCcpwgD::showStoredHeader(const QHash<QString, QString>& first) {
-  DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("开单日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
-  setFieldText(FieldKind::Partner, first.value(QStringLiteral("部门")).trimmed());
-  setFieldText(FieldKind::Salesman, first.value(QStringLiteral("完工人")).trimmed());
-  Text8->setText(first.value(QStringLiteral("生产批次")).trimmed());
-  Text3->setText(first.value(QStringLiteral("生产计划单号")));
-  Check1->setChecked(first.value(QStringLiteral("scjj")).toInt() != 0);
-  storedUnit_ = first.value(QStringLiteral("danwei")).trimmed();
-}
-
-void SCcpwgD::clearHeaderForNew() {
-  Text3->clear();
-  Text8->clear();
-  Check1->setChecked(false);
-}
-
-void SCcpwgD::documentSaved() {
-  // The next completion keeps the date, the unit and the wage choice.
-  for (FieldKind k : {FieldKind::Warehouse, FieldKind::Partner, FieldKind::Salesman}) setFieldText(k, QString());
-  Text3->clear();
-  Text8->clear();
-}
-
-void SCcpwgD::setBrowsingControls(bool browsing) {
-  // A shown completion's header is its own: the delete reads the stored rows only.
-  for (FieldKind k : {FieldKind::Warehouse, FieldKind::Partner, FieldKind::Salesman}) field(k)->setEnabled(!browsing);
-  Text3->setReadOnly(browsing);
-  Text8->setReadOnly(browsing);
-  DTPicker1->setReadOnly(browsing);
-  Check1->setEnabled(!browsing);
-  Label14->setEnabled(!browsing);
-}
 
 void SCcpwgD::Label14_Click() {
   if (browsing()) return;
@@ -128,8 +101,8 @@ void SCcpwgD::Label14_Click() {
 
 void SCcpwgD::takeProductionPlan(const QString& plan, const QString& batch, const QString& department) {
   if (browsing()) return;
-  Text3->setText(plan);
-  Text8->setText(batch);
+  setPartText(QStringLiteral("生产计划单号"), plan);
+  setPartText(QStringLiteral("生产批次"), batch);
   setFieldText(FieldKind::Partner, department);
   List1_Click();   // the department's staff
   Search_YL();
@@ -139,14 +112,14 @@ void SCcpwgD::Search_YL() {
   if (!buffer_ || browsing() || !app::session().hasBusiness()) return;
   try {
     QList<QHash<QString, QString>> lines;
-    for (const production::PlanLine& p : production::openPlanLines(app::mainConnection(), Text3->text()))
+    for (const production::PlanLine& p : production::openPlanLines(app::mainConnection(), planNumber()))
       lines << QHash<QString, QString>{{QStringLiteral("产品编码"), p.code},
                                        {QStringLiteral("产品名称"), p.name},
                                        {QStringLiteral("货品属性"), p.attribute},
                                        {QStringLiteral("单位"), p.unit},
                                        {QStringLiteral("单价"), fmt::money(p.price)},
                                        {QStringLiteral("数量"), fmt::format(p.open, QStringLiteral("##0.0###"))},
-                                       {QStringLiteral("生产计划单号"), Text3->text().trimmed()}};
+                                       {QStringLiteral("生产计划单号"), planNumber().trimmed()}};
     // Reused lines are cleared whole; the buffer keeps at least as many lines as it had.
     const int rows = std::max<int>(settings_.blankLines, buffer_->lines().size());
     buffer_->replace(lines, std::max<int>(0, rows - lines.size()));
@@ -156,32 +129,7 @@ void SCcpwgD::Search_YL() {
   refreshGrid();
 }
 
-void SCcpwgD::printDocument() {
-  // A shown completion prints its counts under the unit they were stored in, whatever the list
-  // shows now.
-  const QString unit = browsing() ? storedUnit_ : unitText();
-  printedCountUnit = unit.isEmpty() ? QStringLiteral("件数") : unit;   // a heading is never blank
-  printGrouped(QStringLiteral("CpWgR"),
-               {{QStringLiteral("部门"), fieldText(FieldKind::Partner)},
-                {QStringLiteral("入库仓"), fieldText(FieldKind::Warehouse)},
-                {QStringLiteral("单号"), Text1->text()},
-                {QStringLiteral("生产批次"), Text8->text()},
-                {QStringLiteral("生产计划单号"), Text3->text()},
-                {QStringLiteral("完工人"), fieldText(FieldKind::Salesman)},
-                {QStringLiteral("产品类别"), app::operatorName()},
-                {QStringLiteral("danwei"), unit},
-                {QStringLiteral("scjj"), Check1->isChecked() ? QStringLiteral("已生成计件工资") : QString()}});
-}
-
-void SCcpwgD::exportHeaderLines(ExportLines& lines) {
-  lines[1] = QStringLiteral("生产批次:") + Text8->text();
-  lines[2].clear();
-  lines[4] = QStringLiteral("部门:") + fieldText(FieldKind::Partner);
-  lines[5].clear();
-  lines[6] = QStringLiteral("产品入库仓库:") + fieldText(FieldKind::Warehouse);
-  for (int i = 7; i <= 11; ++i) lines[i].clear();
-  lines[12] = QStringLiteral(" ");
-}
+QString SCcpwgD::planNumber() const { return partText(QStringLiteral("生产计划单号")); }
 
 namespace {
 const QStringList& groupColumns() {
@@ -189,6 +137,12 @@ const QStringList& groupColumns() {
                                    QStringLiteral("生产计划单号"), QStringLiteral("入库仓"), QStringLiteral("产品类别"),
                                    QStringLiteral("danwei"), QStringLiteral("完工人"),   QStringLiteral("scjj")};
   return columns;
+}
+
+// The counting unit of the completion last printed heads the printed count column, never blank.
+QString countUnit() {
+  const QString unit = docs::lastPrinted(QStringLiteral("danwei"));
+  return unit.isEmpty() ? QStringLiteral("件数") : unit;
 }
 
 report::Layout completionLayout() {
@@ -200,7 +154,7 @@ report::Layout completionLayout() {
        {QStringLiteral("生产批次:"), QStringLiteral("生产批次"), 1},
        {QStringLiteral("生产计划单号:"), QStringLiteral("生产计划单号"), 1}},
       {{QStringLiteral("产品编码"), 2235}, {QStringLiteral("单位"), 765}, {QStringLiteral("加工工序"), 1125},
-       {QStringLiteral("件数"), 840, printedCountUnit}, {QStringLiteral("数量"), 945}, {QStringLiteral("单价"), 945},
+       {QStringLiteral("件数"), 840, countUnit()}, {QStringLiteral("数量"), 945}, {QStringLiteral("单价"), 945},
        {QStringLiteral("金额"), 1155}, {QStringLiteral("备注"), 1380}},
       {{QStringLiteral("入库仓库:"), QStringLiteral("入库仓"), 0},
        {QStringLiteral("完工人:"), QStringLiteral("完工人"), 0},
@@ -220,4 +174,5 @@ LORVAN_REPORTS(SCcpwgD) {
   c.relateHeader = c.relateLines = groupColumns();
   dataenv::addCommand(c);
   dataenv::addLayout(QStringLiteral("CpWgR"), QStringLiteral("ScWGP_分组"), completionLayout);
+  docs::checkDocument(SCcpwgD::completionSettings());
 }

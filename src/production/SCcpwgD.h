@@ -5,9 +5,6 @@
 #include "production/SCxz.h"
 #include "widgets/document/DepartmentDocument.h"
 
-class QCheckBox;
-class QLineEdit;
-
 class SCcpwgD : public docs::DepartmentDocument, public PlanLineImport, public ProductionPlanTarget {
   Q_OBJECT
 public:
@@ -21,21 +18,6 @@ public:
   void takeProductionPlan(const QString& plan, const QString& batch, const QString& department) override;
   void Label14_Click();   // 选择单据: the production-plan chooser for a completion
 
-protected:
-  void buildHeader(QGridLayout* header) override;
-  void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                     const QList<docs::DocumentLine>& lines) override;
-  void showStoredHeader(const QHash<QString, QString>& first) override;
-  void clearHeaderForNew() override;
-  void setBrowsingControls(bool browsing) override;
-  void documentSaved() override;
-  void printDocument() override;
-  void exportHeaderLines(ExportLines& lines) override;
-
 private:
-  QLineEdit* Text3 = nullptr;   // the production plan's number
-  QLineEdit* Text8 = nullptr;   // production batch
-  QString storedUnit_;          // the counting unit a shown completion was stored with
-  QCheckBox* Check1 = nullptr;  // 生成计件工资
-  QPushButton* Label14 = nullptr;
+  QString planNumber() const;   // Text3: the production plan's number
 };

@@ -1,12 +1,6 @@
 #include "production/SenchanJH.h"
 
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 
-#include "core/Session.h"
-#include "platform/Clock.h"
 #include "production/PlanService.h"
 #include "production/ProductionHeader.h"
 #include "widgets/form/DataEnvironment.h"
@@ -23,61 +17,35 @@ docs::DocumentSettings SenchanJH::planSettings() {
   s.editorTable = QStringLiteral("ScJHB");
   s.pickerGoods = PickerGoods::FinishedGoods;
   s.quantityNotNumber = QStringLiteral("生产量不是数字！");
+  // The start and completion dates stay for the next plan.
+  docs::HeaderField start = docs::dateField(QStringLiteral("开工日期"), QStringLiteral("开 工 日 期"), QStringLiteral("Label3"),
+                                            QStringLiteral("DTPicker2"), 2, 0);
+  start.exportTo(5, QStringLiteral("开工日期:"));
+  start.keptOnRestart = true;
+  docs::HeaderField finish = docs::dateField(QStringLiteral("完工日期"), QStringLiteral("完 工 日 期"), QStringLiteral("Label4"),
+                                             QStringLiteral("DTPicker3"), 2, 2);
+  finish.exportTo(6, QStringLiteral("完工日期:"));
+  finish.keptOnRestart = true;
+  s.header << start << finish;
+  s.totalExport = QStringLiteral("合　计:");
+  s.printLayout = QStringLiteral("ScjhR");
+  // The grouping gathers the lines under one header because every line carries the same values;
+  // the operator and the total ride in the product category and the plan date, in memory only.
+  s.framePrint = {{QStringLiteral("产品类别"), docs::FrameValue::Operator},
+                  {QStringLiteral("开单日期"), docs::FrameValue::Total},
+                  {QStringLiteral("单号"), docs::FrameValue::Number}};
+  s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
+                   const QList<docs::DocumentLine>& lines) {
+    production::writePlan(business,
+                          {header.date, header.number, header.partner, values.text(QStringLiteral("生产批次")),
+                           values.date(QStringLiteral("开工日期")), values.date(QStringLiteral("完工日期")), header.operatorName},
+                          lines);
+  };
   s.erase = production::erasePlan;
   return s;
 }
 
 SenchanJH::SenchanJH() : DocumentForm(planSettings()) {}
-
-void SenchanJH::buildHeader(QGridLayout* header) {
-  if (auto* rq = findChild<QLabel*>(QStringLiteral("rq"))) rq->setText(QStringLiteral("开 单 日 期"));
-  Text2 = production::addHeaderBox(this, header, QStringLiteral("Label2"), QStringLiteral("生 产 批 次"),
-                                   QStringLiteral("Text2"), 1, 0);
-  DTPicker2 = production::addHeaderDate(this, header, QStringLiteral("Label3"), QStringLiteral("开 工 日 期"),
-                                        QStringLiteral("DTPicker2"), 2, 0);
-  DTPicker3 = production::addHeaderDate(this, header, QStringLiteral("Label4"), QStringLiteral("完 工 日 期"),
-                                        QStringLiteral("DTPicker3"), 2, 2);
-}
-
-void SenchanJH::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                              const QList<docs::DocumentLine>& lines) {
-  const production::PlanHeader plan{header.date,     header.number,     header.partner, Text2->text(),
-                                    DTPicker2->date(), DTPicker3->date(), header.operatorName};
-  production::writePlan(business, plan, lines);
-}
-
-void SenchanJH::showStoredHeader(const QHash<QString, QString>& first) {
-  auto date = [&first](const char* column) {
-    return QDate::fromString(first.value(QString::fromUtf8(column)).trimmed(), QStringLiteral("yyyy/MM/dd"));
-  };
-  DTPicker1->setDate(date("开单日期"));
-  DTPicker2->setDate(date("开工日期"));
-  DTPicker3->setDate(date("完工日期"));
-  Text2->setText(first.value(QStringLiteral("生产批次")));
-}
-
-void SenchanJH::clearHeaderForNew() { Text2->clear(); }   // the start and completion dates stay
-
-void SenchanJH::printDocument() {
-  // The grouping gathers the lines under one header because every line carries the same values;
-  // the operator and the total ride in the product category and the plan date, in memory only.
-  const QString operatorName = app::operatorName();
-  printGrouped(QStringLiteral("ScjhR"), {{QStringLiteral("部门"), fieldText(docs::FieldKind::Partner)},
-                                         {QStringLiteral("生产批次"), Text2->text()},
-                                         {QStringLiteral("产品类别"), operatorName},
-                                         {QStringLiteral("开单日期"), C_jine->text()},
-                                         {QStringLiteral("单号"), Text1->text()},
-                                         {QStringLiteral("开工日期"), Clock::dateText(DTPicker2->date())},
-                                         {QStringLiteral("完工日期"), Clock::dateText(DTPicker3->date())}});
-}
-
-void SenchanJH::exportHeaderLines(ExportLines& lines) {
-  lines[1] = QStringLiteral("生产批次:") + Text2->text();
-  lines[4] = QStringLiteral("部门:") + fieldText(docs::FieldKind::Partner);
-  lines[5] = QStringLiteral("开工日期:") + Clock::dateText(DTPicker2->date());
-  lines[6] = QStringLiteral("完工日期:") + Clock::dateText(DTPicker3->date());
-  lines[12] = QStringLiteral("合　计:") + C_jine->text();
-}
 
 namespace {
 report::Layout planLayout() {
@@ -108,4 +76,5 @@ LORVAN_REPORTS(SenchanJH) {
   c.relateHeader = c.relateLines = header;
   dataenv::addCommand(c);
   dataenv::addLayout(QStringLiteral("ScjhR"), QStringLiteral("SCjhF"), planLayout);
+  docs::checkDocument(SenchanJH::planSettings());
 }

@@ -1,9 +1,5 @@
 #include "purchasing/CgDinDan.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
-
-#include "platform/Clock.h"
 #include "purchasing/OrderService.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
@@ -17,14 +13,18 @@ docs::DocumentSettings CgDinDan::orderSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("CD"));
   s.setTitles({.caption = QStringLiteral("采购订单"), .newTitle = QStringLiteral("采购订单"), .browseTitle = QStringLiteral("已往采购订单")});
   s.memoryColumn = QStringLiteral("CD");
-  s.header[2] = docs::unitField(QStringLiteral("Combo2"));
+  s.role(docs::FieldKind::Unit) = docs::unitField(QStringLiteral("Combo2"));
   s.exportLabelName = QStringLiteral("Label12");
   s.pickerGoods = PickerGoods::RawMaterials;
   s.renumberOkCancel = true;
+  s.printLayout = QStringLiteral("DdR");
+  s = docs::orderDocument(s, purchasing::orderType());
+  s.part(QStringLiteral("交货日期")).exportTo(5, QStringLiteral("交货日期:"));
+  s.part(QStringLiteral("合同号")).exportTo(6, QStringLiteral("合同号:"));
   return s;
 }
 
-CgDinDan::CgDinDan() : OrderForm(orderSettings(), purchasing::orderType()) {}
+CgDinDan::CgDinDan() : DocumentForm(orderSettings()) {}
 
 namespace {
 // The printed order: supplier, contract, delivery date and number over the lines with prices.
@@ -48,12 +48,5 @@ report::Layout orderLayout() {
 LORVAN_REPORTS(CgDinDan) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("CgddP"), QStringLiteral("cgddba")));
   dataenv::addLayout(QStringLiteral("DdR"), QStringLiteral("CgddP"), orderLayout);
-}
-
-void CgDinDan::printDocument() { printThrough(orderPrintHeader(), QStringLiteral("DdR")); }
-
-void CgDinDan::exportHeaderLines(ExportLines& lines) {
-  lines[4] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);
-  lines[5] = QStringLiteral("交货日期:") + Clock::dateText(DTPicker2->date());
-  lines[6] = QStringLiteral("合同号:") + Text2->text();
+  docs::checkDocument(CgDinDan::orderSettings());
 }

@@ -1,14 +1,10 @@
 #pragma once
 // The purchase order: goods ordered from a supplier, with a delivery date and a contract number.
-#include "widgets/document/OrderForm.h"
+#include "widgets/document/OrderDocument.h"
 
-class CgDinDan : public docs::OrderForm {
+class CgDinDan : public docs::DocumentForm {
   Q_OBJECT
 public:
   CgDinDan();
   static docs::DocumentSettings orderSettings();
-
-protected:
-  void printDocument() override;
-  void exportHeaderLines(ExportLines& lines) override;
 };

@@ -33,25 +33,23 @@ docs::DocumentSettings shouhuo::receiptSettings() {
   s.buffer.roles[LineRole::Price] = QStringLiteral("成本价格");
   s.buffer.roles[LineRole::Source] = QStringLiteral("采购订单号");
   s.grid << docs::GridColumn{LineRole::Source, QStringLiteral("采购订单号"), 108, Qt::AlignLeft};
-  s.header[0] = docs::supplierField(true);
-  s.header.insert(1, docs::warehouseField(QStringLiteral("进货仓:"), QStringLiteral("进货仓")));
-  s.hideWarehouseWhileBrowsing = true;   // a shown receipt's warehouse is its own
+  s.role(docs::FieldKind::Partner) = docs::supplierField(true);
+  s.insertAfter(QStringLiteral("供应商"), docs::warehouseField(QStringLiteral("进货仓:"), QStringLiteral("进货仓")));
+  s.part(QStringLiteral("供应商")).exportSlot = 5;
+  s.part(QStringLiteral("进货仓")).exportSlot = 4;
+  for (docs::HeaderField* f : {&s.part(QStringLiteral("供应商")), &s.part(QStringLiteral("进货仓"))}) {
+    f->neededToDelete = true;
+    f->print = f->storedColumn;
+  }
+  s.deleteIncomplete = QStringLiteral("供应商或进货仓不能为空！");
+  s.links = {{QStringLiteral("Label12"), QStringLiteral("选择订单"), [](docs::DocumentForm& f) { static_cast<shouhuo&>(f).Label12_Click(); }}};
+  s.printLayout = QStringLiteral("DataReport1");
   s.write = purchasing::writeReceipt;
   s.erase = purchasing::eraseReceipt;
   return s;
 }
 
 shouhuo::shouhuo() : DocumentForm(receiptSettings()) {}
-
-void shouhuo::buildHeader(QGridLayout*) {
-  QPushButton* order = addLink(QStringLiteral("Label12"), QStringLiteral("选择订单"));
-  connect(order, &QPushButton::clicked, this, &shouhuo::Label12_Click);
-}
-
-QString shouhuo::deleteIncomplete() const {
-  if (!fieldText(docs::FieldKind::Partner).isEmpty() && !fieldText(docs::FieldKind::Warehouse).isEmpty()) return {};
-  return QStringLiteral("供应商或进货仓不能为空！");
-}
 
 QString shouhuo::chooserPartner() const { return fieldText(docs::FieldKind::Partner); }
 
@@ -90,16 +88,5 @@ report::Layout receiptLayout() {
 LORVAN_REPORTS(shouhuo) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Cshp"), QStringLiteral("CsouhuoA")));
   dataenv::addLayout(QStringLiteral("DataReport1"), QStringLiteral("Cshp"), receiptLayout);
-}
-
-void shouhuo::printDocument() {
-  auto header = printHeader();
-  header << qMakePair(QStringLiteral("进货仓"), QVariant(fieldText(docs::FieldKind::Warehouse)))
-         << qMakePair(QStringLiteral("供应商"), QVariant(fieldText(docs::FieldKind::Partner)));
-  printThrough(header, QStringLiteral("DataReport1"));
-}
-
-void shouhuo::exportHeaderLines(ExportLines& lines) {
-  lines[4] = fieldSettings(docs::FieldKind::Warehouse)->label + fieldText(docs::FieldKind::Warehouse);
-  lines[5] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);
+  docs::checkDocument(shouhuo::receiptSettings());
 }

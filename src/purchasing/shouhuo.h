@@ -12,10 +12,4 @@ public:
   // SourceDocumentChooser: one outstanding line of the order chosen in `Seldd`.
   void AddG_O(const SourceLine& line) override;
   QString chooserPartner() const override;
-
-protected:
-  void buildHeader(QGridLayout* header) override;
-  QString deleteIncomplete() const override;
-  void printDocument() override;
-  void exportHeaderLines(ExportLines& lines) override;
 };

@@ -16,18 +16,20 @@ docs::DocumentSettings tuihuo::returnSettings() {
                .browseTitle = QStringLiteral("已往采购退货单"), .exportTitle = QStringLiteral("采购退货单据")});
   s.memoryColumn = QStringLiteral("Ct");
   s.pickerGoods = PickerGoods::RawMaterials;
-  s.hideWarehouseWhileBrowsing = true;
   s.emptyBufferOnLeaving = true;
   s.deleteChecksFirst = true;
-  s.header.insert(1, docs::warehouseField(QStringLiteral("退货仓:"), QStringLiteral("退货仓")));
+  s.insertAfter(QStringLiteral("供应商"), docs::warehouseField(QStringLiteral("退货仓:"), QStringLiteral("退货仓")));
   s.grid << docs::GridColumn{docs::LineRole::Source, QStringLiteral("收货单号"), 108, Qt::AlignLeft};
-  return s;
+  return docs::returnDocument(s, returns());
 }
 
-tuihuo::tuihuo()
-    : ReturnForm(returnSettings(), {Forms::nameOf<TH_sel_dan>(), QStringLiteral("＊ 退款冲减应付款"), QStringLiteral("供应商不能为空！"),
-                                    QStringLiteral("请添写供应商或退货仓!"), &purchasing::purchaseReturn(), QStringLiteral("DataReport2"),
-                                    QStringLiteral("进货仓"), QStringLiteral("供应商"), 5, QStringLiteral("发票类型：收据")}) {}
+docs::ReturnSettings tuihuo::returns() {
+  return {Forms::nameOf<TH_sel_dan>(), QStringLiteral("＊ 退款冲减应付款"), QStringLiteral("供应商不能为空！"),
+          QStringLiteral("请添写供应商或退货仓!"), &purchasing::purchaseReturn(), QStringLiteral("DataReport2"),
+          QStringLiteral("进货仓"), QStringLiteral("供应商"), 5, QStringLiteral("发票类型：收据")};
+}
+
+tuihuo::tuihuo() : ReturnForm(returnSettings(), returns()) {}
 
 namespace {
 // The printed return: warehouse, supplier and number over the lines with their prices and amounts;
@@ -51,4 +53,5 @@ report::Layout returnLayout() {
 LORVAN_REPORTS(tuihuo) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Ctuihuo"), QStringLiteral("CtuihuoA")));
   dataenv::addLayout(QStringLiteral("DataReport2"), QStringLiteral("Ctuihuo"), returnLayout);
+  docs::checkDocument(tuihuo::returnSettings());
 }

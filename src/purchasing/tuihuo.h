@@ -8,4 +8,5 @@ class tuihuo : public docs::ReturnForm {
 public:
   tuihuo();
   static docs::DocumentSettings returnSettings();
+  static docs::ReturnSettings returns();
 };

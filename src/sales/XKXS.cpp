@@ -9,24 +9,24 @@
 LORVAN_FORM(XKXS, Forms::Kind::Child)
 
 docs::DocumentSettings XKXS::cashSaleSettings() {
-  docs::DocumentSettings s = saleSettings(QStringLiteral("XK"));
+  docs::DocumentSettings s = sales::saleSettings(QStringLiteral("XK"), {4, 7, 9});
   s.setTitles({.caption = QStringLiteral("-- 现款销售 --"), .newTitle = QStringLiteral("现款销售"),
                .browseTitle = QStringLiteral("已往现款销售单"), .exportTitle = QStringLiteral("现 款 销 售 单")});
   s.memoryColumn = QStringLiteral("XKXS");
   s.pickerGoods = PickerGoods::FinishedGoods;
+  s.printLayout = QStringLiteral("XKXSr");
+  s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
+                   const QList<docs::DocumentLine>& lines) {
+    sales::CashSaleHeader h;
+    static_cast<docs::DocumentHeader&>(h) = header;
+    h.address = values.text(QStringLiteral("送货地址"));
+    sales::writeCashSale(business, h, lines);
+  };
   s.erase = sales::eraseCashSale;
   return s;
 }
 
-XKXS::XKXS() : SaleForm(cashSaleSettings(), {4, 7, 9}) {}
-
-void XKXS::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                         const QList<docs::DocumentLine>& lines) {
-  sales::CashSaleHeader h;
-  static_cast<docs::DocumentHeader&>(h) = header;
-  h.address = address();
-  sales::writeCashSale(business, h, lines);
-}
+XKXS::XKXS() : DocumentForm(cashSaleSettings()) {}
 
 namespace {
 // The printed cash sale: customer, warehouse and address over the lines with their prices and
@@ -50,6 +50,5 @@ report::Layout cashSaleLayout() {
 LORVAN_REPORTS(XKXS) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XKxsP"), QStringLiteral("XKXSbA")));
   dataenv::addLayout(QStringLiteral("XKXSr"), QStringLiteral("XKxsP"), cashSaleLayout);
+  docs::checkDocument(XKXS::cashSaleSettings());
 }
-
-void XKXS::printDocument() { printThrough(salePrintHeader(), QStringLiteral("XKXSr")); }

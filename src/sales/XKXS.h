@@ -1,15 +1,10 @@
 #pragma once
 // The cash sale: goods out of one warehouse to a customer who pays on the spot.
-#include "sales/SaleForm.h"
+#include "sales/SaleDocument.h"
 
-class XKXS : public sales::SaleForm {
+class XKXS : public docs::DocumentForm {
   Q_OBJECT
 public:
   XKXS();
   static docs::DocumentSettings cashSaleSettings();
-
-protected:
-  void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                     const QList<docs::DocumentLine>& lines) override;
-  void printDocument() override;
 };

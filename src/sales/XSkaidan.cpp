@@ -22,7 +22,7 @@ LORVAN_FORM(XSkaidan, Forms::Kind::Child)
 using docs::FieldKind;
 
 docs::DocumentSettings XSkaidan::invoiceSettings() {
-  docs::DocumentSettings s = saleSettings(QStringLiteral("KD"));
+  docs::DocumentSettings s = sales::saleSettings(QStringLiteral("KD"), {4, 5, 8});
   s.buffer.table = QStringLiteral("XSkdA");
   s.buffer.roles[docs::LineRole::Source] = QStringLiteral("销售订单号");
   s.editorTable = QStringLiteral("XSkdB");
@@ -30,44 +30,27 @@ docs::DocumentSettings XSkaidan::invoiceSettings() {
                .browseTitle = QStringLiteral("已往销售开单"), .exportTitle = QStringLiteral("销售开单单据")});
   s.memoryColumn = QStringLiteral("XK");
   s.pickerGoods = PickerGoods::FinishedGoods;
+  docs::HeaderField due = docs::dateField(QStringLiteral("收款期限"), QStringLiteral("　 收  款  期　限"), QStringLiteral("Label13"),
+                                          QStringLiteral("DTPicker2"), 2, 2);
+  due.print = QStringLiteral("发票类型");
+  due.exportTo(7, QStringLiteral("收款期限："));
+  due.keptOnRestart = true;
+  s.header << due;
+  s.links = {{QStringLiteral("Label14"), QStringLiteral("选择订单"), [](docs::DocumentForm& f) { static_cast<XSkaidan&>(f).Label14_Click(); }}};
+  s.printLayout = QStringLiteral("XSkdRP");
+  s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
+                   const QList<docs::DocumentLine>& lines) {
+    sales::InvoiceHeader h;
+    static_cast<docs::DocumentHeader&>(h) = header;
+    h.address = values.text(QStringLiteral("送货地址"));
+    h.due = values.date(QStringLiteral("收款期限"));
+    sales::writeInvoice(business, h, lines);
+  };
   s.erase = sales::eraseInvoice;
   return s;
 }
 
-XSkaidan::XSkaidan() : SaleForm(invoiceSettings(), {4, 5, 8}) {}
-
-void XSkaidan::buildHeader(QGridLayout* header) {
-  SaleForm::buildHeader(header);
-  auto* due = new QLabel(QStringLiteral("　 收  款  期　限"), this);
-  due->setObjectName(QStringLiteral("Label13"));
-  DTPicker2 = new QDateEdit(this);
-  DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
-  DTPicker2->setCalendarPopup(true);
-  DTPicker2->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  header->addWidget(due, 2, 2);
-  header->addWidget(DTPicker2, 2, 3);
-  QPushButton* orders = addLink(QStringLiteral("Label14"), QStringLiteral("选择订单"));
-  connect(orders, &QPushButton::clicked, this, &XSkaidan::Label14_Click);
-}
-
-void XSkaidan::Form_Load() {
-  DocumentForm::Form_Load();
-  DTPicker2->setDate(Clock::today());
-}
-
-void XSkaidan::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                             const QList<docs::DocumentLine>& lines) {
-  sales::InvoiceHeader h;
-  static_cast<docs::DocumentHeader&>(h) = header;
-  h.address = address();
-  h.due = DTPicker2->date();
-  sales::writeInvoice(business, h, lines);
-}
-
-void XSkaidan::showStoredHeader(const QHash<QString, QString>& first) {
-  SaleForm::showStoredHeader(first);
-  DTPicker2->setDate(QDate::fromString(first.value(QStringLiteral("收款期限")).trimmed(), QStringLiteral("yyyy/MM/dd")));
-}
+XSkaidan::XSkaidan() : DocumentForm(invoiceSettings()) {}
 
 QString XSkaidan::chooserPartner() const { return fieldText(FieldKind::Partner); }
 
@@ -109,15 +92,5 @@ report::Layout invoiceLayout() {
 LORVAN_REPORTS(XSkaidan) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XSkaidanP"), QStringLiteral("XSkdA")));
   dataenv::addLayout(QStringLiteral("XSkdRP"), QStringLiteral("XSkaidanP"), invoiceLayout);
-}
-
-void XSkaidan::printDocument() {
-  auto header = salePrintHeader();
-  header << qMakePair(QStringLiteral("发票类型"), QVariant(Clock::dateText(DTPicker2->date())));
-  printThrough(header, QStringLiteral("XSkdRP"));
-}
-
-void XSkaidan::exportHeaderLines(ExportLines& lines) {
-  SaleForm::exportHeaderLines(lines);
-  lines[7] = QStringLiteral("收款期限：") + Clock::dateText(DTPicker2->date());
+  docs::checkDocument(XSkaidan::invoiceSettings());
 }

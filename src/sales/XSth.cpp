@@ -18,19 +18,21 @@ docs::DocumentSettings XSth::returnSettings() {
   s.memoryColumn = QStringLiteral("XT");
   s.pickerGoods = PickerGoods::FinishedGoods;
   s.priceNotNumber = QStringLiteral("价格不是数字！");
-  s.hideWarehouseWhileBrowsing = true;
   s.emptyBufferOnLeaving = true;
-  s.header[0] = docs::customerField(false);
-  s.header.insert(1, docs::warehouseField(QStringLiteral("退入仓:"), QStringLiteral("退入仓")));
+  s.role(docs::FieldKind::Partner) = docs::customerField(false);
+  s.insertAfter(QStringLiteral("客户"), docs::warehouseField(QStringLiteral("退入仓:"), QStringLiteral("退入仓")));
   s.grid << docs::GridColumn{docs::LineRole::Source, QStringLiteral("销售单号"), 110, Qt::AlignLeft};
-  return s;
+  return docs::returnDocument(s, returns());
 }
 
 // The warehouse prints from the print row's 发票类型.
-XSth::XSth()
-    : ReturnForm(returnSettings(), {Forms::nameOf<XS_sel_dan>(), QStringLiteral("＊ 退款冲减应收款"), QStringLiteral("客户不能为空！"),
-                                    QStringLiteral("请添写客户或退入仓!"), &sales::salesReturn(), QStringLiteral("XSthR"),
-                                    QStringLiteral("发票类型"), QStringLiteral("客户"), 6}) {}
+docs::ReturnSettings XSth::returns() {
+  return {Forms::nameOf<XS_sel_dan>(), QStringLiteral("＊ 退款冲减应收款"), QStringLiteral("客户不能为空！"),
+          QStringLiteral("请添写客户或退入仓!"), &sales::salesReturn(), QStringLiteral("XSthR"),
+          QStringLiteral("发票类型"), QStringLiteral("客户"), 6};
+}
+
+XSth::XSth() : ReturnForm(returnSettings(), returns()) {}
 
 namespace {
 // The printed return: customer, warehouse and number over the lines with prices and amounts; the
@@ -54,4 +56,5 @@ report::Layout returnLayout() {
 LORVAN_REPORTS(XSth) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XSthP"), QStringLiteral("XStuihuoA")));
   dataenv::addLayout(QStringLiteral("XSthR"), QStringLiteral("XSthP"), returnLayout);
+  docs::checkDocument(XSth::returnSettings());
 }

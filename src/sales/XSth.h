@@ -8,4 +8,5 @@ class XSth : public docs::ReturnForm {
 public:
   XSth();
   static docs::DocumentSettings returnSettings();
+  static docs::ReturnSettings returns();
 };

@@ -1,10 +1,5 @@
 #include "sales/XsDD.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QLocale>
-
-#include "platform/Clock.h"
 #include "sales/SalesOrderService.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
@@ -23,12 +18,18 @@ docs::DocumentSettings XsDD::orderSettings() {
   s.pickerGoods = PickerGoods::FinishedGoods;
   s.priceNotNumber = QStringLiteral("单价不是数字！");
   s.renumberOkCancel = true;
-  s.header[0] = docs::customerField(false);
-  s.header[0].label = QStringLiteral("客户:");
+  s.role(docs::FieldKind::Partner) = docs::customerField(false);
+  s.part(QStringLiteral("客户")).label = QStringLiteral("客户:");
+  s.printLayout = QStringLiteral("XSddR");
+  s = docs::orderDocument(s, sales::salesOrderType());
+  docs::HeaderField& delivery = s.part(QStringLiteral("交货日期"));
+  delivery.exportTo(6, QStringLiteral("交货日期："));   // as the workstation writes dates
+  delivery.dateText = docs::DateText::Local;
+  s.part(QStringLiteral("合同号")).exportTo(5, QStringLiteral("合同号："));
   return s;
 }
 
-XsDD::XsDD() : OrderForm(orderSettings(), sales::salesOrderType()) {}
+XsDD::XsDD() : DocumentForm(orderSettings()) {}
 
 namespace {
 // The printed order: company, customer, contract, delivery date and number over the lines, the
@@ -54,13 +55,5 @@ report::Layout orderLayout() {
 LORVAN_REPORTS(XsDD) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XsddP"), QStringLiteral("xsddba")));
   dataenv::addLayout(QStringLiteral("XSddR"), QStringLiteral("XsddP"), orderLayout);
-}
-
-void XsDD::printDocument() { printThrough(orderPrintHeader(), QStringLiteral("XSddR")); }
-
-void XsDD::exportHeaderLines(ExportLines& lines) {
-  lines[4] = fieldSettings(docs::FieldKind::Partner)->label + fieldText(docs::FieldKind::Partner);
-  lines[5] = QStringLiteral("合同号：") + Text2->text();
-  // The delivery date as the workstation writes dates.
-  lines[6] = QStringLiteral("交货日期：") + QLocale::system().toString(DTPicker2->date(), QLocale::ShortFormat);
+  docs::checkDocument(XsDD::orderSettings());
 }

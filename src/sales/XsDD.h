@@ -1,15 +1,11 @@
 #pragma once
 // The sales order: goods a customer ordered, with a delivery date and a contract number; invoices
 // complete its lines.
-#include "widgets/document/OrderForm.h"
+#include "widgets/document/OrderDocument.h"
 
-class XsDD : public docs::OrderForm {
+class XsDD : public docs::DocumentForm {
   Q_OBJECT
 public:
   XsDD();
   static docs::DocumentSettings orderSettings();
-
-protected:
-  void printDocument() override;
-  void exportHeaderLines(ExportLines& lines) override;
 };

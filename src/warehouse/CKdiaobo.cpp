@@ -1,17 +1,8 @@
 #include "warehouse/CKdiaobo.h"
 
-#include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-
 #include "core/Session.h"
-#include "platform/Connection.h"
-#include "platform/Dialogs.h"
 #include "warehouse/TransferService.h"
-#include "widgets/form/ChoiceField.h"
 #include "widgets/form/DataEnvironment.h"
-#include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 #include "widgets/document/DocumentPrint.h"
 
@@ -38,7 +29,30 @@ docs::DocumentSettings CKdiaobo::transferSettings() {
   docs::HeaderField from = docs::warehouseField(QStringLiteral("调出仓:"), QStringLiteral("调出仓"));
   from.row = 0;
   from.typeable = true;
-  s.header = {from, docs::unitField(QStringLiteral("Combo1"))};
+  from.print = from.storedColumn;
+  from.exportSlot = 4;
+  docs::HeaderField to = docs::headerField(docs::FieldKind::OtherWarehouse, QStringLiteral("调入仓:"), QStringLiteral("Label4"),
+                                           QStringLiteral("sg"), QStringLiteral("Text2"), 1, 0, QStringLiteral("调入仓"), true);
+  to.typeable = true;
+  to.missingOnButton = QStringLiteral("请添写完整!");
+  to.print = to.storedColumn;
+  to.exportSlot = 6;
+  // A shown transfer's warehouses are its own: both lists go while it is shown.
+  to.listHiddenWhileBrowsing = true;
+  for (docs::HeaderField* f : {&from, &to}) f->neededToDelete = true;
+  s.header = {from, docs::unitField(QStringLiteral("Combo1")), to};
+  s.deleteIncomplete = QStringLiteral("请添写仓库!");
+  // The service refuses it too; told here, it comes before any question.
+  s.saveRefusal = [](const docs::HeaderValues& values) {
+    const QString from = values.text(QStringLiteral("调出仓")).trimmed();
+    return !from.isEmpty() && from == values.text(QStringLiteral("调入仓")).trimmed() ? QStringLiteral("调出仓与调入仓不能相同！")
+                                                                                      : QString();
+  };
+  s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
+                   const QList<docs::DocumentLine>& lines) {
+    warehouse::writeTransfer(business, header, values.text(QStringLiteral("调入仓")), lines);
+  };
+  s.printLayout = QStringLiteral("DataReport5");
   s.refuseDuplicateCode = true;
   s.showTotal = false;
   s.deleteChecksFirst = true;   // "请添写仓库!" before the question
@@ -48,68 +62,6 @@ docs::DocumentSettings CKdiaobo::transferSettings() {
 }
 
 CKdiaobo::CKdiaobo() : DocumentForm(transferSettings()) {}
-
-void CKdiaobo::buildHeader(QGridLayout* header) {
-  auto* label = new QLabel(QStringLiteral("调入仓:"), this);
-  label->setObjectName(QStringLiteral("Label4"));
-  destination_ = new ChoiceField(this, QStringLiteral("sg"), QStringLiteral("Text2"), true);
-  destination_->setRefill([this] {
-    try {
-      FillWarehouseCombo(destination_->combo());
-      destination_->combo()->setCurrentIndex(-1);
-    } catch (const db::DbError& e) {
-      ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
-    }
-  });
-  header->addWidget(label, 1, 0);
-  header->addWidget(destination_, 1, 1);
-  connect(destination_->combo(), &QComboBox::activated, this, &CKdiaobo::sg_Click);
-}
-
-void CKdiaobo::Form_Load() {
-  DocumentForm::Form_Load();
-  try {
-    FillWarehouseCombo(destination_->combo());
-    destination_->combo()->setCurrentIndex(-1);
-  } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
-  }
-}
-
-void CKdiaobo::sg_Click() { destination_->setText(destination_->combo()->currentText()); }
-
-QString CKdiaobo::destination() const { return destination_->text(); }
-
-QString CKdiaobo::saveIncomplete() const {
-  return destination().isEmpty() ? QStringLiteral("请添写完整!") : QString();
-}
-
-QString CKdiaobo::saveRefusal() const {
-  // The service refuses it too; told here, it comes before any question.
-  const QString from = fieldText(docs::FieldKind::Warehouse).trimmed();
-  return !from.isEmpty() && from == destination().trimmed() ? QStringLiteral("调出仓与调入仓不能相同！") : QString();
-}
-
-QString CKdiaobo::deleteIncomplete() const {
-  if (destination().isEmpty() || fieldText(docs::FieldKind::Warehouse).isEmpty()) return QStringLiteral("请添写仓库!");
-  return {};
-}
-
-void CKdiaobo::writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                             const QList<docs::DocumentLine>& lines) {
-  warehouse::writeTransfer(business, header, destination(), lines);
-}
-
-void CKdiaobo::showStoredHeader(const QHash<QString, QString>& first) { destination_->setText(first.value(QStringLiteral("调入仓"))); }
-
-void CKdiaobo::clearHeaderForNew() { destination_->setText(QString()); }
-
-void CKdiaobo::setBrowsingControls(bool browsing) {
-  // A shown transfer's warehouses are its own: both lists go while it is shown.
-  field(docs::FieldKind::Warehouse)->setListVisible(!browsing);
-  destination_->setListVisible(!browsing);
-  destination_->setBrowsing(browsing);
-}
 
 namespace {
 // The printed transfer: both warehouses and the number over the buffer's lines, the counting unit
@@ -130,16 +82,5 @@ report::Layout transferLayout() {
 LORVAN_REPORTS(CKdiaobo) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Cdiaobo"), QStringLiteral("CdiaoboA")));
   dataenv::addLayout(QStringLiteral("DataReport5"), QStringLiteral("Cdiaobo"), transferLayout);
-}
-
-void CKdiaobo::printDocument() {
-  auto header = printHeader();
-  header << qMakePair(QStringLiteral("调出仓"), QVariant(fieldText(docs::FieldKind::Warehouse)))
-         << qMakePair(QStringLiteral("调入仓"), QVariant(destination()));
-  printThrough(header, QStringLiteral("DataReport5"));
-}
-
-void CKdiaobo::exportHeaderLines(ExportLines& lines) {
-  lines[4] = fieldSettings(docs::FieldKind::Warehouse)->label + fieldText(docs::FieldKind::Warehouse);
-  lines[6] = QStringLiteral("调入仓:") + destination();
+  docs::checkDocument(CKdiaobo::transferSettings());
 }

@@ -31,11 +31,16 @@ docs::DocumentSettings CcPandian::stocktakeSettings() {
   docs::HeaderField counted = docs::warehouseField(QStringLiteral("盘点仓:"), QStringLiteral("盘点仓"));
   counted.row = 0;
   counted.typeable = true;
+  counted.print = QStringLiteral("进货仓");
+  counted.exportSlot = 4;
+  counted.neededToDelete = true;
   s.header = {counted};
+  s.deleteIncomplete = QStringLiteral("请添盘点仓!");
+  // The total is this stocktake's own: the sum of its rounded line amounts.
+  s.printLayout = QStringLiteral("KcPdr");
   s.signedQuantity = true;
   s.refuseDuplicateCode = true;
   s.showTotal = false;
-  s.hideWarehouseWhileBrowsing = true;
   s.write = warehouse::writeStocktake;
   // The differences come back out of the warehouse the stored lines name.
   s.erase = warehouse::eraseStocktake;
@@ -43,10 +48,6 @@ docs::DocumentSettings CcPandian::stocktakeSettings() {
 }
 
 CcPandian::CcPandian() : DocumentForm(stocktakeSettings()) {}
-
-QString CcPandian::deleteIncomplete() const {
-  return fieldText(docs::FieldKind::Warehouse).isEmpty() ? QStringLiteral("请添盘点仓!") : QString();
-}
 
 namespace {
 // The printed stocktake: the counted warehouse and the number over the buffer's lines, and this
@@ -65,15 +66,5 @@ report::Layout stocktakeLayout() {
 LORVAN_REPORTS(CcPandian) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("KcpdP"), QStringLiteral("KcpdA")));
   dataenv::addLayout(QStringLiteral("KcPdr"), QStringLiteral("KcpdP"), stocktakeLayout);
-}
-
-void CcPandian::printDocument() {
-  // The total is this stocktake's own: the sum of its rounded line amounts.
-  auto header = printHeader();
-  header << qMakePair(QStringLiteral("进货仓"), QVariant(fieldText(docs::FieldKind::Warehouse)));
-  printThrough(header, QStringLiteral("KcPdr"));
-}
-
-void CcPandian::exportHeaderLines(ExportLines& lines) {
-  lines[4] = fieldSettings(docs::FieldKind::Warehouse)->label + fieldText(docs::FieldKind::Warehouse);
+  docs::checkDocument(CcPandian::stocktakeSettings());
 }

@@ -8,8 +8,4 @@ public:
   CcPandian();
   static docs::DocumentSettings stocktakeSettings();
 
-protected:
-  QString deleteIncomplete() const override;
-  void printDocument() override;
-  void exportHeaderLines(ExportLines& lines) override;
 };

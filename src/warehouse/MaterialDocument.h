@@ -4,11 +4,8 @@
 // total. The requisition and the return are a MaterialDescriptor each.
 #include "widgets/document/DepartmentDocument.h"
 
-class QLineEdit;
-
 namespace material {
 struct MaterialKind;
-struct MaterialHeader;
 }
 
 struct MaterialDescriptor {
@@ -26,21 +23,9 @@ struct MaterialDescriptor {
 class MaterialDocument : public docs::DepartmentDocument {
   Q_OBJECT
 public:
-  explicit MaterialDocument(const MaterialDescriptor& d);
+  // `settings` made by settingsOf, with what the document adds.
+  explicit MaterialDocument(docs::DocumentSettings settings);
+  // The document of `d`: its header saved with its batch and plan parts (生产批次, 用料计划单号)
+  // where it has them.
   static docs::DocumentSettings settingsOf(const MaterialDescriptor& d);
-
-protected:
-  void writeDocument(db::Connection& business, const docs::DocumentHeader& header,
-                     const QList<docs::DocumentLine>& lines) override;
-  void eraseDocument(db::Connection& business, const QString& number) override;
-  QString deleteIncomplete() const override;
-  void exportHeaderLines(ExportLines& lines) override;
-  void printDocument() override;
-  // The print header columns of the document: number, relation key, operator, company, unit and
-  // the header boxes under their column names.
-  virtual QList<QPair<QString, QVariant>> printColumns() const;
-  // The header the service stores, from the boxes shown.
-  virtual material::MaterialHeader materialHeader(const docs::DocumentHeader& header) const;
-
-  MaterialDescriptor descriptor_;
 };

@@ -1,9 +1,5 @@
 #include "warehouse/linliao.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSqlQuery>
 
 #include "core/Session.h"
@@ -37,56 +33,29 @@ const MaterialDescriptor& linliao::descriptor() {
   return d;
 }
 
-linliao::linliao() : MaterialDocument(descriptor()) {}
-
-void linliao::buildHeader(QGridLayout* header) {
-  auto box = [this, header](const QString& labelName, const QString& label, const QString& name, int row, int column) {
-    auto* l = new QLabel(label, this);
-    l->setObjectName(labelName);
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    header->addWidget(l, row, column);
-    header->addWidget(e, row, column + 1);
-    return e;
-  };
-  Text8 = box(QStringLiteral("Label7"), QStringLiteral("    生 产 批 次"), QStringLiteral("Text8"), 2, 2);
-  planNumber = box(QStringLiteral("Label2"), QStringLiteral("     用料计划单编号"), QStringLiteral("Text3"), 3, 0);
-  QPushButton* choose = addLink(QStringLiteral("Label14"), QStringLiteral("选择单据"));
-  connect(choose, &QPushButton::clicked, this, &linliao::Label14_Click);
+docs::DocumentSettings linliao::settings() {
+  docs::DocumentSettings s = settingsOf(descriptor());
+  docs::HeaderField batch = docs::textField(QStringLiteral("生产批次"), QStringLiteral("    生 产 批 次"), QStringLiteral("Label7"),
+                                            QStringLiteral("Text8"), 2, 2);
+  batch.exportTo(5, QStringLiteral("生产批次："));
+  docs::HeaderField plan = docs::textField(QStringLiteral("用料计划单号"), QStringLiteral("     用料计划单编号"), QStringLiteral("Label2"),
+                                           QStringLiteral("Text3"), 3, 0);
+  plan.exportTo(6, QStringLiteral("用料计划单编号："));
+  plan.clearedOnSave = true;
+  s.header << batch << plan;
+  s.links = {{QStringLiteral("Label14"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<linliao&>(f).Label14_Click(); }}};
+  return s;
 }
 
-material::MaterialHeader linliao::materialHeader(const docs::DocumentHeader& header) const {
-  material::MaterialHeader h = MaterialDocument::materialHeader(header);
-  h.batch = Text8->text();
-  h.plan = planNumber->text();
-  return h;
-}
-
-void linliao::showStoredHeader(const QHash<QString, QString>& first) {
-  Text8->setText(first.value(QStringLiteral("生产批次")));
-  planNumber->setText(first.value(QStringLiteral("用料计划单号")));
-}
-
-void linliao::clearHeaderForNew() {
-  Text8->clear();
-  planNumber->clear();
-}
-
-void linliao::documentSaved() { planNumber->clear(); }
-
-void linliao::exportHeaderLines(ExportLines& lines) {
-  MaterialDocument::exportHeaderLines(lines);
-  lines[5] = QStringLiteral("生产批次：") + Text8->text();
-  lines[6] = QStringLiteral("用料计划单编号：") + planNumber->text();
-}
+linliao::linliao() : MaterialDocument(settings()) {}
 
 void linliao::Label14_Click() {
   if (Forms::isRegistered(FormName::Scylxz)) Forms::show(FormName::Scylxz);
 }
 
 void linliao::takePlan(const QString& plan, const QString& batch) {
-  Text8->setText(batch);
-  planNumber->setText(plan);
+  setPartText(QStringLiteral("生产批次"), batch);
+  setPartText(QStringLiteral("用料计划单号"), plan);
   Search_YL();
 }
 
@@ -101,7 +70,7 @@ void linliao::Search_YL() {
     QSqlQuery q = app::mainConnection().select(
         QStringLiteral("select 原料编码, 原料名称, 货品属性, 单位, 参考单价, 未领用数量 from ScylJH "
                        "where rtrim(单号) = rtrim(?) and 未领用数量 > 0 order by ID"),
-        {planNumber->text()});
+        {planNumber()});
     while (q.next())
       plan << PlanLine{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                        q.value(3).toString().trimmed(), q.value(4).toDouble(), q.value(5).toDouble()};
@@ -119,7 +88,7 @@ void linliao::Search_YL() {
                              {column(LineRole::Name), p.name},
                              {column(LineRole::Attribute), p.attribute},
                              {column(LineRole::Unit), p.unit},
-                             {column(LineRole::Source), planNumber->text().trimmed()},
+                             {column(LineRole::Source), planNumber().trimmed()},
                              {column(LineRole::Process), QString("")},
                              {column(LineRole::Amount), QString("")},
                              {column(LineRole::Remark), QString("")}});
@@ -140,10 +109,7 @@ void linliao::Search_YL() {
   refreshGrid();
 }
 
-QList<QPair<QString, QVariant>> linliao::printColumns() const {
-  return MaterialDocument::printColumns() << qMakePair(QStringLiteral("生产批次"), QVariant(Text8->text()))
-                                          << qMakePair(QStringLiteral("用料计划单号"), QVariant(planNumber->text()));
-}
+QString linliao::planNumber() const { return partText(QStringLiteral("用料计划单号")); }
 
 LORVAN_REPORTS(linliao) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Clinliao"), QStringLiteral("ClinliaoA")));
@@ -157,4 +123,5 @@ LORVAN_REPORTS(linliao) {
                           {QStringLiteral("领料人:"), QStringLiteral("领料人"), 0},
                           {QStringLiteral("开单:"), QStringLiteral("admin"), 0}});
   });
+  docs::checkDocument(linliao::settings());
 }

@@ -8,6 +8,7 @@ class linliao : public MaterialDocument, public PlanLineImport, public MaterialP
 public:
   linliao();
   static const MaterialDescriptor& descriptor();
+  static docs::DocumentSettings settings();
 
   // PlanLineImport: the open lines of the plan numbered in Text3 into the first lines.
   void Search_YL() override;
@@ -15,16 +16,6 @@ public:
   void takePlan(const QString& plan, const QString& batch) override;
   void Label14_Click();   // choose a material plan
 
-protected:
-  void buildHeader(QGridLayout* header) override;
-  void showStoredHeader(const QHash<QString, QString>& first) override;
-  void clearHeaderForNew() override;
-  void documentSaved() override;
-  void exportHeaderLines(ExportLines& lines) override;
-  material::MaterialHeader materialHeader(const docs::DocumentHeader& header) const override;
-  QList<QPair<QString, QVariant>> printColumns() const override;
-
 private:
-  QLineEdit* Text8 = nullptr;       // production batch
-  QLineEdit* planNumber = nullptr;  // Text3: the material plan's number
+  QString planNumber() const;   // Text3: the material plan's number
 };

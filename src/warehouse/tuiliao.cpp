@@ -23,7 +23,7 @@ const MaterialDescriptor& tuiliao::descriptor() {
   return d;
 }
 
-tuiliao::tuiliao() : MaterialDocument(descriptor()) {}
+tuiliao::tuiliao() : MaterialDocument(settingsOf(descriptor())) {}
 
 LORVAN_REPORTS(tuiliao) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Ctuiliao"), QStringLiteral("CtuiliaoA")));
@@ -35,4 +35,5 @@ LORVAN_REPORTS(tuiliao) {
                          {{QStringLiteral("退料人:"), QStringLiteral("退料人"), 0},
                           {QStringLiteral("开单:"), QStringLiteral("admin"), 0}});
   });
+  docs::checkDocument(MaterialDocument::settingsOf(tuiliao::descriptor()));
 }

@@ -24,6 +24,12 @@ DepartmentHeader departmentHeader(const QString& warehouseLabel, const QString& 
                              QStringLiteral("Text9"), 2, 0, departmentColumn, true);
   h.department.query = QStringLiteral("select 部门名称 from ygbm order by ID");
   h.unit = unitField(QStringLiteral("Combo1"));
+  h.warehouse.print = warehouseColumn;
+  h.person.print = personColumn;
+  h.department.print = departmentColumn;
+  h.warehouse.exportSlot = 4;
+  h.person.exportSlot = 10;
+  h.department.exportSlot = 11;
   // Warehouse, person and department are chosen from their lists or typed.
   for (HeaderField* f : {&h.warehouse, &h.person, &h.department}) f->typeable = true;
   return h;
@@ -45,6 +51,8 @@ void departmentLines(DocumentSettings& s) {
   s.emptyBufferOnLeaving = true;
   s.refuseDuplicateCode = true;
   s.showTotal = false;
+  // The print header row without total and salesman: the person prints under its own column.
+  s.framePrint.removeIf([](const FramePrint& p) { return p.value == FrameValue::Total || p.value == FrameValue::Salesman; });
 }
 
 void DepartmentDocument::Form_Load() {
@@ -69,17 +77,6 @@ void DepartmentDocument::List1_Click() {
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, QStringLiteral("提示"));
   }
-}
-
-QList<QPair<QString, QVariant>> DepartmentDocument::departmentPrintColumns(const QString& warehouse, const QString& person,
-                                                                           const QString& department) const {
-  QList<QPair<QString, QVariant>> columns;
-  for (const auto& c : printHeader())
-    if (c.first != QStringLiteral("合计") && c.first != QStringLiteral("业务员")) columns << c;
-  columns << qMakePair(warehouse, QVariant(fieldText(FieldKind::Warehouse)))
-          << qMakePair(person, QVariant(fieldText(FieldKind::Salesman)))
-          << qMakePair(department, QVariant(fieldText(FieldKind::Partner)));
-  return columns;
 }
 
 }  // namespace docs

@@ -16,15 +16,15 @@ struct DepartmentHeader {
 // The requisition's boxes with the given captions and stored columns: warehouse `Combo2` into
 // `Text4` (row 0), person `sg` into `Text2` (row 1), department `List1` (listed from ygbm) into
 // `Text9` (row 2), all on the left; the counting unit `Combo1` on the last row. Warehouse and
-// department are required; the three boxes can be typed into. A form with other box names renames
-// them on the result.
+// department are required; the three boxes can be typed into. Each prints under its column and
+// exports to line 4, 10 and 11. A form with other box names renames them on the result.
 DepartmentHeader departmentHeader(const QString& warehouseLabel, const QString& warehouseColumn,
                                   const QString& personLabel, const QString& personColumn,
                                   const QString& departmentLabel, const QString& departmentColumn);
 
 // The lines of such a document: code, name, process, unit, count and quantity with a remark; prices
 // and amounts kept on the lines but not shown, no total; four blank lines, three removed per press,
-// a typed code already on the document refused.
+// a typed code already on the document refused; the print header row without total and salesman.
 void departmentLines(DocumentSettings& s);
 
 class DepartmentDocument : public DocumentForm {
@@ -36,11 +36,6 @@ public:
   // A department chosen: its staff (those who left too) fill the person list; the person typed stays.
   void List1_Click();
 
-protected:
-  // The print header row of such a document: the frame's columns without total and salesman, and
-  // warehouse, person and department under the given column names.
-  QList<QPair<QString, QVariant>> departmentPrintColumns(const QString& warehouse, const QString& person,
-                                                         const QString& department) const;
 };
 
 }  // namespace docs

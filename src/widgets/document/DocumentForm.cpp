@@ -66,61 +66,20 @@ QString printedUnit() {
   }
 }
 
-HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
-                        const QString& boxName, int row, int column, const QString& storedColumn, bool required) {
-  HeaderField f{};
-  f.kind = kind;
-  f.label = label;
-  f.labelName = labelName;
-  f.comboName = comboName;
-  f.boxName = boxName;
-  f.row = row;
-  f.column = column;
-  f.storedColumn = storedColumn;
-  f.required = required;
-  return f;
+HeaderField& DocumentSettings::part(const QString& name) {
+  for (HeaderField& f : header)
+    if (f.storedColumn == name) return f;
+  qFatal("document %s has no part %s", qUtf8Printable(prefix), qUtf8Printable(name));
 }
 
-namespace {
-// The partner list (the master's names in row order) with its box, and the quick-add entry.
-HeaderField partnerField(const QString& label, const QString& column, const QString& table, bool quickAdd,
-                         const QString& quickAddForm, const QString& newEntry) {
-  HeaderField f = headerField(FieldKind::Partner, label, QStringLiteral("Label2"), QStringLiteral("Combo1"),
-                              QStringLiteral("Text3"), 0, 0, column, true);
-  f.query = QStringLiteral("select %1 from %2 order by ID").arg(column, table);
-  if (quickAdd) {
-    f.quickAddForm = quickAddForm;
-    f.newEntry = newEntry;
-  }
-  return f;
-}
-}  // namespace
-
-HeaderField supplierField(bool quickAdd) {
-  return partnerField(QStringLiteral("供应商:"), QStringLiteral("供应商"), QStringLiteral("gonyin"), quickAdd,
-                      QStringLiteral("gysaddnew"), QStringLiteral("<新供应商...>"));
+HeaderField& DocumentSettings::role(FieldKind kind) {
+  for (HeaderField& f : header)
+    if (f.kind == kind) return f;
+  qFatal("document %s has no part of role %d", qUtf8Printable(prefix), int(kind));
 }
 
-HeaderField customerField(bool quickAdd) {
-  HeaderField f = partnerField(QStringLiteral("客  户:"), QStringLiteral("客户"), QStringLiteral("kehu"), quickAdd,
-                               QStringLiteral("KeHuadd"), QStringLiteral("<新客户...>"));
-  if (quickAdd) f.refillQuery = QStringLiteral("select 客户 from kehu order by 代号, ID");
-  return f;
-}
-
-HeaderField warehouseField(const QString& label, const QString& storedColumn) {
-  return headerField(FieldKind::Warehouse, label, QStringLiteral("Label3"), QStringLiteral("Combo2"), QStringLiteral("Text4"),
-                     1, 0, storedColumn, true);
-}
-
-HeaderField salesmanField() {
-  return headerField(FieldKind::Salesman, QStringLiteral("业务员:"), QStringLiteral("Label7"), QStringLiteral("Combo3"),
-                     QString(), kLastRow, 0, QStringLiteral("业务员"), false);
-}
-
-HeaderField unitField(const QString& comboName) {
-  return headerField(FieldKind::Unit, QStringLiteral("单位"), QStringLiteral("Label8"), comboName, QString(), kLastRow, 2,
-                     QStringLiteral("danwei"), false);
+void DocumentSettings::insertAfter(const QString& after, const HeaderField& f) {
+  header.insert(&part(after) - header.data() + 1, f);
 }
 
 DocumentSettings goodsDocument(const QString& prefix) {
@@ -173,7 +132,7 @@ void DocumentForm::buildFrame() {
   auto* header = new QGridLayout;
   header->setColumnStretch(1, 1);
   header->setColumnStretch(3, 1);
-  header->addWidget(caption(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
+  header->addWidget(caption(this, QStringLiteral("rq"), settings_.dateCaption), 0, 2);
   DTPicker1 = datePicker(this);
   header->addWidget(DTPicker1, 0, 3);
   connect(DTPicker1, &QDateEdit::dateChanged, this, &DocumentForm::DTPicker1_Change);
@@ -185,33 +144,35 @@ void DocumentForm::buildFrame() {
   header->addWidget(Text1, 1, 3);
   showDateAndNumberIn(DTPicker1, Text1);
 
-  // The header fields of the settings; those of the last row wait for the document's own fields.
-  QList<QPair<const HeaderField*, ChoiceField*>> lastRow;
+  // The parts in their order; those of the last row wait for the rows the others take.
+  QList<QPair<const HeaderField*, QWidget*>> lastRow;
   for (const HeaderField& f : settings_.header) {
-    auto* choice = new ChoiceField(this, f.comboName, f.boxName, f.typeable);
-    fields_.insert(f.kind, choice);
-    // The partner's and the warehouse's lists read their table again each time they open.
-    if (f.kind == FieldKind::Partner && !f.query.isEmpty())
-      choice->setRefill([this] { refillList([this] { fillPartnerCombo(partnerAdded_); }); });
-    else if (f.kind == FieldKind::Warehouse)
-      choice->setRefill([this, choice] {
-        refillList([choice] {
-          FillWarehouseCombo(choice->combo());
-          choice->combo()->setCurrentIndex(-1);
-        });
-      });
+    // A further value's caption stands before its box; a list's after it.
+    const bool value = f.kind == FieldKind::Text || f.kind == FieldKind::Date;
+    QLabel* label = value ? caption(this, f.labelName, f.label) : nullptr;
+    QWidget* w = buildPart(f);
+    parts_ << BuiltPart{&f, w, QString()};
     if (f.row == kLastRow) {
-      lastRow << qMakePair(&f, choice);
+      lastRow << qMakePair(&f, w);
     } else {
-      header->addWidget(caption(this, f.labelName, f.label), f.row, f.column);
-      header->addWidget(choice, f.row, f.column + 1);
+      if (!label && !f.labelName.isEmpty() && f.kind != FieldKind::Note && f.kind != FieldKind::Check)
+        label = caption(this, f.labelName, f.label);
+      if (label) header->addWidget(label, f.row, f.column);
+      if (f.kind == FieldKind::Note || f.kind == FieldKind::Check)
+        header->addWidget(w, f.row, f.column, 1, f.span);
+      else
+        header->addWidget(w, f.row, f.column + 1);
     }
   }
-  buildHeader(header);
+  for (const DocumentLink& l : settings_.links) {
+    QPushButton* b = addLink(l.name, l.caption);
+    connect(b, &QPushButton::clicked, this, [this, clicked = l.clicked] { clicked(*this); });
+    if (l.lockedWhileBrowsing) lockedLinks_ << b;
+  }
   const int row = header->rowCount();
-  for (const auto& [f, choice] : lastRow) {
+  for (const auto& [f, w] : lastRow) {
     header->addWidget(caption(this, f->labelName, f->label), row, f->column);
-    header->addWidget(choice, row, f->column + 1);
+    header->addWidget(w, row, f->column + 1);
   }
   outer->addLayout(header);
   if (ChoiceField* partner = field(FieldKind::Partner)) {
@@ -263,6 +224,26 @@ void DocumentForm::buildFrame() {
   connect(Command5, &QPushButton::clicked, this, &DocumentForm::Command5_Click);
 }
 
+QWidget* DocumentForm::buildPart(const HeaderField& f) {
+  if (!isList(f.kind)) return makeValueWidget(this, f);
+  auto* choice = new ChoiceField(this, f.comboName, f.boxName, f.typeable);
+  if (f.kind != FieldKind::OtherWarehouse) fields_.insert(f.kind, choice);
+  // The partner's and the warehouses' lists read their table again each time they open.
+  if (f.kind == FieldKind::Partner && !f.query.isEmpty())
+    choice->setRefill([this] { refillList([this] { fillPartnerCombo(partnerAdded_); }); });
+  else if (f.kind == FieldKind::Warehouse || f.kind == FieldKind::OtherWarehouse)
+    choice->setRefill([this, choice] {
+      refillList([choice] {
+        FillWarehouseCombo(choice->combo());
+        choice->combo()->setCurrentIndex(-1);
+      });
+    });
+  // A second warehouse's box takes its list's choice.
+  if (f.kind == FieldKind::OtherWarehouse)
+    connect(choice->combo(), &QComboBox::activated, this, [choice] { choice->setText(choice->combo()->currentText()); });
+  return choice;
+}
+
 QPushButton* DocumentForm::addLink(const QString& name, const QString& text) { return links_.add(this, name, text); }
 
 void DocumentForm::Form_Load() {
@@ -280,17 +261,19 @@ void DocumentForm::Form_Load() {
     if (!settings_.memoryColumn.isEmpty())
       remembered =
           app::tempConnection().scalar(QStringLiteral("select %1 from JiyiZL").arg(settings_.memoryColumn)).toString().trimmed();
-    if (ChoiceField* w = field(FieldKind::Warehouse)) {
-      FillWarehouseCombo(w->combo());
-      w->combo()->setCurrentIndex(-1);
-    }
+    for (const BuiltPart& p : std::as_const(parts_))
+      if (p.field->kind == FieldKind::Warehouse || p.field->kind == FieldKind::OtherWarehouse) {
+        auto* w = static_cast<ChoiceField*>(p.widget);
+        FillWarehouseCombo(w->combo());
+        w->combo()->setCurrentIndex(-1);
+      }
     if (Combo3) {
       FillSalesmanCombo(Combo3);
       Combo3->setCurrentIndex(-1);
     }
     fillPartnerCombo();
     buffer_->prefill(settings_.blankLines);
-    newDocumentNumber();
+    doc_.renumber();
     if (unitCombo) FillUnitCombo(unitCombo);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("读取失败：") + e.text, kTip);
@@ -339,6 +322,28 @@ const HeaderField* DocumentForm::fieldSettings(FieldKind kind) const {
   return nullptr;
 }
 
+const DocumentForm::BuiltPart* DocumentForm::part(const QString& name) const {
+  for (const BuiltPart& p : parts_)
+    if (p.field->storedColumn == name) return &p;
+  return nullptr;
+}
+
+QVariant DocumentForm::partValue(const QString& name) const {
+  const BuiltPart* p = part(name);
+  return p ? valueOf(*p->field, p->widget) : QVariant();
+}
+
+void DocumentForm::setPartText(const QString& name, const QString& text) {
+  if (const BuiltPart* p = part(name)) docs::showStored(*p->field, p->widget, text);
+}
+
+HeaderValues DocumentForm::headerValues() const {
+  HeaderValues values;
+  for (const BuiltPart& p : parts_)
+    if (!p.field->storedColumn.isEmpty()) values.insert(p.field->storedColumn, partValue(p.field->storedColumn));
+  return values;
+}
+
 QString DocumentForm::fieldText(FieldKind kind) const {
   const ChoiceField* f = field(kind);
   return f ? f->text() : QString();
@@ -356,7 +361,7 @@ DocumentHeader DocumentForm::header() const {
 
 QString DocumentForm::headerIncomplete(bool fromSaveButton) const {
   for (const HeaderField& f : settings_.header) {
-    if (!f.required || !fieldText(f.kind).isEmpty()) continue;
+    if (!f.required || !partText(f.storedColumn).isEmpty()) continue;
     if (fromSaveButton) return f.missingOnButton.isEmpty() ? QStringLiteral("请填写完整！") : f.missingOnButton;
     return f.missingOnSave.isEmpty() ? QStringLiteral("请添写完整!") : f.missingOnSave;
   }
@@ -501,7 +506,7 @@ void DocumentForm::Command1_Click() {
   Tuichu();
 }
 
-void DocumentForm::leaving() {
+void DocumentForm::emptyBufferOnLeaving() {
   // The buffer's table comes from the form's fixed settings.
   if (settings_.emptyBufferOnLeaving && buffer_)
     app::tempConnection().tryExecute(QStringLiteral("delete from %1").arg(settings_.buffer.table));
@@ -509,23 +514,41 @@ void DocumentForm::leaving() {
 
 void DocumentForm::writeDocument(db::Connection& business, const DocumentHeader& header,
                                  const QList<DocumentLine>& lines) {
-  Q_ASSERT_X(settings_.write, "DocumentForm", "a document without a write step");
-  settings_.write(business, header, lines);
+  Q_ASSERT_X(settings_.write || settings_.writeWith, "DocumentForm", "a document without a write step");
+  if (settings_.writeWith)
+    settings_.writeWith(business, header, headerValues(), lines);
+  else
+    settings_.write(business, header, lines);
 }
 
-void DocumentForm::eraseDocument(db::Connection& business, const QString& number) {
-  Q_ASSERT_X(settings_.erase, "DocumentForm", "a document without an erase step");
-  settings_.erase(business, number, app::operatorName());
-}
 
 void DocumentForm::setBrowsingControls(bool browsing) {
-  if (settings_.hideWarehouseWhileBrowsing)
-    if (ChoiceField* w = field(FieldKind::Warehouse)) w->setListVisible(!browsing);
+  // A shown saved document's header is its own.
+  for (const BuiltPart& p : std::as_const(parts_)) {
+    if (p.field->listHiddenWhileBrowsing) static_cast<ChoiceField*>(p.widget)->setListVisible(!browsing);
+    if (!p.field->lockedWhileBrowsing) continue;
+    if (auto* box = qobject_cast<QLineEdit*>(p.widget))
+      box->setReadOnly(browsing);
+    else if (auto* date = qobject_cast<QDateEdit*>(p.widget))
+      date->setReadOnly(browsing);
+    else
+      p.widget->setEnabled(!browsing);
+  }
+  if (settings_.dateLockedWhileBrowsing) DTPicker1->setReadOnly(browsing);
+  for (QPushButton* link : std::as_const(lockedLinks_)) link->setEnabled(!browsing);
 }
+
+QString DocumentForm::deleteIncomplete() const {
+  for (const BuiltPart& p : parts_)
+    if (p.field->neededToDelete && partText(p.field->storedColumn).isEmpty()) return settings_.deleteIncomplete;
+  return {};
+}
+
+QString DocumentForm::saveRefusal() const { return settings_.saveRefusal ? settings_.saveRefusal(headerValues()) : QString(); }
 
 void DocumentForm::Tuichu() {
   doc_.leaving();
-  leaving();
+  emptyBufferOnLeaving();
   closeFrame(this);
 }
 
@@ -539,7 +562,6 @@ NumberedDocument::SaveEnd DocumentForm::saveDocument() {
   if (settings_.firstLineRequired && (grid_->shown().isEmpty() || !grid_->shown().first().hasGoods(settings_.buffer)))
     return SaveEnd::Stopped;
   QString incomplete = headerIncomplete(false);
-  if (incomplete.isEmpty()) incomplete = saveIncomplete();
   if (incomplete.isEmpty()) incomplete = saveRefusal();
   if (!incomplete.isEmpty()) {
     ui::msgBox(incomplete, kTip);
@@ -561,7 +583,10 @@ NumberedDocument::SaveEnd DocumentForm::saveDocument() {
   const SaveOutcome out = docs::saveDocument(
       business, *type_, header(), [this](const QString& renewed) { return doc_.renumberAgreed(renewed); },
       [&](const DocumentHeader& numbered) { writeDocument(business, numbered, lines); });
-  if (out.status == SaveOutcome::Saved) documentSaved();
+  if (out.status == SaveOutcome::Saved) {
+    for (const BuiltPart& p : std::as_const(parts_))
+      if (p.field->clearedOnSave) clearValue(*p.field, p.widget);
+  }
   return doc_.finish(out);
 }
 
@@ -597,7 +622,8 @@ void DocumentForm::showState() {
   Command4->setVisible(!browsing);
   Command5->setVisible(browsing);
   Command5->setEnabled(!doc_.viewOnly());
-  for (ChoiceField* f : std::as_const(fields_)) f->setBrowsing(browsing);
+  for (const BuiltPart& p : std::as_const(parts_))
+    if (auto* f = dynamic_cast<ChoiceField*>(p.widget)) f->setBrowsing(browsing);
   setBrowsingControls(browsing);
   if (browsing) Label1->setText(settings_.browseTitle);
 }
@@ -676,15 +702,13 @@ void DocumentForm::loadStored(const QString& number) {
     if (lines.isEmpty()) {
       QHash<QString, QString> first;
       for (int i = 0; i < rec.count(); ++i) first.insert(rec.fieldName(i).toLower(), q.value(i).toString());
-      for (const HeaderField& f : settings_.header) {
-        if (f.storedColumn.isEmpty()) continue;
-        const QString v = first.value(f.storedColumn.toLower());
-        // A box shows the choice as stored; a list shows it trimmed.
-        field(f.kind)->setText(f.boxName.isEmpty() ? v.trimmed() : v);
+      for (BuiltPart& p : parts_) {
+        if (p.field->storedColumn.isEmpty()) continue;
+        p.stored = first.value(p.field->storedColumn.toLower()).trimmed();
+        if (p.field->loaded) docs::showStored(*p.field, p.widget, first.value(p.field->storedColumn.toLower()));
       }
-      DTPicker1->setDate(QDate::fromString(first.value(QStringLiteral("日期")).trimmed(), QStringLiteral("yyyy/MM/dd")));
+      DTPicker1->setDate(QDate::fromString(first.value(settings_.dateColumn.toLower()).trimmed(), QStringLiteral("yyyy/MM/dd")));
       Text1->setText(first.value(QStringLiteral("单号")).trimmed());
-      showStoredHeader(first);
     }
     lines << values;
   }
@@ -701,9 +725,8 @@ void DocumentForm::backToNew() {
     const QSignalBlocker block(DTPicker1);
     DTPicker1->setDate(Clock::today());
   }
-  for (const HeaderField& f : settings_.header)
-    if (f.kind != FieldKind::Unit && !f.keptOnRestart) field(f.kind)->setText(QString());
-  clearHeaderForNew();
+  for (const BuiltPart& p : std::as_const(parts_))
+    if (p.field->kind != FieldKind::Unit && !p.field->keptOnRestart) clearValue(*p.field, p.widget);
   Label1->setText(settings_.restartTitle.isEmpty() ? settings_.newTitle : settings_.restartTitle);
   formatLineGrid();
 }
@@ -718,24 +741,49 @@ void DocumentForm::Command5_Click() {
   if (settings_.deleteChecksFirst && !complete()) return;
   const QString number = Text1->text().trimmed();
   doc_.erase(
-      number, [&](db::Connection& business) { eraseDocument(business, number); },
+      number,
+      [&](db::Connection& business) {
+        Q_ASSERT_X(settings_.erase, "DocumentForm", "a document without an erase step");
+        settings_.erase(business, number, app::operatorName());
+      },
       settings_.deleteChecksFirst ? std::function<bool()>() : complete);
 }
 
 void DocumentForm::Label11_Click() { printDocument(); }
 
-QList<QPair<QString, QVariant>> DocumentForm::printHeader() const {
-  return {{QStringLiteral("单号"), Text1->text()},
-          {QStringLiteral("合计"), C_jine->text()},
-          {QStringLiteral("业务员"), fieldText(FieldKind::Salesman)},
-          {QStringLiteral("货品类别"), QStringLiteral("A")},
-          {QStringLiteral("admin"), app::operatorName()},
-          {QStringLiteral("Gs"), app::session().company},
-          {QStringLiteral("Dw"), fieldText(FieldKind::Unit)}};
+QVariant DocumentForm::frameValue(FrameValue v) const {
+  switch (v) {
+    case FrameValue::Number:
+      return Text1->text();
+    case FrameValue::Total:
+      return C_jine->text();
+    case FrameValue::Salesman:
+      return fieldText(FieldKind::Salesman);
+    case FrameValue::RelationKey:
+      return QStringLiteral("A");
+    case FrameValue::Operator:
+      return app::operatorName();
+    case FrameValue::Company:
+      return app::session().company;
+    case FrameValue::Unit:
+      return fieldText(FieldKind::Unit);
+  }
+  return {};
 }
 
-void DocumentForm::printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName) {
-  docs::printThrough(QStringLiteral("prin"), headerColumns, layoutName);
+void DocumentForm::printDocument() {
+  if (settings_.printLayout.isEmpty()) return;
+  QList<QPair<QString, QVariant>> values;
+  for (const FramePrint& f : std::as_const(settings_.framePrint)) values << qMakePair(f.column, frameValue(f.value));
+  for (const BuiltPart& p : std::as_const(parts_))
+    if (!p.field->print.isEmpty())
+      values << qMakePair(p.field->print, p.field->printsStored && browsing() ? QVariant(p.stored)
+                                                                               : printedValue(*p.field, valueOf(*p.field, p.widget)));
+  setLastPrinted(values);
+  if (settings_.printGrouped)
+    printGrouped(settings_.printLayout, values);
+  else
+    docs::printThrough(QStringLiteral("prin"), values, settings_.printLayout);
 }
 
 void DocumentForm::printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues) {
@@ -788,9 +836,13 @@ void DocumentForm::ExportDocument() {
 ExportLines DocumentForm::exportLines() {
   ExportLines lines;
   lines[3] = QStringLiteral("单号:") + Text1->text();
-  if (field(FieldKind::Salesman)) lines[10] = QStringLiteral("业务员:") + fieldText(FieldKind::Salesman);
-  if (settings_.showTotal) lines[12] = QStringLiteral("合 计:") + C_jine->text();
-  exportHeaderLines(lines);
+  if (settings_.showTotal) lines[12] = settings_.totalExport + C_jine->text();
+  for (const BuiltPart& p : std::as_const(parts_)) {
+    const HeaderField& f = *p.field;
+    if (f.exportSlot <= 0) continue;
+    lines[f.exportSlot] = exportedLine(f, valueOf(f, p.widget));
+  }
+  for (const auto& [slot, text] : settings_.exportTexts) lines[slot] = text;
   return lines;
 }
 

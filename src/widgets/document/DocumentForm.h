@@ -1,9 +1,12 @@
 #pragma once
-// The window every numbered document repeats: title, number and date, partner, salesman and
-// counting unit, the line grid over the form's line buffer with in-cell entry, the total, the
-// buttons (choose goods, delete lines, save, save and new, delete the document) and the links
-// (previous, next, print, export). A document form configures it with DocumentSettings and adds
-// its own header fields and its save.
+// The one window of every numbered document: title, number and date, the header's parts, the line
+// grid over the document's line buffer with in-cell entry, the total, the buttons (choose goods,
+// delete lines, save, save and new, delete the document) and the links (previous, next, the
+// document's own, print, export). A document is its DocumentSettings: its parts (HeaderPart.h),
+// each loading, clearing, saving, printing and exporting itself by its column; its lines; its
+// print layout; its save and delete steps; checked by checkDocument when its area registers.
+// A document with actions of its own (choosing a source document, taking a plan's lines) is a
+// small subclass that adds them and nothing else; the window's behaviour is not overridden.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -13,6 +16,7 @@
 #include "platform/Report.h"
 #include "core/DocumentIndex.h"
 #include "widgets/document/DocumentFrame.h"
+#include "widgets/document/HeaderPart.h"
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/Form.h"
 #include "widgets/document/LineBuffer.h"
@@ -37,38 +41,6 @@ class Connection;
 namespace docs {
 
 
-// A header field built by the frame: a list with the box that shows the choice.
-enum class FieldKind { Partner, Warehouse, Salesman, Unit };
-struct HeaderField {
-  FieldKind kind;
-  QString label;          // "供应商:"
-  QString labelName;      // "Label2"
-  QString comboName;      // "Combo1"
-  QString boxName;        // "Text3": a read-only box holds the choice; empty: the list is editable
-  int row = 0;            // header grid row; kLastRow: the row under the document's own fields
-  int column = 0;         // 0 left pair, 2 right pair (label, then field)
-  QString storedColumn;   // the stored line's column that shows the field of a saved document
-  bool required = false;  // a save needs it
-  QString query;          // partner: the list (first column listed)
-  QString quickAddForm;   // partner: the dialog opened by the list's first entry
-  QString newEntry;       // partner: that first entry, followed by a separator
-  // A required field left empty: the message of the save button's check and of the save itself
-  // (empty: the frame's "请填写完整！" and "请添写完整!").
-  QString missingOnButton = {}, missingOnSave = {};
-  QString refillQuery;    // partner: the list once the dialog has added one; empty: `query`
-  bool keptOnRestart = false;   // "后单" past the last document leaves the choice shown
-  bool typeable = false;        // the box can be typed into as well as filled from its list
-};
-constexpr int kLastRow = -1;
-
-HeaderField headerField(FieldKind kind, const QString& label, const QString& labelName, const QString& comboName,
-                        const QString& boxName, int row, int column, const QString& storedColumn, bool required);
-HeaderField supplierField(bool quickAdd);
-HeaderField customerField(bool quickAdd);
-HeaderField warehouseField(const QString& label, const QString& storedColumn);
-HeaderField salesmanField();
-HeaderField unitField(const QString& comboName);
-
 // What a document window says of itself, set at once by designated fields.
 struct DocumentTitles {
   QString caption, newTitle, browseTitle;
@@ -81,7 +53,7 @@ struct DocumentSettings : LineSettings {
   QString newTitle;          // Label1 of a new document
   QString browseTitle;       // Label1 while saved documents are shown
   QString memoryColumn;      // JiyiZL column remembering the counting unit
-  QList<HeaderField> header; // built by the frame, in this order
+  QList<HeaderField> header; // its parts, built by the frame in this order
   QString exportLabelName = QStringLiteral("Label13");
   QString exportTitle;       // empty: the title shown in Label1
   bool renumberOkCancel = false;  // the renumber question with OK/Cancel instead of Yes/No
@@ -90,14 +62,37 @@ struct DocumentSettings : LineSettings {
   bool showTotal = true;             // without: the total and its caption are hidden and not exported
   bool deleteChecksFirst = false; // deleting: the header check before the question, not after it
   QString restartTitle;            // Label1 once browsing has run past the last one; empty: newTitle
-  bool hideWarehouseWhileBrowsing = false;   // a shown saved document's warehouse is its own
   bool emptyBufferOnLeaving = false;         // leaving through the save button empties the buffer
   bool firstLineRequired = false;    // a first line without goods stops the save without a word
   bool zeroCountShownEmpty = false;  // a shown saved line's count of 0 is an empty cell
-  // The service's steps inside the save's and the delete's transaction; a form whose save or
-  // delete needs more than the frame's header overrides writeDocument or eraseDocument instead.
+  QString dateColumn = QStringLiteral("日期");          // the stored column of the document's date
+  QString dateCaption = QStringLiteral("　　　日　　期");   // its caption ("rq")
+  bool dateLockedWhileBrowsing = false;
+  QList<DocumentLink> links;   // the document's own links, before the export
+  // The print: the layout, the window's own columns, and whether it reads a print header row
+  // (`prin`) or gathers the lines in memory under their header values (DocumentForm::printGrouped).
+  QString printLayout;
+  QList<FramePrint> framePrint = standardPrint();
+  bool printGrouped = false;
+  // The export beside the parts' lines: the total's caption (line 12) and fixed texts by line.
+  QString totalExport = QStringLiteral("合 计:");
+  QList<QPair<int, QString>> exportTexts;
+  // Deleting with a part marked neededToDelete empty: this message, nothing deleted.
+  QString deleteIncomplete;
+  // What refuses the document whatever the user answers, told before "你是否要保存" is asked and
+  // before a save: a message, or empty.
+  std::function<QString(const HeaderValues&)> saveRefusal;
+  // The service's steps inside the save's and the delete's transaction: the header with the
+  // parts' values (`writeWith`), or the header alone (`write`).
+  std::function<void(db::Connection&, const DocumentHeader&, const HeaderValues&, const QList<DocumentLine>&)> writeWith;
   void (*write)(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines) = nullptr;
-  void (*erase)(db::Connection& business, const QString& number, const QString& operatorName) = nullptr;
+  std::function<void(db::Connection& business, const QString& number, const QString& operatorName)> erase;
+
+  // The part of that name (its stored column), or of that role; one the document lacks is a fault.
+  HeaderField& part(const QString& name);
+  HeaderField& role(FieldKind kind);
+  // `f` after the part named `after`.
+  void insertAfter(const QString& after, const HeaderField& f);
 
   void setTitles(const DocumentTitles& t) {
     caption = t.caption;
@@ -173,61 +168,18 @@ public:
   DocumentHeader header() const;
 
 protected:
-  // Adds the form's own header fields; the frame has placed its header fields, the date in row 0
-  // and the number in row 1 (columns 2-3); salesman and counting unit follow on the last row.
-  virtual void buildHeader(QGridLayout* header) { (void)header; }
-  // Stores the document (its number in `header.number`) inside the save's transaction; throws
-  // Refusal or DbError. By default the settings' write step.
-  virtual void writeDocument(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines);
-  // Deletes the shown saved document inside the delete's transaction; throws Refusal or DbError.
-  // By default the settings' erase step.
-  virtual void eraseDocument(db::Connection& business, const QString& number);
-  virtual QString deleteIncomplete() const { return {}; }
-  // The form's own header check before a save (after the frame's required fields): a message, or empty.
-  virtual QString saveIncomplete() const { return {}; }
-  // What refuses the document whatever the user answers: told before "你是否要保存" is asked,
-  // and before a save. A message, or empty.
-  virtual QString saveRefusal() const { return {}; }
-  // The form's own header fields of a stored document from its first stored line (lower-case
-  // column names; the frame has shown its fields, date and number), and of a new document.
-  virtual void showStoredHeader(const QHash<QString, QString>& first) { (void)first; }
-  virtual void clearHeaderForNew() {}
-  virtual void setBrowsingControls(bool browsing);
-  // Printing, and the form's own header lines of the export (number, salesman and total are the
-  // frame's lines 3, 10 and 12).
-  virtual void printDocument() {}
-  virtual void exportHeaderLines(ExportLines& lines) { (void)lines; }
-  // Runs before the form is closed by its save button.
-  virtual void leaving();
-  // Runs once a save has committed, before the form is made ready for the next document.
-  virtual void documentSaved() {}
-
   // Frame services for the forms built on it.
   ChoiceField* field(FieldKind kind) const { return fields_.value(kind); }
   QString fieldText(FieldKind kind) const;   // the choice as shown, empty without that field
   void setFieldText(FieldKind kind, const QString& text);
-  const HeaderField* fieldSettings(FieldKind kind) const;
+  // A part by its name: its value as shown (a text, a date, whether ticked) and as text.
+  QVariant partValue(const QString& name) const;
+  QString partText(const QString& name) const { return partValue(name).toString(); }
+  void setPartText(const QString& name, const QString& text);
   // Shows the buffer's lines again; a failed read shows no lines, tells the user (or, with
   // `failure`, leaves the reason there) and returns false.
   bool refreshGrid(QString* failure = nullptr);
   void showDocumentTotal();
-  void formatLineGrid();
-  void fillPartnerCombo(bool afterQuickAdd = false);
-  void newDocumentNumber() { doc_.renumber(); }
-  void enterBrowsing() { doc_.enterBrowsing(); }
-  QString unitText() const;
-  // The shared print step: overwrites the given columns of the print header row `prin` and shows
-  // the layout, whose command reads that row above the buffer's lines. Nothing else is written.
-  void printThrough(const QList<QPair<QString, QVariant>>& headerColumns, const QString& layoutName);
-  // The grouped print of a document without a print header row: every buffer line, blank ones too,
-  // in ID order with `headerValues` added in memory, gathered under one header per distinct
-  // combination of the columns relating the lines of the layout's command to its header rows; the
-  // company (CurrentUser element 0) is the header's "Gs". Nothing is written.
-  void printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues);
-  // The print header columns every document writes: number, total, salesman, relation key "A",
-  // operator, company and counting unit.
-  QList<QPair<QString, QVariant>> printHeader() const;
-  void enableSaving(bool enabled);   // save, save and new, choose goods, delete lines
   // Writes the line into the first line without goods (a full buffer grows by one line), then
   // shows the lines and the total again. Its count and remark are left as the line held them;
   // `shownQuantity`, when given, is how its quantity is kept.
@@ -236,7 +188,6 @@ protected:
   // up to six decimals, its amount that quantity times its price) and the earlier document's
   // salesman becomes this one's.
   void fillFromSource(const SourceLine& source);
-  QPushButton* addLink(const QString& name, const QString& caption);
 
   DocumentSettings settings_;
   const DocumentType* type_ = nullptr;
@@ -259,6 +210,39 @@ protected:
   QPushButton *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *exportLabel = nullptr;
 
 private:
+  // A part as built: its settings, its widget (a ChoiceField for the lists), and the value the
+  // shown saved document stored.
+  struct BuiltPart {
+    const HeaderField* field;
+    QWidget* widget;
+    QString stored;
+  };
+  const BuiltPart* part(const QString& name) const;
+  const HeaderField* fieldSettings(FieldKind kind) const;
+  HeaderValues headerValues() const;
+  QWidget* buildPart(const HeaderField& f);
+  QVariant frameValue(FrameValue v) const;
+  // The print: the window's own columns and the parts' values, written to the print header row
+  // (`prin`) over the buffer's lines, or gathered with the lines (printGrouped).
+  void printDocument();
+  // The grouped print of a document without a print header row: every buffer line, blank ones too,
+  // in ID order with `headerValues` added in memory, gathered under one header per distinct
+  // combination of the columns relating the lines of the layout's command to its header rows; the
+  // company (CurrentUser element 0) is the header's "Gs". Nothing is written.
+  void printGrouped(const QString& layoutName, const QList<QPair<QString, QVariant>>& headerValues);
+  // Stores the document (its number in `header.number`) inside the save's transaction, by the
+  // settings' write step; throws Refusal or DbError.
+  void writeDocument(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines);
+  // The settings' checks: a part needed to delete left empty, and what refuses the document.
+  QString deleteIncomplete() const;
+  QString saveRefusal() const;
+  void setBrowsingControls(bool browsing);   // the parts locked or without their lists while browsing
+  void emptyBufferOnLeaving();
+  void formatLineGrid();
+  void fillPartnerCombo(bool afterQuickAdd = false);
+  QString unitText() const;
+  void enableSaving(bool enabled);   // save, save and new, choose goods, delete lines
+  QPushButton* addLink(const QString& name, const QString& caption);
   void buildFrame();
   int columnOf(LineRole role) const;     // grid column of a role, -1 when not shown
   qint64 idOfRow(int row) const;
@@ -282,6 +266,8 @@ private:
 
   bool partnerAdded_ = false;   // the partner list has taken a quick-added partner
 
+  QList<BuiltPart> parts_;
+  QList<QPushButton*> lockedLinks_;
   LinkBar links_;
   LineGrid* grid_ = nullptr;   // the lines: grid, in-cell entry, delete and total
   qint64 processLine_ = 0;   // the line the process picker was opened for
@@ -289,6 +275,12 @@ private:
 
 // The counting unit of the last print (the print header's Dw), which heads the 件数 column.
 QString printedUnit();
+
+// What is wrong with a document's settings: a part whose column its line table lacks, a print
+// column its layout does not read, an export line taken twice or out of range. Empty: sound.
+QStringList documentProblems(const DocumentSettings& settings);
+// Registers a document's settings once its print layout is added: a debug build stops on a bad one.
+void checkDocument(const DocumentSettings& settings);
 
 
 }  // namespace docs

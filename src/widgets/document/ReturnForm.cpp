@@ -1,26 +1,36 @@
 #include "widgets/document/ReturnForm.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
-
-#include "core/Session.h"
 #include "core/ReturnDocument.h"
 #include "platform/Dialogs.h"
 #include "widgets/form/Forms.h"
 
 namespace docs {
 
+DocumentSettings returnDocument(DocumentSettings s, const ReturnSettings& r) {
+  HeaderField& partner = s.role(FieldKind::Partner);
+  HeaderField& warehouse = s.role(FieldKind::Warehouse);
+  partner.print = r.printPartner;
+  partner.exportSlot = r.exportPartnerSlot;
+  warehouse.print = r.printWarehouse;
+  warehouse.exportSlot = 4;
+  partner.neededToDelete = warehouse.neededToDelete = true;
+  s.deleteIncomplete = r.deleteIncomplete;
+  s.header << noteField(r.note, QStringLiteral("Label4"), 2, 0, 2);
+  s.links = {{QStringLiteral("Label12"), QStringLiteral("引用收货单"),
+              [](DocumentForm& f) { static_cast<ReturnForm&>(f).Label12_Click(); }}};
+  if (!r.exportNote.isEmpty()) s.exportTexts = {{6, r.exportNote}};
+  s.printLayout = r.printLayout;
+  const ReturnDocument* document = r.document;
+  s.writeWith = [document](db::Connection& business, const DocumentHeader& header, const HeaderValues&,
+                           const QList<DocumentLine>& lines) { writeReturn(business, *document, header, lines); };
+  s.erase = [document](db::Connection& business, const QString& number, const QString& operatorName) {
+    eraseReturn(business, *document, number, operatorName);
+  };
+  return s;
+}
+
 ReturnForm::ReturnForm(DocumentSettings settings, ReturnSettings returnSettings)
     : DocumentForm(std::move(settings)), return_(std::move(returnSettings)) {}
-
-void ReturnForm::buildHeader(QGridLayout* header) {
-  auto* note = new QLabel(return_.note, this);
-  note->setObjectName(QStringLiteral("Label4"));
-  header->addWidget(note, 2, 0, 1, 2);
-  QPushButton* source = addLink(QStringLiteral("Label12"), QStringLiteral("引用收货单"));
-  connect(source, &QPushButton::clicked, this, &ReturnForm::Label12_Click);
-}
 
 QString ReturnForm::chooserPartner() const { return fieldText(FieldKind::Partner); }
 
@@ -42,32 +52,6 @@ void ReturnForm::AddG_O(const SourceLine& line) {
   copy.salesman = fieldText(FieldKind::Salesman);   // the return keeps its own salesman
   if (!line.line.warehouse.isEmpty()) setFieldText(FieldKind::Warehouse, line.line.warehouse);
   fillFromSource(copy);
-}
-
-void ReturnForm::writeDocument(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines) {
-  writeReturn(business, *return_.document, header, lines);
-}
-
-void ReturnForm::eraseDocument(db::Connection& business, const QString& number) {
-  eraseReturn(business, *return_.document, number, app::operatorName());
-}
-
-QString ReturnForm::deleteIncomplete() const {
-  if (!fieldText(FieldKind::Partner).isEmpty() && !fieldText(FieldKind::Warehouse).isEmpty()) return {};
-  return return_.deleteIncomplete;
-}
-
-void ReturnForm::printDocument() {
-  auto header = printHeader();
-  header << qMakePair(return_.printWarehouse, QVariant(fieldText(FieldKind::Warehouse)))
-         << qMakePair(return_.printPartner, QVariant(fieldText(FieldKind::Partner)));
-  printThrough(header, return_.printLayout);
-}
-
-void ReturnForm::exportHeaderLines(ExportLines& lines) {
-  lines[4] = fieldSettings(FieldKind::Warehouse)->label + fieldText(FieldKind::Warehouse);
-  lines[return_.exportPartnerSlot] = fieldSettings(FieldKind::Partner)->label + fieldText(FieldKind::Partner);
-  if (!return_.exportNote.isEmpty()) lines[6] = return_.exportNote;
 }
 
 }  // namespace docs

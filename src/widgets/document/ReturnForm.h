@@ -1,9 +1,9 @@
 #pragma once
 // A return document (goods a customer brings back, goods sent back to a supplier): the document
-// frame with a fixed note on what the refund offsets and the link "引用收货单" that opens the
-// chooser of the partner's earlier documents. A copied line carries its source's number, the
-// source's warehouse becomes the return's, and the return keeps its own salesman. It saves and
-// deletes through its ReturnDocument, and prints and exports its warehouse and partner.
+// with a fixed note on what the refund offsets and the link "引用收货单" that opens the chooser of
+// the partner's earlier documents. A copied line carries its source's number, the source's
+// warehouse becomes the return's, and the return keeps its own salesman. It saves and deletes
+// through its ReturnDocument, and prints and exports its warehouse and partner.
 #include "widgets/document/DocumentForm.h"
 
 namespace docs {
@@ -19,27 +19,24 @@ struct ReturnSettings {
   QString printLayout;        // "DataReport2"
   QString printWarehouse;     // the print header column that shows the warehouse: "进货仓"
   QString printPartner;       // and the partner: "供应商"
-  int exportPartnerSlot = 5;  // the export's header slot of the partner (the warehouse's is 4)
-  QString exportNote = {};    // slot 6, when the partner is not there: "发票类型：收据"
+  int exportPartnerSlot = 5;  // the export's header line of the partner (the warehouse's is 4)
+  QString exportNote = {};    // line 6, when the partner is not there: "发票类型：收据"
 };
+
+// `s` (partner, warehouse, salesman and unit) with the return's note, link, save, delete, print
+// and export.
+DocumentSettings returnDocument(DocumentSettings s, const ReturnSettings& r);
 
 class ReturnForm : public DocumentForm, public SourceDocumentChooser {
   Q_OBJECT
 public:
+  // `settings` made by returnDocument over `returnSettings`.
   ReturnForm(DocumentSettings settings, ReturnSettings returnSettings);
 
   void Label12_Click();   // copy lines of one of the partner's earlier documents
   // SourceDocumentChooser: one earlier line with what is left to return.
   void AddG_O(const SourceLine& line) override;
   QString chooserPartner() const override;
-
-protected:
-  void buildHeader(QGridLayout* header) override;
-  void writeDocument(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines) override;
-  void eraseDocument(db::Connection& business, const QString& number) override;
-  QString deleteIncomplete() const override;
-  void printDocument() override;
-  void exportHeaderLines(ExportLines& lines) override;
 
 private:
   ReturnSettings return_;

@@ -1,0 +1,80 @@
+// The check of a document's settings as it registers: every part against the line table it is
+// stored in, every print column against the layout that reads it, every export line in range and
+// taken once.
+#include <QSet>
+
+#include "core/DocumentIndex.h"
+#include "db/Schema.h"
+#include "widgets/document/DocumentForm.h"
+#include "widgets/form/DataEnvironment.h"
+
+namespace docs {
+
+namespace {
+bool hasColumn(const db::TableDef& table, const QString& column) {
+  for (const db::ColumnDef& c : table.columns)
+    if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// The names a layout reads from its header row: its fields, and for a grouped print the columns
+// its command groups the lines by.
+QSet<QString> readByLayout(const QString& layoutName) {
+  QSet<QString> names;
+  const report::Layout l = dataenv::layout(layoutName);
+  names << l.titleField;
+  for (const QList<report::Field>* fields : {&l.topFields, &l.headerFields, &l.footerFields})
+    for (const report::Field& f : *fields) names << f.field;
+  if (const dataenv::Command* c = dataenv::command(dataenv::commandOf(layoutName)))
+    for (const QString& r : c->relateHeader) names << r;
+  return names;
+}
+}  // namespace
+
+QStringList documentProblems(const DocumentSettings& s) {
+  QStringList wrong;
+  const QString who = s.prefix + QLatin1Char(' ');
+  const DocumentType* type = typeByPrefix(s.prefix);
+  if (!type) return {who + QStringLiteral("no such document type")};
+  const db::TableDef* table = db::findTable(type->lineTable);
+  if (!table) return {who + QStringLiteral("no line table ") + type->lineTable};
+  if (!hasColumn(*table, s.dateColumn)) wrong << who + QStringLiteral("date column ") + s.dateColumn;
+  if (!s.write && !s.writeWith) wrong << who + QStringLiteral("no save step");
+  if (!s.erase) wrong << who + QStringLiteral("no delete step");
+  QSet<QString> names;
+  QSet<int> taken{3};
+  if (s.showTotal) taken << 12;
+  for (const HeaderField& f : s.header) {
+    const QString name = f.storedColumn;
+    if (f.kind != FieldKind::Note && name.isEmpty()) wrong << who + QStringLiteral("a part without a name: ") + f.label;
+    if (!name.isEmpty() && names.contains(name)) wrong << who + QStringLiteral("two parts named ") + name;
+    names << name;
+    if (!name.isEmpty() && !hasColumn(*table, name))
+      wrong << who + QStringLiteral("part %1 is no column of %2").arg(name, table->name);
+    if (f.exportSlot != 0) {
+      if (f.exportSlot < 1 || f.exportSlot > 12 || taken.contains(f.exportSlot))
+        wrong << who + QStringLiteral("part %1 exports to line %2").arg(name).arg(f.exportSlot);
+      taken << f.exportSlot;
+    }
+  }
+  for (const auto& [slot, text] : s.exportTexts) {
+    if (slot < 1 || slot > 12 || taken.contains(slot)) wrong << who + QStringLiteral("export text to line %1").arg(slot);
+    taken << slot;
+  }
+  if (s.printLayout.isEmpty()) return wrong;
+  if (!dataenv::hasLayout(s.printLayout)) return wrong << who + QStringLiteral("no print layout ") + s.printLayout;
+  const QSet<QString> read = readByLayout(s.printLayout);
+  for (const HeaderField& f : s.header)
+    if (!f.print.isEmpty() && !read.contains(f.print))
+      wrong << who + QStringLiteral("part %1 prints %2, which %3 does not read").arg(f.storedColumn, f.print, s.printLayout);
+  return wrong;
+}
+
+void checkDocument(const DocumentSettings& settings) {
+  const QStringList wrong = documentProblems(settings);
+  if (wrong.isEmpty()) return;
+  qCritical("%s", qUtf8Printable(wrong.join(QLatin1Char('\n'))));
+  Q_ASSERT_X(false, "docs::checkDocument", qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+}  // namespace docs
