@@ -12,6 +12,7 @@
 #include <optional>
 #include <sqlite3.h>
 
+#include "platform/ConnectionPg.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SqliteRows.h"
 
@@ -160,7 +161,7 @@ bool Connection::open(const Target& target, bool create) {
     return true;
   }
 
-  db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+  db_ = QSqlDatabase::addDatabase(pg::newDriver(), name_);
   applyPostgres(db_, target, target.database);
   if (db_.open()) return true;
   lastError_ = errorText(db_.lastError());
@@ -173,7 +174,7 @@ bool Connection::open(const Target& target, bool create) {
   {
     const QString adminName = name_ + "-admin";
     {
-      QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminName);
+      QSqlDatabase admin = QSqlDatabase::addDatabase(pg::newDriver(), adminName);
       applyPostgres(admin, target, QStringLiteral("postgres"));
       if (admin.open()) {
         {

@@ -7,6 +7,7 @@
 
 #include "platform/CLibrary.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionPg.h"
 
 namespace db {
 
@@ -37,6 +38,7 @@ public:
   }
   void start(const QByteArray& sql, const QVariantList& binds) {
     const clib::PgValues values(binds);
+    pg::countRoundTrip();
     if (!PQsendQueryParams(pg_, sql.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0))
       throw DbError(QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
     busy_ = true;
