@@ -14,6 +14,19 @@ constexpr int kKeptBelowNewest = 9000;
 
 void WriteLog(db::Connection& c, const QString& operatorName, const QString& object, const QString& action,
               const QString& docNo) {
+  const QVariantList entry{operatorName, object, action, docNo, Clock::stamp(Clock::now())};
+  if (c.isPostgres()) {
+    // Across a network each statement is a round trip: the trim and the row go as one statement,
+    // atomic by itself and part of the caller's transaction when there is one. The ID is the
+    // server's own sequence, so workstations never collide. The log is counted only when the IDs'
+    // span is wider than the limit (the server tests the span first and stops there).
+    c.execute(QStringLiteral("with span as (select min(ID) as lo, max(ID) as hi from Rzhi), "
+                             "trimmed as (delete from Rzhi where ID < (select hi - ? from span) "
+                             "and (select hi - lo from span) >= ? and (select count(*) from Rzhi) > ?) "
+                             "insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"),
+              QVariantList{kKeptBelowNewest, kMaxRows, kMaxRows} + entry);
+    return;
+  }
   // Within a caller's transaction the entry stands or falls with the caller's work, so it needs no
   // savepoint of its own; alone, its trim and its row are written together.
   std::optional<db::Transaction> tx;
@@ -26,7 +39,6 @@ void WriteLog(db::Connection& c, const QString& operatorName, const QString& obj
     const qint64 newest = span.value(1).toLongLong();
     c.execute(QStringLiteral("delete from Rzhi where ID < ?"), {newest - kKeptBelowNewest});
   }
-  c.execute(QStringLiteral("insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"),
-            {operatorName, object, action, docNo, Clock::stamp(Clock::now())});
+  c.execute(QStringLiteral("insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"), entry);
   if (tx) tx->commit();
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sqlite3.h>
 
+#include "platform/ConnectionLater.h"
 #include "platform/ConnectionPg.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SqliteRows.h"
@@ -255,6 +256,7 @@ void Connection::detach(const QString& schema) {
 }
 
 void Connection::close() {
+  pending_.reset();
   attached_.clear();
   setTransactionDepth(0);
   statements_.clear();

@@ -6,11 +6,15 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 struct sqlite3_stmt;
 
 namespace db {
+
+struct PendingRead;
 
 enum class Engine { Sqlite, Postgres };
 
@@ -70,6 +74,15 @@ public:
   // Non-throwing form of execute(): false on failure, the reason in lastError().
   bool tryExecute(const QString& sql, const QVariantList& binds = {}, int* rowsAffected = nullptr);
 
+  // A read that does not hold up this thread while the server answers (PostgreSQL): it is sent now
+  // and `done` gets its rows, or the reason it failed, on this thread from the event loop once they
+  // have come. A statement run on the connection meanwhile first takes the answer in (at most the
+  // rest of one round trip). On SQLite the read runs at once and `done` is called before this
+  // returns. Nothing is sent, and false returned, inside a transaction or while a read is pending.
+  using ReadDone = std::function<void(const QList<QVariantList>& rows, const QString& failure)>;
+  bool readLater(const QString& sql, const QVariantList& binds, ReadDone done);
+  bool readPending() const { return bool(pending_); }
+
   // Another SQLite file opened read-only beside this SQLite database under `schema` (lv_biz), so
   // one statement reads it and writes here. Outside any transaction only; false (the reason in
   // lastError()) when SQLite refuses. A later transaction here reads one moment of that file.
@@ -115,6 +128,10 @@ public:
   void injectFault(const QString& sql) const;
 
 private:
+  // Takes in the answer of a pending read (its `done` is queued), so the connection is free.
+  void settle() const;
+  void pollPending();
+  mutable std::unique_ptr<PendingRead> pending_;
   QSqlQuery prepare(const QString& sql, const QVariantList& binds);
   // Whether a statement without values runs unkept: on PostgreSQL, which cannot prepare DDL or
   // transaction control, and on either engine when it changes tables.

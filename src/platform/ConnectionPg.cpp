@@ -314,7 +314,6 @@ QSqlDriver* newDriver() { return new Driver; }
 QVariant value(const pg_result* r, int row, int column) { return valueOf(r, row, column, QSql::LowPrecisionDouble); }
 
 pg_result* lastResult(pg_conn* conn) {
-  countRoundTrip();
   PGresult* last = nullptr;
   while (PGresult* r = PQgetResult(conn)) {
     PQclear(last);

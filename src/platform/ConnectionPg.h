@@ -20,8 +20,7 @@ QSqlDriver* newDriver();
 // A value of a result as Qt's PostgreSQL driver reads it (a null as a null of the column's type).
 QVariant value(const pg_result* r, int row, int column);
 
-// Waits for the server's answers to what was sent and returns the last one (the caller clears it);
-// counts one round trip.
+// Waits for the server's answers to what was sent and returns the last one (the caller clears it).
 pg_result* lastResult(pg_conn* conn);
 
 // Round trips to a PostgreSQL server made by this process: one per statement sent and answered
