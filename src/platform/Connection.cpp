@@ -269,6 +269,26 @@ void Connection::close() {
   depth_ = 0;
 }
 
+void Connection::begin() {
+  if (isSqlite()) {
+    // SQLite takes the write lock at once, so two writers never deadlock upgrading a read lock.
+    execute(QStringLiteral("begin immediate"));
+    return;
+  }
+  if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
+  injectFault(QStringLiteral("begin"));
+  pg::deferBegin(db_.driver());
+}
+
+bool Connection::endDeferred() { return isPostgres() && isOpen() && pg::takeDeferredBegin(db_.driver()); }
+
+void Connection::sendDeferredBegin() {
+  if (!isPostgres() || !isOpen() || !pg::beginDeferred(db_.driver())) return;
+  pg::takeDeferredBegin(db_.driver());
+  QSqlQuery q(db_);
+  if (!q.exec(QStringLiteral("begin"))) fail(lastError_, q.lastError());
+}
+
 bool Connection::isOpen() const { return db_.isValid() && db_.isOpen(); }
 
 namespace {

@@ -109,6 +109,14 @@ public:
   static QList<TracedStatement> statementTrace();
   static bool faultFired();
 
+  // The outermost level of a Transaction. On PostgreSQL the BEGIN goes with the transaction's first
+  // statement, in its round trip; endDeferred() is true (and the BEGIN dropped) when none went, so
+  // the transaction's end needs no statement either.
+  void begin();
+  bool endDeferred();
+  // Sends a held-back BEGIN now, for statements sent through libpq beside the driver. Throws DbError.
+  void sendDeferredBegin();
+
   // Transaction depth bookkeeping for Transaction (nested levels are savepoints).
   int transactionDepth() const { return depth_; }
   // Called once a transaction or savepoint has begun or ended: the connection takes statements

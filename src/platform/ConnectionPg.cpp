@@ -13,6 +13,8 @@
 #include <cmath>
 #include <libpq-fe.h>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/CLibrary.h"
 
@@ -110,6 +112,45 @@ bool succeeded(const PGresult* r) {
 
 class Driver;
 
+// The answers of several statements sent at once and followed by one sync: one round trip. Each
+// statement's first result, in order (an aborted one's too); the caller clears them.
+std::vector<PGresult*> pipeline(PGconn* c, const std::vector<std::pair<QByteArray, const clib::PgValues*>>& statements) {
+  std::vector<PGresult*> out;
+  if (!PQenterPipelineMode(c)) return out;
+  for (const auto& [sql, values] : statements)
+    PQsendQueryParams(c, sql.constData(), values ? values->count() : 0, nullptr, values ? values->values() : nullptr,
+                      nullptr, nullptr, 0);
+  PQpipelineSync(c);
+  countRoundTrip();
+  out.assign(statements.size(), nullptr);
+  for (size_t i = 0; i < statements.size();) {
+    PGresult* r = PQgetResult(c);
+    if (!r) {
+      ++i;   // this statement's results have ended
+      continue;
+    }
+    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {   // a broken connection ends early
+      PQclear(r);
+      break;
+    }
+    if (!out[i]) out[i] = r;
+    else PQclear(r);
+  }
+  // Everything up to the sync is read before the connection leaves the pipeline.
+  while (PQpipelineStatus(c) != PQ_PIPELINE_OFF) {
+    PGresult* r = PQgetResult(c);
+    if (r && PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+      PQclear(r);
+      PQexitPipelineMode(c);
+      break;
+    }
+    if (!r && PQexitPipelineMode(c)) break;
+    PQclear(r);
+    if (PQstatus(c) != CONNECTION_OK) break;
+  }
+  return out;
+}
+
 class Result final : public QSqlResult {
 public:
   explicit Result(const QSqlDriver* driver) : QSqlResult(driver) {}
@@ -120,7 +161,8 @@ protected:
   bool isNull(int i) override { return PQgetisnull(res_, at(), i) != 0; }
   bool reset(const QString& query) override {
     numbered_.clear();
-    return finish(sendPlain(query.toUtf8()));
+    // A transaction's BEGIN still to go goes in front, in the same round trip.
+    return finish(sendPlain(takeDeferredBegin(driver()) ? "BEGIN;" + query.toUtf8() : query.toUtf8()));
   }
   bool prepare(const QString& query) override {
     setQuery(query);
@@ -131,6 +173,17 @@ protected:
     const clib::PgValues values(boundValues());
     PGconn* c = conn();
     if (!c) return finish(nullptr);
+    if (takeDeferredBegin(driver())) {
+      // The transaction's BEGIN and this statement in one round trip.
+      const std::vector<PGresult*> r = pipeline(c, {{QByteArrayLiteral("BEGIN"), nullptr}, {numbered_, &values}});
+      if (r.size() != 2) return finish(nullptr);
+      if (!succeeded(r[0])) {
+        PQclear(r[1]);
+        return finish(r[0]);
+      }
+      PQclear(r[0]);
+      return finish(r[1]);
+    }
     countRoundTrip();
     return finish(PQexecParams(c, numbered_.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0));
   }
@@ -242,6 +295,7 @@ public:
   }
 
   void close() override {
+    beginDeferred = false;
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
     if (isOpen()) {
@@ -286,6 +340,8 @@ public:
     return out;
   }
 
+  mutable bool beginDeferred = false;   // Connection::begin: the BEGIN goes with the next statement
+
   QString escapeIdentifier(const QString& identifier, IdentifierType type) const override {
     if (identifier.isEmpty() || isIdentifierEscaped(identifier, type)) return identifier;
     QString res = identifier;
@@ -310,6 +366,24 @@ private:
 }  // namespace
 
 QSqlDriver* newDriver() { return new Driver; }
+
+namespace {
+const Driver* ours(const QSqlDriver* d) { return dynamic_cast<const Driver*>(d); }
+}  // namespace
+
+void deferBegin(const QSqlDriver* d) {
+  if (const Driver* driver = ours(d)) driver->beginDeferred = true;
+}
+
+bool takeDeferredBegin(const QSqlDriver* d) {
+  const Driver* driver = ours(d);
+  return driver && std::exchange(driver->beginDeferred, false);
+}
+
+bool beginDeferred(const QSqlDriver* d) {
+  const Driver* driver = ours(d);
+  return driver && driver->beginDeferred;
+}
 
 QVariant value(const pg_result* r, int row, int column) { return valueOf(r, row, column, QSql::LowPrecisionDouble); }
 

@@ -17,6 +17,12 @@ namespace db::pg {
 // A new driver for QSqlDatabase::addDatabase; QSqlDatabase takes it.
 QSqlDriver* newDriver();
 
+// A transaction's BEGIN held back to go with the next statement through the driver, in its round
+// trip; taken (and cleared) by that statement, or by the transaction's end when nothing was sent.
+void deferBegin(const QSqlDriver* driver);
+bool takeDeferredBegin(const QSqlDriver* driver);
+bool beginDeferred(const QSqlDriver* driver);
+
 // A value of a result as Qt's PostgreSQL driver reads it (a null as a null of the column's type).
 QVariant value(const pg_result* r, int row, int column);
 

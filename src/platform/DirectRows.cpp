@@ -42,6 +42,7 @@ DirectRead::DirectRead(Connection& c, const QString& sql, const QVariantList& bi
       }
     return;
   }
+  c.sendDeferredBegin();
   PGconn* pg = clib::pgOf(c);
   const clib::PgValues values(binds);
   pg::countRoundTrip();

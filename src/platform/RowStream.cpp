@@ -205,6 +205,7 @@ int streamRows(Connection& from, const QString& select, const QVariantList& bind
   Writer out(into, table, columns);
   Reading in(clib::pgOf(from));
   from.injectFault(select);
+  from.sendDeferredBegin();
   in.start(clib::numbered(select), binds);
   while (PGresult* r = in.next()) {
     switch (PQresultStatus(r)) {

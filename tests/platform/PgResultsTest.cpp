@@ -83,7 +83,8 @@ private slots:
   }
 
   // Each statement is one round trip, the first of a kind as much as a repeat; nothing is
-  // prepared, freed or looked up in the catalogue beside it.
+  // prepared, freed or looked up in the catalogue beside it, and a transaction's BEGIN goes with
+  // its first statement. A transaction that sends nothing sends no BEGIN or COMMIT either.
   void oneRoundTripPerStatement() {
     Connection& c = dbs->business;
     c.execute(QStringLiteral("create table w (k integer, v text)"));
@@ -98,7 +99,31 @@ private slots:
     }
     QCOMPARE(q.record().fieldName(1), QStringLiteral("v"));
     QCOMPARE(c.rows(QStringLiteral("select * from generate_series(1, ?)"), {200}).size(), 200);
-    QCOMPARE(pg::roundTrips() - before, 1 + 3 + 1 + 1 + 1);
+    QCOMPARE(pg::roundTrips() - before, 3 + 1 + 1 + 1);
+    {
+      Transaction empty(c);
+      empty.commit();
+    }
+    {
+      Transaction empty(c);
+    }
+    QCOMPARE(pg::roundTrips() - before, 3 + 1 + 1 + 1);
+    // A BEGIN that fails with its statement, or a statement that fails after it, leaves no
+    // transaction open behind the connection's back.
+    try {
+      Transaction tx(c);
+      c.execute(QStringLiteral("insert into w values (?, ?)"), {QStringLiteral("x"), 1});
+      tx.commit();
+    } catch (const DbError&) {
+    }
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from w where k >= ?"), {0}).toInt(), 3);
+    {
+      Transaction tx(c);
+      c.execute(QStringLiteral("savepoint s1"));
+      c.execute(QStringLiteral("insert into w values (?, ?)"), {9, QStringLiteral("y")});
+      tx.commit();
+    }
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from w where k = ?"), {9}).toInt(), 1);
   }
 
 private:
