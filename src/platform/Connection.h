@@ -153,11 +153,12 @@ private:
   // The statements integers() keeps on SQLite, by their text; finalized before the database closes.
   QHash<QString, sqlite3_stmt*> direct_;
   void finalizeDirect();
-  // Prepared statements kept by their text: a save runs the same few statements every time, and
-  // on PostgreSQL each preparation is a round trip of its own.
+  // Prepared statements kept by their text: a save runs the same few statements every time (on
+  // SQLite each preparation compiles the statement; on PostgreSQL a statement goes with its values
+  // each time, and keeping it only keeps its text numbered).
   QHash<QString, QSqlQuery> statements_;
-  // Drops a kept statement. Inside a PostgreSQL transaction, which may be aborted, the server
-  // refuses to free it: it is freed once the transaction has ended (setTransactionDepth).
+  // Drops a kept statement; inside a PostgreSQL transaction it is freed once the transaction has
+  // ended (setTransactionDepth).
   void retire(QSqlQuery q);
   void retireAll();
   QHash<QString, QString> attached_;
