@@ -14,7 +14,6 @@ constexpr int kKeptBelowNewest = 9000;
 
 void WriteLog(db::Connection& c, const QString& operatorName, const QString& object, const QString& action,
               const QString& docNo) {
-  const QVariantList entry{operatorName, object, action, docNo, Clock::stamp(Clock::now())};
   if (c.isPostgres()) {
     // Across a network each statement is a round trip: the trim and the row go as one statement,
     // atomic by itself and part of the caller's transaction when there is one. The ID is the
@@ -24,7 +23,7 @@ void WriteLog(db::Connection& c, const QString& operatorName, const QString& obj
                              "trimmed as (delete from Rzhi where ID < (select hi - ? from span) "
                              "and (select hi - lo from span) >= ? and (select count(*) from Rzhi) > ?) "
                              "insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"),
-              QVariantList{kKeptBelowNewest, kMaxRows, kMaxRows} + entry);
+              {kKeptBelowNewest, kMaxRows, kMaxRows, operatorName, object, action, docNo, Clock::stamp(Clock::now())});
     return;
   }
   // Within a caller's transaction the entry stands or falls with the caller's work, so it needs no
@@ -39,6 +38,7 @@ void WriteLog(db::Connection& c, const QString& operatorName, const QString& obj
     const qint64 newest = span.value(1).toLongLong();
     c.execute(QStringLiteral("delete from Rzhi where ID < ?"), {newest - kKeptBelowNewest});
   }
-  c.execute(QStringLiteral("insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"), entry);
+  c.execute(QStringLiteral("insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"),
+            {operatorName, object, action, docNo, Clock::stamp(Clock::now())});
   if (tx) tx->commit();
 }

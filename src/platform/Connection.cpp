@@ -12,10 +12,11 @@
 #include <optional>
 #include <sqlite3.h>
 
-#include "platform/ConnectionLater.h"
-#include "platform/ConnectionPg.h"
+#include "platform/CLibrary.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SqliteRows.h"
+#include "platform/ConnectionLater.h"
+#include "platform/ConnectionPg.h"
 
 namespace db {
 
@@ -147,8 +148,7 @@ bool Connection::open(const Target& target, bool create) {
       return false;
     }
     // Lines bound as one value are read by our own table function (platform/SqliteRows.h).
-    const QVariant handle = db_.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !registerSqliteRows(*static_cast<sqlite3* const*>(handle.constData()))) {
+    if (!registerSqliteRows(clib::sqliteOf(*this))) {
       lastError_ = QStringLiteral("SQLite: lorvan_rows");
       close();
       return false;
@@ -413,7 +413,7 @@ QList<qint64> Connection::integers(const QString& sql, const QVariantList& binds
     return out;
   }
   if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
-  sqlite3* handle = *static_cast<sqlite3* const*>(db_.driver()->handle().constData());
+  sqlite3* handle = clib::sqliteOf(*this);
   // A failed statement is dropped, and its reason thrown with the engine's code.
   const auto failed = [&](sqlite3_stmt* stmt) {
     lastError_ = QString::fromUtf8(sqlite3_errmsg(handle));
@@ -447,7 +447,7 @@ QList<qint64> Connection::integers(const QString& sql, const QVariantList& binds
 sqlite3_stmt* Connection::keptStatement(const QString& sql) {
   if (!isOpen() || !isSqlite()) throw DbError(QStringLiteral("数据库未连接"));
   if (sqlite3_stmt* kept = direct_.value(sql)) return kept;
-  sqlite3* handle = *static_cast<sqlite3* const*>(db_.driver()->handle().constData());
+  sqlite3* handle = clib::sqliteOf(*this);
   if (direct_.size() >= kKeptStatements) finalizeDirect();
   const QByteArray text = sql.toUtf8();
   sqlite3_stmt* stmt = nullptr;
