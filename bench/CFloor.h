@@ -18,7 +18,11 @@
 namespace cfloor {
 
 inline sqlite3* sqliteOf(db::Connection& c) { return *static_cast<sqlite3* const*>(c.database().driver()->handle().constData()); }
-inline PGconn* pgOf(db::Connection& c) { return *static_cast<PGconn* const*>(c.database().driver()->handle().constData()); }
+// A transaction's BEGIN held back for its first statement goes now, before the floor's own.
+inline PGconn* pgOf(db::Connection& c) {
+  c.sendDeferredBegin();
+  return *static_cast<PGconn* const*>(c.database().driver()->handle().constData());
+}
 
 [[noreturn]] inline void fail(const char* what, const char* why) {
   std::fprintf(stderr, "floor: %s: %s\n", what, why);

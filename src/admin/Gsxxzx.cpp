@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -133,8 +134,7 @@ void Gsxxzx::Form_Load() {
     frame->resize(sizeHint().expandedTo(QSize(px(2340), px(6810))));
   }
   Timer1->start(2000);
-  refreshOnlineList();
-  refreshBulletins();
+  poll();
 }
 
 void Gsxxzx::Form_Unload(bool& cancel) {
@@ -146,27 +146,71 @@ void Gsxxzx::Form_Unload(bool& cancel) {
 
 void Gsxxzx::setOnline(int id, const QString& text) {
   own_ = {id, text};
-  refreshOnlineList();
+  if (polling_)
+    again_ = true;
+  else
+    poll();
 }
 
 void Gsxxzx::showEvent(QShowEvent* event) {
   Form::showEvent(event);
-  refreshOnlineList();
-  refreshBulletins();
+  if (!polling_) poll();
 }
 
-// The lists keep what they showed when the database cannot be read; the next poll tries again.
-// After a user's own action the failure is told.
-void Gsxxzx::refreshOnlineList(bool tell) {
+void Gsxxzx::Timer1_Timer() {
+  if (!polling_) poll();
+}
+
+namespace {
+// Kind 0: an online row (ID, text, mailbox); kind 1: a bulletin (ID, title, date, publisher).
+const QString kPollSql = QStringLiteral(
+    "select 0, ID, 用户名, ML, null from Zxyh "
+    "union all select 1, ID, 主题, 日期, 发布者 from gsxx order by 1, 2");
+}  // namespace
+
+void Gsxxzx::poll() {
   if (!app::session().hasBusiness()) return;
   db::Connection& c = app::mainConnection();
+  // Never inside a save or a build whose events let the timer in: the next tick reads.
+  if (c.transactionDepth() > 0 || c.readPending()) return;
+  const int sentFor = own_.id;
+  polling_ = true;
+  const bool sent = c.readLater(kPollSql, {}, [self = QPointer<Gsxxzx>(this), sentFor](const QList<QVariantList>& rows, const QString& failure) {
+    if (!self) return;
+    self->polling_ = false;
+    // The lists keep what they showed when the database cannot be read; the next poll tries again.
+    if (failure.isEmpty()) self->showPoll(rows, sentFor);
+    if (std::exchange(self->again_, false)) self->poll();
+  });
+  if (!sent) polling_ = false;
+}
+
+void Gsxxzx::showPoll(const QList<QVariantList>& rows, int sentFor) {
   QList<OnlineUser> users;
-  try {
-    users = online::list(c);
-  } catch (const db::DbError& e) {
-    if (tell) ui::msgBox(QStringLiteral("读取失败：") + e.text, kCenterTitle);
-    return;
+  QList<bulletins::Bulletin> all;
+  std::optional<QString> box;
+  for (const QVariantList& r : rows) {
+    if (r.value(0).toInt() == 0) {
+      users << OnlineUser{r.value(1).toInt(), r.value(2).toString()};
+      if (users.last().id == sentFor) box = r.value(3).isNull() ? QString("") : r.value(3).toString();
+    } else {
+      all.prepend({r.value(1).toInt(), r.value(2).toString(), r.value(3).toString(), {}, r.value(4).toString()});
+    }
   }
+  showOnlineList(users);
+  bulletinIds_.clear();
+  MSHFlexGrid1->setRowCount(int(all.size()));
+  for (int r = 0; r < all.size(); ++r) {
+    const bulletins::Bulletin& b = all.at(r);
+    bulletinIds_ << b.id;
+    const QStringList cells{b.title, b.date, b.publisher};
+    for (int k = 0; k < cells.size(); ++k) MSHFlexGrid1->setItem(r, k, new QTableWidgetItem(cells.at(k)));
+  }
+  // Only a poll made for the present online row tells whether it is gone.
+  if (sentFor > 0 && sentFor == own_.id) showWaitingMessage(box);
+}
+
+void Gsxxzx::showOnlineList(const QList<OnlineUser>& users) {
   online_ = users;
   const QSignalBlocker quiet(MSHFlexGrid2);
   MSHFlexGrid2->clear();
@@ -178,40 +222,17 @@ void Gsxxzx::refreshOnlineList(bool tell) {
   if (current >= 0) MSHFlexGrid2->setCurrentRow(current);
 }
 
-void Gsxxzx::refreshBulletins() {
+// After a user's own action the list is read at once, and a failure is told.
+void Gsxxzx::refreshOnlineList(bool tell) {
   if (!app::session().hasBusiness()) return;
-  db::Connection& c = app::mainConnection();
-  QList<bulletins::Bulletin> all;
   try {
-    all = bulletins::list(c);
-  } catch (const db::DbError&) {
-    return;
-  }
-  bulletinIds_.clear();
-  MSHFlexGrid1->setRowCount(int(all.size()));
-  for (int r = 0; r < all.size(); ++r) {
-    const bulletins::Bulletin& b = all.at(r);
-    bulletinIds_ << b.id;
-    const QStringList cells{b.title, b.date, b.publisher};
-    for (int k = 0; k < cells.size(); ++k) MSHFlexGrid1->setItem(r, k, new QTableWidgetItem(cells.at(k)));
+    showOnlineList(online::list(app::mainConnection()));
+  } catch (const db::DbError& e) {
+    if (tell) ui::msgBox(QStringLiteral("读取失败：") + e.text, kCenterTitle);
   }
 }
 
-void Gsxxzx::Timer1_Timer() {
-  refreshOnlineList();
-  refreshBulletins();
-  showWaitingMessage();
-}
-
-void Gsxxzx::showWaitingMessage() {
-  if (!app::session().hasBusiness() || own_.id <= 0) return;
-  db::Connection& c = app::mainConnection();
-  std::optional<QString> box;
-  try {
-    box = online::mailbox(c, own_.id);
-  } catch (const db::DbError&) {
-    return;   // only a query that succeeds and finds no row is a log-off
-  }
+void Gsxxzx::showWaitingMessage(const std::optional<QString>& box) {
   if (!box) {
     Timer1->stop();
     // A report running beneath (its rendering lets this timer in) finishes before the forms go.
@@ -225,7 +246,7 @@ void Gsxxzx::showWaitingMessage() {
   Timer1->stop();
   ui::msgBox(*box, QStringLiteral("消息"));
   try {
-    online::takeMessage(c, own_.id, *box);
+    online::takeMessage(app::mainConnection(), own_.id, *box);
   } catch (const db::DbError&) {
     // The message stays in the box and is shown again at the next poll.
   }

@@ -5,6 +5,8 @@
 // removes the row, the program ends.
 #include <QList>
 #include <QPoint>
+#include <QVariantList>
+#include <optional>
 
 #include "admin/AdminProtocols.h"
 #include "core/MessageCentre.h"
@@ -36,6 +38,8 @@ public:
   const OnlineUser& own() const { return own_; }
   const OnlineUser& chosen() const { return chosen_; }
   QTimer* timer() const { return Timer1; }
+  // A poll has been sent and its answer not yet shown (PostgreSQL only: SQLite reads at once).
+  bool polling() const { return polling_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -43,15 +47,21 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+  // Reads the online rows (with their mailboxes) and the bulletins' titles in one statement,
+  // without holding up the window while the server answers; shows them once they have come.
+  void poll();
+  void showPoll(const QList<QVariantList>& rows, int sentFor);
+  void showOnlineList(const QList<OnlineUser>& users);
   void refreshOnlineList(bool tell = false);
-  void refreshBulletins();
-  void showWaitingMessage();
+  void showWaitingMessage(const std::optional<QString>& box);
 
   OnlineUser own_;      // this login's online row
   OnlineUser chosen_;   // the user chosen in the online list
   QList<OnlineUser> online_;
   QList<int> bulletinIds_;
   QPoint pressedAt_;
+  bool polling_ = false;
+  bool again_ = false;   // the own row changed while a poll was on its way: poll once more
 
   QLineEdit* Text6;         // the chosen user's text
   QListWidget* MSHFlexGrid2;

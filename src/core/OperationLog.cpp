@@ -15,6 +15,18 @@ constexpr int kKeptBelowNewest = 9000;
 
 void WriteLog(db::Connection& c, const QString& operatorName, const QString& object, const QString& action,
               const QString& docNo) {
+  if (c.isPostgres()) {
+    // Across a network each statement is a round trip: the trim and the row go as one statement,
+    // atomic by itself and part of the caller's transaction when there is one. The ID is the
+    // server's own sequence, so workstations never collide. The log is counted only when the IDs'
+    // span is wider than the limit (the server tests the span first and stops there).
+    c.execute(QStringLiteral("with span as (select min(ID) as lo, max(ID) as hi from Rzhi), "
+                             "trimmed as (delete from Rzhi where ID < (select hi - ? from span) "
+                             "and (select hi - lo from span) >= ? and (select count(*) from Rzhi) > ?) "
+                             "insert into Rzhi (操作人, 对象, 属性, 单据, 时间) values (?, ?, ?, ?, ?)"),
+              {kKeptBelowNewest, kMaxRows, kMaxRows, operatorName, object, action, docNo, Clock::stamp(Clock::now())});
+    return;
+  }
   // Within a caller's transaction the entry stands or falls with the caller's work, so it needs no
   // savepoint of its own; alone, its trim and its row are written together.
   std::optional<db::Transaction> tx;

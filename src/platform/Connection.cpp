@@ -15,6 +15,8 @@
 #include "platform/CLibrary.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SqliteRows.h"
+#include "platform/ConnectionLater.h"
+#include "platform/ConnectionPg.h"
 
 namespace db {
 
@@ -160,7 +162,7 @@ bool Connection::open(const Target& target, bool create) {
     return true;
   }
 
-  db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+  db_ = QSqlDatabase::addDatabase(pg::newDriver(), name_);
   applyPostgres(db_, target, target.database);
   if (db_.open()) return true;
   lastError_ = errorText(db_.lastError());
@@ -173,7 +175,7 @@ bool Connection::open(const Target& target, bool create) {
   {
     const QString adminName = name_ + "-admin";
     {
-      QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminName);
+      QSqlDatabase admin = QSqlDatabase::addDatabase(pg::newDriver(), adminName);
       applyPostgres(admin, target, QStringLiteral("postgres"));
       if (admin.open()) {
         {
@@ -254,6 +256,7 @@ void Connection::detach(const QString& schema) {
 }
 
 void Connection::close() {
+  pending_.reset();
   attached_.clear();
   setTransactionDepth(0);
   statements_.clear();
@@ -264,6 +267,26 @@ void Connection::close() {
     QSqlDatabase::removeDatabase(name_);
   }
   depth_ = 0;
+}
+
+void Connection::begin() {
+  if (isSqlite()) {
+    // SQLite takes the write lock at once, so two writers never deadlock upgrading a read lock.
+    execute(QStringLiteral("begin immediate"));
+    return;
+  }
+  if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
+  injectFault(QStringLiteral("begin"));
+  pg::deferBegin(db_.driver());
+}
+
+bool Connection::endDeferred() { return isPostgres() && isOpen() && pg::takeDeferredBegin(db_.driver()); }
+
+void Connection::sendDeferredBegin() {
+  if (!isPostgres() || !isOpen() || !pg::beginDeferred(db_.driver())) return;
+  pg::takeDeferredBegin(db_.driver());
+  QSqlQuery q(db_);
+  if (!q.exec(QStringLiteral("begin"))) fail(lastError_, q.lastError());
 }
 
 bool Connection::isOpen() const { return db_.isValid() && db_.isOpen(); }

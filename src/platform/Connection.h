@@ -6,11 +6,15 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 struct sqlite3_stmt;
 
 namespace db {
+
+struct PendingRead;
 
 enum class Engine { Sqlite, Postgres };
 
@@ -70,6 +74,15 @@ public:
   // Non-throwing form of execute(): false on failure, the reason in lastError().
   bool tryExecute(const QString& sql, const QVariantList& binds = {}, int* rowsAffected = nullptr);
 
+  // A read that does not hold up this thread while the server answers (PostgreSQL): it is sent now
+  // and `done` gets its rows, or the reason it failed, on this thread from the event loop once they
+  // have come. A statement run on the connection meanwhile first takes the answer in (at most the
+  // rest of one round trip). On SQLite the read runs at once and `done` is called before this
+  // returns. Nothing is sent, and false returned, inside a transaction or while a read is pending.
+  using ReadDone = std::function<void(const QList<QVariantList>& rows, const QString& failure)>;
+  bool readLater(const QString& sql, const QVariantList& binds, ReadDone done);
+  bool readPending() const { return bool(pending_); }
+
   // Another SQLite file opened read-only beside this SQLite database under `schema` (lv_biz), so
   // one statement reads it and writes here. Outside any transaction only; false (the reason in
   // lastError()) when SQLite refuses. A later transaction here reads one moment of that file.
@@ -96,6 +109,14 @@ public:
   static QList<TracedStatement> statementTrace();
   static bool faultFired();
 
+  // The outermost level of a Transaction. On PostgreSQL the BEGIN goes with the transaction's first
+  // statement, in its round trip; endDeferred() is true (and the BEGIN dropped) when none went, so
+  // the transaction's end needs no statement either.
+  void begin();
+  bool endDeferred();
+  // Sends a held-back BEGIN now, for statements sent through libpq beside the driver. Throws DbError.
+  void sendDeferredBegin();
+
   // Transaction depth bookkeeping for Transaction (nested levels are savepoints).
   int transactionDepth() const { return depth_; }
   // Called once a transaction or savepoint has begun or ended: the connection takes statements
@@ -115,6 +136,10 @@ public:
   void injectFault(const QString& sql) const;
 
 private:
+  // Takes in the answer of a pending read (its `done` is queued), so the connection is free.
+  void settle() const;
+  void pollPending();
+  mutable std::unique_ptr<PendingRead> pending_;
   QSqlQuery prepare(const QString& sql, const QVariantList& binds);
   // Whether a statement without values runs unkept: on PostgreSQL, which cannot prepare DDL or
   // transaction control, and on either engine when it changes tables.
@@ -128,11 +153,12 @@ private:
   // The statements integers() keeps on SQLite, by their text; finalized before the database closes.
   QHash<QString, sqlite3_stmt*> direct_;
   void finalizeDirect();
-  // Prepared statements kept by their text: a save runs the same few statements every time, and
-  // on PostgreSQL each preparation is a round trip of its own.
+  // Prepared statements kept by their text: a save runs the same few statements every time (on
+  // SQLite each preparation compiles the statement; on PostgreSQL a statement goes with its values
+  // each time, and keeping it only keeps its text numbered).
   QHash<QString, QSqlQuery> statements_;
-  // Drops a kept statement. Inside a PostgreSQL transaction, which may be aborted, the server
-  // refuses to free it: it is freed once the transaction has ended (setTransactionDepth).
+  // Drops a kept statement; inside a PostgreSQL transaction it is freed once the transaction has
+  // ended (setTransactionDepth).
   void retire(QSqlQuery q);
   void retireAll();
   QHash<QString, QString> attached_;

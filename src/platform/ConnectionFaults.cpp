@@ -65,6 +65,8 @@ bool Connection::faultFired() {
 }
 
 void Connection::injectFault(const QString& sql) const {
+  // Every statement passes here first: a read still on its way is taken in before it.
+  if (pending_) settle();
   if (!armed.loadRelaxed()) return;
   QMutexLocker guard(&lock);
   trace.append({this, depth_, sql});

@@ -6,6 +6,7 @@
 
 #include "platform/CLibrary.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionPg.h"
 
 namespace db {
 
@@ -41,8 +42,10 @@ DirectRead::DirectRead(Connection& c, const QString& sql, const QVariantList& bi
       }
     return;
   }
+  c.sendDeferredBegin();
   PGconn* pg = clib::pgOf(c);
   const clib::PgValues values(binds);
+  pg::countRoundTrip();
   pg_ = PQexecParams(pg, clib::numbered(sql).constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0);
   if (PQresultStatus(pg_) != PGRES_TUPLES_OK) {
     const QString message = QString::fromUtf8(pg_ ? PQresultErrorMessage(pg_) : PQerrorMessage(pg)).trimmed();

@@ -7,6 +7,7 @@
 
 #include "platform/CLibrary.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionPg.h"
 
 namespace db {
 
@@ -37,6 +38,7 @@ public:
   }
   void start(const QByteArray& sql, const QVariantList& binds) {
     const clib::PgValues values(binds);
+    pg::countRoundTrip();
     if (!PQsendQueryParams(pg_, sql.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0))
       throw DbError(QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
     busy_ = true;
@@ -203,6 +205,7 @@ int streamRows(Connection& from, const QString& select, const QVariantList& bind
   Writer out(into, table, columns);
   Reading in(clib::pgOf(from));
   from.injectFault(select);
+  from.sendDeferredBegin();
   in.start(clib::numbered(select), binds);
   while (PGresult* r = in.next()) {
     switch (PQresultStatus(r)) {

@@ -10,8 +10,7 @@ QString savepoint(int level) { return QStringLiteral("lv_sp%1").arg(level); }
 
 Transaction::Transaction(Connection& connection) : conn_(connection), level_(connection.transactionDepth()) {
   if (level_ == 0) {
-    // SQLite takes the write lock at once, so two writers never deadlock upgrading a read lock.
-    conn_.execute(conn_.isSqlite() ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
+    conn_.begin();
   } else {
     conn_.execute(QStringLiteral("savepoint ") + savepoint(level_));
   }
@@ -25,9 +24,13 @@ Transaction::~Transaction() {
 void Transaction::commit() {
   if (!active_) return;
   try {
-    if (level_ == 0)
-      conn_.execute(QStringLiteral("commit"));
-    else
+    if (level_ == 0) {
+      // A transaction that sent nothing has nothing to commit.
+      if (conn_.endDeferred())
+        conn_.injectFault(QStringLiteral("commit"));
+      else
+        conn_.execute(QStringLiteral("commit"));
+    } else
       conn_.execute(QStringLiteral("release savepoint ") + savepoint(level_));
   } catch (...) {
     rollback();
@@ -41,7 +44,7 @@ void Transaction::rollback() {
   if (!active_) return;
   active_ = false;
   if (level_ == 0) {
-    conn_.tryExecute(QStringLiteral("rollback"));
+    if (!conn_.endDeferred()) conn_.tryExecute(QStringLiteral("rollback"));
   } else {
     conn_.tryExecute(QStringLiteral("rollback to savepoint ") + savepoint(level_));
     conn_.tryExecute(QStringLiteral("release savepoint ") + savepoint(level_));

@@ -12,7 +12,6 @@
 #include "db/Databases.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "platform/Transaction.h"
 #include "core/Session.h"
 #include "core/MessageCentre.h"
 #include "shell/DuvaDe.h"
@@ -35,11 +34,8 @@ QString onlineText(const QString& userName, const QString& computer) {
 }
 
 int addOnlineUser(db::Connection& business, const QString& text) {
-  db::Transaction t(business);
-  const int id =
-      business.scalar(QStringLiteral("insert into Zxyh (用户名) values (?) returning ID"), {text}).toInt();
-  t.commit();
-  return id;
+  // One statement: atomic by itself, and one round trip.
+  return business.scalar(QStringLiteral("insert into Zxyh (用户名) values (?) returning ID"), {text}).toInt();
 }
 
 }  // namespace login
@@ -183,14 +179,11 @@ void ALogin::LoadUsers() {
   }
   QList<User> users;
   try {
-    {
-      // A new database gets its administrator: no password, ID 1.
-      db::Transaction t(*LoginMainConn);
-      if (LoginMainConn->scalar(QStringLiteral("select count(*) from ksdl")).toInt() == 0)
-        LoginMainConn->execute(QStringLiteral("insert into ksdl (用户名, 密码, ID) values (?, ?, ?)"),
-                               {QStringLiteral("高级管理员"), QString(""), 1});
-      t.commit();
-    }
+    // A new database gets its administrator: no password, ID 1. One statement, checked and
+    // written at once.
+    LoginMainConn->execute(QStringLiteral("insert into ksdl (用户名, 密码, ID) select ?, ?, cast(? as integer) "
+                                          "where not exists (select 1 from ksdl)"),
+                           {QStringLiteral("高级管理员"), QString(""), 1});
     QSqlQuery q = LoginMainConn->select(QStringLiteral("select 用户名, 密码, ID from ksdl order by ID"));
     while (q.next()) users << User{q.value(0).toString(), q.value(1), q.value(2).toInt()};
   } catch (const db::DbError&) {
@@ -237,9 +230,9 @@ void ALogin::cmdO_Click() {
     return;
   }
   const User user = *match;
+  rehashPassword(user, typedPassword);
   if (!openMainWindow(user)) return;
   loggedIn_ = true;
-  rehashPassword(user, typedPassword);
   close();
 }
 
@@ -249,10 +242,8 @@ void ALogin::cmdO_Click() {
 void ALogin::rehashPassword(const User& user, const QString& typed) {
   if (!password::needsRehash(user.password) || !LoginMainConn) return;
   try {
-    db::Transaction t(*LoginMainConn);
     LoginMainConn->execute(QStringLiteral("update ksdl set 密码 = ? where ID = ? and 用户名 = ? and 密码 = ?"),
                            {password::hash(typed), user.id, user.name, user.password});
-    t.commit();
   } catch (const db::DbError&) {
     return;   // the old digest still opens, and the next login tries again
   }
@@ -261,9 +252,12 @@ void ALogin::rehashPassword(const User& user, const QString& typed) {
 bool ALogin::openMainWindow(const User& user) {
   auto* main = Forms::get<DuvaDe>();
   if (!main) return false;
-  if (!main->MDIForm_Load()) {
-    // A frame without its connections would fail at every step: back to the login.
+  // The frame takes over the login's connection: the program holds one to the business database.
+  if (!main->MDIForm_Load(std::move(LoginMainConn))) {
+    // A frame without its connections would fail at every step: back to the login, which reads
+    // the users again at the next OK.
     main->discard();
+    usersLoaded_ = false;
     serverFailed();
     return false;
   }
@@ -274,7 +268,7 @@ bool ALogin::openMainWindow(const User& user) {
   const QString online = login::onlineText(user.name, db::computerName());
   int id = 0;
   try {
-    id = login::addOnlineUser(*LoginMainConn, online);
+    id = login::addOnlineUser(app::mainConnection(), online);
   } catch (const db::DbError& e) {
     // Without its online row the message centre would log this login off at once.
     ui::msgBox(QStringLiteral("登录失败：") + e.text, titleLogin);

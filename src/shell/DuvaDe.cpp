@@ -18,7 +18,6 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "platform/Transaction.h"
 #include "core/Protocols.h"
 #include "core/Session.h"
 #include "db/ClientPrograms.h"
@@ -77,9 +76,8 @@ void setFormVisible(const QString& name, bool visible) {
 
 void logEntry(db::Connection& c, const QString& action) {
   try {
-    db::Transaction t(c);
+    // One unit of work of its own (on PostgreSQL a single statement).
     WriteLog(c, app::operatorName(), QString(), action, QString());
-    t.commit();
   } catch (const db::DbError& e) {
     // A log that cannot be written never stops a login or a logout, but it is not lost unseen.
     ui::msgBox(QStringLiteral("日志写入失败：") + e.text, QStringLiteral("提示"));
@@ -133,7 +131,7 @@ DuvaDe::~DuvaDe() {
   if (!unloaded_) releaseAll();
 }
 
-bool DuvaDe::MDIForm_Load() {
+bool DuvaDe::MDIForm_Load(std::unique_ptr<db::Connection> business) {
   auto& s = app::session();
   Forms::setMainWindow(this, mdi_);
   status::setSink([label = QPointer<QLabel>(Stb1)](const QString& text) {
@@ -141,9 +139,10 @@ bool DuvaDe::MDIForm_Load() {
   });
   status::setText(QString(29, QLatin1Char(' ')));
 
-  mainConn_ = std::make_unique<db::Connection>();
+  const bool handed = business && business->isOpen();
+  mainConn_ = handed ? std::move(business) : std::make_unique<db::Connection>();
   tempConn_ = std::make_unique<db::Connection>();
-  if (!mainConn_->open(s.businessTarget, false) || !tempConn_->open(s.workingTarget, false)) {
+  if ((!handed && !mainConn_->open(s.businessTarget, false)) || !tempConn_->open(s.workingTarget, false)) {
     releaseAll();
     return false;
   }

@@ -28,7 +28,9 @@ public:
   // Opens the connections and the shared lists, shows the message centre and the navigation panel
   // and logs the login. False when a connection or a shared list could not be opened; then nothing
   // is left open and the caller closes the frame with discard().
-  bool MDIForm_Load();
+  // `business`: the login's open connection to the business database, taken over so the program
+  // keeps one; without it the frame opens its own.
+  bool MDIForm_Load(std::unique_ptr<db::Connection> business = nullptr);
   // Closes a frame whose load failed, writing nothing.
   void discard();
 

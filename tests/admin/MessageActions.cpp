@@ -2,6 +2,7 @@
 // deleting a bulletin, sending a short message, logging another user off, and emptying the log.
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QtTest>
 
 #include "admin/Gsxxdxx.h"
 #include "admin/Gsxxzx.h"
@@ -65,6 +66,7 @@ LORVAN_ACTIONS(messages) {
            app::session().modules.insert(87);
            auto* c = static_cast<Gsxxzx*>(Forms::show(QStringLiteral("Gsxxzx")));
            c->timer()->stop();
+           (void)QTest::qWaitFor([c] { return !c->polling(); });   // the lists come from the event loop on PostgreSQL
            c->MSHFlexGrid2_Click(0);
            s.form = c;
          },

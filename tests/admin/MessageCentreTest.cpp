@@ -52,6 +52,11 @@ class MessageCentreTest : public testing::FormTest {
   int ownId = 0, peerId = 0;
 
   Gsxxzx* centre() { return static_cast<Gsxxzx*>(Forms::show(QStringLiteral("Gsxxzx"))); }
+  // A poll, and its answer shown (on PostgreSQL it comes from the event loop).
+  void tick() {
+    centre()->Timer1_Timer();
+    QTRY_VERIFY(!centre()->polling());
+  }
   QStringList onlineList() {
     QStringList out;
     auto* l = control<QListWidget>(centre(), QStringLiteral("MSHFlexGrid2"));
@@ -77,6 +82,7 @@ private slots:
     ownId = login::addOnlineUser(dbs->business, ownText);
     peerId = login::addOnlineUser(other, peerText);
     centre()->setOnline(ownId, ownText);
+    QTRY_VERIFY(!centre()->polling());
   }
   void cleanup() {
     endForms();
@@ -89,7 +95,7 @@ private slots:
     QCOMPARE(centre()->timer()->interval(), 2000);
     QVERIFY(bulletins::publish(other, QStringLiteral("旧"), QDate(2024, 3, 1), QStringLiteral("正文一"), QStringLiteral("张三")).isEmpty());
     QVERIFY(bulletins::publish(other, QStringLiteral("新"), QDate(2024, 3, 2), QStringLiteral("正文二"), QStringLiteral("李四")).isEmpty());
-    centre()->Timer1_Timer();
+    tick();
     auto* b = control<QTableWidget>(centre(), QStringLiteral("MSHFlexGrid1"));
     QCOMPARE(b->rowCount(), 2);
     QCOMPARE(b->columnCount(), 3);
@@ -98,23 +104,23 @@ private slots:
     QCOMPARE(b->item(1, 0)->text(), QStringLiteral("☆  旧"));
     // The chosen user stays chosen across polls.
     centre()->MSHFlexGrid2_Click(1);
-    centre()->Timer1_Timer();
+    tick();
     QCOMPARE(centre()->chosen().id, peerId);
     QCOMPARE(control<QLineEdit>(centre(), QStringLiteral("Text6"))->text(), peerText);
     QVERIFY(driver->messages.isEmpty());
   }
 
   void messageShownOnceWithinAPoll() {
-    centre()->Timer1_Timer();   // an empty (missing) mailbox shows nothing
+    tick();   // an empty (missing) mailbox shows nothing
     other.execute(QStringLiteral("update Zxyh set ML = '' where ID = ?"), {ownId});
-    centre()->Timer1_Timer();
+    tick();
     QVERIFY(driver->messages.isEmpty());
     QVERIFY(online::deliver(other, ownId, QStringLiteral("发消息人:张三\n下午开会")));
-    centre()->Timer1_Timer();
+    tick();
     QCOMPARE(driver->texts(), QStringList{QStringLiteral("发消息人:张三\n下午开会")});
     QCOMPARE(driver->messages.first().title, QStringLiteral("消息"));
     QCOMPARE(mailboxOf(ownId).toString(), QString());
-    centre()->Timer1_Timer();
+    tick();
     QCOMPARE(driver->messages.size(), 1);
     QVERIFY(centre()->timer()->isActive());
   }
@@ -131,8 +137,8 @@ private slots:
         online::deliver(other, ownId, QStringLiteral("第二条"));
       };
       online::deliver(other, ownId, QStringLiteral("第一条"));
-      centre()->Timer1_Timer();
-      centre()->Timer1_Timer();
+      tick();
+      tick();
       shownTexts = shown.texts();
     }
     ui::setDriver(driver);
@@ -146,10 +152,10 @@ private slots:
     dbs->openAnother(third);
     QVERIFY(online::deliver(other, ownId, QStringLiteral("甲")));
     QVERIFY(!online::deliver(third, ownId, QStringLiteral("乙")));   // occupied: the second waits
-    centre()->Timer1_Timer();
+    tick();
     QVERIFY(online::deliver(third, ownId, QStringLiteral("乙")));
-    centre()->Timer1_Timer();
-    centre()->Timer1_Timer();
+    tick();
+    tick();
     QCOMPARE(driver->texts(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
   }
 
@@ -225,7 +231,7 @@ private slots:
 
   void failingPollKeepsTheListsSilently() {
     db::Connection::failMatching(QRegularExpression(QStringLiteral("from Zxyh")));
-    centre()->Timer1_Timer();
+    tick();
     db::Connection::disarmFaults();
     QVERIFY(driver->messages.isEmpty());
     QCOMPARE(onlineList(), (QStringList{ownText, peerText}));
@@ -279,7 +285,7 @@ private slots:
   void readModeShowsNoWritingControls() {
     QVERIFY(bulletins::publish(other, QStringLiteral("通知"), QDate(2024, 3, 2), QStringLiteral("明天放假"), QStringLiteral("张三")).isEmpty());
     Xxedit* w = writeWindow();   // a second request reloads the mode
-    centre()->Timer1_Timer();
+    tick();
     centre()->MSHFlexGrid1_Click(0);
     QCOMPARE(static_cast<Xxedit*>(Forms::find(QStringLiteral("Xxedit"))), w);
     QCOMPARE(w->mode(), BulletinMode::Read);

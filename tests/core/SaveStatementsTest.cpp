@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "db/RowWrite.h"
+#include "platform/ConnectionPg.h"
 #include "purchasing/PurchaseFixture.h"
 #include "sales/InvoiceService.h"
 #include "warehouse/MaterialService.h"
@@ -87,14 +88,18 @@ private slots:
     QFETCH(double, stockChange);
     auto& c = dbs->business;
     QList<int> counts;
+    QList<qint64> trips;
     for (int n : {200, kMostLines}) {
       // Each save starts from the same stock, with no document stored.
       c.execute(QStringLiteral("delete from %1").arg(table));
       for (const char* t : {"SearchDG", "YFKminxi", "YSKminxi", "Rzhi"}) c.execute(QStringLiteral("delete from ") + QLatin1String(t));
       c.execute(QStringLiteral("update FCkuchun set 库存数量 = 100"));
       c.execute(QStringLiteral("update kuchun set 库存数量 = 200"));
+      const QList<docs::DocumentLine> all = lines(n);
       db::Connection::countStatements();
-      const docs::SaveOutcome out = save(c, lines(n));
+      const qint64 before = db::pg::roundTrips();
+      const docs::SaveOutcome out = save(c, all);
+      trips << db::pg::roundTrips() - before;
       db::Connection::disarmFaults();
       QCOMPARE(out.status, docs::SaveOutcome::Saved);
       counts << db::Connection::statementCount();
@@ -107,6 +112,13 @@ private slots:
     qInfo("statements per save: %d (200 lines), %d (2,000 lines)", counts[0], counts[1]);
     QCOMPARE(counts[1], counts[0]);
     QVERIFY2(counts[0] <= 20, qPrintable(QString::number(counts[0])));
+    // Across a network a save waits on its round trips: one per statement, its BEGIN going with the
+    // first, the first save on the connection as much as a later one.
+    if (c.isPostgres()) {
+      qInfo("round trips per save: %lld, %lld", trips[0], trips[1]);
+      QCOMPARE(trips[0], qint64(counts[0] - 1));
+      QVERIFY2(trips[0] <= 13 && trips[1] <= 13, qPrintable(QString::number(trips[0])));
+    }
   }
 
 private:

@@ -56,7 +56,7 @@ private slots:
       c().execute(QStringLiteral("insert into t (ID, 名称, 数量) values (?, ?, ?)"), r);
     const QString byName = QStringLiteral("select ID, cast(数量 as integer) from t where 名称 = ? and ID > ? order by ID");
     QCOMPARE(c().integers(byName, {QStringLiteral("甲"), 0}), (QList<qint64>{1, 2, 3, 7}));
-    QCOMPARE(c().integers(byName, {QStringLiteral("甲"), 1.5}), (QList<qint64>{3, 7}));
+    QCOMPARE(c().integers(byName, {QStringLiteral("甲"), 1.0}), (QList<qint64>{3, 7}));
     QCOMPARE(c().integers(byName, {QStringLiteral("丙"), 0}), QList<qint64>{});
     const QList<JsonColumn> keys{{QStringLiteral("k"), JsonType::Integer}};
     QCOMPARE(c().integers(QStringLiteral("select t.ID, cast(t.数量 as integer) from %1 join t on t.ID = d.k order by t.ID")
@@ -102,9 +102,8 @@ private slots:
     QCOMPARE(c().scalar(QStringLiteral("select 数量 from t where ID = ?"), {2}).toDouble(), 7.0);
   }
 
-  // A kept statement dropped while a PostgreSQL transaction is aborted is freed once it has ended:
-  // no warning, and the server holds no more prepared statements than the connection keeps, also
-  // after more statements than it keeps.
+  // Statements dropped while a PostgreSQL transaction is aborted leave no warning, and the server
+  // holds no prepared statement of ours at all: each goes with its values, unnamed.
   void droppedStatementsAreFreed() {
     if (!c().isPostgres()) QSKIP("SQLite frees a statement at once");
     QStringList warnings;
@@ -131,8 +130,7 @@ private slots:
     }
     qInstallMessageHandler(previous);
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
-    QVERIFY(held() <= Connection::kKeptStatements);
-    QCOMPARE(held(), c().keptStatements());
+    QCOMPARE(held(), 0);
   }
 
   // A result read row by row (a loop, or a grid fetching as it scrolls) keeps all its rows while

@@ -1,6 +1,7 @@
 // LORVAN_DB_TEST
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QtTest>
@@ -11,6 +12,13 @@
 #include "core/Session.h"
 #include "shell/DuvaDe.h"
 #include "core/Password.h"
+#include "core/Protocols.h"
+#include "platform/ConnectionPg.h"
+#include "purchasing/PurchaseFixture.h"
+#include "shell/OpenDocument.h"
+#include "support/DelayProxy.h"
+
+void register_purchasing();
 
 using testing::LoginFixture;
 using testing::ScopedEnv;
@@ -27,10 +35,47 @@ QStringList items(QComboBox* c) {
 }
 }  // namespace
 
+namespace {
+
+// The round trips and time of one action.
+struct Cost {
+  qint64 trips = 0, turns = 0;
+  double seconds = 0;
+};
+
+class Meter {
+public:
+  explicit Meter(const testing::DelayProxy& proxy) : proxy_(proxy) {}
+  Cost measure(const std::function<void()>& action) {
+    const qint64 trips = db::pg::roundTrips(), turns = proxy_.turns();
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    return {db::pg::roundTrips() - trips, proxy_.turns() - turns, clock.nsecsElapsed() / 1e9};
+  }
+
+private:
+  const testing::DelayProxy& proxy_;
+};
+
+const QString user = QStringLiteral("远程用户");
+const QDate day(2024, 5, 7);
+
+QList<docs::DocumentLine> receiptLines(int count) {
+  QList<docs::DocumentLine> out;
+  for (int i = 0; i < count; ++i) out << fixture::receiptLine(QStringLiteral("G%1").arg(i % 3 + 1), QStringLiteral("货品"), 1 + i % 3, 2.5);
+  return out;
+}
+
+}  // namespace
+
 class LoginTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { testing::registerLoginForms(); }
+  void initTestCase() {
+    testing::registerLoginForms();
+    register_purchasing();   // the receipt form, for opening a document by number
+  }
 
   void hostList_data() {
     QTest::addColumn<QStringList>("rows");    // "host|mark"; "@" stands for this computer's name
@@ -115,14 +160,14 @@ private slots:
   void aLogRowThatCannotBeWrittenIsReported() {
     LoginFixture fx;
     fx.start();
-    db::Connection::failMatching(QRegularExpression(QStringLiteral("^insert into Rzhi")));
+    db::Connection::failMatching(QRegularExpression(QStringLiteral("insert into Rzhi")));
     fx.logIn(admin, QString());
     QVERIFY(db::Connection::faultFired());
     QVERIFY(Forms::find(QStringLiteral("DuvaDe")));
     QCOMPARE(fx.driver.texts().size(), 1);
     QVERIFY2(fx.driver.lastText().startsWith(QStringLiteral("日志写入失败：模拟故障")), qPrintable(fx.driver.lastText()));
     fx.driver.clear();
-    db::Connection::failMatching(QRegularExpression(QStringLiteral("^insert into Rzhi")));
+    db::Connection::failMatching(QRegularExpression(QStringLiteral("insert into Rzhi")));
     Forms::unload(QStringLiteral("DuvaDe"));
     testing::settle();
     QVERIFY(db::Connection::faultFired());
@@ -339,6 +384,110 @@ private slots:
     QCOMPARE(fx.driver.texts(), QStringList{failed});
     QVERIFY(!fx.login());
     QCOMPARE(app::session().user, QStringLiteral("张三"));
+  }
+
+  // A workstation across an office network from its PostgreSQL server (the same database as the
+  // remote login above, so it runs in this class): the login window, the login, the message
+  // centre's poll, saves, opening a document by number, the previous document and the logout each
+  // cost a few round trips, whatever their size. The server is reached through a relay that holds
+  // each chunk 10 ms each way; the counts are the program's own and asserted, the times printed.
+  void everyActionCostsFewRoundTrips() {
+    if (!testing::onPostgres()) QSKIP("needs the PostgreSQL test server");
+    const QStringList server = qEnvironmentVariable("LORVAN_TEST_PG").split(':');
+    testing::DelayProxy proxy(server.value(1).toInt(), 10);
+    QVERIFY(proxy.port() > 0);
+    ScopedEnv port("PGPORT", QByteArray::number(proxy.port()));
+    Clock::setFixed(QDateTime(day, QTime(10, 0)));
+    LoginFixture fx;
+    {
+      // The server's database, made ready straight (not through the relay).
+      db::Connection remote;
+      QVERIFY(remote.open({db::Engine::Postgres, server.value(0), QStringLiteral("lorvan"), server.value(1).toInt()}));
+      QCOMPARE(db::createDatabase(remote, db::Store::Business), QString());
+      for (const char* t : {"ksdl", "Zxyh", "Rzhi", "Csouhuo", "SearchDG", "kuchun", "FCkuchun", "shop", "danwei", "DwHS", "gonyin"})
+        remote.execute(QStringLiteral("delete from ") + t);
+      fixture::seedPurchasing(remote);
+      LoginFixture::addUser(remote, user, password::hash(QStringLiteral("pw"), 1000), 1);
+    }
+    fx.addHost(server.value(0), QStringLiteral("√"));
+    Meter meter(proxy);
+    QList<std::pair<const char*, Cost>> table;
+
+    ALogin* f = nullptr;
+    table.append({"login window", meter.measure([&] { f = fx.start(); })});
+    QVERIFY(f);
+    QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo1"))->currentText(), user);
+    table.append({"login", meter.measure([&] {
+                    fx.logIn(user, QStringLiteral("pw"));
+                    QTRY_VERIFY(!static_cast<Gsxxzx*>(Forms::find(QStringLiteral("Gsxxzx")))->polling());
+                  })});
+    QVERIFY(fx.driver.messages.isEmpty());
+    auto* centre = static_cast<Gsxxzx*>(Forms::find(QStringLiteral("Gsxxzx")));
+    QVERIFY(centre && centre->own().id > 0);
+    centre->timer()->stop();   // ticks are driven here
+
+    // A tick sends its one read and returns; the answer is shown from the event loop. The window's
+    // thread is watched meanwhile: no gap between its events longer than a few milliseconds.
+    qint64 longestGap = 0;
+    table.append({"message-centre tick", meter.measure([&] {
+                    QElapsedTimer gap;
+                    QTimer watch;
+                    watch.setTimerType(Qt::PreciseTimer);
+                    QObject::connect(&watch, &QTimer::timeout, [&] {
+                      longestGap = std::max(longestGap, gap.restart());
+                    });
+                    gap.start();
+                    watch.start(1);
+                    for (int i = 0; i < 3; ++i) {
+                      QElapsedTimer sent;
+                      sent.start();
+                      centre->Timer1_Timer();
+                      longestGap = std::max(longestGap, sent.elapsed());
+                      QTRY_VERIFY(!centre->polling());
+                    }
+                    watch.stop();
+                  })});
+    table.last().second.trips /= 3;
+    table.last().second.turns /= 3;
+    table.last().second.seconds /= 3;
+
+    db::Connection& c = app::mainConnection();
+    const auto yes = [](const QString&) { return true; };
+    QString numbers[2] = {QStringLiteral("SH-2024/05/07-0001"), QStringLiteral("SH-2024/05/07-0002")};
+    table.append({"first receipt save (200 lines)", meter.measure([&] {
+                    QCOMPARE(purchasing::saveReceipt(c, {day, QStringLiteral("华丰五金"), QStringLiteral("原料仓"), {}, QStringLiteral("个"), user, {}},
+                                                     numbers[0], receiptLines(200), yes).status,
+                             docs::SaveOutcome::Saved);
+                  })});
+    table.append({"later receipt save (200 lines)", meter.measure([&] {
+                    QCOMPARE(purchasing::saveReceipt(c, {day, QStringLiteral("华丰五金"), QStringLiteral("原料仓"), {}, QStringLiteral("个"), user, {}},
+                                                     numbers[1], receiptLines(200), yes).status,
+                             docs::SaveOutcome::Saved);
+                  })});
+    QWidget* form = nullptr;
+    table.append({"open a receipt by number", meter.measure([&] { form = OpenDocument(QStringLiteral("SH"), day, numbers[1]); })});
+    QVERIFY(form);
+    auto* document = dynamic_cast<DocumentFormInterface*>(form);
+    QVERIFY(document);
+    table.append({"previous receipt", meter.measure([&] { document->QianDan(); })});
+    QVERIFY(fx.driver.messages.isEmpty());
+
+    table.append({"logout", meter.measure([&] {
+                    Forms::loaded<DuvaDe>()->Teichu_Click();
+                    testing::settle();
+                  })});
+    QVERIFY(!Forms::find(QStringLiteral("DuvaDe")));
+
+    qInfo("%-32s %6s %6s %9s", "action (20 ms round trip)", "trips", "turns", "seconds");
+    for (const auto& [name, cost] : table) qInfo("%-32s %6lld %6lld %9.3f", name, cost.trips, cost.turns, cost.seconds);
+    qInfo("longest stall of the window's thread during the ticks: %lld ms", longestGap);
+
+    const QHash<QString, qint64> most{{"login window", 10}, {"login", 16}, {"message-centre tick", 1},
+                                      {"first receipt save (200 lines)", 13}, {"later receipt save (200 lines)", 13},
+                                      {"open a receipt by number", 8}, {"previous receipt", 4}, {"logout", 4}};
+    for (const auto& [name, cost] : table)
+      QVERIFY2(cost.trips <= most.value(QString::fromLatin1(name)), qPrintable(QStringLiteral("%1: %2").arg(name).arg(cost.trips)));
+    Clock::setFixed({});
   }
 };
 

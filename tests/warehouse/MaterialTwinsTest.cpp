@@ -147,7 +147,7 @@ private slots:
     QTest::addColumn<bool>("inDelete");
     for (const char* form : {"linliao", "tuiliao"}) {
       QTest::addRow("%s save, second line", form) << form << "^insert into C\\w+liao \\(" << false;
-      QTest::addRow("%s save, log", form) << form << "^insert into Rzhi" << false;
+      QTest::addRow("%s save, log", form) << form << "insert into Rzhi" << false;
       QTest::addRow("%s delete, stock", form) << form << "^update kuchun" << true;
       QTest::addRow("%s delete, index", form) << form << "^delete from SearchDG" << true;
     }

@@ -1,0 +1,103 @@
+#include "platform/ConnectionLater.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <libpq-fe.h>
+
+#include "platform/CLibrary.h"
+#include "platform/ConnectionPg.h"
+
+namespace db {
+
+namespace {
+
+// The rows of a read's answer, or the reason it failed.
+struct Answer {
+  QList<QVariantList> rows;
+  QString failure;
+};
+
+Answer answerOf(PGresult* r, PGconn* conn) {
+  Answer a;
+  if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+    a.failure = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+    if (a.failure.isEmpty()) a.failure = QStringLiteral("读取失败");
+    return a;
+  }
+  const int columns = PQnfields(r);
+  for (int i = 0; i < PQntuples(r); ++i) {
+    QVariantList row(columns);
+    for (int k = 0; k < columns; ++k) row[k] = pg::value(r, i, k);
+    a.rows << std::move(row);
+  }
+  return a;
+}
+
+// Hands the answer over from the event loop, never inside the statement that took it in.
+void deliver(Connection::ReadDone done, Answer a) {
+  auto call = [done = std::move(done), a = std::move(a)] { done(a.rows, a.failure); };
+  if (QCoreApplication::instance())
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+  else
+    call();
+}
+
+}  // namespace
+
+PendingRead::~PendingRead() {
+  notifier.reset();
+  if (conn)
+    while (PGresult* r = PQgetResult(conn)) PQclear(r);
+}
+
+bool Connection::readLater(const QString& sql, const QVariantList& binds, ReadDone done) {
+  if (depth_ > 0 || pending_) return false;
+  if (!isPostgres()) {
+    try {
+      const QList<QVariantList> all = rows(sql, binds);
+      done(all, {});
+    } catch (const DbError& e) {
+      done({}, e.text);
+    }
+    return true;
+  }
+  PGconn* conn = nullptr;
+  try {
+    injectFault(sql);
+    conn = clib::pgOf(*this);
+  } catch (const DbError& e) {
+    deliver(std::move(done), {{}, e.text});
+    return true;
+  }
+  const clib::PgValues values(binds);
+  pg::countRoundTrip();
+  if (!PQsendQueryParams(conn, clib::numbered(sql).constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0)) {
+    deliver(std::move(done), {{}, QString::fromUtf8(PQerrorMessage(conn)).trimmed()});
+    return true;
+  }
+  pending_ = std::make_unique<PendingRead>();
+  pending_->conn = conn;
+  pending_->done = std::move(done);
+  pending_->notifier = std::make_unique<QSocketNotifier>(PQsocket(conn), QSocketNotifier::Read);
+  QObject::connect(pending_->notifier.get(), &QSocketNotifier::activated, pending_->notifier.get(),
+                   [this] { pollPending(); });
+  return true;
+}
+
+void Connection::pollPending() {
+  if (!pending_) return;
+  PGconn* conn = pending_->conn;
+  if (!PQconsumeInput(conn) || !PQisBusy(conn)) settle();
+}
+
+void Connection::settle() const {
+  if (!pending_) return;
+  std::unique_ptr<PendingRead> p = std::move(pending_);
+  p->notifier.reset();
+  PGresult* r = pg::lastResult(p->conn);
+  deliver(std::move(p->done), answerOf(r, p->conn));
+  PQclear(r);
+  p->conn = nullptr;   // read out
+}
+
+}  // namespace db

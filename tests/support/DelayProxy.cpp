@@ -1,0 +1,150 @@
+#include "support/DelayProxy.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <deque>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kMostConnections = 16;
+constexpr auto kLifetime = std::chrono::minutes(10);
+
+struct Chunk {
+  Clock::time_point due;
+  std::vector<char> bytes;
+};
+
+struct Pair {
+  int client = -1, server = -1;
+  std::deque<Chunk> toServer, toClient;
+  bool serverSpokeLast = true;
+  bool closed = false;
+};
+
+sockaddr_in loopback(int port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(quint16(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return a;
+}
+
+void noDelay(int fd) {
+  int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+// Writes the chunks that are due; false when the peer is gone.
+bool flush(int fd, std::deque<Chunk>& q, Clock::time_point now) {
+  while (!q.empty() && q.front().due <= now) {
+    const std::vector<char>& b = q.front().bytes;
+    size_t sent = 0;
+    while (sent < b.size()) {
+      const ssize_t n = ::send(fd, b.data() + sent, b.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += size_t(n);
+    }
+    q.pop_front();
+  }
+  return true;
+}
+
+}  // namespace
+
+DelayProxy::DelayProxy(int targetPort, int delayMs) : target_(targetPort), delayMs_(delayMs) {
+  listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = loopback(0);
+  if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 8) != 0) return;
+  socklen_t len = sizeof a;
+  ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+  port_ = ntohs(a.sin_port);
+  thread_ = std::thread([this] { run(); });
+}
+
+DelayProxy::~DelayProxy() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (listen_ >= 0) ::close(listen_);
+}
+
+void DelayProxy::run() {
+  std::vector<Pair> pairs;
+  pairs.reserve(kMostConnections);
+  const auto started = Clock::now();
+  const auto delay = std::chrono::milliseconds(delayMs_);
+  while (!stop_ && Clock::now() - started < kLifetime) {
+    std::vector<pollfd> fds{{listen_, POLLIN, 0}};
+    Clock::time_point next = Clock::now() + std::chrono::milliseconds(50);
+    for (Pair& p : pairs) {
+      if (p.closed) continue;
+      fds.push_back({p.client, POLLIN, 0});
+      fds.push_back({p.server, POLLIN, 0});
+      if (!p.toServer.empty()) next = std::min(next, p.toServer.front().due);
+      if (!p.toClient.empty()) next = std::min(next, p.toClient.front().due);
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+    ::poll(fds.data(), fds.size(), int(std::max<qint64>(0, wait)));
+    const auto now = Clock::now();
+    if ((fds[0].revents & POLLIN) && pairs.size() < size_t(kMostConnections)) {
+      const int client = ::accept(listen_, nullptr, nullptr);
+      if (client >= 0) {
+        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to = loopback(target_);
+        if (server >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+          noDelay(client);
+          noDelay(server);
+          pairs.push_back({client, server, {}, {}, true, false});
+        } else {
+          ::close(client);
+          if (server >= 0) ::close(server);
+        }
+      }
+    }
+    size_t f = 1;
+    for (Pair& p : pairs) {
+      if (p.closed) continue;
+      const pollfd& c = fds[f++];
+      const pollfd& s = fds[f++];
+      char buffer[65536];
+      if (c.revents & (POLLIN | POLLHUP | POLLERR)) {
+        const ssize_t n = ::recv(p.client, buffer, sizeof buffer, 0);
+        if (n <= 0) p.closed = true;
+        else {
+          if (p.serverSpokeLast) ++turns_;
+          p.serverSpokeLast = false;
+          p.toServer.push_back({now + delay, std::vector<char>(buffer, buffer + n)});
+        }
+      }
+      if (!p.closed && (s.revents & (POLLIN | POLLHUP | POLLERR))) {
+        const ssize_t n = ::recv(p.server, buffer, sizeof buffer, 0);
+        if (n <= 0) p.closed = true;
+        else {
+          p.serverSpokeLast = true;
+          p.toClient.push_back({now + delay, std::vector<char>(buffer, buffer + n)});
+        }
+      }
+      if (!p.closed && (!flush(p.server, p.toServer, Clock::now()) || !flush(p.client, p.toClient, Clock::now()))) p.closed = true;
+      if (p.closed) {
+        ::close(p.client);
+        ::close(p.server);
+      }
+    }
+  }
+  for (Pair& p : pairs)
+    if (!p.closed) {
+      ::close(p.client);
+      ::close(p.server);
+    }
+}
+
+}  // namespace testing
