@@ -216,7 +216,7 @@ qint64 toCents(double value) { return static_cast<qint64>(std::llround(roundMone
 
 QString columnPattern(const QString& heading) {
   static const QRegularExpression money(
-      QStringLiteral("金额|价|额|款|费|工资|成本|欠|收入|支出|借方|贷方|奖|扣|薪|合计|小计|钱"));
+      QStringLiteral("金额|价|额|款|费|工资|成本|欠|收入|支出|借方|贷方|奖|扣|薪|合计|小计|钱|期初结存"));
   static const QRegularExpression count(QStringLiteral("数量|件数"));
   return money.match(heading).hasMatch() && !count.match(heading).hasMatch() ? QStringLiteral("#,##0.00")
                                                                               : QStringLiteral("##0.####");
