@@ -20,18 +20,17 @@ void ReportGridModel::setColumns(const QList<ReportColumn>& columns) {
 QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ForegroundRole && colours.contains(index.column())) return QBrush(colours.value(index.column()));
   const QVariant shown = QIdentityProxyModel::data(index, role);
-  if (!amounts.contains(index.column())) return shown;
+  if (!amounts.contains(index.column()) || (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::EditRole))
+    return shown;
   const bool negative = QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed().startsWith(QLatin1Char('-'));
   switch (role) {
     case Qt::DisplayRole:
       return negative ? shown.toString().trimmed().mid(1) : shown;
     case Qt::ForegroundRole:
       return negative ? QVariant(QBrush(QColor(255, 0, 0))) : shown;
-    case Qt::EditRole:
+    default:   // the edit role
       if (shown.typeId() == QMetaType::QString)
         if (const auto n = fmt::parse(shown.toString())) return *n;
-      return shown;
-    default:
       return shown;
   }
 }
