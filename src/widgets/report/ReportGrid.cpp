@@ -96,7 +96,10 @@ void sizeColumns(QTableView* g, const QList<ReportColumn>& columns, double scale
     double width = col.width;
     if (!col.fixedWidth)   // W ÷ base first, then × width
       width = roundHalfEven ? std::nearbyint(scale * col.width) : scale * col.width;
-    h->resizeSection(c, std::max(1, twips::toPixels(width)));
+    const int pixels = std::max(1, twips::toPixels(width));
+    // A column laid out a twip wide is kept in the rows but out of sight: no least width widens it.
+    if (pixels < h->minimumSectionSize()) h->setMinimumSectionSize(pixels);
+    h->resizeSection(c, pixels);
   }
   // The shares never reach past the grid's right edge: a column left outside is a column unread.
   narrowColumnsToFit(g);
