@@ -6,7 +6,9 @@
 // next to its rows worked out as one read through the C libraries gives the postings and written
 // by one prepared insert. Then the
 // detail and the running account as their window shows them: the first screen (the refresh until
-// the grid has its first rows) and the whole list (scrolled on to its last row), against that floor.
+// the grid has its first rows), the share of it spent fitting the columns, next to the path the
+// window took before (columns measured cell by cell, the rows shown before freed within the
+// refresh), and the whole list (scrolled on to its last row), against that floor.
 //   ledger_bench [host:port] [documents] [vacuum]
 // The business database is SQLite in a temporary folder, or a new database on that PostgreSQL
 // server (role from PGUSER); the working database is always a local SQLite file. A year holds
@@ -15,6 +17,7 @@
 // PostgreSQL, as autovacuum leaves a table at rest, so reads may come from an index alone).
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableView>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -31,6 +34,7 @@
 #include "core/Session.h"
 #include "reports/LedgerBuilds.h"
 #include "reports/LedgerReports.h"
+#include "widgets/form/ColumnWidths.h"
 #include "widgets/report/ReportWindow.h"
 #include "db/Schema.h"
 #include "platform/Clock.h"
@@ -355,24 +359,68 @@ private:
   bool any_ = false;
 };
 
+// The columns fitted as the window fitted them before: every shown column's heading and each of
+// its first 200 rows asked of the grid's delegate, at every fill.
+int delegateFitting(QTableView* g) {
+  const QHeaderView* h = g->horizontalHeader();
+  const QAbstractItemModel* m = g->model();
+  int sum = 0;
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (h->isSectionHidden(c) || h->sectionSize(c) <= 1) continue;
+    int width = h->sectionSizeHint(c);
+    for (int r = 0; r < std::min(m->rowCount(), 200); ++r) width = std::max(width, g->sizeHintForIndex(m->index(r, c)).width() + 1);
+    sum += width;
+  }
+  return sum;
+}
+
 // A report's window over the generated year: `refresh` builds and shows its first screen, and the
-// whole list is that plus scrolling on to the last row.
+// whole list is that plus scrolling on to the last row. The rows shown before are freed once the
+// screen shows (as the event loop frees them); the fitting of the columns is timed by itself on
+// the first screen, as the window fits them now (one measuring pass of the texts) and as it did
+// before (a delegate per cell). Before, the window also freed the rows shown before and fitted the
+// columns so within its refresh: that path is run as well.
 struct WindowTimes {
-  double firstScreen, whole, floor;
+  double firstScreen, fitting, freeing, before, beforeFitting, whole, floor;
   int rows;
 };
 WindowTimes timeWindow(ReportWindow& w, const std::function<void()>& refresh, const std::function<void()>& floor) {
-  QAbstractItemModel* m = w.grid()->model();
-  const QList<double> ms = reportbench::alternated(kRuns, {floor, refresh, [&] {
-                                                             refresh();
-                                                             while (m->canFetchMore({})) m->fetchMore({});
-                                                           }});
-  return {ms[1], ms[2], ms[0], m->rowCount()};
+  QTableView* g = w.grid();
+  QAbstractItemModel* m = g->model();
+  const auto free = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+  int rows = 0, sink = 0;
+  const auto whole = [&] {
+    refresh();
+    while (m->canFetchMore({})) m->fetchMore({});
+    rows = m->rowCount();
+  };
+  const QList<double> ms = reportbench::alternated(
+      kRuns, {floor, whole, free,
+              [&] {   // the path before: the year's rows freed and the columns measured cell by cell in the refresh
+                refresh();
+                free();
+                sink += delegateFitting(g);
+              },
+              whole, free,
+              refresh,   // the path now
+              free,      // what follows once the screen shows: the year's rows freed
+              [&] {      // the fitting of a fill: the texts measured anew
+                emit m->headerDataChanged(Qt::Horizontal, 0, m->columnCount() - 1);
+                narrowColumnsToFit(g);
+              },
+              [&] { sink += delegateFitting(g); }});
+  if (sink == 1) std::printf(" ");
+  return {ms[6], ms[8], ms[7], ms[3], ms[9], ms[4], ms[0], rows};
 }
 
 void printWindow(const char* engine, const char* side, const char* what, const WindowTimes& t) {
-  std::printf("%s %s %s window: first screen %.1f ms, whole list %.1f ms (%d rows), floor %.1f ms, whole ratio %.2f\n",
-              engine, side, what, t.firstScreen, t.whole, t.rows, t.floor, t.whole / t.floor);
+  std::printf("%s %s %s window: first screen %.1f ms, of which fitting the columns %.1f ms (%.0f%%), the rest %.1f ms; "
+              "then freeing the rows shown before %.1f ms; the path before (rows freed and columns measured cell by "
+              "cell within the refresh) %.1f ms, of which fitting %.1f ms (%.0f%%); whole list %.1f ms (%d rows), floor "
+              "%.1f ms, whole ratio %.2f\n",
+              engine, side, what, t.firstScreen, t.fitting, 100 * t.fitting / t.firstScreen, t.firstScreen - t.fitting,
+              t.freeing, t.before, t.beforeFitting, 100 * t.beforeFitting / t.before, t.whole, t.rows, t.floor,
+              t.whole / t.floor);
 }
 
 }  // namespace

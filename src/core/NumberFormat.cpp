@@ -1,5 +1,6 @@
 #include "core/NumberFormat.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -216,10 +217,15 @@ qint64 toCents(double value) { return static_cast<qint64>(std::llround(roundMone
 
 QString columnPattern(const QString& heading) {
   static const QRegularExpression money(
-      QStringLiteral("金额|价|额|款|费|工资|成本|欠|收入|支出|借方|贷方|奖|扣|薪|合计|小计|钱"));
+      QStringLiteral("金额|价|额|款|费|工资|成本|欠|收入|支出|借方|贷方|奖|扣|薪|合计|小计|钱|期初结存"));
   static const QRegularExpression count(QStringLiteral("数量|件数"));
-  return money.match(heading).hasMatch() && !count.match(heading).hasMatch() ? QStringLiteral("#,##0.00")
-                                                                              : QStringLiteral("##0.####");
+  // A grid asks for every cell it shows: each heading is read once.
+  thread_local QHash<QString, QString> known;
+  auto it = known.constFind(heading);
+  if (it == known.constEnd())
+    it = known.insert(heading, money.match(heading).hasMatch() && !count.match(heading).hasMatch() ? QStringLiteral("#,##0.00")
+                                                                                                    : QStringLiteral("##0.####"));
+  return *it;
 }
 
 }  // namespace fmt

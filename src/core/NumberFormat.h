@@ -17,7 +17,7 @@ inline QString quantity(double v) { return format(v, QStringLiteral("##0.####"))
 inline QString factor(double v) { return format(v, QStringLiteral("###.####")); }
 
 // The pattern a number shows in where its column states none, read from the column's heading or
-// name: an amount of money (金额, 单价, 应收款, 工资 ...) "#,##0.00", anything else the quantity
+// name: an amount of money (金额, 单价, 应收款, 工资, a partner's 期初结存 ...) "#,##0.00", anything else the quantity
 // pattern "##0.####".
 QString columnPattern(const QString& heading);
 

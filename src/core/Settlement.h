@@ -65,7 +65,6 @@ struct SettlementKind {
 
   // The receipt's differences.
   bool trimAmounts = false;            // amount and discount stored trimmed in settlement rows
-  bool returnedTotalPlain = false;     // the returned total shown "##0.00" instead of "#,##0.00"
   // The total row takes the next ID at every refresh; the grid, the allocation, the totals and the
   // print keep the order rows were added in (bufferOrderColumn).
   bool totalRowTakesNewId = false;

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "core/Session.h"
 #include "widgets/form/FormUtils.h"
+#include "core/NumberFormat.h"
 #include "core/Protocols.h"
 
 namespace partners {
@@ -145,7 +146,7 @@ void PartnerEdit::setAddMode() {
   for (QLineEdit* e : std::as_const(lines_)) e->clear();
   Combo1->setEditText(QString());
   Text15->clear();
-  line(balanceBox_)->setText(QStringLiteral("0.00"));
+  line(balanceBox_)->setText(fmt::moneyShown(0));
   line(balanceBox_)->setEnabled(true);
   proposeCode();
 }
@@ -157,7 +158,10 @@ void PartnerEdit::setEditMode(qlonglong id, const Values& stored) {
   setBoxText(QStringLiteral("Text1(0)"), stored.value(kind_.nameColumn).trimmed());
   for (const FieldBox& f : fieldBoxes())
     setBoxText(QString::fromLatin1(f.box), stored.value(QString::fromUtf8(f.column)).trimmed());
-  line(balanceBox_)->setText(stored.value(QStringLiteral("期初结存")).trimmed());
+  // Shown only (it is not changed here), as amounts show.
+  const QString balance = stored.value(QStringLiteral("期初结存")).trimmed();
+  const std::optional<double> amount = fmt::parse(balance);
+  line(balanceBox_)->setText(amount ? fmt::moneyShown(*amount) : balance);
   line(balanceBox_)->setEnabled(false);
 }
 

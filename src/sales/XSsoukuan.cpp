@@ -57,7 +57,6 @@ const SettlementKind& receiptKind() {
       .totalDiffers = QStringLiteral("收款金额与合计金额不相等！"),
       .amountAbove = QStringLiteral("收款金额不能大于总付款金额！"),
       .trimAmounts = true,
-      .returnedTotalPlain = true,
       .totalRowTakesNewId = true,
       .fullLineKeepsOpenText = true,
       .partnerClearedAfterAdvance = true,

@@ -1,15 +1,18 @@
 // LORVAN_DB_TEST
 // One number style over every registered form and report, opened on a 1366×768 screen over a
-// populated database: every number a grid shows stands right-aligned, an amount as "#,##0.00" and
+// populated database (the payment and the receipt with a document chosen from their choosers):
+// every number a grid shows stands right-aligned, an amount as "#,##0.00" and
 // a quantity as "##0.####" shows it (a whole number without its point), unless its column states
 // a pattern of its own; a report prints those columns right-aligned in a pattern and exports them
 // as number cells.
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextBlock>
@@ -24,11 +27,12 @@
 #include "support/Populated.h"
 #include "app/LoggedInDesk.h"
 #include "support/Reports.h"
+#include "support/Widgets.h"
 #include "support/XlsxCells.h"
+#include "widgets/document/SettlementForm.h"
 #include "widgets/form/ExportGrid.h"
 
 using testing::LoggedIn;
-using testing::settle;
 
 namespace {
 
@@ -39,7 +43,7 @@ Kind kindOf(const QString& heading) {
   static const QRegularExpression code(
       QStringLiteral("编码|编号|单号|号码|代码|序号|电话|手机|传真|邮编|账号|帐号|日期|时间|年|月|期间|身份证|行号|工号|^ID$|^id$|代号"));
   static const QRegularExpression amount(
-      QStringLiteral("金额|价|额|款|费|工资|成本|欠|收入|支出|借方|贷方|奖|扣|薪|合计|小计|钱"));
+      QStringLiteral("金额|价|额|款|费|工资|成本|欠|收入|支出|借方|贷方|奖|扣|薪|合计|小计|钱|期初结存"));
   const QString h = heading.trimmed();
   if (code.match(h).hasMatch()) return Kind::Code;
   if (amount.match(h).hasMatch() && !h.contains(QStringLiteral("数量"))) return Kind::Amount;
@@ -123,6 +127,30 @@ QStringList misshownNumbers(const QString& form, QWidget* window, int& checked) 
   return faults;
 }
 
+// A settlement window shows amounts once a partner's open documents are chosen: each partner in
+// turn until its chooser lists one; the chooser's list is checked, then its first document taken
+// and the window's lines and totals checked.
+QStringList misshownSettlement(const QString& form, SettlementForm* window, int& checked) {
+  auto* partners = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+  const QString chooser = window->settlementKind().chooserForm;
+  for (int i = 0; i < partners->count(); ++i) {
+    testing::choose(window, QStringLiteral("Combo1"), partners->itemText(i));
+    testing::click(window, QStringLiteral("Label14"));
+    testing::settle();
+    QWidget* list = Forms::find(chooser);
+    if (!list) continue;
+    if (list->findChild<QTableWidget*>(QStringLiteral("MSHFlexGrid1"))->rowCount() == 0) {
+      Forms::unload(chooser);
+      continue;
+    }
+    QStringList faults = misshownNumbers(chooser, list, checked);
+    testing::click(list, QStringLiteral("Command2"));
+    testing::settle();
+    return faults << misshownNumbers(form, window, checked);
+  }
+  return {form + QStringLiteral(": no partner with a document left to settle")};
+}
+
 // The paragraphs of the last printed report whose whole text is `text`: whether one stands
 // right-aligned.
 bool printedRight(const testing::ScriptedDriver& driver, const QString& text) {
@@ -203,28 +231,36 @@ private slots:
 
   void everyWindowShowsNumbersAlike() {
     LoggedIn fx;
+    // Opening balances as people type them: the lists and the books show them as amounts.
+    fx.business.execute(QStringLiteral("update gonyin set 期初结存 = ?"), {12345.5});
+    fx.business.execute(QStringLiteral("update kehu set 期初结存 = ?"), {500});
     QStringList faults;
-    int grids = 0, columns = 0;
+    int grids = 0, columns = 0, settlements = 0;
     for (const QString& name : Forms::registeredForms()) {
       if (Forms::kindOf(name) == Forms::Kind::Window) continue;
       const bool wasOpen = Forms::find(name) != nullptr;
       QPointer<QWidget> form = Forms::show(name);
-      settle();
+      testing::settle();
       auto* report = qobject_cast<ReportWindow*>(form.data());
       if (report && report->isVisible()) {
         report->Command4_Click();
-        settle();
+        testing::settle();
       }
       if (form && form->isVisible()) {
         faults << misshownNumbers(name, form, columns);
+        if (auto* settlement = qobject_cast<SettlementForm*>(form.data())) {
+          faults << misshownSettlement(name, settlement, columns);
+          ++settlements;
+        }
         if (report) faults << misprintedNumbers(name, report, fx.driver);
         grids += int(form->findChildren<QTableView*>().size());
       }
       fx.driver.messages.clear();
       if (!wasOpen) Forms::unload(name);
-      settle();
+      testing::settle();
     }
     qInfo("%d grids, %d columns of numbers", grids, columns);
+    QCOMPARE(settlements, 2);   // the payment and the receipt
     QVERIFY(grids > 50);
     QVERIFY(columns > 60);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

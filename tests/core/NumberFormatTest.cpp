@@ -173,6 +173,24 @@ private slots:
     QCOMPARE(fmt::plainText(value), text);
     QCOMPARE(fmt::fromCents(fmt::toCents(value)), fmt::roundMoney(value));
   }
+
+  // A partner's opening balance is money; a stock's balance (结存 of goods) is a quantity.
+  void columnPattern_data() {
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("money");
+    QTest::newRow("opening balance") << "期初结存" << true;
+    QTest::newRow("opening balance, padded") << "　　期初结存" << true;
+    QTest::newRow("opening balance kept") << "原期初结存" << true;
+    QTest::newRow("stock at the end") << "期末结存" << false;
+    QTest::newRow("stock last month") << "上月结存" << false;
+    QTest::newRow("amount") << "金额" << true;
+    QTest::newRow("quantity of an amount") << "金额数量" << false;
+  }
+  void columnPattern() {
+    QFETCH(QString, heading);
+    QFETCH(bool, money);
+    QCOMPARE(fmt::columnPattern(heading), money ? QStringLiteral("#,##0.00") : QStringLiteral("##0.####"));
+  }
 };
 
 QTEST_MAIN(NumberFormatTest)

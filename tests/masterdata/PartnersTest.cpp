@@ -157,7 +157,7 @@ private slots:
   void editStoresTrimmedIntoTheRowItWasOpenedFor() {
     QFETCH(QString, kind);
     const PartnerKind& k = kindNamed(kind);
-    insert(k, "甲", "10001", "123.45");
+    insert(k, "甲", "10001", "12345.5");
     insert(k, "乙", "10002");
     QWidget* list = Forms::show(k.listForm);
     auto* grid = control<QTableView>(list, "MSHFlexGrid1");
@@ -165,7 +165,7 @@ private slots:
     click(list, "Command2");
     QWidget* dialog = Forms::find(k.editForm);
     QVERIFY(!control<QLineEdit>(dialog, "Text16")->isEnabled());
-    QCOMPARE(control<QLineEdit>(dialog, "Text16")->text(), QString("123.45"));
+    QCOMPARE(control<QLineEdit>(dialog, "Text16")->text(), QString("12,345.50"));   // shown as amounts are
     type(dialog, "Text1(0)", "  甲改 ");
     type(dialog, "Text8", "");
     control<QLineEdit>(dialog, "Text16")->setText("999");
@@ -175,7 +175,7 @@ private slots:
     db::Recordset rs(dbs->business, "select * from " + k.table + " order by ID");
     QCOMPARE(rs.text(k.nameColumn), QString("甲改"));
     QCOMPARE(rs.text("传真"), QString());
-    QCOMPARE(rs.text("期初结存"), QString("123.45"));
+    QCOMPARE(rs.text("期初结存"), QString("12345.5"));
     rs.moveNext();
     QCOMPARE(rs.text(k.nameColumn), QString("乙"));
     QCOMPARE(list->windowTitle(), k.listCaption + " －* 共: 2 条记录 *－");

@@ -115,6 +115,17 @@ private slots:
     QCOMPARE(testing::loadedReport("YFliusui")->key("供应商"), "华丰五金");
   }
 
+  // The recorded opening balance rides along in every row for the detail, out of sight, also once
+  // the window has fitted its columns.
+  void keptOpeningBalanceIsOutOfSight() {
+    auto* f = qobject_cast<ReportWindow*>(Forms::show("YFzanbo"));
+    QCoreApplication::processEvents();
+    const int kept = 6;
+    QCOMPARE(f->grid()->model()->headerData(kept, Qt::Horizontal).toString(), "原期初结存");
+    QVERIFY(!f->grid()->isColumnHidden(kept));
+    QVERIFY2(f->grid()->columnWidth(kept) <= 1, qPrintable(QString::number(f->grid()->columnWidth(kept))));
+  }
+
   void noDrillDownFromTheTotalRow() {
     auto* f = testing::report("YFzanbo");
     f->MSHFlexGrid1_Click(5);

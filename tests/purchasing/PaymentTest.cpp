@@ -131,7 +131,8 @@ private slots:
     f->Addg({"SH-B", "500.00", "0", "0", "500.00", "2024/05/01"});
     auto* grid = control<QTableView>(f, "MSHFlexGrid1");
     f->enterCell(1, "12.5");
-    QCOMPARE(fixture::column(grid, 6).mid(0, 3), QStringList({" ", "12.5", "12.50"}));
+    QCOMPARE(fixture::column(grid, 6).mid(0, 3), QStringList({" ", "12.50", "12.50"}));
+    QCOMPARE(f->lines().at(1).now, QStringLiteral("12.5"));   // kept as typed
     QCOMPARE(control<QLabel>(f, "C_j3")->text(), QStringLiteral("12.50"));
     for (const QString bad : {"1.2.3", ""}) {
       f->enterCell(0, bad);
@@ -141,7 +142,7 @@ private slots:
     // Any line takes an amount, the tenth as well; the total row and blank rows take none.
     for (int i = 0; i < 8; ++i) f->Addg({QStringLiteral("SH-X%1").arg(i), "1.00", "0", "0", "1.00", "2024/05/01"});
     f->enterCell(9, "1");
-    QCOMPARE(fixture::cell(grid, 9, 6), QStringLiteral("1"));
+    QCOMPARE(fixture::cell(grid, 9, 6), QStringLiteral("1.00"));
     f->enterCell(10, "5");
     QCOMPARE(fixture::cell(grid, 10, 0), QStringLiteral("    合　　　计"));
     QCOMPARE(fixture::cell(grid, 10, 6), QStringLiteral("13.50"));

@@ -6,9 +6,11 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -251,12 +253,12 @@ private slots:
     addSides();
     QTest::addColumn<QString>("returned");   // the returned total
     QTest::addColumn<QString>("ids");        // buffer IDs in grid order after three lines
-    QTest::addColumn<QString>("fullLine");   // what a line paid in full takes
+    QTest::addColumn<QString>("fullLine");   // what a line paid in full keeps (it shows as amounts do)
     QTest::addColumn<QString>("message");    // an amount above the open total
     QTest::addColumn<bool>("editorBlanked"); // by BrowseNext
     QTest::newRow("payment") << "payment" << "1,500.00" << "1 2 3 4 5 6 7 8" << "1,234.50" << "付款金额不能大于总付款金额！"
                              << false;
-    QTest::newRow("receipt") << "receipt" << "1500.00" << "1 9 10 11 5 6 7 8" << "1234.50" << "收款金额不能大于总付款金额！"
+    QTest::newRow("receipt") << "receipt" << "1,500.00" << "1 9 10 11 5 6 7 8" << "1234.50" << "收款金额不能大于总付款金额！"
                              << true;
   }
   void linesTotalsAndAllocation() {
@@ -276,6 +278,32 @@ private slots:
     QCOMPARE(control<QLabel>(f, "C_jine")->text(), QStringLiteral("12,000.00"));
     QCOMPARE(control<QLabel>(f, "C_j1")->text(), returned);
     QCOMPARE(fixture::cell(grid, 3, 4), returned);
+    // Each total stands under its own column: as the form opens, with a column widened, and with
+    // the grid scrolled sideways.
+    const auto misplaced = [&] {
+      const QHeaderView* h = grid->horizontalHeader();
+      const int right = grid->viewport()->mapTo(f, QPoint(grid->viewport()->width(), 0)).x();
+      QStringList off;
+      int shown = 0;
+      for (const auto& [name, c] : QList<QPair<const char*, int>>{{"C_jine", 2}, {"C_j", 3}, {"C_j1", 4}, {"C_j2", 5}, {"C_j3", 6}}) {
+        const auto* total = control<QLabel>(f, name);
+        const int left = grid->viewport()->mapTo(f, QPoint(h->sectionViewportPosition(c), 0)).x();
+        const bool inSight = h->sectionViewportPosition(c) >= 0 && left < right;
+        if (total->isVisible() != inSight) off << QStringLiteral("%1 shown %2").arg(name).arg(total->isVisible());
+        if (!inSight) continue;
+        ++shown;
+        const int edge = total->mapTo(f, QPoint()).x();
+        if (edge != left || edge + total->width() != std::min(left + h->sectionSize(c), right))
+          off << QStringLiteral("%1 at %2..%3, its column at %4..%5").arg(name).arg(edge).arg(edge + total->width()).arg(left).arg(left + h->sectionSize(c));
+      }
+      return shown > 0 ? off : QStringList{"no total in sight"};
+    };
+    QCOMPARE(misplaced(), QStringList());
+    grid->setColumnWidth(3, grid->columnWidth(3) + 40);
+    grid->setColumnWidth(7, grid->columnWidth(7) + 900);
+    QCOMPARE(misplaced(), QStringList());
+    grid->horizontalScrollBar()->setValue(1);
+    QCOMPARE(misplaced(), QStringList());
     const QString order = s.kind.bufferOrderColumn.isEmpty() ? QStringLiteral("ID") : s.kind.bufferOrderColumn;
     QStringList shown;
     QSqlQuery q = dbs->work.select(QStringLiteral("select ID from %1 order by %2").arg(s.kind.bufferTable, order));
@@ -290,7 +318,8 @@ private slots:
     testing::type(f, "Text4", "2000");
     testing::click(f, "Command5");
     // The first line is paid in full, the second takes the rest, the third nothing.
-    QCOMPARE(column(grid, 6).mid(0, 4), QStringList({fullLine, "765.50", " ", "2,000.00"}));
+    QCOMPARE(column(grid, 6).mid(0, 4), QStringList({"1,234.50", "765.50", " ", "2,000.00"}));
+    QCOMPARE(f->lines().at(0).now, fullLine);
 
     // BrowseNext past the last: the editor row is blanked where the side says so.
     dbs->work.execute(QStringLiteral("update %1 set %2 = 'X9'").arg(s.kind.editorTable, s.kind.sourceColumn));

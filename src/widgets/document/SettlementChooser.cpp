@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/NumberFormat.h"
 #include "core/Session.h"
 #include "core/Settlement.h"
 #include "platform/Connection.h"
@@ -21,6 +22,7 @@ const QStringList kIndexColumns{QStringLiteral("日期"),     QStringLiteral("�
                                 QStringLiteral("已付金额"), QStringLiteral("已退金额"), QStringLiteral("未付款"),
                                 QStringLiteral("合同号"),   QStringLiteral("收款期限"), QStringLiteral("执行完毕"),
                                 QStringLiteral("ID")};
+const QStringList kAmounts{QStringLiteral("金额"), QStringLiteral("已付金额"), QStringLiteral("已退金额"), QStringLiteral("未付款")};
 }  // namespace
 
 SettlementChooser::SettlementChooser(ChooserSettings settings) : settings_(std::move(settings)) {
@@ -36,7 +38,8 @@ SettlementChooser::SettlementChooser(ChooserSettings settings) : settings_(std::
   for (int c = 0; c < kIndexColumns.size(); ++c) {
     const GridHeading h = gridHeading(captioned ? settings_.captions[c] : kIndexColumns[c]);
     MSHFlexGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem(h.text));
-    aligns_ << (h.align | Qt::AlignVCenter);
+    // An amount stands right, whatever its heading says.
+    aligns_ << ((kAmounts.contains(kIndexColumns[c]) ? Qt::AlignRight : h.align) | Qt::AlignVCenter);
   }
   for (int c = 0; c < kIndexColumns.size(); ++c) {
     const int w = c < settings_.widths.size() ? settings_.widths[c] : 0;
@@ -98,7 +101,9 @@ void SettlementChooser::fillList() {
     while (q.next()) {
       MSHFlexGrid1->insertRow(r);
       for (int c = 0; c < kIndexColumns.size(); ++c) {
-        auto* item = new QTableWidgetItem(q.isNull(c) ? QString() : q.value(c).toString());
+        // Amounts show as amounts do; what is handed over is the text as stored.
+        const std::optional<double> amount = kAmounts.contains(kIndexColumns[c]) ? fmt::parse(q.value(c).toString()) : std::nullopt;
+        auto* item = new QTableWidgetItem(amount ? fmt::moneyShown(*amount) : q.isNull(c) ? QString() : q.value(c).toString());
         item->setTextAlignment(aligns_[c]);
         MSHFlexGrid1->setItem(r, c, item);
       }

@@ -10,9 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "core/Session.h"
 #include "core/NumberFormat.h"
@@ -44,6 +47,54 @@ QLineEdit* box(QWidget* parent, const QString& name, int maxLength) {
 }
 }  // namespace
 
+// The totals under the grid, each right-aligned under its own column however the columns are
+// sized or scrolled.
+class TotalsUnderColumns : public QWidget {
+public:
+  TotalsUnderColumns(QTableView* grid, QWidget* parent) : QWidget(parent), grid_(grid) {
+    QHeaderView* h = grid->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, &TotalsUnderColumns::place);
+    connect(h, &QHeaderView::sectionMoved, this, &TotalsUnderColumns::place);
+    connect(h, &QHeaderView::geometriesChanged, this, &TotalsUnderColumns::place);
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TotalsUnderColumns::place);
+    grid->installEventFilter(this);   // the grid moves or resizes with the window
+  }
+  void add(QLabel* total, int column) {
+    total->setParent(this);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As far from the column's right edge as the cells' texts are.
+    total->setIndent(grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1);
+    totals_ << qMakePair(total, column);
+    setMinimumHeight(std::max(minimumHeight(), total->sizeHint().height()));
+    place();
+  }
+  QSize sizeHint() const override { return {0, minimumHeight()}; }
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Move) place();
+    return false;
+  }
+  void resizeEvent(QResizeEvent*) override { place(); }
+  void showEvent(QShowEvent*) override { place(); }
+
+private:
+  void place() {
+    const QHeaderView* h = grid_->horizontalHeader();
+    const QWidget* viewport = grid_->viewport();
+    const int left = viewport->mapTo(window(), QPoint()).x() - mapTo(window(), QPoint()).x();
+    for (const auto& [total, c] : std::as_const(totals_)) {
+      const int x = h->sectionViewportPosition(c);
+      // A column scrolled out of the grid's sight takes its total with it.
+      total->setVisible(!h->isSectionHidden(c) && x >= 0 && x < viewport->width());
+      total->setGeometry(left + x, 0, std::min(h->sectionSize(c), viewport->width() - x), height());
+    }
+  }
+
+  QTableView* grid_;
+  QList<QPair<QLabel*, int>> totals_;
+};
+
 // Only the paid-now cell of a line takes input: digits and a point, handed to the form on Enter.
 class PaidNowDelegate : public docs::EnterCellDelegate {
 public:
@@ -56,7 +107,7 @@ public:
     return watch(e, index);
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    const QString text = index.data().toString().trimmed();
+    const QString text = index.data(Qt::EditRole).toString().trimmed();
     const std::optional<double> n = form_->kind_.editorShownAtStart ? fmt::parse(text) : std::nullopt;
     static_cast<QLineEdit*>(editor)->setText(n ? fmt::format(*n, QStringLiteral("#,##0.00")) : text);
   }
@@ -148,17 +199,15 @@ void SettlementForm::build() {
   MSHFlexGrid1->setMinimumSize(widthShowingAllColumns(MSHFlexGrid1), 220);
   outer->addWidget(MSHFlexGrid1, 1);
 
-  auto* totals = new QHBoxLayout;
-  for (auto [target, name] : {std::pair{&C_jine, "C_jine"}, std::pair{&C_j, "C_j"}, std::pair{&C_j1, "C_j1"},
-                              std::pair{&C_j2, "C_j2"}, std::pair{&C_j3, "C_j3"}}) {
+  auto* totals = new TotalsUnderColumns(MSHFlexGrid1, this);
+  for (auto [target, name, column] :
+       {std::tuple{&C_jine, "C_jine", 2}, std::tuple{&C_j, "C_j", 3}, std::tuple{&C_j1, "C_j1", 4},
+        std::tuple{&C_j2, "C_j2", 5}, std::tuple{&C_j3, "C_j3", kNowColumn}}) {
     *target = controls::label(this, QString::fromLatin1(name), QString());
     (*target)->setStyleSheet(QStringLiteral("color: #0000ff;"));
-    (*target)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    (*target)->setMinimumWidth(px(1050));
-    totals->addWidget(*target);
+    totals->add(*target, column);
   }
-  totals->insertStretch(0, 1);
-  outer->addLayout(totals);
+  outer->addWidget(totals);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -251,9 +300,7 @@ QList<settle::Line> SettlementForm::lines() const { return shown_->lines(); }
 
 QString SettlementForm::chooserPartner() const { return Text3->text(); }
 
-QString SettlementForm::amountText(qint64 cents, bool plain) const {
-  return fmt::format(fmt::fromCents(cents), plain ? QStringLiteral("##0.00") : QStringLiteral("#,##0.00"));
-}
+QString SettlementForm::amountText(qint64 cents) const { return fmt::moneyShown(fmt::fromCents(cents)); }
 
 bool SettlementForm::showLines(QString* failure) {
   if (!buffer_) return false;
@@ -300,7 +347,7 @@ void SettlementForm::RefreshLines() {
       const settle::Totals t = settle::totals(lines());
       C_jine->setText(amountText(t.total));
       C_j->setText(amountText(t.paid));
-      C_j1->setText(amountText(t.returned, kind_.returnedTotalPlain));
+      C_j1->setText(amountText(t.returned));
       C_j2->setText(amountText(t.open));
       C_j3->setText(amountText(t.now));
     }

@@ -106,7 +106,7 @@ private:
   bool hasUnsavedLines() const override;
   void blankEditorTable();
   void clearTotals();
-  QString amountText(qint64 cents, bool plain = false) const;
+  QString amountText(qint64 cents) const;
   qint64 firstFreeRow();   // the first row that is no line, appended when there is none
 
   const docs::DocumentType* type_ = nullptr;

@@ -73,20 +73,20 @@ QString SettlementLines::text(const Row& row, int column) const {
 QVariant SettlementLines::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_.size()) return {};
   const int c = index.column();
-  const QString shown = text(rows_[index.row()], c);
+  const QString kept = text(rows_[index.row()], c);
+  // An amount shows, and is exported, as amounts do; it is kept and edited as it was written.
+  const std::optional<double> amount = c >= kFirstAmount && c <= kNowColumn ? fmt::parse(kept) : std::nullopt;
   switch (role) {
     case Qt::DisplayRole:
+      return amount ? fmt::moneyShown(*amount) : kept;
     case Qt::EditRole:
-      return shown;
+      return kept;
     case Qt::TextAlignmentRole:
       return int((c >= kFirstAmount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case exportgrid::ValueRole:
-    case exportgrid::PatternRole: {
-      // The export writes an amount as a number.
-      const std::optional<double> n = c >= kFirstAmount && c <= kNowColumn ? fmt::parse(shown) : std::nullopt;
-      if (!n) return {};
-      return role == exportgrid::ValueRole ? QVariant(*n) : QVariant(QStringLiteral("#,##0.00"));
-    }
+    case exportgrid::PatternRole:
+      if (!amount) return {};
+      return role == exportgrid::ValueRole ? QVariant(*amount) : QVariant(QStringLiteral("#,##0.00"));
     default:
       return {};
   }

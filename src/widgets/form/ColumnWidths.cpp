@@ -8,10 +8,13 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -125,20 +128,144 @@ protected:
 
 namespace {
 
-// What column `c` needs: its heading, and its widest text among the first `sampleRows` rows (a
-// tree: among its open branches, indented).
-int contentWidth(QAbstractItemView* view, const QHeaderView* header, int c, int sampleRows) {
-  int width = header->sectionSizeHint(c);
-  auto* table = qobject_cast<QTableView*>(view);
-  if (!table) return std::max(width, view->sizeHintForColumn(c));
-  const int gridLine = table->showGrid() ? 1 : 0;   // a cell's text has its width less the grid line
-  const QAbstractItemModel* model = view->model();
-  const int rows = std::min(model->rowCount(view->rootIndex()), sampleRows);
-  for (int r = 0; r < rows; ++r) {
-    if (table->isRowHidden(r)) continue;
-    width = std::max(width, view->sizeHintForIndex(model->index(r, c, view->rootIndex())).width() + gridLine);
+// The widths of texts in one font, each text measured once (texts repeat down a column). A number
+// or a date (digits, blanks and ",.-+/:") is the sum of its characters' advances, as fonts set
+// figures without kerning; any other text is laid out whole.
+struct Advances {
+  static constexpr QLatin1StringView figures{"0123456789 ,.-+/:"};
+  std::array<qreal, figures.size()> figure{};
+  bool figuresKnown = false;
+  QHash<QString, qreal> texts;
+};
+
+qreal advance(const QString& text, const QFontMetricsF& metrics, Advances& known) {
+  if (!known.figuresKnown) {
+    for (qsizetype i = 0; i < Advances::figures.size(); ++i) known.figure[i] = metrics.horizontalAdvance(Advances::figures.at(i));
+    known.figuresKnown = true;
   }
-  return width;
+  qreal sum = 0;
+  bool figures = true;
+  for (const QChar ch : text) {
+    const qsizetype i = ch.unicode() < 128 ? Advances::figures.indexOf(ch) : -1;
+    if (i < 0) {
+      figures = false;
+      break;
+    }
+    sum += known.figure[i];
+  }
+  if (figures) return sum;
+  auto it = known.texts.constFind(text);
+  if (it != known.texts.constEnd()) return *it;
+  qreal widest = 0;   // of its lines
+  for (const QString& line : QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator).split(QChar::LineSeparator))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  return *known.texts.insert(text, widest);
+}
+
+// What each column of a view needs: its heading, and its widest text among the first
+// `sampleRows` rows (a tree: among its open branches, indented). A grid's are measured in one pass
+// over the rows from the font's metrics and kept until the model's rows, texts or headings change,
+// so a fill is measured once however often the view is resized or refitted after it.
+class ColumnNeeds : public QObject {
+public:
+  explicit ColumnNeeds(QAbstractItemView* view) : QObject(view), view_(view) { setObjectName(kName); }
+
+  static ColumnNeeds& of(QAbstractItemView* view) {
+    // Found by its name: a class without a meta-object of its own cannot be told apart by type.
+    auto* needs = static_cast<ColumnNeeds*>(view->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+    return needs ? *needs : *new ColumnNeeds(view);
+  }
+
+  int need(const QHeaderView* header, int c, int sampleRows) {
+    // A tree opens and closes branches without a word from its model: it is asked every time.
+    if (!qobject_cast<QTableView*>(view_.data())) return std::max(header->sectionSizeHint(c), view_->sizeHintForColumn(c));
+    QAbstractItemModel* model = view_->model();
+    if (model != model_) watch(model);
+    // A column hidden when the view was measured was not measured.
+    if (sampleRows != sampleRows_ || view_->font() != font_ || (c < measured_.size() && !measured_.at(c))) valid_ = false;
+    if (!valid_) measure(header, sampleRows);
+    return needs_.value(c);
+  }
+
+private:
+  void watch(QAbstractItemModel* model) {
+    if (model_) disconnect(model_, nullptr, this, nullptr);
+    model_ = model;
+    valid_ = false;
+    if (!model) return;
+    const auto forget = [this] { valid_ = false; };
+    // Rows past the measured ones (a list read on as it scrolls) change nothing measured.
+    const auto forgetFrom = [this](const QModelIndex& parent, int first) {
+      if (parent.isValid() || first < sampleRows_) valid_ = false;
+    };
+    connect(model, &QAbstractItemModel::modelReset, this, forget);
+    connect(model, &QAbstractItemModel::layoutChanged, this, forget);
+    connect(model, &QAbstractItemModel::columnsInserted, this, forget);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, forget);
+    connect(model, &QAbstractItemModel::columnsMoved, this, forget);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, forget);
+    connect(model, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(model, &QAbstractItemModel::rowsInserted, this, forgetFrom);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, forgetFrom);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [forgetFrom](const QModelIndex& topLeft) { forgetFrom(topLeft.parent(), topLeft.row()); });
+  }
+
+  void measure(const QHeaderView* header, int sampleRows) {
+    sampleRows_ = sampleRows;
+    font_ = view_->font();
+    valid_ = true;
+    needs_.clear();
+    measured_.clear();
+    const QAbstractItemModel* model = view_->model();
+    if (!model) return;
+    const QModelIndex root = view_->rootIndex();
+    QList<int> shown;
+    for (int c = 0; c < model->columnCount(root); ++c) {
+      measured_ << !hiddenByLayout(header, c);
+      needs_ << (measured_.last() ? header->sectionSizeHint(c) : 0);
+      if (measured_.last()) shown << c;
+    }
+    auto* table = static_cast<QTableView*>(view_.data());
+    const int gridLine = table->showGrid() ? 1 : 0;   // a cell's text has its width less the grid line
+    // The style's margins on both sides of a text, and a pixel for the rounding of its advance.
+    const int extra = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1) + gridLine + 1;
+    const QLocale locale = view_->locale();
+    const QFontMetricsF metrics(font_);
+    Advances widths;
+    const int rows = std::min(model->rowCount(root), sampleRows);
+    for (int r = 0; r < rows; ++r) {
+      if (table->isRowHidden(r)) continue;
+      for (int c : shown) {
+        const QModelIndex i = model->index(r, c, root);
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(view_->itemDelegateForIndex(i));
+        // A cell drawn with more than text in the view's font is asked of its delegate.
+        if (!delegate || i.data(Qt::DecorationRole).isValid() || i.data(Qt::CheckStateRole).isValid() ||
+            i.data(Qt::FontRole).isValid()) {
+          needs_[c] = std::max(needs_[c], view_->sizeHintForIndex(i).width() + gridLine);
+          continue;
+        }
+        const QVariant value = i.data(Qt::DisplayRole);
+        if (!value.isValid()) continue;
+        const QString text = delegate->displayText(value, locale);
+        if (text.isEmpty()) continue;
+        needs_[c] = std::max(needs_[c], int(std::ceil(advance(text, metrics, widths))) + extra);
+      }
+    }
+  }
+
+  static inline const QString kName = QStringLiteral("lorvanColumnNeeds");
+  QPointer<QAbstractItemView> view_;
+  QPointer<QAbstractItemModel> model_;
+  QFont font_;
+  QList<int> needs_;
+  QList<bool> measured_;
+  int sampleRows_ = 0;
+  bool valid_ = false;
+};
+
+int contentWidth(QAbstractItemView* view, const QHeaderView* header, int c, int sampleRows) {
+  return ColumnNeeds::of(view).need(header, c, sampleRows);
 }
 
 // What a view takes beside its columns: row numbers, frame and a vertical scroll bar.

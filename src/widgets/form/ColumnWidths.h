@@ -1,6 +1,8 @@
 #pragma once
 // Column widths of the grids (tables and trees): wide enough for the heading and for what the column shows, so no
-// cell is cut off. A column hidden by its layout (width 0) stays hidden.
+// cell is cut off. A column hidden by its layout (width 0) stays hidden. What a grid's columns show
+// is measured once per fill of its model (from the font's metrics over the texts), however often it
+// is fitted or resized after.
 class QAbstractItemView;
 class QWidget;
 

@@ -20,18 +20,17 @@ void ReportGridModel::setColumns(const QList<ReportColumn>& columns) {
 QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ForegroundRole && colours.contains(index.column())) return QBrush(colours.value(index.column()));
   const QVariant shown = QIdentityProxyModel::data(index, role);
-  if (!amounts.contains(index.column())) return shown;
+  if (!amounts.contains(index.column()) || (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::EditRole))
+    return shown;
   const bool negative = QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed().startsWith(QLatin1Char('-'));
   switch (role) {
     case Qt::DisplayRole:
       return negative ? shown.toString().trimmed().mid(1) : shown;
     case Qt::ForegroundRole:
       return negative ? QVariant(QBrush(QColor(255, 0, 0))) : shown;
-    case Qt::EditRole:
+    default:   // the edit role
       if (shown.typeId() == QMetaType::QString)
         if (const auto n = fmt::parse(shown.toString())) return *n;
-      return shown;
-    default:
       return shown;
   }
 }
@@ -97,7 +96,10 @@ void sizeColumns(QTableView* g, const QList<ReportColumn>& columns, double scale
     double width = col.width;
     if (!col.fixedWidth)   // W ÷ base first, then × width
       width = roundHalfEven ? std::nearbyint(scale * col.width) : scale * col.width;
-    h->resizeSection(c, std::max(1, twips::toPixels(width)));
+    const int pixels = std::max(1, twips::toPixels(width));
+    // A column laid out a twip wide is kept in the rows but out of sight: no least width widens it.
+    if (pixels < h->minimumSectionSize()) h->setMinimumSectionSize(pixels);
+    h->resizeSection(c, pixels);
   }
   // The shares never reach past the grid's right edge: a column left outside is a column unread.
   narrowColumnsToFit(g);

@@ -28,6 +28,11 @@ void readRestOf(const QString& table, QueryModel* except) {
   if (except && except->canFetchMore()) pagedReads().insert(table, except);
 }
 
+void forget(QueryModel* rows) {
+  for (auto it = pagedReads().begin(); it != pagedReads().end();)
+    it = it.value() == rows ? pagedReads().erase(it) : std::next(it);
+}
+
 }  // namespace pagedrows
 
 ReportPagedRows::ReportPagedRows(ReportWindow& window, Feed feed) : ReportPart(window), feed_(std::move(feed)) {}

@@ -38,5 +38,7 @@ void track(const QString& table, QueryModel* rows);   // rows shown from `table`
 // A window rebuilding its own rows skips them (`except`): they are replaced, or, when the rebuild
 // fails, go on as they were.
 void readRestOf(const QString& table, QueryModel* except = nullptr);
+// Rows no grid shows any more: nothing reads them on.
+void forget(QueryModel* rows);
 
 }  // namespace pagedrows

@@ -353,8 +353,10 @@ bool ReportWindow::showRows(db::Transaction* tx, bool headingsOnly, const Report
     return false;
   }
   shown_->setSourceModel(fresh);
-  delete rows_;
-  rows_ = fresh;
+  // The rows shown before are freed once the new ones show: a year of them takes a while to free.
+  QueryModel* before = std::exchange(rows_, fresh);
+  pagedrows::forget(before);
+  before->deleteLater();
   for (ReportPart* p : parts_) p->keepRead(true);
   applyColumns();
   shownRows_ = !headingsOnly;
