@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -115,15 +116,17 @@ Verdict editGoods(db::Connection& c, const GoodsFields& f) {
   const QString code = f.code.trimmed();
   const QString category = f.category.trimmed();
   const double price = fmt::roundMoney(fmt::toNumber(f.price));
-  const QString where = QStringLiteral(" where ") + rtrimEquals(QStringLiteral("货品编码"));
+  const db::Keys byCode{{QStringLiteral("货品编码"), code, db::Match::IgnoringTrailingBlanks}};
+  // The goods' own row holds its stock limits besides what each warehouse's row repeats.
+  const db::Row shared{{QStringLiteral("品名规格"), f.name}, {QStringLiteral("货品类别"), category}, {QStringLiteral("单价"), price},
+                       {QStringLiteral("单位"), f.unit}, {QStringLiteral("货品属性"), f.attribute}};
   try {
     db::Transaction tx(c);
-    if (c.scalar(QStringLiteral("select count(*) from kuchun") + where, {code}).toInt() != 1)
+    if (c.scalar(QStringLiteral("select count(*) from kuchun where ") + rtrimEquals(QStringLiteral("货品编码")), {code}).toInt() != 1)
       return refuse(QStringLiteral("库中没有或有冲突！"));
-    c.execute(QStringLiteral("update kuchun set 品名规格 = ?, 货品类别 = ?, 单价 = ?, 单位 = ?, 库存上限 = ?, 库存下限 = ?, 货品属性 = ?") + where,
-              {f.name, category, price, f.unit, limit(f.upper), limit(f.lower), f.attribute, code});
-    c.execute(QStringLiteral("update FCkuchun set 品名规格 = ?, 货品类别 = ?, 单价 = ?, 单位 = ?, 货品属性 = ?") + where,
-              {f.name, category, price, f.unit, f.attribute, code});
+    db::updateRow(c, QStringLiteral("kuchun"), byCode,
+                  shared + db::Row{{QStringLiteral("库存上限"), limit(f.upper)}, {QStringLiteral("库存下限"), limit(f.lower)}});
+    db::updateRow(c, QStringLiteral("FCkuchun"), byCode, shared);
     tx.commit();
   } catch (const db::DbError& e) {
     return failed(e);

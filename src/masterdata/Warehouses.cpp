@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <optional>
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -90,8 +91,8 @@ Outcome change(db::Connection& c, const QString& oldName, const QString& entered
     if (holdsPlainStock(c, oldName)) return Outcome::refused(QStringLiteral("分仓库已用，不能更改！"), QStringLiteral("提示"));
     // Keeping the name while changing the location or the scrap mark is no clash with itself.
     if (nameTaken(c, name, oldName)) return Outcome::refused(QStringLiteral("仓库名重复！"), TitleAdd);
-    if (c.execute(QStringLiteral("update shop set 仓库名 = ?, 位置 = ?, 仓库类型 = ? where 仓库名 = ?"),
-                  {name, location.trimmed(), typeOf(scrap), oldName}) != 1)
+    if (db::updateRow(c, QStringLiteral("shop"), {{QStringLiteral("仓库名"), oldName}},
+                      {{QStringLiteral("仓库名"), name}, {QStringLiteral("位置"), location.trimmed()}, {QStringLiteral("仓库类型"), typeOf(scrap)}}) != 1)
       return Outcome::refused(QStringLiteral("该仓库已不存在！"), QStringLiteral("提示"));
     c.execute(QStringLiteral("update FCkuchun set 分仓库名 = ? where 分仓库名 = ?"), {name, oldName});
     tx.commit();
