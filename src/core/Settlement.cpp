@@ -37,7 +37,7 @@ std::optional<std::pair<QString, QString>> lockSettled(db::Connection& c, const 
 }
 
 void rewriteSettled(db::Connection& c, const QString& number, const QString& paid, const QString& open) {
-  c.execute(QStringLiteral("update SearchDG set 已付金额 = ?, 未付款 = ? where 单号 = ?"), {paid, open, number});
+  db::updateRow(c, QStringLiteral("SearchDG"), {{QStringLiteral("单号"), number}}, {{QStringLiteral("已付金额"), paid}, {QStringLiteral("未付款"), open}});
 }
 
 QString text(const QSqlQuery& q, const QSqlRecord& rec, const QString& column) {

@@ -16,6 +16,16 @@ struct Field {
 };
 using Row = QList<Field>;
 
+// One key column of an update's where, beside the value it must hold: compared as stored, or with
+// trailing blanks ignored on both sides (as codes and names typed into fixed-width fields are).
+enum class Match { AsStored, IgnoringTrailingBlanks };
+struct Key {
+  QString column;
+  QVariant value;
+  Match match = Match::AsStored;
+};
+using Keys = QList<Key>;
+
 // The rows of one insert, each naming its columns: the first row fixes the columns and their order
 // (the statement's), every later row names the same columns, in any order, or the add throws. A value
 // can only land in its own column, whatever columns are added or moved.

@@ -29,15 +29,37 @@ void RowSet::add(const Row& row) {
   rows_ << values;
 }
 
-int updateRow(Connection& c, const QString& table, qlonglong id, const Row& row) {
+namespace {
+
+// `a = ?, b = ?` for the row's columns, their values added to `binds`.
+QString setList(const Row& row, QVariantList& binds) {
   QStringList sets;
-  QVariantList binds;
   for (const Field& cell : row) {
     sets << cell.column + QStringLiteral(" = ?");
     binds << cell.value;
   }
+  return sets.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+int updateRow(Connection& c, const QString& table, qlonglong id, const Row& row) {
+  QVariantList binds;
+  const QString sets = setList(row, binds);
   binds << id;
-  return c.execute(QStringLiteral("update %1 set %2 where ID = ?").arg(table, sets.join(QStringLiteral(", "))), binds);
+  return c.execute(QStringLiteral("update %1 set %2 where ID = ?").arg(table, sets), binds);
+}
+
+int updateRow(Connection& c, const QString& table, const Keys& keys, const Row& row) {
+  if (keys.isEmpty()) throw DbError(QStringLiteral("更新没有条件：") + table);
+  QVariantList binds;
+  const QString sets = setList(row, binds);
+  QStringList where;
+  for (const Key& key : keys) {
+    where << (key.match == Match::IgnoringTrailingBlanks ? dialect::rtrimEquals(key.column) : key.column + QStringLiteral(" = ?"));
+    binds << key.value;
+  }
+  return c.execute(QStringLiteral("update %1 set %2 where %3").arg(table, sets, where.join(QStringLiteral(" and "))), binds);
 }
 
 void insertRow(Connection& c, const QString& table, const Row& row) {

@@ -40,6 +40,11 @@ void insertRow(Connection& c, const QString& table, const Row& row);
 // Sets one row's columns: `update table set a = ?, b = ? where ID = ?`; returns the rows changed.
 int updateRow(Connection& c, const QString& table, qlonglong id, const Row& row);
 
+// Sets the columns of the rows whose keys hold the given values:
+// `update table set a = ?, b = ? where k = ? and rtrim(m) = rtrim(?)`, every value bound; returns the
+// rows changed. An update without a key would change every row, so it throws.
+int updateRow(Connection& c, const QString& table, const Keys& keys, const Row& row);
+
 // Inserts many rows in one statement, whatever their number: `rows` hold the values of `columns`
 // in order (columns of one of our tables, typed as the table declares them), and the rows are
 // written in the list's order, so their IDs rise with it.

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -30,6 +31,19 @@ QStringList codesLike(db::Connection& c, const QString& code) {
 }
 
 double limit(const QString& text) { return text.trimmed().isEmpty() ? 0 : fmt::toNumber(text); }
+
+// What each warehouse's row of the goods repeats from the goods' own row.
+db::Row shared(const GoodsFields& f) {
+  return {{QStringLiteral("品名规格"), f.name},
+          {QStringLiteral("货品类别"), f.category.trimmed()},
+          {QStringLiteral("单价"), fmt::roundMoney(fmt::toNumber(f.price))},
+          {QStringLiteral("单位"), f.unit},
+          {QStringLiteral("货品属性"), f.attribute}};
+}
+
+db::Row limits(const GoodsFields& f) {
+  return {{QStringLiteral("库存上限"), limit(f.upper)}, {QStringLiteral("库存下限"), limit(f.lower)}};
+}
 
 }  // namespace
 
@@ -92,9 +106,9 @@ Verdict addGoods(db::Connection& c, const GoodsFields& f) {
     if (!codesLike(c, f.code).isEmpty()) return refuse(QStringLiteral("货品编码重复！"));
     // The warehouses as they are now, so a warehouse added since the dialog opened gets its row too.
     if (c.scalar(QStringLiteral("select count(*) from shop")).toInt() == 0) return {QStringLiteral("没有仓库！"), QStringLiteral("货品信息"), {}};
-    c.execute(QStringLiteral("insert into kuchun (货品编码, 品名规格, 货品类别, 库存数量, 合计数量, 单价, 单位, 库存下限, 库存上限, "
-                             "货品属性, 选择) values (?, ?, ?, 0, 0, ?, ?, ?, ?, ?, '')"),
-              {f.code, f.name, category, price, f.unit, limit(f.lower), limit(f.upper), f.attribute});
+    db::insertRow(c, QStringLiteral("kuchun"),
+                  db::Row{{QStringLiteral("货品编码"), f.code}} + shared(f) + limits(f) +
+                      db::Row{{QStringLiteral("库存数量"), 0}, {QStringLiteral("合计数量"), 0}, {QStringLiteral("选择"), QStringLiteral("")}});
     c.execute(QStringLiteral("insert into FCkuchun (分仓库名, 货品编码, 品名规格, 货品类别, 库存数量, 单价, 单位, 货品属性) "
                              "select trim(仓库名), ?, ?, ?, 0, ?, ?, ? from shop"),
               {f.code, f.name, category, price, f.unit, f.attribute});
@@ -113,17 +127,13 @@ Verdict addGoods(db::Connection& c, const GoodsFields& f) {
 
 Verdict editGoods(db::Connection& c, const GoodsFields& f) {
   const QString code = f.code.trimmed();
-  const QString category = f.category.trimmed();
-  const double price = fmt::roundMoney(fmt::toNumber(f.price));
-  const QString where = QStringLiteral(" where ") + rtrimEquals(QStringLiteral("货品编码"));
+  const db::Keys byCode{{QStringLiteral("货品编码"), code, db::Match::IgnoringTrailingBlanks}};
   try {
     db::Transaction tx(c);
-    if (c.scalar(QStringLiteral("select count(*) from kuchun") + where, {code}).toInt() != 1)
+    if (c.scalar(QStringLiteral("select count(*) from kuchun where ") + rtrimEquals(QStringLiteral("货品编码")), {code}).toInt() != 1)
       return refuse(QStringLiteral("库中没有或有冲突！"));
-    c.execute(QStringLiteral("update kuchun set 品名规格 = ?, 货品类别 = ?, 单价 = ?, 单位 = ?, 库存上限 = ?, 库存下限 = ?, 货品属性 = ?") + where,
-              {f.name, category, price, f.unit, limit(f.upper), limit(f.lower), f.attribute, code});
-    c.execute(QStringLiteral("update FCkuchun set 品名规格 = ?, 货品类别 = ?, 单价 = ?, 单位 = ?, 货品属性 = ?") + where,
-              {f.name, category, price, f.unit, f.attribute, code});
+    db::updateRow(c, QStringLiteral("kuchun"), byCode, shared(f) + limits(f));
+    db::updateRow(c, QStringLiteral("FCkuchun"), byCode, shared(f));
     tx.commit();
   } catch (const db::DbError& e) {
     return failed(e);

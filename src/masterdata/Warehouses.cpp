@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <optional>
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -21,7 +22,12 @@ QString stockCondition() {
   return s;
 }
 
-QString typeOf(bool scrap) { return scrap ? QStringLiteral("废品仓") : QStringLiteral(" "); }
+// A warehouse's row as its dialog describes it: a blank type is a plain warehouse.
+db::Row described(const QString& name, const QString& location, bool scrap) {
+  return {{QStringLiteral("仓库名"), name},
+          {QStringLiteral("位置"), location.trimmed()},
+          {QStringLiteral("仓库类型"), scrap ? QStringLiteral("废品仓") : QStringLiteral(" ")}};
+}
 
 // The name as the user means it, or the refusal of it.
 std::optional<Outcome> nameFault(const QString& name) {
@@ -68,8 +74,7 @@ Outcome add(db::Connection& c, const QString& enteredName, const QString& locati
     // Goods added at the same moment would miss their row in this warehouse.
     db::dialect::lockUntilCommit(c, db::dialect::Lock::StockRows);
     if (nameTaken(c, name)) return Outcome::refused(QStringLiteral("仓库名重复！"), TitleAdd);
-    c.execute(QStringLiteral("insert into shop (仓库名, 位置, 仓库类型, 期初库存) values (?, ?, ?, '0')"),
-              {name, location.trimmed(), typeOf(scrap)});
+    db::insertRow(c, QStringLiteral("shop"), described(name, location, scrap) + db::Row{{QStringLiteral("期初库存"), QStringLiteral("0")}});
     c.execute(QStringLiteral("insert into FCkuchun (分仓库名, 货品编码, 品名规格, 货品类别, 单价, 单位, 货品属性, 合计数量, 库存数量) "
                              "select cast(? as text), 货品编码, 品名规格, 货品类别, 单价, 单位, 货品属性, 0, 0 from kuchun"),
               {name});
@@ -90,8 +95,7 @@ Outcome change(db::Connection& c, const QString& oldName, const QString& entered
     if (holdsPlainStock(c, oldName)) return Outcome::refused(QStringLiteral("分仓库已用，不能更改！"), QStringLiteral("提示"));
     // Keeping the name while changing the location or the scrap mark is no clash with itself.
     if (nameTaken(c, name, oldName)) return Outcome::refused(QStringLiteral("仓库名重复！"), TitleAdd);
-    if (c.execute(QStringLiteral("update shop set 仓库名 = ?, 位置 = ?, 仓库类型 = ? where 仓库名 = ?"),
-                  {name, location.trimmed(), typeOf(scrap), oldName}) != 1)
+    if (db::updateRow(c, QStringLiteral("shop"), {{QStringLiteral("仓库名"), oldName}}, described(name, location, scrap)) != 1)
       return Outcome::refused(QStringLiteral("该仓库已不存在！"), QStringLiteral("提示"));
     c.execute(QStringLiteral("update FCkuchun set 分仓库名 = ? where 分仓库名 = ?"), {name, oldName});
     tx.commit();

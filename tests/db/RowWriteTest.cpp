@@ -1,6 +1,7 @@
 // LORVAN_DB_TEST
 // Many rows written by one statement come back exactly as given, whatever characters their texts
-// hold, and in the order given; a work table's writer stores every value as binding it would.
+// hold, and in the order given; a work table's writer stores every value as binding it would; an
+// update by key columns changes just the rows whose keys match.
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -8,6 +9,8 @@
 #include "db/RowWrite.h"
 #include "reports/WorkTable.h"
 #include "support/TestDatabases.h"
+
+Q_DECLARE_METATYPE(db::Key)
 
 class RowWriteTest : public QObject {
   Q_OBJECT
@@ -90,6 +93,54 @@ private slots:
       QCOMPARE(q.value(1).toDouble(), number);
     }
     QVERIFY(!q.next());
+  }
+
+  // An update by key columns changes exactly the rows whose keys hold the values (all keys, as
+  // stored or with trailing blanks ignored on both sides), each value in its own column.
+  void updateByKeys_data() {
+    using db::Match;
+    QTest::addColumn<db::Keys>("keys");
+    QTest::addColumn<QList<int>>("changed");   // the seeded rows, by their place
+    const QString code = QStringLiteral("货品编码"), place = QStringLiteral("盘点仓");
+    QTest::newRow("as stored") << db::Keys{{code, QStringLiteral("G1")}} << QList<int>{0};
+    QTest::newRow("as stored, blanks count") << db::Keys{{code, QStringLiteral("G1  ")}} << QList<int>{1};
+    QTest::newRow("trailing blanks ignored") << db::Keys{{code, QStringLiteral("G1"), Match::IgnoringTrailingBlanks}} << QList<int>{0, 1};
+    QTest::newRow("the key's trailing blanks ignored")
+        << db::Keys{{code, QStringLiteral("G1 "), Match::IgnoringTrailingBlanks}} << QList<int>{0, 1};
+    QTest::newRow("leading blanks count") << db::Keys{{code, QStringLiteral(" G1"), Match::IgnoringTrailingBlanks}} << QList<int>{};
+    QTest::newRow("every key must hold")
+        << db::Keys{{code, QStringLiteral("G1"), Match::IgnoringTrailingBlanks}, {place, QStringLiteral("乙仓")}} << QList<int>{1};
+    QTest::newRow("a quote in the key") << db::Keys{{code, QStringLiteral("G'2")}} << QList<int>{2};
+    QTest::newRow("no such row") << db::Keys{{code, QStringLiteral("G3")}} << QList<int>{};
+  }
+  void updateByKeys() {
+    QFETCH(db::Keys, keys);
+    QFETCH(QList<int>, changed);
+    db::Connection& c = dbs->business;
+    const QStringList codes{QStringLiteral("G1"), QStringLiteral("G1  "), QStringLiteral("G'2")};
+    db::RowSet seed;
+    for (int i = 0; i < codes.size(); ++i)
+      seed.add({{QStringLiteral("货品编码"), codes[i]}, {QStringLiteral("盘点仓"), i == 1 ? QStringLiteral("乙仓") : QStringLiteral("甲仓")},
+                {QStringLiteral("备注"), QStringLiteral("旧")}, {QStringLiteral("盈亏数量"), 1.0}});
+    db::insertRows(c, QStringLiteral("Kcpd"), seed);
+    QCOMPARE(db::updateRow(c, QStringLiteral("Kcpd"), keys, {{QStringLiteral("盈亏数量"), 2.5}, {QStringLiteral("备注"), QStringLiteral("新")}}),
+             changed.size());
+    QSqlQuery q = c.select(QStringLiteral("select 货品编码, 盘点仓, 备注, 盈亏数量 from Kcpd order by ID"));
+    for (int i = 0; i < codes.size(); ++i) {
+      QVERIFY(q.next());
+      QCOMPARE(q.value(0).toString(), codes[i]);   // the keys themselves stay as stored
+      QCOMPARE(q.value(2).toString(), changed.contains(i) ? QStringLiteral("新") : QStringLiteral("旧"));
+      QCOMPARE(q.value(3).toDouble(), changed.contains(i) ? 2.5 : 1.0);
+    }
+    QVERIFY(!q.next());
+  }
+
+  // An update naming no key would change every row: refused, nothing written.
+  void updateWithoutKeysRefused() {
+    db::insertRow(dbs->business, QStringLiteral("Kcpd"), {{QStringLiteral("备注"), QStringLiteral("旧")}});
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::updateRow(dbs->business, QStringLiteral("Kcpd"), db::Keys{},
+                                                        {{QStringLiteral("备注"), QStringLiteral("新")}}));
+    QCOMPARE(dbs->business.scalar(QStringLiteral("select 备注 from Kcpd")).toString(), QStringLiteral("旧"));
   }
 
 private:
