@@ -3,6 +3,7 @@
 // search finds nothing, and the buttons 新增 修改 删除 打印 查找 导出Excel 关闭.
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 #include "widgets/form/Form.h"
 
@@ -20,24 +21,29 @@ public:
   virtual void Command2_Click() = 0;   // 修改
   virtual void Command3_Click() = 0;   // 删除
   virtual void Command4_Click() = 0;   // 关闭
-  virtual void Command5_Click() = 0;   // 打印
+  // The printout holds exactly the list's rows, in its order, search filter included.
+  virtual void Command5_Click();       // 打印
   virtual void Command6_Click() = 0;   // 查找
-  virtual void Command7_Click() = 0;   // 导出Excel
+  virtual void Command7_Click();       // 导出Excel
   void MSHFlexGrid1_Click(int row);
+  // Re-reads with the current query (a search stays in force).
+  void Loa();
 
 protected:
   // `order`: the buttons' names as they stand left to right; 关闭 (Command4) stands apart at the right.
-  // The caption is followed by the count of rows once they are shown.
-  MasterList(const QString& caption, const QStringList& order, int width);
+  // The caption is followed by the count of rows once they are shown. `what` names the rows in
+  // messages and the export; `printLayout` prints them.
+  MasterList(const QString& caption, const QStringList& order, int width, const QString& what,
+             const QString& printLayout);
 
   // Reads the rows; on failure the user is told ("读取<what>失败：…") and the rows stay as they were.
   void openRows(const QString& sql, const QVariantList& binds, const QString& what);
-  void requeryRows(const QString& what);
   // The current row's value of `column`; invalid when no row is current.
   QVariant current(const QString& column) const;
   bool hasCurrent() const { return currentRow_ >= 0; }
-  // Prints `layoutName` over exactly the rows the list shows, in its order.
-  void printRows(const QString& layoutName);
+  // Asks (under `confirmTitle`) before the current row goes by its own key through `remove`, which
+  // returns why it failed or nothing; the rows are read again either way.
+  void removeCurrent(const QString& confirmTitle, const std::function<QString(qlonglong)>& remove);
   // The count in the caption, and the rows in the first grid with the first row current; when there
   // are none, the empty second grid, with the column names only, over the first.
   void showListRows();
@@ -47,7 +53,7 @@ protected:
 
 private:
   QString load(const QString& sql, const QVariantList& binds);   // empty, or why it failed
-  QString caption_;
+  QString caption_, what_, printLayout_;
   QString sql_;            // the rows shown, for printing
   QVariantList binds_;
   int currentRow_ = -1;

@@ -19,8 +19,6 @@ public:
   // What the find dialog hands back.
   bool store(lists::FindMode, const Criteria& criteria) override;
 
-  // Re-reads with the current query (a search stays in force).
-  void Loa();
   // Stores a change into the row the dialog was opened for; false when it was refused.
   bool Gmodi(const lists::EditValues<Values>& values);
   // Runs the search of the find dialog's fields; false when it failed.
@@ -30,9 +28,7 @@ public:
   void Command2_Click() override;   // 修改
   void Command3_Click() override;   // 删除
   void Command4_Click() override;   // 关闭
-  void Command5_Click() override;   // 打印
   void Command6_Click() override;   // 查找
-  void Command7_Click() override;   // 导出Excel
 
 protected:
   const PartnerKind& kind_;
