@@ -64,6 +64,12 @@ void MasterList::MSHFlexGrid1_Click(int row) {
 
 QVariant MasterList::current(const QString& column) const { return list_->value(currentRow_, column); }
 
+QList<QPair<QString, QVariant>> MasterList::currentColumns() const {
+  QList<QPair<QString, QVariant>> out;
+  for (const QString& column : list_->columns()) out.append({column, current(column)});
+  return out;
+}
+
 // The whole list is read at once: a count in the caption and the current row need every row.
 QString MasterList::load(const QString& sql, const QVariantList& binds) {
   try {

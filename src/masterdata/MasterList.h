@@ -3,8 +3,11 @@
 // search finds nothing, and the buttons 新增 修改 删除 打印 查找 导出Excel 关闭.
 #include <QStringList>
 #include <QVariantList>
+#include <QList>
+#include <QPair>
 #include <functional>
 
+#include "masterdata/ListEdits.h"
 #include "widgets/form/Form.h"
 
 class QTableView;
@@ -41,6 +44,7 @@ protected:
   // The current row's value of `column`; invalid when no row is current.
   QVariant current(const QString& column) const;
   bool hasCurrent() const { return currentRow_ >= 0; }
+  QList<QPair<QString, QVariant>> currentColumns() const;   // every column of the current row
   // Asks (under `confirmTitle`) before the current row goes by its own key through `remove`, which
   // returns why it failed or nothing; the rows are read again either way.
   void removeCurrent(const QString& confirmTitle, const std::function<QString(qlonglong)>& remove);
@@ -57,6 +61,27 @@ private:
   QString sql_;            // the rows shown, for printing
   QVariantList binds_;
   int currentRow_ = -1;
+};
+
+// A master list whose rows its edit dialog adds and changes: 新增 opens the dialog empty, 修改 with
+// the current row (its key and every column).
+template <class Columns>
+class EditableList : public MasterList, public EditTarget<Columns> {
+public:
+  void Command1_Click() override {
+    if (EditDialog<Columns>* dialog = editor()) dialog->openFor(this, EditMode::Add, {});
+  }
+  void Command2_Click() override {
+    if (!hasCurrent()) return;
+    EditValues<Columns> row{current(QStringLiteral("ID")).toLongLong(), {}};
+    for (const auto& [column, value] : currentColumns())
+      row.fields.insert(column, value.template value<typename Columns::mapped_type>());
+    if (EditDialog<Columns>* dialog = editor()) dialog->openFor(this, EditMode::Change, row);
+  }
+
+protected:
+  using MasterList::MasterList;
+  virtual EditDialog<Columns>* editor() = 0;   // the list's edit dialog, shown
 };
 
 }  // namespace lists

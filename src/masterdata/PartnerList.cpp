@@ -12,7 +12,7 @@ namespace partners {
 
 
 PartnerList::PartnerList(const PartnerKind& kind)
-    : MasterList(kind.listCaption,
+    : EditableList(kind.listCaption,
                  {QStringLiteral("Command1"), QStringLiteral("Command3"), QStringLiteral("Command2"),
                   QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
                   QStringLiteral("Command4")},
@@ -69,18 +69,8 @@ bool PartnerList::findFromDialog(const Criteria& criteria) {
   return true;
 }
 
-void PartnerList::Command1_Click() {
-  if (auto* dialog = dynamic_cast<lists::EditDialog<Values>*>(Forms::show(kind_.editForm)))
-    dialog->openFor(this, lists::EditMode::Add, {});
-}
-
-void PartnerList::Command2_Click() {
-  if (!hasCurrent()) return;
-  Values stored;
-  for (const QString& f : list_->columns()) stored.insert(f, current(f).toString());
-  const qlonglong id = current(QStringLiteral("ID")).toLongLong();
-  if (auto* dialog = dynamic_cast<lists::EditDialog<Values>*>(Forms::show(kind_.editForm)))
-    dialog->openFor(this, lists::EditMode::Change, {id, stored});
+lists::EditDialog<Values>* PartnerList::editor() {
+  return dynamic_cast<lists::EditDialog<Values>*>(Forms::show(kind_.editForm));
 }
 
 // By the row's own key: rows that happen to share a code stay.

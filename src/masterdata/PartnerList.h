@@ -7,7 +7,7 @@
 
 namespace partners {
 
-class PartnerList : public lists::MasterList, public lists::EditTarget<Values>, public lists::FindTarget<Criteria> {
+class PartnerList : public lists::EditableList<Values>, public lists::FindTarget<Criteria> {
   Q_OBJECT
 public:
   explicit PartnerList(const PartnerKind& kind);
@@ -24,8 +24,6 @@ public:
   // Runs the search of the find dialog's fields; false when it failed.
   bool findFromDialog(const Criteria& criteria);
 
-  void Command1_Click() override;   // 新增
-  void Command2_Click() override;   // 修改
   void Command3_Click() override;   // 删除
   void Command4_Click() override;   // 关闭
   void Command6_Click() override;   // 查找
@@ -34,6 +32,7 @@ protected:
   const PartnerKind& kind_;
 
 private:
+  lists::EditDialog<Values>* editor() override;
   void open(const Query& q);
 };
 

@@ -13,7 +13,7 @@ LORVAN_FORM(YgzlD, Forms::Kind::Child)
 
 
 YgzlD::YgzlD()
-    : MasterList(QStringLiteral("员工--资料 "),
+    : EditableList(QStringLiteral("员工--资料 "),
                  {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3"),
                   QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
                   QStringLiteral("Command4")},
@@ -70,18 +70,7 @@ void YgzlD::FindYg(const employees::Criteria& criteria) {
   showListRows();
 }
 
-void YgzlD::Command1_Click() {
-  if (lists::EditDialog<employees::Values>* dialog = Forms::show<Ygedit>())
-    dialog->openFor(this, lists::EditMode::Add, {});
-}
-
-void YgzlD::Command2_Click() {
-  if (!hasCurrent()) return;
-  employees::Values stored;
-  for (const QString& f : list_->columns()) stored.insert(f, current(f));
-  if (lists::EditDialog<employees::Values>* dialog = Forms::show<Ygedit>())
-    dialog->openFor(this, lists::EditMode::Change, {current(QStringLiteral("ID")).toLongLong(), stored});
-}
+lists::EditDialog<employees::Values>* YgzlD::editor() { return Forms::show<Ygedit>(); }
 
 void YgzlD::Command3_Click() {
   removeCurrent(QStringLiteral("删除"), [](qlonglong id) { return employees::remove(app::mainConnection(), id); });
