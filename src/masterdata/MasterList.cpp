@@ -9,12 +9,15 @@
 #include "core/Session.h"
 #include "masterdata/ListOutput.h"
 #include "platform/Dialogs.h"
+#include "platform/Question.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/QueryModel.h"
 
 namespace lists {
 
-MasterList::MasterList(const QString& caption, const QStringList& order, int width) : caption_(caption) {
+MasterList::MasterList(const QString& caption, const QStringList& order, int width, const QString& what,
+                       const QString& printLayout)
+    : caption_(caption), what_(what), printLayout_(printLayout) {
   setWindowTitle(caption);
   list_ = new QueryModel(this);
   grid1_ = makeGrid(this, QStringLiteral("MSHFlexGrid1"));
@@ -61,6 +64,12 @@ void MasterList::MSHFlexGrid1_Click(int row) {
 
 QVariant MasterList::current(const QString& column) const { return list_->value(currentRow_, column); }
 
+QList<QPair<QString, QVariant>> MasterList::currentColumns() const {
+  QList<QPair<QString, QVariant>> out;
+  for (const QString& column : list_->columns()) out.append({column, current(column)});
+  return out;
+}
+
 // The whole list is read at once: a count in the caption and the current row need every row.
 QString MasterList::load(const QString& sql, const QVariantList& binds) {
   try {
@@ -84,15 +93,28 @@ void MasterList::openRows(const QString& sql, const QVariantList& binds, const Q
   if (!sql_.isEmpty()) load(sql_, binds_);   // the rows shown before, if they can still be read
 }
 
-void MasterList::requeryRows(const QString& what) {
-  if (sql_.isEmpty()) return;
-  const QString error = load(sql_, binds_);
-  if (!error.isEmpty()) ui::msgBox(QStringLiteral("读取") + what + QStringLiteral("失败：") + error, what);
+void MasterList::Loa() {
+  if (!sql_.isEmpty()) {
+    const QString error = load(sql_, binds_);
+    if (!error.isEmpty()) ui::msgBox(QStringLiteral("读取") + what_ + QStringLiteral("失败：") + error, what_);
+  }
+  showListRows();
 }
 
-void MasterList::printRows(const QString& layoutName) {
-  if (app::session().hasBusiness()) dataenv::showQuery(layoutName, app::mainConnection(), sql_, binds_);
+void MasterList::removeCurrent(const QString& confirmTitle, const std::function<QString(qlonglong)>& remove) {
+  if (!hasCurrent()) return;
+  if (ui::msgBox(QStringLiteral("确实要删除吗？"), confirmTitle, ui::Buttons::OkCancel, ui::Answer::Cancel) == ui::Answer::Cancel)
+    return;
+  const QString error = remove(current(QStringLiteral("ID")).toLongLong());
+  if (!error.isEmpty()) ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
+  Loa();
 }
+
+void MasterList::Command5_Click() {
+  if (app::session().hasBusiness()) dataenv::showQuery(printLayout_, app::mainConnection(), sql_, binds_);
+}
+
+void MasterList::Command7_Click() { exportList(what_, grid1_); }
 
 void MasterList::showListRows() {
   setWindowTitle(caption_ + QStringLiteral(" －* 共: %1 条记录 *－").arg(list_->rowCount()));

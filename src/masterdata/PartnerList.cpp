@@ -1,7 +1,6 @@
 #include "masterdata/PartnerList.h"
 
 
-#include "masterdata/ListOutput.h"
 #include "widgets/form/QueryModel.h"
 #include "masterdata/PartnerFind.h"
 #include "platform/Dialogs.h"
@@ -11,15 +10,13 @@
 
 namespace partners {
 
-namespace {
-}  // namespace
 
 PartnerList::PartnerList(const PartnerKind& kind)
-    : MasterList(kind.listCaption,
+    : EditableList(kind.listCaption,
                  {QStringLiteral("Command1"), QStringLiteral("Command3"), QStringLiteral("Command2"),
                   QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
                   QStringLiteral("Command4")},
-                 760),
+                 760, kind.listCaption, kind.reportLayout),
       kind_(kind) {}
 
 void PartnerList::Form_Load() {
@@ -37,11 +34,6 @@ void PartnerList::open(const Query& q) {
   openRows(q.sql, q.binds, kind_.listCaption);
   // The opening balance is an amount kept as text: it shows and exports as one.
   if (const int opening = list_->columnIndex(QStringLiteral("期初结存")); opening >= 0) list_->setNumberColumn(opening);
-}
-
-void PartnerList::Loa() {
-  requeryRows(kind_.listCaption);
-  showListRows();
 }
 
 bool PartnerList::store(lists::EditMode mode, const lists::EditValues<Values>& values) {
@@ -77,38 +69,19 @@ bool PartnerList::findFromDialog(const Criteria& criteria) {
   return true;
 }
 
-void PartnerList::Command1_Click() {
-  if (auto* dialog = dynamic_cast<lists::EditDialog<Values>*>(Forms::show(kind_.editForm)))
-    dialog->openFor(this, lists::EditMode::Add, {});
+lists::EditDialog<Values>* PartnerList::editor() {
+  return dynamic_cast<lists::EditDialog<Values>*>(Forms::show(kind_.editForm));
 }
 
-void PartnerList::Command2_Click() {
-  if (!hasCurrent()) return;
-  Values stored;
-  for (const QString& f : list_->columns()) stored.insert(f, current(f).toString());
-  const qlonglong id = current(QStringLiteral("ID")).toLongLong();
-  if (auto* dialog = dynamic_cast<lists::EditDialog<Values>*>(Forms::show(kind_.editForm)))
-    dialog->openFor(this, lists::EditMode::Change, {id, stored});
-}
-
+// By the row's own key: rows that happen to share a code stay.
 void PartnerList::Command3_Click() {
-  if (!hasCurrent()) return;
-  if (ui::msgBox(QStringLiteral("确实要删除吗？"), QString(), ui::Buttons::OkCancel, ui::Answer::Cancel) == ui::Answer::Cancel) return;
-  // By the row's own key: rows that happen to share a code stay.
-  const QString error = partners::remove(app::mainConnection(), kind_, current(QStringLiteral("ID")).toLongLong());
-  if (!error.isEmpty()) ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
-  Loa();
+  removeCurrent(QString(), [this](qlonglong id) { return partners::remove(app::mainConnection(), kind_, id); });
 }
 
 void PartnerList::Command4_Click() { Forms::unload(kind_.listForm); }
 
-// The printout holds exactly the list's rows, in its order, search filter included.
-void PartnerList::Command5_Click() { printRows(kind_.reportLayout); }
-
 void PartnerList::Command6_Click() {
   if (auto* dialog = dynamic_cast<PartnerFind*>(Forms::show(kind_.findForm))) dialog->openFor(this);
 }
-
-void PartnerList::Command7_Click() { lists::exportList(kind_.listCaption, grid1_); }
 
 }  // namespace partners

@@ -7,7 +7,7 @@
 
 namespace partners {
 
-class PartnerList : public lists::MasterList, public lists::EditTarget<Values>, public lists::FindTarget<Criteria> {
+class PartnerList : public lists::EditableList<Values>, public lists::FindTarget<Criteria> {
   Q_OBJECT
 public:
   explicit PartnerList(const PartnerKind& kind);
@@ -19,25 +19,20 @@ public:
   // What the find dialog hands back.
   bool store(lists::FindMode, const Criteria& criteria) override;
 
-  // Re-reads with the current query (a search stays in force).
-  void Loa();
   // Stores a change into the row the dialog was opened for; false when it was refused.
   bool Gmodi(const lists::EditValues<Values>& values);
   // Runs the search of the find dialog's fields; false when it failed.
   bool findFromDialog(const Criteria& criteria);
 
-  void Command1_Click() override;   // 新增
-  void Command2_Click() override;   // 修改
   void Command3_Click() override;   // 删除
   void Command4_Click() override;   // 关闭
-  void Command5_Click() override;   // 打印
   void Command6_Click() override;   // 查找
-  void Command7_Click() override;   // 导出Excel
 
 protected:
   const PartnerKind& kind_;
 
 private:
+  lists::EditDialog<Values>* editor() override;
   void open(const Query& q);
 };
 

@@ -1,7 +1,6 @@
 #include "masterdata/YgzlD.h"
 
 
-#include "masterdata/ListOutput.h"
 #include "widgets/form/QueryModel.h"
 #include "masterdata/Ygedit.h"
 #include "masterdata/Ygfind.h"
@@ -12,15 +11,13 @@
 
 LORVAN_FORM(YgzlD, Forms::Kind::Child)
 
-namespace {
-}  // namespace
 
 YgzlD::YgzlD()
-    : MasterList(QStringLiteral("员工--资料 "),
+    : EditableList(QStringLiteral("员工--资料 "),
                  {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3"),
                   QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
                   QStringLiteral("Command4")},
-                 800) {}
+                 800, QStringLiteral("员工资料"), QStringLiteral("YgzlR")) {}
 
 void YgzlD::Form_Load() {
   open(employees::listQuery());
@@ -34,11 +31,6 @@ void YgzlD::Form_Unload(bool&) {
 }
 
 void YgzlD::open(const employees::Query& q) { openRows(q.sql, q.binds, QStringLiteral("员工资料")); }
-
-void YgzlD::Loa() {
-  requeryRows(QStringLiteral("员工资料"));
-  showListRows();
-}
 
 bool YgzlD::store(lists::EditMode mode, const lists::EditValues<employees::Values>& values) {
   if (mode == lists::EditMode::Change) return Gmodi(values);
@@ -78,35 +70,14 @@ void YgzlD::FindYg(const employees::Criteria& criteria) {
   showListRows();
 }
 
-void YgzlD::Command1_Click() {
-  if (lists::EditDialog<employees::Values>* dialog = Forms::show<Ygedit>())
-    dialog->openFor(this, lists::EditMode::Add, {});
-}
-
-void YgzlD::Command2_Click() {
-  if (!hasCurrent()) return;
-  employees::Values stored;
-  for (const QString& f : list_->columns()) stored.insert(f, current(f));
-  if (lists::EditDialog<employees::Values>* dialog = Forms::show<Ygedit>())
-    dialog->openFor(this, lists::EditMode::Change, {current(QStringLiteral("ID")).toLongLong(), stored});
-}
+lists::EditDialog<employees::Values>* YgzlD::editor() { return Forms::show<Ygedit>(); }
 
 void YgzlD::Command3_Click() {
-  if (!hasCurrent()) return;
-  if (ui::msgBox(QStringLiteral("确实要删除吗？"), QStringLiteral("删除"), ui::Buttons::OkCancel, ui::Answer::Cancel) == ui::Answer::Cancel)
-    return;
-  const QString error = employees::remove(app::mainConnection(), current(QStringLiteral("ID")).toLongLong());
-  if (!error.isEmpty()) ui::msgBox(QStringLiteral("删除失败：") + error, QStringLiteral("删除"));
-  Loa();
+  removeCurrent(QStringLiteral("删除"), [](qlonglong id) { return employees::remove(app::mainConnection(), id); });
 }
 
 void YgzlD::Command4_Click() { Forms::unload<YgzlD>(); }
 
-// The printout holds exactly the listed employees (after a search, the search result).
-void YgzlD::Command5_Click() { printRows(QStringLiteral("YgzlR")); }
-
 void YgzlD::Command6_Click() {
   if (auto* dialog = Forms::show<Ygfind>()) dialog->openFor(this);
 }
-
-void YgzlD::Command7_Click() { lists::exportList(QStringLiteral("员工资料"), grid1_); }

@@ -4,8 +4,7 @@
 #include "masterdata/ListEdits.h"
 #include "masterdata/MasterList.h"
 
-class YgzlD : public lists::MasterList, public lists::EditTarget<employees::Values>,
-              public lists::FindTarget<employees::Criteria> {
+class YgzlD : public lists::EditableList<employees::Values>, public lists::FindTarget<employees::Criteria> {
   Q_OBJECT
 public:
   YgzlD();
@@ -17,19 +16,14 @@ public:
   // What Ygfind hands back.
   bool store(lists::FindMode, const employees::Criteria& criteria) override;
 
-  // Re-reads with the current query (a search stays in force).
-  void Loa();
   // Stores a change into the row the dialog was opened for; false when it was refused.
   bool Gmodi(const lists::EditValues<employees::Values>& values);
   void FindYg(const employees::Criteria& criteria);   // runs the search
-  void Command1_Click() override;   // 新增
-  void Command2_Click() override;   // 修改
   void Command3_Click() override;   // 删除
   void Command4_Click() override;   // 关闭
-  void Command5_Click() override;   // 打印
   void Command6_Click() override;   // 查找
-  void Command7_Click() override;   // 导出Excel
 
 private:
+  lists::EditDialog<employees::Values>* editor() override;
   void open(const employees::Query& q);
 };

@@ -1,5 +1,4 @@
 #include "payroll/JJgxEdit.h"
-#include "widgets/form/CommandButton.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,16 +36,7 @@ JJgxEdit::JJgxEdit() {
   fields->addWidget(Combo2, 1, 0);
   fields->addWidget(Combo1, 1, 1);
   fields->addWidget(Text2, 1, 2);
-  auto button = [this](const char* name, const QString& caption, void (JJgxEdit::*handler)()) {
-    return commandButton(this, name, caption, handler);
-  };
-  Command3 = button("Command3", QStringLiteral("确定"), &JJgxEdit::Command3_Click);
-  Command1 = button("Command1", QStringLiteral("确定"), &JJgxEdit::Command1_Click);
-  Command4 = button("Command4", QStringLiteral("查找"), &JJgxEdit::Command4_Click);
-  Command2 = button("Command2", QStringLiteral("取消"), &JJgxEdit::Command2_Click);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  for (QPushButton* b : {Command3, Command1, Command4, Command2}) buttons->addWidget(b);
+  QHBoxLayout* buttons = makeButtons();
   auto* page = new QVBoxLayout(this);
   page->addLayout(fields);
   page->addLayout(buttons);
@@ -56,15 +46,8 @@ JJgxEdit::JJgxEdit() {
 }
 
 void JJgxEdit::openFor(PayrollEntryTarget* list, Mode mode, const PayrollEntry& entry) {
-  list_.set(list);
-  mode_ = mode;
-  const QString suffix = mode == Mode::Add      ? QStringLiteral("名称添加")
-                         : mode == Mode::Modify ? QStringLiteral("名称修改")
-                                                : QStringLiteral("工序查找");
-  setWindowTitle(payroll::operationKindText(entry.kind) + suffix);
-  Command3->setVisible(mode == Mode::Add);
-  Command1->setVisible(mode == Mode::Modify);
-  Command4->setVisible(mode == Mode::Find);
+  openAs(list, mode, payroll::operationKindText(entry.kind),
+         {QStringLiteral("名称添加"), QStringLiteral("名称修改"), QStringLiteral("工序查找")});
   rateLabel_->setVisible(mode != Mode::Find);
   Text2->setVisible(mode != Mode::Find);
   try {
@@ -96,18 +79,5 @@ void JJgxEdit::Command3_Click() {
   // The name and rate stay for the next job type; a failed save keeps everything.
   if (list_.store(Mode::Add, entry())) Combo1->setEditText(QString());
 }
-
-void JJgxEdit::Command1_Click() {
-  if (!complete()) return;
-  if (list_ && !list_.store(Mode::Modify, entry())) return;
-  Tuigzedit();
-}
-
-void JJgxEdit::Command4_Click() {
-  list_.store(Mode::Find, entry());
-  Tuigzedit();
-}
-
-void JJgxEdit::Command2_Click() { Tuigzedit(); }
 
 void JJgxEdit::Tuigzedit() { Forms::unload<JJgxEdit>(); }

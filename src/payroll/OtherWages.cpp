@@ -50,16 +50,8 @@ QVariantList storedRow(db::Connection& c, const QList<PayItem>& items, qlonglong
 
 ListSql otherWageList(const QList<PayItem>& items, const QDate& from, const QDate& to, const QString& department,
                       const QString& employee) {
-  ListSql l{QStringLiteral("select ID,部门,姓名,日期%1 from GqitaB where 日期 >= ? and 日期 <= ?").arg(itemColumns(items)),
-            {from.toString(kDay), to.toString(kDay)}};
-  if (!everyDepartment(department)) {
-    l.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
-    l.binds << department;
-  }
-  if (!employee.trimmed().isEmpty()) {
-    l.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("姓名"));
-    l.binds << employee;
-  }
+  ListSql l = periodLines(QStringLiteral("select ID,部门,姓名,日期%1 from GqitaB").arg(itemColumns(items)), from, to, department,
+                          employee);
   l.sql += QStringLiteral(" order by 日期, 部门, 姓名, ID");
   return l;
 }

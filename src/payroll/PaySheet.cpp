@@ -22,7 +22,6 @@ namespace payroll {
 
 namespace {
 
-const QString kSheetDay = QStringLiteral("yyyy/MM/dd");
 const QString kSheetInService = QStringLiteral("√");
 const QString kSheetTotal = QStringLiteral("合   计");
 const QString kSheetTotalName = QStringLiteral("　");
@@ -36,17 +35,9 @@ QString sheetOrEmpty(const QString& t) { return t.isNull() ? QStringLiteral("") 
 
 // The period and the filters, tested on the lines' own department and name.
 QString lineFilter(const SheetRequest& r, QVariantList& binds) {
-  QString where = QStringLiteral(" where 日期 >= ? and 日期 <= ?");
-  binds << r.from.toString(kSheetDay) << r.to.toString(kSheetDay);
-  if (!everyDepartment(r.department)) {
-    where += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
-    binds << r.department;
-  }
-  if (!r.employee.trimmed().isEmpty()) {
-    where += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("姓名"));
-    binds << r.employee;
-  }
-  return where;
+  const ListSql l = periodLines(QString(), r.from, r.to, r.department, r.employee);
+  binds << l.binds;
+  return l.sql;
 }
 
 struct NameSums {
@@ -270,18 +261,10 @@ void streamSheet(db::Connection& business, db::Connection& work, const SheetRequ
 void setBetweenSheetReads(std::function<void()> hook) { betweenReads() = std::move(hook); }
 
 QList<StaffRow> staffInScope(db::Connection& c, const QString& department, const QString& employee, bool byDepartment) {
-  QString sql = QStringLiteral("select 员工名称, 部门, 基本工资 from ygzl where rtrim(是否在职) = ?");
-  QVariantList binds{kSheetInService};
-  if (!everyDepartment(department)) {
-    sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
-    binds << department;
-  }
-  if (!employee.trimmed().isEmpty()) {
-    sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("员工名称"));
-    binds << employee;
-  }
-  sql += byDepartment ? QStringLiteral(" order by 部门, ID") : QStringLiteral(" order by ID");
-  QSqlQuery q = c.select(sql, binds);
+  ListSql l{QStringLiteral("select 员工名称, 部门, 基本工资 from ygzl where rtrim(是否在职) = ?"), {kSheetInService}};
+  narrowToPeople(l, department, employee, QStringLiteral("员工名称"));
+  l.sql += byDepartment ? QStringLiteral(" order by 部门, ID") : QStringLiteral(" order by ID");
+  QSqlQuery q = c.select(l.sql, l.binds);
   QList<StaffRow> out;
   while (q.next()) out << StaffRow{q.value(0).toString(), q.value(1).toString(), q.value(2)};
   return out;

@@ -17,18 +17,27 @@ QString allDepartments() { return QStringLiteral("所有部门"); }
 
 bool everyDepartment(const QString& department) { return department == allDepartments() || department.trimmed().isEmpty(); }
 
-ListSql wageList(PayKind kind, const QDate& from, const QDate& to, const QString& department, const QString& employee) {
-  const QString day = QStringLiteral("yyyy/MM/dd");
-  ListSql l{QStringLiteral("select * from %1 where 日期 >= ? and 日期 <= ?").arg(wages::tableOf(kind).table),
-            {from.toString(day), to.toString(day)}};
+void narrowToPeople(ListSql& list, const QString& department, const QString& employee, const QString& nameColumn) {
   if (!everyDepartment(department)) {
-    l.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
-    l.binds << department;
+    list.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("部门"));
+    list.binds << department;
   }
   if (!employee.trimmed().isEmpty()) {
-    l.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(QStringLiteral("姓名"));
-    l.binds << employee;
+    list.sql += QStringLiteral(" and ") + db::dialect::rtrimEquals(nameColumn);
+    list.binds << employee;
   }
+}
+
+ListSql periodLines(const QString& select, const QDate& from, const QDate& to, const QString& department,
+                    const QString& employee) {
+  const QString day = QStringLiteral("yyyy/MM/dd");
+  ListSql l{select + QStringLiteral(" where 日期 >= ? and 日期 <= ?"), {from.toString(day), to.toString(day)}};
+  narrowToPeople(l, department, employee);
+  return l;
+}
+
+ListSql wageList(PayKind kind, const QDate& from, const QDate& to, const QString& department, const QString& employee) {
+  ListSql l = periodLines(QStringLiteral("select * from %1").arg(wages::tableOf(kind).table), from, to, department, employee);
   l.sql += kind == PayKind::Piece ? QStringLiteral(" order by 日期 desc, 部门, 姓名, ID")
                                   : QStringLiteral(" order by 日期, 部门, 姓名, ID");
   return l;

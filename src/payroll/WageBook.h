@@ -22,6 +22,16 @@ QString allDepartments();
 // (a new company types departments into the employee form and defines none to choose from).
 bool everyDepartment(const QString& department);
 
+// Narrows `list` (a statement already holding its where) to `department` unless everyDepartment()
+// holds for it, and to the person named `employee` in `nameColumn` unless it is blank; both compared
+// with trailing blanks ignored.
+void narrowToPeople(ListSql& list, const QString& department, const QString& employee,
+                    const QString& nameColumn = QStringLiteral("姓名"));
+// `select` over the lines dated from `from` to `to` (both included), narrowed to `department` and
+// `employee` as narrowToPeople() does; no order.
+ListSql periodLines(const QString& select, const QDate& from, const QDate& to, const QString& department,
+                    const QString& employee);
+
 // The lines dated from `from` to `to` (both included), of `department` unless it is
 // everyDepartment() holds for it, of `employee` unless it is blank; piece work newest first, time work oldest
 // first, then by department, employee and ID. The columns are the table's own, in its order.
