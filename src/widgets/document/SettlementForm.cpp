@@ -38,7 +38,6 @@ const QString kTotalCaption = QStringLiteral("    合　　　计");
 const QString kDiscount = QStringLiteral("折扣金额");
 const QString kRemark = QStringLiteral("备注");
 constexpr int kBlankLines = docs::LineBuffer::kBlankLines;
-constexpr int kNowColumn = docs::SettlementLines::kNowColumn;
 }  // namespace
 
 namespace docs {
@@ -137,7 +136,7 @@ class PaidNowDelegate : public docs::EnterCellDelegate {
 public:
   explicit PaidNowDelegate(SettlementForm* form) : EnterCellDelegate(form), form_(form) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    if (index.column() != kNowColumn || !form_->shown_->isLineRow(index.row()) || !form_->doc_.mayChange())
+    if (index.column() != form_->nowColumn() || !form_->shown_->isLineRow(index.row()) || !form_->doc_.mayChange())
       return nullptr;
     auto* e = new QLineEdit(parent);
     installNumericFilter(e, QStringLiteral("0123456789."));
@@ -215,8 +214,7 @@ void SettlementForm::build() {
   MSHFlexGrid1 = new QTableView(this);
   MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
   MSHFlexGrid1->setModel(shown_);
-  const int widths[] = {2200, 1200, 1050, 1050, 1050, 1050, 1200, 1500};
-  for (int c = 0; c < shown_->columnCount(); ++c) MSHFlexGrid1->setColumnWidth(c, px(widths[c]));
+  for (int c = 0; c < shown_->columnCount(); ++c) MSHFlexGrid1->setColumnWidth(c, px(shown_->widthOf(c)));
   MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
   MSHFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   MSHFlexGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -228,11 +226,12 @@ void SettlementForm::build() {
 
   auto* totals = new TotalsUnderColumns(MSHFlexGrid1, this);
   for (auto [target, name, column] :
-       {std::tuple{&C_jine, "C_jine", 2}, std::tuple{&C_j, "C_j", 3}, std::tuple{&C_j1, "C_j1", 4},
-        std::tuple{&C_j2, "C_j2", 5}, std::tuple{&C_j3, "C_j3", kNowColumn}}) {
+       {std::tuple{&C_jine, "C_jine", kind_.totalColumn}, std::tuple{&C_j, "C_j", kind_.paidColumn},
+        std::tuple{&C_j1, "C_j1", kind_.returnedColumn}, std::tuple{&C_j2, "C_j2", kind_.openColumn},
+        std::tuple{&C_j3, "C_j3", kind_.nowColumn}}) {
     *target = controls::label(this, QString::fromLatin1(name), QString());
     (*target)->setStyleSheet(QStringLiteral("color: #0000ff;"));
-    totals->add(*target, column);
+    totals->add(*target, shown_->columnOf(column));
   }
   outer->addWidget(totals);
 
@@ -308,7 +307,7 @@ void SettlementForm::Form_Load() {
   blankEditorTable();
   showLines();
   showState();
-  if (kind_.editorShownAtStart && shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(0, kNowColumn));
+  if (kind_.editorShownAtStart && shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(0, nowColumn()));
 }
 
 bool SettlementForm::hasUnsavedLines() const {
@@ -359,6 +358,8 @@ settle::Header SettlementForm::header() const {
 QList<settle::Line> SettlementForm::lines() const { return shown_->lines(); }
 
 QString SettlementForm::chooserPartner() const { return partText(kind_.partnerColumn); }
+
+int SettlementForm::nowColumn() const { return shown_->columnOf(kind_.nowColumn); }
 
 QString SettlementForm::amountText(qint64 cents) const { return fmt::moneyShown(fmt::fromCents(cents)); }
 
@@ -486,7 +487,7 @@ void SettlementForm::enterCell(int row, const QString& text) {
     ui::msgBox(e.text, kTip);
   }
   RefreshLines();
-  MSHFlexGrid1->setCurrentIndex(shown_->index(row, kNowColumn));
+  MSHFlexGrid1->setCurrentIndex(shown_->index(row, nowColumn()));
 }
 
 void SettlementForm::Command5_Click() {

@@ -128,6 +128,7 @@ private:
   void blankEditorTable();
   void clearTotals();
   QString amountText(qint64 cents) const;
+  int nowColumn() const;   // the grid column of the amount paid now, the only one taking input
   qint64 firstFreeRow();   // the first row that is no line, appended when there is none
 
   const docs::DocumentType* type_ = nullptr;
