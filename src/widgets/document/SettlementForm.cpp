@@ -298,7 +298,7 @@ void SettlementForm::Form_Load() {
       layout.blanks.insert(c, QStringLiteral(" "));
     layout.orderColumn = kind_.bufferOrderColumn;
     buffer_ = std::make_unique<docs::LineBuffer>(app::tempConnection(), layout);
-    docs::fillPartnerList(Combo1, kind_.partnerQuery);
+    docs::fillPartnerList(Combo1, part(kind_.partnerColumn).field->query);
     buffer_->prefill(kBlankLines);
     doc_.renumber();
   } catch (const db::DbError& e) {
