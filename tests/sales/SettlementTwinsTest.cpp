@@ -455,6 +455,27 @@ private slots:
     QCOMPARE(c.scalar("select count(*) from SearchDG where 单号 = ?", {source}).toInt(), 0);
   }
 
+  // Each side's parts are checked as it registers: sound as built; a part named by a column its
+  // table lacks, printing what its layout does not read, or exporting to the number's line is told.
+  void partsAreCheckedAsTheSideRegisters_data() { bothSides(); }
+  void partsAreCheckedAsTheSideRegisters() {
+    QFETCH(QString, sideName);
+    const Side s = side(sideName);
+    QCOMPARE(docs::settlementProblems(s.kind), QStringList());
+    SettlementKind bad = s.kind;
+    bad.amountColumn = QStringLiteral("金额X");
+    QList<docs::HeaderField> parts = docs::settlementParts(bad);
+    QCOMPARE(parts.size(), 5);
+    const QStringList wrong = docs::settlementProblems(bad);
+    QCOMPARE(wrong.size(), 2);
+    QVERIFY2(wrong[0].contains("no column of " + s.kind.lineTable), qPrintable(wrong[0]));
+    QVERIFY2(wrong[1].contains("does not read"), qPrintable(wrong[1]));
+    parts = docs::settlementParts(s.kind);
+    parts[0].exportSlot = 3;
+    QList<int> taken{3};
+    QCOMPARE(docs::partProblems("x ", s.kind.lineTable, parts, taken).size(), 1);
+  }
+
   // Opened by its number: exactly that one, in the viewing state with the side's title.
   void openedByNumber_data() {
     addSides();

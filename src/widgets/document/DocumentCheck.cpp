@@ -1,6 +1,6 @@
 // The check of a document's settings as it registers: every part against the line table it is
 // stored in, every print column against the layout that reads it, every export line in range and
-// taken once.
+// taken once. The settlement windows check their parts by the same steps.
 #include <QSet>
 
 #include "core/DocumentIndex.h"
@@ -31,6 +31,43 @@ QSet<QString> readByLayout(const QString& layoutName) {
 }
 }  // namespace
 
+QStringList partProblems(const QString& who, const QString& tableName, const QList<HeaderField>& parts, QList<int>& takenLines) {
+  const db::TableDef* table = db::findTable(tableName);
+  if (!table) return {who + QStringLiteral("no line table ") + tableName};
+  QStringList wrong;
+  QSet<QString> names;
+  for (const HeaderField& f : parts) {
+    const QString name = f.storedColumn;
+    if (f.kind != FieldKind::Note && name.isEmpty()) wrong << who + QStringLiteral("a part without a name: ") + f.label;
+    if (!name.isEmpty() && names.contains(name)) wrong << who + QStringLiteral("two parts named ") + name;
+    names << name;
+    if (!name.isEmpty() && !hasColumn(*table, name))
+      wrong << who + QStringLiteral("part %1 is no column of %2").arg(name, table->name);
+    if (f.exportSlot != 0) {
+      if (f.exportSlot < 1 || f.exportSlot > 12 || takenLines.contains(f.exportSlot))
+        wrong << who + QStringLiteral("part %1 exports to line %2").arg(name).arg(f.exportSlot);
+      takenLines << f.exportSlot;
+    }
+  }
+  return wrong;
+}
+
+QStringList printProblems(const QString& who, const QList<HeaderField>& parts, const QString& printLayout) {
+  if (!dataenv::hasLayout(printLayout)) return {who + QStringLiteral("no print layout ") + printLayout};
+  QStringList wrong;
+  const QSet<QString> read = readByLayout(printLayout);
+  for (const HeaderField& f : parts)
+    if (!f.print.isEmpty() && !read.contains(f.print))
+      wrong << who + QStringLiteral("part %1 prints %2, which %3 does not read").arg(f.storedColumn, f.print, printLayout);
+  return wrong;
+}
+
+void stopOnProblems(const QStringList& wrong, const char* where) {
+  if (wrong.isEmpty()) return;
+  qCritical("%s", qUtf8Printable(wrong.join(QLatin1Char('\n'))));
+  Q_ASSERT_X(false, where, qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
 QStringList documentProblems(const DocumentSettings& s) {
   QStringList wrong;
   const QString who = s.prefix + QLatin1Char(' ');
@@ -41,40 +78,17 @@ QStringList documentProblems(const DocumentSettings& s) {
   if (!hasColumn(*table, s.dateColumn)) wrong << who + QStringLiteral("date column ") + s.dateColumn;
   if (!s.write && !s.writeWith) wrong << who + QStringLiteral("no save step");
   if (!s.erase) wrong << who + QStringLiteral("no delete step");
-  QSet<QString> names;
-  QSet<int> taken{3};
+  QList<int> taken{3};
   if (s.showTotal) taken << 12;
-  for (const HeaderField& f : s.header) {
-    const QString name = f.storedColumn;
-    if (f.kind != FieldKind::Note && name.isEmpty()) wrong << who + QStringLiteral("a part without a name: ") + f.label;
-    if (!name.isEmpty() && names.contains(name)) wrong << who + QStringLiteral("two parts named ") + name;
-    names << name;
-    if (!name.isEmpty() && !hasColumn(*table, name))
-      wrong << who + QStringLiteral("part %1 is no column of %2").arg(name, table->name);
-    if (f.exportSlot != 0) {
-      if (f.exportSlot < 1 || f.exportSlot > 12 || taken.contains(f.exportSlot))
-        wrong << who + QStringLiteral("part %1 exports to line %2").arg(name).arg(f.exportSlot);
-      taken << f.exportSlot;
-    }
-  }
+  wrong << partProblems(who, type->lineTable, s.header, taken);
   for (const auto& [slot, text] : s.exportTexts) {
     if (slot < 1 || slot > 12 || taken.contains(slot)) wrong << who + QStringLiteral("export text to line %1").arg(slot);
     taken << slot;
   }
   if (s.printLayout.isEmpty()) return wrong;
-  if (!dataenv::hasLayout(s.printLayout)) return wrong << who + QStringLiteral("no print layout ") + s.printLayout;
-  const QSet<QString> read = readByLayout(s.printLayout);
-  for (const HeaderField& f : s.header)
-    if (!f.print.isEmpty() && !read.contains(f.print))
-      wrong << who + QStringLiteral("part %1 prints %2, which %3 does not read").arg(f.storedColumn, f.print, s.printLayout);
-  return wrong;
+  return wrong << printProblems(who, s.header, s.printLayout);
 }
 
-void checkDocument(const DocumentSettings& settings) {
-  const QStringList wrong = documentProblems(settings);
-  if (wrong.isEmpty()) return;
-  qCritical("%s", qUtf8Printable(wrong.join(QLatin1Char('\n'))));
-  Q_ASSERT_X(false, "docs::checkDocument", qPrintable(wrong.join(QLatin1Char('\n'))));
-}
+void checkDocument(const DocumentSettings& settings) { stopOnProblems(documentProblems(settings), "docs::checkDocument"); }
 
 }  // namespace docs

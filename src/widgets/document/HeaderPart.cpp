@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpressionValidator>
 
 #include "platform/Clock.h"
 #include "widgets/document/DocumentFrame.h"
@@ -92,7 +93,7 @@ HeaderField noteField(const QString& text, const QString& name, int row, int col
 
 bool isList(FieldKind kind) {
   return kind == FieldKind::Partner || kind == FieldKind::Warehouse || kind == FieldKind::Salesman || kind == FieldKind::Unit ||
-         kind == FieldKind::OtherWarehouse;
+         kind == FieldKind::OtherWarehouse || kind == FieldKind::Choice;
 }
 
 QWidget* makeValueWidget(QWidget* form, const HeaderField& f) {
@@ -101,6 +102,7 @@ QWidget* makeValueWidget(QWidget* form, const HeaderField& f) {
       auto* box = new QLineEdit(form);
       box->setObjectName(f.comboName);
       if (f.maxLength > 0) box->setMaxLength(f.maxLength);
+      if (!f.pattern.isEmpty()) box->setValidator(new QRegularExpressionValidator(QRegularExpression(f.pattern), box));
       return box;
     }
     case FieldKind::Date: {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -26,6 +27,7 @@ enum class FieldKind {
   Date,             // a date picker showing "yyyy/MM/dd", today on a new document
   Check,            // a check box
   Note,             // a fixed caption, no value
+  Choice,           // a list of fixed choices (HeaderField::choices), its choice held in a box
 };
 
 // How a date part prints and exports: as stored ("yyyy/MM/dd"), or as the workstation writes dates.
@@ -66,6 +68,8 @@ struct HeaderField {
   QString exportLabel = {};     // before its value there; empty: `label`
   DateText dateText = DateText::Stored;
   int maxLength = 0;            // a text box's; 0: no limit of its own
+  QString pattern = {};         // a text box takes only what matches it; empty: anything
+  QStringList choices = {};     // a Choice part's list
   QString checkedText = {};     // a check box prints this when ticked, nothing when not
 
   // Exported to line `slot` under `caption` (empty: its label).
@@ -135,6 +139,14 @@ void showStored(const HeaderField& f, QWidget* w, const QString& stored);
 void clearValue(const HeaderField& f, QWidget* w);      // empty; a date: today
 QVariant printedValue(const HeaderField& f, const QVariant& value);   // dates "yyyy/MM/dd", checks their text
 QString exportedLine(const HeaderField& f, const QVariant& value);    // its caption and its value
+
+// The checks of parts as their document registers. What is wrong with parts stored in `table`: a
+// part without a name or named twice, a name the table lacks, an export line out of range or in
+// `takenLines` (which gains the parts' lines). And a part printing a column `printLayout` does not read.
+QStringList partProblems(const QString& who, const QString& table, const QList<HeaderField>& parts, QList<int>& takenLines);
+QStringList printProblems(const QString& who, const QList<HeaderField>& parts, const QString& printLayout);
+// Told as a critical message; a debug build stops.
+void stopOnProblems(const QStringList& wrong, const char* where);
 
 // The values of the last document print, by print column, as its layout reads them while it is
 // shaped (the heading of the count column); empty before any print.

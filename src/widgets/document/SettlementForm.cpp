@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -36,16 +35,53 @@
 namespace {
 const QString kTip = QStringLiteral("提示");
 const QString kTotalCaption = QStringLiteral("    合　　　计");
+const QString kDiscount = QStringLiteral("折扣金额");
+const QString kRemark = QStringLiteral("备注");
 constexpr int kBlankLines = docs::LineBuffer::kBlankLines;
-constexpr int kNowColumn = docs::SettlementLines::kNowColumn;
-
-QLineEdit* box(QWidget* parent, const QString& name, int maxLength) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setMaxLength(maxLength);
-  return e;
-}
 }  // namespace
+
+namespace docs {
+
+QList<HeaderField> settlementParts(const SettlementKind& k) {
+  // An amount is a signed number of at most 15 digits and 2 decimals; the save tests it again.
+  const QString amountPattern = QStringLiteral("^[+-]?\\d{0,15}(\\.\\d{0,2})?$");
+  HeaderField partner = headerField(FieldKind::Partner, k.partnerLabel, QStringLiteral("Label2"), QStringLiteral("Combo1"),
+                                    QStringLiteral("Text3"), 0, 0, k.partnerColumn, true);
+  partner.query = k.partnerQuery;
+  partner.print = k.partnerColumn;
+  partner.exportTo(4);
+  HeaderField type = headerField(FieldKind::Choice, k.typeLabel, QStringLiteral("Label7"), QStringLiteral("Combo3"),
+                                 QStringLiteral("Text8"), 1, 0, k.typeColumn, true);
+  type.choices = {k.settleType, k.advanceType};
+  type.listHiddenWhileBrowsing = true;
+  type.print = k.typeColumn;
+  type.exportTo(5);
+  HeaderField amount = textField(k.amountColumn, k.amountLabel, QStringLiteral("Label3"), QStringLiteral("Text4"), 2, 0);
+  amount.maxLength = 20;
+  amount.pattern = amountPattern;
+  amount.printTrimmed = k.printAmountTrimmed;
+  amount.exportTo(7);
+  HeaderField discount = textField(kDiscount, QStringLiteral("折扣金额:"), QStringLiteral("Label4"), QStringLiteral("Text2"), 2, 2);
+  discount.maxLength = 20;
+  discount.pattern = amountPattern;
+  discount.print = QStringLiteral("发票类型");   // the layout shows it beside "折扣金额:"
+  discount.printTrimmed = true;
+  HeaderField remark = textField(kRemark, QStringLiteral("备注:"), QStringLiteral("Label8"), QStringLiteral("Text5"), 3, 0);
+  remark.maxLength = 48;
+  remark.span = 3;
+  remark.print.clear();
+  return {partner, type, amount, discount, remark};
+}
+
+QStringList settlementProblems(const SettlementKind& k) {
+  const QString who = k.prefix + QLatin1Char(' ');
+  if (!typeByPrefix(k.prefix)) return {who + QStringLiteral("no such document type")};
+  const QList<HeaderField> parts = settlementParts(k);
+  QList<int> taken{3};   // the number's
+  return partProblems(who, k.lineTable, parts, taken) + printProblems(who, parts, k.printLayout);
+}
+
+}  // namespace docs
 
 // The totals under the grid, each right-aligned under its own column however the columns are
 // sized or scrolled.
@@ -100,7 +136,7 @@ class PaidNowDelegate : public docs::EnterCellDelegate {
 public:
   explicit PaidNowDelegate(SettlementForm* form) : EnterCellDelegate(form), form_(form) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    if (index.column() != kNowColumn || !form_->shown_->isLineRow(index.row()) || !form_->doc_.mayChange())
+    if (index.column() != form_->nowColumn() || !form_->shown_->isLineRow(index.row()) || !form_->doc_.mayChange())
       return nullptr;
     auto* e = new QLineEdit(parent);
     installNumericFilter(e, QStringLiteral("0123456789."));
@@ -123,7 +159,8 @@ SettlementForm::SettlementForm(const SettlementKind& kind, QWidget* parent)
     : Form(parent),
       kind_(kind),
       type_(docs::typeByPrefix(kind.prefix)),
-      doc_(*type_, *this, {.readFailure = QStringLiteral("读取失败："), .renumberOkCancel = false}) {
+      doc_(*type_, *this, {.readFailure = QStringLiteral("读取失败："), .renumberOkCancel = false}),
+      fields_(docs::settlementParts(kind)) {
   Q_ASSERT(type_);
   keepLifeIn(doc_);
   build();
@@ -147,49 +184,37 @@ void SettlementForm::build() {
   auto* header = new QGridLayout;
   header->setColumnStretch(1, 1);
   header->setColumnStretch(3, 1);
-  auto* partner = new ChoiceField(this, QStringLiteral("Combo1"), QStringLiteral("Text3"));
-  Combo1 = partner->combo();
-  Text3 = partner->box();
-  header->addWidget(controls::label(this, QStringLiteral("Label2"), kind_.partnerLabel), 0, 0);
-  header->addWidget(partner, 0, 1);
-  header->addWidget(controls::label(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
-  DTPicker1 = docs::datePicker(this);
-  header->addWidget(DTPicker1, 0, 3);
-
-  typeField_ = new ChoiceField(this, QStringLiteral("Combo3"), QStringLiteral("Text8"));
-  Combo3 = typeField_->combo();
-  Text8 = typeField_->box();
-  Combo3->addItems({kind_.settleType, kind_.advanceType});
-  Combo3->setCurrentIndex(-1);
-  header->addWidget(controls::label(this, QStringLiteral("Label7"), kind_.typeLabel), 1, 0);
-  header->addWidget(typeField_, 1, 1);
-  header->addWidget(controls::label(this, QStringLiteral("Label5"), QStringLiteral("　　  　单　　号")), 1, 2);
-  Text1 = box(this, QStringLiteral("Text1"), 32767);
-  Text1->setReadOnly(true);   // numbers come from the index only
-  header->addWidget(Text1, 1, 3);
+  for (const docs::HeaderField& f : fields_) {
+    QWidget* w = buildPart(f);
+    parts_ << BuiltPart{&f, w};
+    header->addWidget(controls::label(this, f.labelName, f.label), f.row, f.column);
+    header->addWidget(w, f.row, f.column + 1, 1, f.span);
+    // The date stands right of the first row's part, the number right of the second's.
+    if (f.column != 0 || f.row > 1) continue;
+    if (f.row == 0) {
+      header->addWidget(controls::label(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
+      DTPicker1 = docs::datePicker(this);
+      header->addWidget(DTPicker1, 0, 3);
+    } else {
+      header->addWidget(controls::label(this, QStringLiteral("Label5"), QStringLiteral("　　  　单　　号")), 1, 2);
+      Text1 = new QLineEdit(this);
+      Text1->setObjectName(QStringLiteral("Text1"));
+      Text1->setReadOnly(true);   // numbers come from the index only
+      header->addWidget(Text1, 1, 3);
+    }
+  }
   showDateAndNumberIn(DTPicker1, Text1);
-
-  // An amount is a signed number of at most 15 digits and 2 decimals; the save tests it again.
-  auto* amount = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[+-]?\\d{0,15}(\\.\\d{0,2})?$")), this);
-  Text4 = box(this, QStringLiteral("Text4"), 20);
-  Text4->setValidator(amount);
-  Text2 = box(this, QStringLiteral("Text2"), 20);
-  Text2->setValidator(amount);
-  header->addWidget(controls::label(this, QStringLiteral("Label3"), kind_.amountLabel), 2, 0);
-  header->addWidget(Text4, 2, 1);
-  header->addWidget(controls::label(this, QStringLiteral("Label4"), QStringLiteral("折扣金额:")), 2, 2);
-  header->addWidget(Text2, 2, 3);
-  Text5 = box(this, QStringLiteral("Text5"), 48);
-  header->addWidget(controls::label(this, QStringLiteral("Label8"), QStringLiteral("备注:")), 3, 0);
-  header->addWidget(Text5, 3, 1, 1, 3);
+  partner_ = static_cast<ChoiceField*>(part(kind_.partnerColumn).widget);
+  Combo1 = partner_->combo();
+  typeField_ = static_cast<ChoiceField*>(part(kind_.typeColumn).widget);
+  Combo3 = typeField_->combo();
   outer->addLayout(header);
 
   shown_ = new docs::SettlementLines(kind_, this);
   MSHFlexGrid1 = new QTableView(this);
   MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
   MSHFlexGrid1->setModel(shown_);
-  const int widths[] = {2200, 1200, 1050, 1050, 1050, 1050, 1200, 1500};
-  for (int c = 0; c < shown_->columnCount(); ++c) MSHFlexGrid1->setColumnWidth(c, px(widths[c]));
+  for (int c = 0; c < shown_->columnCount(); ++c) MSHFlexGrid1->setColumnWidth(c, px(shown_->widthOf(c)));
   MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
   MSHFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   MSHFlexGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -201,11 +226,12 @@ void SettlementForm::build() {
 
   auto* totals = new TotalsUnderColumns(MSHFlexGrid1, this);
   for (auto [target, name, column] :
-       {std::tuple{&C_jine, "C_jine", 2}, std::tuple{&C_j, "C_j", 3}, std::tuple{&C_j1, "C_j1", 4},
-        std::tuple{&C_j2, "C_j2", 5}, std::tuple{&C_j3, "C_j3", kNowColumn}}) {
+       {std::tuple{&C_jine, "C_jine", kind_.totalColumn}, std::tuple{&C_j, "C_j", kind_.paidColumn},
+        std::tuple{&C_j1, "C_j1", kind_.returnedColumn}, std::tuple{&C_j2, "C_j2", kind_.openColumn},
+        std::tuple{&C_j3, "C_j3", kind_.nowColumn}}) {
     *target = controls::label(this, QString::fromLatin1(name), QString());
     (*target)->setStyleSheet(QStringLiteral("color: #0000ff;"));
-    totals->add(*target, column);
+    totals->add(*target, shown_->columnOf(column));
   }
   outer->addWidget(totals);
 
@@ -228,13 +254,40 @@ void SettlementForm::build() {
   connect(Command5, &QPushButton::clicked, this, &SettlementForm::Command5_Click);
 }
 
+QWidget* SettlementForm::buildPart(const docs::HeaderField& f) {
+  if (!docs::isList(f.kind)) return docs::makeValueWidget(this, f);
+  auto* choice = new ChoiceField(this, f.comboName, f.boxName, f.typeable);
+  choice->combo()->addItems(f.choices);
+  choice->combo()->setCurrentIndex(-1);
+  return choice;
+}
+
+const SettlementForm::BuiltPart& SettlementForm::part(const QString& name) const {
+  for (const BuiltPart& p : parts_)
+    if (p.field->storedColumn == name) return p;
+  qFatal("settlement part %s missing", qPrintable(name));
+}
+
+QString SettlementForm::partText(const QString& name) const {
+  const BuiltPart& p = part(name);
+  return docs::valueOf(*p.field, p.widget).toString();
+}
+
+void SettlementForm::setPartText(const QString& name, const QString& text) {
+  const BuiltPart& p = part(name);
+  if (docs::isList(p.field->kind))
+    static_cast<ChoiceField*>(p.widget)->setText(text);
+  else
+    static_cast<QLineEdit*>(p.widget)->setText(text);
+}
+
 void SettlementForm::Form_Load() {
   move(130, 30);
   {
     const QSignalBlocker block(DTPicker1);
     DTPicker1->setDate(Clock::today());
   }
-  Text8->setText(kind_.settleType);
+  typeField_->setText(kind_.settleType);
   try {
     docs::BufferLayout layout;
     layout.table = kind_.bufferTable;
@@ -245,7 +298,7 @@ void SettlementForm::Form_Load() {
       layout.blanks.insert(c, QStringLiteral(" "));
     layout.orderColumn = kind_.bufferOrderColumn;
     buffer_ = std::make_unique<docs::LineBuffer>(app::tempConnection(), layout);
-    docs::fillPartnerList(Combo1, kind_.partnerQuery);
+    docs::fillPartnerList(Combo1, part(kind_.partnerColumn).field->query);
     buffer_->prefill(kBlankLines);
     doc_.renumber();
   } catch (const db::DbError& e) {
@@ -254,7 +307,7 @@ void SettlementForm::Form_Load() {
   blankEditorTable();
   showLines();
   showState();
-  if (kind_.editorShownAtStart && shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(0, kNowColumn));
+  if (kind_.editorShownAtStart && shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(0, nowColumn()));
 }
 
 bool SettlementForm::hasUnsavedLines() const {
@@ -292,13 +345,21 @@ void SettlementForm::Tuichu() {
 }
 
 settle::Header SettlementForm::header() const {
-  return {DTPicker1->date(), Text1->text(), Text3->text(), Text4->text(), Text2->text(),
-          Text5->text(),     Text8->text(), app::operatorName()};
+  return {.date = DTPicker1->date(),
+          .number = Text1->text(),
+          .partner = partText(kind_.partnerColumn),
+          .amount = partText(kind_.amountColumn),
+          .discount = partText(kDiscount),
+          .remark = partText(kRemark),
+          .type = partText(kind_.typeColumn),
+          .operatorName = app::operatorName()};
 }
 
 QList<settle::Line> SettlementForm::lines() const { return shown_->lines(); }
 
-QString SettlementForm::chooserPartner() const { return Text3->text(); }
+QString SettlementForm::chooserPartner() const { return partText(kind_.partnerColumn); }
+
+int SettlementForm::nowColumn() const { return shown_->columnOf(kind_.nowColumn); }
 
 QString SettlementForm::amountText(qint64 cents) const { return fmt::moneyShown(fmt::fromCents(cents)); }
 
@@ -370,11 +431,11 @@ void SettlementForm::DTPicker1_Change() {
   if (!doc_.loading()) doc_.renumber();
 }
 
-void SettlementForm::Combo1_Click() { Text3->setText(Combo1->currentText()); }
+void SettlementForm::Combo1_Click() { partner_->setText(Combo1->currentText()); }
 
 void SettlementForm::Combo3_Click() {
-  Text8->setText(Combo3->currentText());
-  if (Text8->text() != kind_.advanceType || !buffer_) return;
+  typeField_->setText(Combo3->currentText());
+  if (typeField_->text() != kind_.advanceType || !buffer_) return;
   // An advance settles nothing: every row turns blank.
   try {
     for (const docs::Line& l : buffer_->lines()) {
@@ -426,12 +487,12 @@ void SettlementForm::enterCell(int row, const QString& text) {
     ui::msgBox(e.text, kTip);
   }
   RefreshLines();
-  MSHFlexGrid1->setCurrentIndex(shown_->index(row, kNowColumn));
+  MSHFlexGrid1->setCurrentIndex(shown_->index(row, nowColumn()));
 }
 
 void SettlementForm::Command5_Click() {
   if (!doc_.mayChange() || !buffer_) return;
-  const QString a = Text4->text().trimmed();
+  const QString a = partText(kind_.amountColumn).trimmed();
   if (a.isEmpty()) {
     PayInFull();
     return;
@@ -483,7 +544,7 @@ void SettlementForm::PayInFull() {
       buffer_->set(shown_->idOf(r), {{kind_.nowColumn, all[r].open}});
       total += fmt::toCents(fmt::moneyValue(all[r].open));
     }
-    Text4->setText(fmt::plainText(fmt::fromCents(total)));
+    setPartText(kind_.amountColumn, fmt::plainText(fmt::fromCents(total)));
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("自动付款无效！"), QStringLiteral("自动付款"));
   }
@@ -494,7 +555,7 @@ void SettlementForm::PayInFull() {
 
 bool SettlementForm::saveable() {
   if (!doc_.mayChange()) return false;   // a shown saved settlement is never saved again
-  if (fmt::isAmount(Text4->text())) return true;
+  if (fmt::isAmount(partText(kind_.amountColumn))) return true;
   ui::msgBox(settle::amountNotNumber(), QStringLiteral("保存"));
   return false;
 }
@@ -527,10 +588,10 @@ docs::NumberedDocument::SaveEnd SettlementForm::saveSettlement() {
 void SettlementForm::readyForNext() {
   blankEditorTable();
   // An advance clears its amount and type (and on one side its partner) for the next.
-  if (Text8->text() == kind_.advanceType) {
-    Text4->clear();
-    Text8->clear();
-    if (kind_.partnerClearedAfterAdvance) Text3->clear();
+  if (partText(kind_.typeColumn) == kind_.advanceType) {
+    setPartText(kind_.amountColumn, QString());
+    setPartText(kind_.typeColumn, QString());
+    if (kind_.partnerClearedAfterAdvance) setPartText(kind_.partnerColumn, QString());
   }
 }
 
@@ -544,7 +605,8 @@ void SettlementForm::showState() {
   Command5->setEnabled(doc_.mayChange() && buffer_);
   Command2->setVisible(browsing);
   Command2->setEnabled(browsing && !doc_.viewOnly() && !doc_.loadedNumber().isEmpty());
-  typeField_->setListVisible(!browsing);
+  for (const BuiltPart& p : std::as_const(parts_))
+    if (p.field->listHiddenWhileBrowsing) static_cast<ChoiceField*>(p.widget)->setListVisible(!browsing);
 }
 
 void SettlementForm::BrowseNext() {
@@ -559,11 +621,10 @@ void SettlementForm::loadStored(const QString& number) {
   const QDate date = s.lines.isEmpty() ? QDate::fromString(number.mid(3, 10), QStringLiteral("yyyy/MM/dd")) : s.header.date;
   if (date.isValid()) DTPicker1->setDate(date);
   Text1->setText(number);
-  Text3->setText(s.header.partner);
-  Text5->setText(s.header.remark);
-  Text8->setText(s.header.type);
-  Text2->setText(s.header.discount);
-  Text4->setText(s.header.amount);
+  const QHash<QString, QString> stored{{kind_.partnerColumn, s.header.partner}, {kind_.amountColumn, s.header.amount},
+                                       {kind_.typeColumn, s.header.type},       {kDiscount, s.header.discount},
+                                       {kRemark, s.header.remark}};
+  for (const BuiltPart& p : std::as_const(parts_)) docs::showStored(*p.field, p.widget, stored.value(p.field->storedColumn));
 
   QList<QHash<QString, QString>> rows;
   for (const settle::Line& l : s.lines)
@@ -582,7 +643,7 @@ void SettlementForm::backToNew() {
     const QSignalBlocker block(DTPicker1);
     DTPicker1->setDate(Clock::today());
   }
-  for (QLineEdit* e : {Text5, Text3, Text8, Text2, Text4}) e->clear();
+  for (const BuiltPart& p : std::as_const(parts_)) docs::clearValue(*p.field, p.widget);
 }
 
 // ---- deleting
@@ -597,11 +658,11 @@ void SettlementForm::Command2_Click() {
 // ---- choosing, printing, exporting
 
 void SettlementForm::Label14_Click() {
-  if (Text3->text().trimmed().isEmpty()) {
+  if (partText(kind_.partnerColumn).trimmed().isEmpty()) {
     ui::msgBox(kind_.partnerEmpty, kTip);
     return;
   }
-  if (Text8->text() == kind_.advanceType || browsing()) return;
+  if (partText(kind_.typeColumn) == kind_.advanceType || browsing()) return;
   if (!Forms::isRegistered(kind_.chooserForm)) return;
   if (auto* chooser = dynamic_cast<SettlementChooserDialog*>(Forms::load(kind_.chooserForm))) {
     chooser->chooseFor(this);
@@ -611,15 +672,11 @@ void SettlementForm::Label14_Click() {
 
 QList<QPair<QString, QVariant>> SettlementForm::printColumns() const {
   const app::Session& st = app::session();
-  QList<QPair<QString, QVariant>> out{
-      {kind_.partnerColumn, Text3->text()},
-      {kind_.amountColumn, kind_.printAmountTrimmed ? Text4->text().trimmed() : Text4->text()},
-      {kind_.typeColumn, Text8->text()},
-      {QStringLiteral("发票类型"), Text2->text().trimmed()},   // the discount prints under "折扣金额:"
-      {QStringLiteral("合计"), C_jine->text()},
-      {QStringLiteral("单号"), Text1->text()},
-      {kind_.printOperatorColumn, st.user},
-      {kind_.printCompanyColumn, st.company}};
+  QList<QPair<QString, QVariant>> out;
+  for (const BuiltPart& p : parts_)
+    if (!p.field->print.isEmpty()) out << qMakePair(p.field->print, docs::printedValue(*p.field, docs::valueOf(*p.field, p.widget)));
+  out << qMakePair(QStringLiteral("合计"), QVariant(C_jine->text())) << qMakePair(QStringLiteral("单号"), QVariant(Text1->text()))
+      << qMakePair(kind_.printOperatorColumn, QVariant(st.user)) << qMakePair(kind_.printCompanyColumn, QVariant(st.company));
   if (!kind_.printCategory.isEmpty()) out << qMakePair(QStringLiteral("货品类别"), QVariant(kind_.printCategory));
   return out;
 }
@@ -653,6 +710,7 @@ void addSettlementReports(const SettlementKind& k) {
     l.pageFooter = false;
     return l;
   });
+  docs::stopOnProblems(docs::settlementProblems(k), "addSettlementReports");
 }
 
 void SettlementForm::Label11_Click() { docs::printThrough(kind_.printHeaderTable, printColumns(), kind_.printLayout); }
@@ -662,8 +720,7 @@ void SettlementForm::Label6_Click() { ExportGrid(kind_.exportTitle, MSHFlexGrid1
 ExportLines SettlementForm::exportLines() const {
   ExportLines lines;
   lines[3] = QStringLiteral("单号:") + Text1->text();
-  lines[4] = kind_.partnerLabel + Text3->text();
-  lines[5] = kind_.typeLabel + Text8->text();
-  lines[7] = kind_.amountLabel + Text4->text();
+  for (const BuiltPart& p : parts_)
+    if (p.field->exportSlot != 0) lines[p.field->exportSlot] = docs::exportedLine(*p.field, docs::valueOf(*p.field, p.widget));
   return lines;
 }

@@ -1,17 +1,21 @@
 #pragma once
 // The settlement window: a payment to one supplier or a receipt from one customer, against open
 // documents chosen from its chooser (one line each, with the amount paid now) or in advance. The
-// number and date, the partner list, the links, browsing, print and export work as on every
-// document; a SettlementKind says which side it is.
+// number and date, the links, browsing, print and export work as on every document; the header's
+// fields are parts (HeaderPart.h) named by their stored column, each making, loading, clearing,
+// printing and exporting itself; a SettlementKind says which side it is. Its lines are settled
+// documents with the amount paid now, not goods, so it has a window of its own beside DocumentForm.
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
 #include "core/Protocols.h"
 #include "core/Settlement.h"
 #include "widgets/document/DocumentFrame.h"
+#include "widgets/document/HeaderPart.h"
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/Form.h"
 #include "widgets/document/LineBuffer.h"
@@ -29,8 +33,16 @@ namespace docs {
 class SettlementLines;
 }
 
-// Registers the side's print command and layout with the report engine.
+// Registers the side's print command and layout with the report engine, then checks the side's
+// parts against its line table and layout (a debug build stops on a bad one).
 void addSettlementReports(const SettlementKind& kind);
+
+namespace docs {
+// The header's parts of a side: partner, type, amount, discount and remark.
+QList<HeaderField> settlementParts(const SettlementKind& kind);
+// What is wrong with a side's parts; empty: sound.
+QStringList settlementProblems(const SettlementKind& kind);
+}  // namespace docs
 
 class SettlementForm : public Form,
                        public docs::NumberedWindow,
@@ -79,7 +91,7 @@ protected:
   const SettlementKind& kind_;
   QLabel* Label1 = nullptr;
   QComboBox *Combo1 = nullptr, *Combo3 = nullptr;
-  QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr, *Text8 = nullptr;
+  QLineEdit* Text1 = nullptr;
   QDateEdit* DTPicker1 = nullptr;
   QTableView* MSHFlexGrid1 = nullptr;
   QLabel *C_jine = nullptr, *C_j = nullptr, *C_j1 = nullptr, *C_j2 = nullptr, *C_j3 = nullptr;
@@ -89,7 +101,16 @@ protected:
 
 private:
   friend class PaidNowDelegate;
+  // A part as built: its settings and its widget (a ChoiceField for the lists).
+  struct BuiltPart {
+    const docs::HeaderField* field;
+    QWidget* widget;
+  };
   void build();
+  QWidget* buildPart(const docs::HeaderField& f);
+  const BuiltPart& part(const QString& name) const;   // one the side lacks is a fault
+  QString partText(const QString& name) const;
+  void setPartText(const QString& name, const QString& text);
   void RefreshLines();   // totals into the labels and the total row
   bool showLines(QString* failure = nullptr);
   bool saveable();   // the amount is a number; told when not
@@ -107,11 +128,14 @@ private:
   void blankEditorTable();
   void clearTotals();
   QString amountText(qint64 cents) const;
+  int nowColumn() const;   // the grid column of the amount paid now, the only one taking input
   qint64 firstFreeRow();   // the first row that is no line, appended when there is none
 
   const docs::DocumentType* type_ = nullptr;
   docs::NumberedDocument doc_;
   std::unique_ptr<docs::LineBuffer> buffer_;
   docs::SettlementLines* shown_ = nullptr;   // the lines the grid shows
-  ChoiceField* typeField_ = nullptr;
+  const QList<docs::HeaderField> fields_;   // the parts' settings, in the order they are built
+  QList<BuiltPart> parts_;
+  ChoiceField *partner_ = nullptr, *typeField_ = nullptr;
 };

@@ -9,22 +9,35 @@
 namespace docs {
 
 namespace {
-const QString kRemark = QStringLiteral("备注");
-constexpr int kColumns = 8;
-constexpr int kFirstAmount = 2;   // total, paid, returned, open and now; from here on text stands right
+// The settled document and its date, its five amounts, and the line's remark (standing right too).
+QList<SettlementColumn> columnsOf(const SettlementKind& k) {
+  QList<SettlementColumn> columns{{k.sourceColumn, 2200, false, false}, {k.dateColumn, 1200, false, false}};
+  for (const QString& c : {k.totalColumn, k.paidColumn, k.returnedColumn, k.openColumn}) columns << SettlementColumn{c, 1050, true, true};
+  columns << SettlementColumn{k.nowColumn, 1200, true, true} << SettlementColumn{QStringLiteral("备注"), 1500, false, true};
+  return columns;
+}
 }  // namespace
 
 SettlementLines::SettlementLines(const SettlementKind& kind, QObject* parent)
-    : QAbstractTableModel(parent), kind_(kind) {}
+    : QAbstractTableModel(parent), kind_(kind), columns_(columnsOf(kind)) {}
+
+int SettlementLines::columnOf(const QString& name) const {
+  for (int c = 0; c < columns_.size(); ++c)
+    if (columns_[c].name == name) return c;
+  return -1;
+}
 
 void SettlementLines::setLines(const QList<Line>& rows) {
   QList<Row> next;
   next.reserve(rows.size());
-  for (const Line& l : rows)
-    next << Row{l.id,
-                {l.get(kind_.sourceColumn), l.get(kind_.dateColumn), l.get(kind_.totalColumn), l.get(kind_.paidColumn),
-                 l.get(kind_.returnedColumn), l.get(kind_.openColumn), l.get(kind_.nowColumn)},
-                l.get(kRemark)};
+  for (const Line& l : rows) {
+    Row row{l.id,
+            {l.get(kind_.sourceColumn), l.get(kind_.dateColumn), l.get(kind_.totalColumn), l.get(kind_.paidColumn),
+             l.get(kind_.returnedColumn), l.get(kind_.openColumn), l.get(kind_.nowColumn)},
+            {}};
+    for (const SettlementColumn& c : columns_) row.values.insert(c.name, l.get(c.name));
+    next << row;
+  }
   const int before = int(rows_.size()), after = int(next.size());
   if (after < before) {
     beginRemoveRows({}, after, before - 1);
@@ -39,7 +52,7 @@ void SettlementLines::setLines(const QList<Line>& rows) {
   } else {
     rows_ = next;
   }
-  if (kept > 0) emit dataChanged(index(0, 0), index(kept - 1, kColumns - 1));
+  if (kept > 0) emit dataChanged(index(0, 0), index(kept - 1, int(columns_.size()) - 1));
 }
 
 QList<settle::Line> SettlementLines::lines() const {
@@ -54,35 +67,22 @@ bool SettlementLines::anyLine() const {
 }
 
 int SettlementLines::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
-int SettlementLines::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
-
-QString SettlementLines::text(const Row& row, int column) const {
-  const settle::Line& l = row.line;
-  switch (column) {
-    case 0: return l.source;
-    case 1: return l.date;
-    case 2: return l.total;
-    case 3: return l.paid;
-    case 4: return l.returned;
-    case 5: return l.open;
-    case kNowColumn: return l.now;
-    default: return row.remark;
-  }
-}
+int SettlementLines::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
 QVariant SettlementLines::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_.size()) return {};
-  const int c = index.column();
-  const QString kept = text(rows_[index.row()], c);
+  if (index.column() >= columns_.size()) return {};
+  const SettlementColumn& c = columns_[index.column()];
+  const QString kept = rows_[index.row()].values.value(c.name);
   // An amount shows, and is exported, as amounts do; it is kept and edited as it was written.
-  const std::optional<double> amount = c >= kFirstAmount && c <= kNowColumn ? fmt::parse(kept) : std::nullopt;
+  const std::optional<double> amount = c.amount ? fmt::parse(kept) : std::nullopt;
   switch (role) {
     case Qt::DisplayRole:
       return amount ? fmt::moneyShown(*amount) : kept;
     case Qt::EditRole:
       return kept;
     case Qt::TextAlignmentRole:
-      return int((c >= kFirstAmount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      return int((c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case exportgrid::ValueRole:
     case exportgrid::PatternRole:
       if (!amount) return {};
@@ -93,11 +93,9 @@ QVariant SettlementLines::data(const QModelIndex& index, int role) const {
 }
 
 QVariant SettlementLines::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_.size())
     return QAbstractTableModel::headerData(section, orientation, role);
-  const QString headings[kColumns] = {kind_.sourceColumn,   kind_.dateColumn, kind_.totalColumn, kind_.paidColumn,
-                                      kind_.returnedColumn, kind_.openColumn, kind_.nowColumn,   kRemark};
-  return headings[section];
+  return columns_[section].name;
 }
 
 Qt::ItemFlags SettlementLines::flags(const QModelIndex& index) const {

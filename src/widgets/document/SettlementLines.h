@@ -3,6 +3,7 @@
 // buffer ID, in the buffer's order. The grid is a view on this model; the lines live nowhere else
 // in the window.
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 #include "core/Settlement.h"
@@ -11,12 +12,22 @@ namespace docs {
 
 struct Line;
 
+// A grid column: the buffer column it shows, its width in twips, whether it holds an amount (shown
+// "#,##0.00", exported as a number) and whether its text stands right.
+struct SettlementColumn {
+  QString name;
+  int width;
+  bool amount;
+  bool right;
+};
+
 class SettlementLines : public QAbstractTableModel {
 public:
-  // The grid column of the amount paid now, the only one taking input.
-  static constexpr int kNowColumn = 6;
-
   SettlementLines(const SettlementKind& kind, QObject* parent);
+
+  // The grid column showing buffer column `name`; -1: none.
+  int columnOf(const QString& name) const;
+  int widthOf(int column) const { return columns_[column].width; }
 
   // The buffer rows as read: rows past the old count are added, rows past the new one dropped and
   // the rest shown again, so the current cell stays where it was.
@@ -37,11 +48,11 @@ private:
   struct Row {
     qint64 id = 0;
     settle::Line line;
-    QString remark;
+    QHash<QString, QString> values;   // by buffer column, as the grid shows them
   };
-  QString text(const Row& row, int column) const;
 
   const SettlementKind& kind_;
+  const QList<SettlementColumn> columns_;
   QList<Row> rows_;
 };
 
