@@ -13,9 +13,9 @@ class QDateEdit;
 class QLabel;
 
 struct ReportClosings {
-  QString table;          // the closings in the business database, dated by 结存日期
-  QStringList hidden;     // their fields the grid does not show
-  QString dateCaption;    // a caption before the dates (Label6)
+  QString table = {};         // the closings in the business database, dated by 结存日期
+  QStringList hidden = {};   // their fields the grid does not show
+  QString dateCaption = {};  // a caption before the dates (Label6)
 };
 
 class ReportClosingsView : public ReportPart {
