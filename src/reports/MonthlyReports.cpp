@@ -11,6 +11,7 @@
 #include "reports/MonthlySummary.h"
 #include "reports/OutsourcedSummary.h"
 #include "widgets/report/ReportCellEditor.h"
+#include "widgets/report/ReportClosings.h"
 #include "widgets/report/ReportColumns.h"
 #include "widgets/report/ReportDetailGrid.h"
 #include "widgets/report/ReportProgressStrip.h"
@@ -58,7 +59,8 @@ ReportColumn column(const QString& field, int width, bool number = false) {
 ReportColumn hiddenMark() { return column(QStringLiteral("mh"), 0); }
 
 // What the family and the outsourcing summary share: the frame, the closings, the buttons.
-ReportSpec summary(const QString& form, const QString& caption, const QString& workTable, const QString& closingTable) {
+ReportSpec summary(const QString& form, const QString& caption, const QString& workTable, const QString& closingTable,
+                   const QString& dateCaption = {}) {
   ReportSpec s;
   s.form = form;
   s.caption = s.title = s.print.caption = s.print.title = caption;
@@ -70,36 +72,40 @@ ReportSpec summary(const QString& form, const QString& caption, const QString& w
   s.progress = QStringLiteral("正在汇总：帐面库存汇总数据,请稍后...");
   s.failure = QStringLiteral("汇总失败！");
   s.failureTitle = QStringLiteral("汇总");
-  s.closings.table = closingTable;
-  s.closings.lockedButton = QStringLiteral("Command2");
-  s.closings.hidden = {QStringLiteral("ID")};
-  s.parts = {ReportProgressStrip::part()};
+  s.parts = {ReportClosingsView::part({.table = closingTable, .hidden = {QStringLiteral("ID")}, .dateCaption = dateCaption}),
+             ReportProgressStrip::part()};
   s.print.layout = form + QStringLiteral("R");
   s.widthTwips = 8775 + 200;
   s.heightTwips = 5445 + 400;
   return s;
 }
 
-// The closing of the window's month: asked first when the month has one, then saved whole.
-// `saved` is told after a save, and after an empty one too when `alsoEmpty`.
-void save(ReportWindow& w, const QString& closingTable, const std::function<int(db::Connection&, db::Connection&)>& close,
+// The closing of the window's month (its report date): asked first when the month has one, then
+// saved whole. `saved` is told after a save, and after an empty one too when `alsoEmpty`.
+void save(ReportWindow& w, const QString& closingTable, const std::function<int(db::Connection&, db::Connection&, const QDate&)>& close,
           const std::function<void()>& saved, bool alsoEmpty = false) {
   auto& s = app::session();
+  const QDate month = w.part<ReportClosingsView>()->reportDate();
   if (!s.hasBusiness() || !s.hasWorking()) return;
   try {
     if (s.working().scalar(QStringLiteral("select count(*) from %1").arg(w.definition().workTable)).toInt() == 0) {
       if (saved && alsoEmpty) saved();
       return;
     }
-    if (monthly::hasClosing(s.business(), closingTable, w.reportDate()) &&
+    if (monthly::hasClosing(s.business(), closingTable, month) &&
         ui::askDefaultNo(QStringLiteral("本月你已有结存，是否履盖？"), QStringLiteral("保存结存")) != ui::Answer::Yes)
       return;
-    close(s.business(), s.working());
+    close(s.business(), s.working(), month);
   } catch (const db::DbError& e) {
     ui::msgBox(QStringLiteral("保存失败：") + e.text, QStringLiteral("保存结存"));
     return;
   }
   if (saved) saved();
+}
+
+// 保存结存: takes the rows built, and is off while an earlier closing is shown.
+ReportButton saveButton(std::function<void(ReportWindow&)> run) {
+  return {.name = QStringLiteral("Command2"), .caption = QStringLiteral("保存结存"), .does = Does::Run, .run = std::move(run), .onBuiltRows = true};
 }
 
 ReportSpec goodsClass(const char* form) {
@@ -127,14 +133,12 @@ ReportSpec goodsClass(const char* form) {
       {QStringLiteral("Label15"), QStringLiteral("帐面库存"), Does::Label},
       {QStringLiteral("Command1"), QStringLiteral("打印"), Does::Print},
       {QStringLiteral("Command5"), QStringLiteral("导出Excel"), Does::Export},
-      {QStringLiteral("Command2"), QStringLiteral("保存结存"), Does::Run, 0,
-       [&cls, said](ReportWindow& w) {
-         save(
-             w, cls.closingTable,
-             [&](db::Connection& b, db::Connection& t) { return monthly::close(b, t, cls, w.reportDate()); },
-             said ? std::function<void()>([] { ui::msgBox(QStringLiteral("结存成功！"), QStringLiteral("结存")); })
-                  : std::function<void()>());
-       }},
+      saveButton([&cls, said](ReportWindow& w) {
+        save(
+            w, cls.closingTable,
+            [&](db::Connection& b, db::Connection& t, const QDate& month) { return monthly::close(b, t, cls, month); },
+            said ? std::function<void()>([] { ui::msgBox(QStringLiteral("结存成功！"), QStringLiteral("结存")); }) : std::function<void()>());
+      }),
       {QStringLiteral("Command7"), QStringLiteral("查找"), Does::Run, 0,
        [findCaption, table](ReportWindow& w) {
          auto* target = w.findChild<MonthlyReportFind*>();
@@ -154,9 +158,8 @@ LORVAN_REPORT(CcpszHz) { return goodsClass("CcpszHz"); }
 
 LORVAN_REPORT(WxjgHz) {
   ReportSpec s = summary(QStringLiteral("WxjgHz"), QStringLiteral("外协加工收发存汇总表"), QStringLiteral("FwxJS_T"),
-                         outsourced::closingTable());
+                         outsourced::closingTable(), QStringLiteral("结存日期："));
   s.build = [](const ReportInput& in) { outsourced::rebuild(in.business, in.work, in.to, in.progress); };
-  s.closings.dateCaption = QStringLiteral("结存日期：");
   s.print.layout = QStringLiteral("ZmhzR");
   s.columns = {column(QStringLiteral("ID"), 0, true),
                column(QStringLiteral("加工单位"), 1100),
@@ -189,13 +192,12 @@ LORVAN_REPORT(WxjgHz) {
       {QStringLiteral("Label15"), QStringLiteral("帐面库存"), Does::Label},
       {QStringLiteral("Command1"), QStringLiteral("打印"), Does::Print},
       {QStringLiteral("Command5"), QStringLiteral("导出Excel"), Does::Export},
-      {QStringLiteral("Command2"), QStringLiteral("保存结存"), Does::Run, 0,
-       [](ReportWindow& w) {
-         save(
-             w, outsourced::closingTable(),
-             [&](db::Connection& b, db::Connection& t) { return outsourced::close(b, t, w.reportDate()); },
-             [] { ui::msgBox(QStringLiteral("保存成功！"), QStringLiteral("保存")); }, true);
-       }},
+      saveButton([](ReportWindow& w) {
+        save(
+            w, outsourced::closingTable(),
+            [](db::Connection& b, db::Connection& t, const QDate& month) { return outsourced::close(b, t, month); },
+            [] { ui::msgBox(QStringLiteral("保存成功！"), QStringLiteral("保存")); }, true);
+      }),
       {QStringLiteral("Command7"), QStringLiteral("明细表"), Does::Run, 0, [](ReportWindow& w) { w.part<ReportDetailGrid>()->show(); }},
       {QStringLiteral("Command8"), QStringLiteral("查找"), Does::Run, 0,
        [](ReportWindow& w) {

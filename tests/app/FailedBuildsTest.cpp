@@ -61,9 +61,9 @@ QList<BuildingWindow> buildingWindows() {
                      [](QWidget* w) { static_cast<ReportWindow*>(w)->Command4_Click(); }};
     for (const ReportButton& button : def.buttons)
       // A print of the work table prints the last build that succeeded, as it stands.
-      if (button.does == ReportButton::Does::Export || (button.does == ReportButton::Does::Print && !def.printsTable))
+      if (button.does == ReportButton::Does::Export || (button.does == ReportButton::Does::Print && !def.printsTable) ||
+          button.onBuiltRows)
         b.needResult << button.name;
-    if (!def.closings.lockedButton.isEmpty()) b.needResult << def.closings.lockedButton;
     out << b;
   }
   const auto refresh = [](QWidget* w) { testing::click(w, QStringLiteral("Command4")); };

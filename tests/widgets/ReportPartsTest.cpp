@@ -8,14 +8,18 @@
 // marks column stores a click at once and shows what is stored when storing fails; the cell editor
 // lays its box over its column only and shows the rows as stored; the progress strip shows while a
 // build runs, whatever becomes of it; the companion is made as the window loads, before its first
-// read.
+// read; a part made first has its row above the filters and first in the tab order, gives the build
+// its period and the export lines its field, and while it shows a result of its own the print and
+// export take it and a button on built rows is off.
 #include <QtTest>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -30,6 +34,7 @@
 #include "widgets/report/ReportDetailGrid.h"
 #include "widgets/report/ReportFilterBand.h"
 #include "widgets/report/ReportCellEditor.h"
+#include "widgets/report/ReportClosings.h"
 #include "widgets/report/ReportCompanion.h"
 #include "widgets/report/ReportMarks.h"
 #include "widgets/report/ReportPagedRows.h"
@@ -203,6 +208,57 @@ ReportSpec accompanied() {
                })});
 }
 
+// A part made first: a row above the filters with 显示 (Command9), which shows an earlier result in
+// a grid of its own; it gives the build a day of its own and the export lines {mark}.
+QDate builtFrom, builtTo;
+class EarlierResult : public ReportPart {
+public:
+  explicit EarlierResult(ReportWindow& w) : ReportPart(w) {
+    auto* row = new QHBoxLayout;
+    auto* show = new QPushButton(QStringLiteral("显示"), &w);
+    show->setObjectName(QStringLiteral("Command9"));
+    row->addWidget(show);
+    w.placeAboveFilters(row);
+    grid_ = new QTableView(&w);
+    auto* result = new QStandardItemModel(1, 1, this);
+    result->setItem(0, 0, new QStandardItem(QStringLiteral("旧结果")));
+    grid_->setModel(result);
+    grid_->hide();
+    w.placeBesideRows(grid_);
+    connect(show, &QPushButton::clicked, this, [this] {
+      showing_ = true;
+      showAlone(grid_);
+      window().enableResultButtons();
+    });
+  }
+  bool showsResult() const override { return showing_; }
+  QTableView* shownGrid() const override { return showing_ ? grid_ : nullptr; }
+  QStringList fields() const override { return {QStringLiteral("mark")}; }
+  QString field(const QString&) const override { return QStringLiteral("记"); }
+  void fillInput(ReportInput& in) const override { in.from = in.to = QDate(2020, 1, 2); }
+
+private:
+  QTableView* grid_;
+  bool showing_ = false;
+};
+ReportSpec earlier() {
+  ReportSpec s = needs(QStringLiteral("EarlierNeeds"), {{.make = [](ReportWindow& w) { return new EarlierResult(w); }, .first = true}});
+  s.build = [](const ReportInput& in) {
+    builtFrom = in.from;
+    builtTo = in.to;
+  };
+  s.exportLines = {QStringLiteral("{mark}的行")};
+  s.buttons = {{QStringLiteral("Command2"), QStringLiteral("导出Excel"), ReportButton::Does::Export},
+               {.name = QStringLiteral("Command8"), .caption = QStringLiteral("保存"), .onBuiltRows = true}};
+  return s;
+}
+
+QStringList exported(testing::ScriptedDriver* driver) {
+  QStringList texts;
+  for (const auto& c : testing::readCells(driver->opened.last().toLocalFile())) texts << c.value;
+  return texts;
+}
+
 QStringList column(ReportWindow* w, int c) {
   QStringList out;
   for (int r = 0; r < w->rowCount(); ++r) out << w->grid()->model()->index(r, c).data().toString();
@@ -230,6 +286,34 @@ private slots:
     ReportWindow::add(clearedCodes);
     ReportWindow::add(fedCodes);
     ReportWindow::add(accompanied);
+    ReportWindow::add(earlier);
+  }
+
+  void partMadeFirst() {
+    QTemporaryDir exports;
+    exportgrid::setFolder(exports.path());
+    auto* w = qobject_cast<ReportWindow*>(Forms::show(QStringLiteral("EarlierNeeds")));
+    QCOMPARE(builtFrom, QDate(2020, 1, 2));
+    QCOMPARE(builtTo, QDate(2020, 1, 2));
+    auto* show = testing::control<QPushButton>(w, "Command9");
+    QVERIFY(show->y() < w->grid()->y());
+    QWidget* first = w->nextInFocusChain();
+    while (first->focusPolicy() == Qt::NoFocus) first = first->nextInFocusChain();
+    QCOMPARE(first, show);
+    auto* save = testing::control<QPushButton>(w, "Command8");
+    QVERIFY(save->isEnabled());
+    testing::click(w, "Command2");
+    QVERIFY(exported(driver).contains(QStringLiteral("记的行")));
+    testing::click(w, "Command9");
+    QVERIFY(!w->grid()->isVisibleTo(w));
+    QVERIFY(!save->isEnabled() && testing::control<QPushButton>(w, "Command2")->isEnabled());
+    testing::click(w, "Command2");
+    const QStringList texts = exported(driver);
+    QVERIFY2(texts.contains(QStringLiteral("旧结果")) && texts.contains(QStringLiteral("记的行")) && !texts.contains(QStringLiteral("G1")),
+             qPrintable(texts.join(' ')));
+    // Closings kept anywhere but in a business table are wrong in the definition.
+    QCOMPARE(ReportWindow::problems(needs(QStringLiteral("ClosedNeeds"), {ReportClosingsView::part({.table = QStringLiteral("Fwx_TT")})})),
+             QStringList{"ClosedNeeds: its closings are in Fwx_TT, not a business table"});
   }
 
   void views() {

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "widgets/form/DataEnvironment.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/QueryModel.h"
 #include "widgets/report/ReportWindow.h"
@@ -25,33 +26,34 @@ QLabel* closingsLabel(QWidget* parent, const QString& name, const QString& text)
 }
 }  // namespace
 
-ReportClosingsView::ReportClosingsView(QWidget* window, const ReportSpec& def)
-    : QObject(window), def_(def), window_(window) {
-  row_ = new QHBoxLayout;
-  row_->addWidget(closingsLabel(window, QStringLiteral("Label5"), QStringLiteral("以前月报表")));
-  DTPicker1 = new QDateEdit(window);
+ReportClosingsView::ReportClosingsView(ReportWindow& window, ReportClosings closings)
+    : ReportPart(window), closings_(std::move(closings)) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(closingsLabel(&window, QStringLiteral("Label5"), QStringLiteral("以前月报表")));
+  DTPicker1 = new QDateEdit(&window);
   DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
   DTPicker1->setCalendarPopup(true);
   DTPicker1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   DTPicker1->setDate(Clock::today());
-  row_->addWidget(DTPicker1);
-  auto* show = new QPushButton(QStringLiteral("显示"), window);
+  row->addWidget(DTPicker1);
+  auto* show = new QPushButton(QStringLiteral("显示"), &window);
   show->setObjectName(QStringLiteral("Command4"));
-  auto* hide = new QPushButton(QStringLiteral("隐藏"), window);
+  auto* hide = new QPushButton(QStringLiteral("隐藏"), &window);
   hide->setObjectName(QStringLiteral("Command6"));
-  row_->addWidget(show);
-  row_->addWidget(hide);
-  if (!def.closings.dateCaption.isEmpty()) row_->addWidget(closingsLabel(window, QStringLiteral("Label6"), def.closings.dateCaption));
-  Label4 = closingsLabel(window, QStringLiteral("Label4"), QString());
-  Label3 = closingsLabel(window, QStringLiteral("Label3"), QString());
+  row->addWidget(show);
+  row->addWidget(hide);
+  if (!closings_.dateCaption.isEmpty()) row->addWidget(closingsLabel(&window, QStringLiteral("Label6"), closings_.dateCaption));
+  Label4 = closingsLabel(&window, QStringLiteral("Label4"), QString());
+  Label3 = closingsLabel(&window, QStringLiteral("Label3"), QString());
   Label3->hide();
-  row_->addWidget(Label4);
-  row_->addWidget(Label3);
-  row_->addStretch();
+  row->addWidget(Label4);
+  row->addWidget(Label3);
+  row->addStretch();
+  window.placeAboveFilters(row);
   connect(show, &QPushButton::clicked, this, &ReportClosingsView::Command4_Click);
   connect(hide, &QPushButton::clicked, this, &ReportClosingsView::Command6_Click);
 
-  grid2_ = new QTableView(window);
+  grid2_ = new QTableView(&window);
   grid2_->setObjectName(QStringLiteral("MSHFlexGrid2"));
   grid2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid2_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -59,29 +61,51 @@ ReportClosingsView::ReportClosingsView(QWidget* window, const ReportSpec& def)
   rows_ = new QueryModel(this);
   grid2_->setModel(rows_);
   grid2_->hide();
+  window.placeBesideRows(grid2_);
 }
 
-void ReportClosingsView::setReportDate(const QDate& date) {
-  reportDate_ = date;
-  Label4->setText(Clock::dateText(date));
+ReportPartMaker ReportClosingsView::part(const ReportClosings& closings) {
+  ReportPartMaker m{[closings](ReportWindow& w) { return new ReportClosingsView(w, closings); }};
+  m.problems = [closings](const ReportSpec& def) {
+    if (db::isKnownTable(closings.table, db::Store::Business)) return QStringList();
+    return QStringList{QStringLiteral("%1: its closings are in %2, not a business table").arg(def.form, closings.table)};
+  };
+  m.first = true;
+  return m;
 }
 
-bool ReportClosingsView::showing() const { return showing_; }
-QString ReportClosingsView::shownDate() const { return showing_ ? Label3->text() : Label4->text(); }
+void ReportClosingsView::windowLoads() {
+  reportDate_ = Clock::today();
+  Label4->setText(Clock::dateText(reportDate_));
+}
+
+void ReportClosingsView::fillInput(ReportInput& in) const { in.from = in.to = reportDate_; }
+
+// A detail grid shown over the closing hides it, and takes print and export.
+QTableView* ReportClosingsView::shownGrid() const { return showing_ && !grid2_->isHidden() ? grid2_ : nullptr; }
+
+bool ReportClosingsView::print(const report::Table& header) {
+  dataenv::showRows(window().definition().print.layout, *rows_, header);
+  return true;
+}
+
+// The closing's date when one is shown, else the report date.
+QString ReportClosingsView::field(const QString& name) const {
+  if (name != QLatin1String("date")) return {};
+  return showing_ ? Label3->text() : Label4->text();
+}
 
 void ReportClosingsView::setShowing(bool on) {
   showing_ = on;
   // One grid at a time: a detail grid beside the rows is hidden too.
-  for (QTableView* g : window_->findChildren<QTableView*>(Qt::FindDirectChildrenOnly)) g->hide();
-  grid2_->setVisible(on);
-  if (rowsGrid_) rowsGrid_->setVisible(!on);
+  showAlone(on ? grid2_ : window().grid());
   Label4->setVisible(!on);
   Label3->setVisible(on);
-  emit showingChanged();
+  window().enableResultButtons();
 }
 
 void ReportClosingsView::Command4_Click() {
-  const QString table = def_.closings.table;
+  const QString table = closings_.table;
   // The table name goes into statement text: only the business database's own tables.
   if (!app::session().hasBusiness() || !db::isKnownTable(table, db::Store::Business)) return;
   db::Connection& c = app::mainConnection();
@@ -96,9 +120,9 @@ void ReportClosingsView::Command4_Click() {
     DTPicker1->setDate(QDate::fromString(date, QStringLiteral("yyyy/MM/dd")));
     Label3->setText(date);
     for (int i = 0; i < rows_->columnCount(); ++i) {
-      grid2_->setColumnHidden(i, def_.closings.hidden.contains(rows_->columns().at(i), Qt::CaseInsensitive));
+      grid2_->setColumnHidden(i, closings_.hidden.contains(rows_->columns().at(i), Qt::CaseInsensitive));
       // A closing keeps the report's columns: those that show a number export as numbers.
-      for (const ReportColumn& c : def_.columns)
+      for (const ReportColumn& c : window().definition().columns)
         if (c.showsNumber() && c.field.compare(rows_->columns().at(i), Qt::CaseInsensitive) == 0)
           rows_->setNumberColumn(i, c.screenPattern);
     }

@@ -1,48 +1,46 @@
 #pragma once
-// The earlier-closing view of a report window: a top row "以前月报表" with a date (DTPicker1), "显示"
-// (Command4) and "隐藏" (Command6), the report date (Label4) or the date of the closing shown
-// (Label3), and a second grid (MSHFlexGrid2) that shows that closing in place of the rows.
+// Closings saved earlier, shown by date in place of the rows: a top row "以前月报表" with a date
+// (DTPicker1), "显示" (Command4) and "隐藏" (Command6), the report date (Label4) or the date of the
+// closing shown (Label3), and a second grid (MSHFlexGrid2) for the closing. The report then has a
+// report date, today when it opens, handed to the build as its period and to the export lines as
+// {date}.
 #include <QDate>
-#include <QObject>
+#include <QStringList>
 
-class QHBoxLayout;
+#include "widgets/report/ReportPart.h"
+
 class QDateEdit;
 class QLabel;
-class QTableView;
-class QWidget;
-class QueryModel;
-struct ReportSpec;
 
-class ReportClosingsView : public QObject {
-  Q_OBJECT
+struct ReportClosings {
+  QString table = {};         // the closings in the business database, dated by 结存日期
+  QStringList hidden = {};   // their fields the grid does not show
+  QString dateCaption = {};  // a caption before the dates (Label6)
+};
+
+class ReportClosingsView : public ReportPart {
 public:
-  // Makes the controls as children of `window`; the caller places topRow() and grid().
-  ReportClosingsView(QWidget* window, const ReportSpec& def);
-  QHBoxLayout* topRow() const { return row_; }
-  QTableView* grid() const { return grid2_; }
-  void setRowsGrid(QTableView* rows) { rowsGrid_ = rows; }
+  ReportClosingsView(ReportWindow& window, ReportClosings closings);
+  static ReportPartMaker part(const ReportClosings& closings);   // for a definition's parts
 
-  void setReportDate(const QDate& date);    // today, when the window loads; fixed afterwards
-  QDate reportDate() const { return reportDate_; }
-  bool showing() const;                     // a closing is on screen
-  QString shownDate() const;                // the closing's date when one is shown, else the report date
-  QueryModel* rows() const { return rows_; }
-
+  QDate reportDate() const { return reportDate_; }   // today, when the window loaded
   void Command4_Click();   // 显示: the latest closing on or before the picker's date
   void Command6_Click();   // 隐藏: back to the rows
 
-signals:
-  void showingChanged();   // a closing came on screen or went
+  void windowLoads() override;
+  void fillInput(ReportInput& in) const override;
+  bool showsResult() const override { return showing_; }
+  QTableView* shownGrid() const override;
+  bool print(const report::Table& header) override;
+  QStringList fields() const override { return {QStringLiteral("date")}; }
+  QString field(const QString& name) const override;
 
 private:
   void setShowing(bool on);
-  const ReportSpec& def_;
-  QWidget* window_;
-  QHBoxLayout* row_;
+  ReportClosings closings_;
   QDateEdit* DTPicker1;
   QLabel *Label3, *Label4;
   QTableView* grid2_;
-  QTableView* rowsGrid_ = nullptr;
   QueryModel* rows_;
   QDate reportDate_;
   bool showing_ = false;

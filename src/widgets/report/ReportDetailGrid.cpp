@@ -6,7 +6,6 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "widgets/form/QueryModel.h"
-#include "widgets/report/ReportClosings.h"
 #include "widgets/report/ReportGrid.h"
 #include "widgets/report/ReportWindow.h"
 
@@ -27,9 +26,7 @@ QTableView* ReportDetailGrid::shownGrid() const { return grid_->isVisible() ? gr
 
 void ReportDetailGrid::show() {
   ReportWindow& w = window();
-  if (w.closings() && w.closings()->showing()) w.closings()->grid()->hide();
-  w.grid()->hide();
-  grid_->show();
+  showAlone(grid_);
   if (!app::session().hasWorking()) return;
   try {
     rows_->setQuery(app::tempConnection(), QStringLiteral("select * from ") + rowsFrom_);

@@ -52,6 +52,18 @@ public:
   virtual QTableView* shownGrid() const { return nullptr; }
   virtual QString exportTitle() const { return {}; }
   virtual bool print(const report::Table& /*header*/) { return shownGrid() != nullptr; }
+  // Shows a result of its own (an earlier one) in place of the rows: print and export stay on for
+  // it, and the buttons on built rows are off (ReportWindow::enableResultButtons).
+  virtual bool showsResult() const { return false; }
+
+  // The fields it gives the window's texts ({name} in an export line), and their values.
+  virtual QStringList fields() const { return {}; }
+  virtual QString field(const QString& /*name*/) const { return {}; }
+  bool names(const QString& text) const;   // the text has one of its fields
+  virtual void fillInput(ReportInput& /*in*/) const {}   // gives the build what it holds (a period of its own)
+
+protected:
+  void showAlone(QTableView* grid);   // every other grid of the window hidden
 
 private:
   ReportWindow& window_;
@@ -64,4 +76,7 @@ struct ReportPartMaker {
   std::function<QList<ReportColumn>()> columns = {};              // the further columns it shows
   std::function<void(const ReportSpec&)> registers = {};          // its print layouts and commands
   std::function<QStringList(const ReportSpec&)> problems = {};    // what is wrong with it; empty: sound
+  // Made before the window's own controls, for a row above the filters (ReportWindow::placeAboveFilters):
+  // its controls come first in the tab order and by name. Grids it places stand beside the rows.
+  bool first = false;
 };

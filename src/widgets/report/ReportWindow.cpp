@@ -26,7 +26,6 @@
 #include "widgets/form/Forms.h"
 #include "widgets/report/PeriodShortcutPanel.h"
 #include "widgets/form/QueryModel.h"
-#include "widgets/report/ReportClosings.h"
 #include "widgets/report/ReportFilterBand.h"
 #include "widgets/report/ReportGrid.h"
 #include "widgets/report/ReportPagedRows.h"
@@ -74,10 +73,8 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
     main_->addWidget(info_);
   }
 
-  if (!def_.closings.table.isEmpty()) {
-    closings_ = new ReportClosingsView(this, def_);
-    main_->addLayout(closings_->topRow());
-  }
+  for (const ReportPartMaker& part : def_.parts)
+    if (part.first) parts_ << part.make(*this);
 
   auto* filters = filterRow_ = new QHBoxLayout;
   band_ = new ReportFilterBand(*this, def_.filters, filters);
@@ -110,8 +107,8 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
     // the name Command4 is free for a button of the report's own.
     for (QWidget* w : std::initializer_list<QWidget*>{fromLabel, toLabel, DTPicker1, DTPicker2, panel_->trigger(), refresh})
       w->hide();
-    // The closings' top row has controls of these names.
-    if (closings_)
+    // A part made first has controls of these names in its row above.
+    if (!parts_.isEmpty())
       for (QWidget* w : std::initializer_list<QWidget*>{fromLabel, toLabel, DTPicker1, DTPicker2}) w->setObjectName(QString());
   }
   period_ = period;
@@ -126,17 +123,15 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
   grid_->setModel(shown_);
   reportgrid::present(rows_, def_.columns);
   main_->addWidget(grid_, 1);
-  if (closings_) {
-    closings_->setRowsGrid(grid_);
-    main_->addWidget(closings_->grid(), 1);
-  }
+  for (QWidget* g : std::as_const(besideRows_)) main_->addWidget(g, 1);
   if (def_.panelClosesOnGrid) panel_->closeOn(grid_->viewport());
   if (def_.panelClosesOnWindow) panel_->closeOn(this);
 
   auto* buttons = new QHBoxLayout;
   for (const ReportButton& b : def_.buttons) addButton(buttons, b);
   main_->addLayout(buttons);
-  for (const ReportPartMaker& part : def_.parts) parts_ << part.make(*this);
+  for (const ReportPartMaker& part : def_.parts)
+    if (!part.first) parts_ << part.make(*this);
 
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { MSHFlexGrid1_Click(i.row()); });
   connect(grid_, &QTableView::doubleClicked, this, [this] {
@@ -144,16 +139,13 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
       if (def_.drills.at(d).onDoubleClick) return drill(d);
   });
   resize(px(def_.widthTwips), px(def_.heightTwips));
-  if (closings_) connect(closings_, &ReportClosingsView::showingChanged, this, &ReportWindow::enableResultButtons);
   enableResultButtons();
 }
 
 void ReportWindow::enableResultButtons() {
-  const bool closing = closings_ && closings_->showing();
-  for (QWidget* b : resultButtons_) b->setEnabled(shownRows_ || closing);
-  // The closing's save takes the rows built, and is off while an earlier closing is shown.
-  if (!def_.closings.lockedButton.isEmpty())
-    if (auto* b = findChild<QPushButton*>(def_.closings.lockedButton)) b->setEnabled(shownRows_ && !closing);
+  const bool result = std::any_of(parts_.begin(), parts_.end(), [](ReportPart* p) { return p->showsResult(); });
+  for (QWidget* b : resultButtons_) b->setEnabled(shownRows_ || result);
+  for (QWidget* b : builtRowsButtons_) b->setEnabled(shownRows_ && !result);
 }
 
 void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
@@ -170,6 +162,7 @@ void ReportWindow::addButton(QHBoxLayout* row, const ReportButton& b) {
   button->setObjectName(b.name);
   // A print of the work table prints the last build that succeeded, whichever window ran it.
   if (b.does == ReportButton::Does::Export || (b.does == ReportButton::Does::Print && !def_.printsTable)) resultButtons_ << button;
+  if (b.onBuiltRows) builtRowsButtons_ << button;
   row->addWidget(button);
   connect(button, &QPushButton::clicked, this, [this, b] {
     switch (b.does) {
@@ -213,7 +206,6 @@ void ReportWindow::Form_Load() {
     DTPicker2->setDate(today);
     DTPicker1->setDate(QDate(today.year(), today.month(), 1));
   }
-  if (closings_) closings_->setReportDate(Clock::today());
   band_->fill();
   for (ReportPart* p : parts_) p->windowLoads();
   if (!def_.buildOnLoad || loadingDrillSource) {
@@ -236,7 +228,7 @@ ReportInput ReportWindow::input() const {
   auto& s = app::session();
   ReportInput in{s.business(), s.working(), from(), to(), keys_};
   in.values.insert(filterValues());
-  if (closings_) in.from = in.to = closings_->reportDate();
+  for (ReportPart* p : parts_) p->fillInput(in);
   if (!parts_.isEmpty())
     in.progress = [parts = parts_](double share) {
       for (ReportPart* p : parts) p->progress(share);
@@ -401,8 +393,11 @@ int ReportWindow::columnOf(const QString& field) const {
   return -1;
 }
 
+void ReportWindow::placeAboveFilters(QLayout* row) { main_->insertLayout(filterRow_ ? main_->indexOf(filterRow_) : -1, row); }
 void ReportWindow::placeAboveRows(QWidget* band) { main_->insertWidget(main_->indexOf(grid_), band); }
-void ReportWindow::placeBesideRows(QWidget* grid) { main_->insertWidget(main_->indexOf(grid_) + 1, grid, 1); }
+void ReportWindow::placeBesideRows(QWidget* grid) {
+  grid_ ? main_->insertWidget(main_->indexOf(grid_) + 1, grid, 1) : besideRows_.append(grid);
+}
 
 ReportPart* ReportWindow::partShown() const {
   for (ReportPart* p : parts_)
@@ -411,8 +406,6 @@ ReportPart* ReportWindow::partShown() const {
 }
 
 QString ReportWindow::failureTitle() const { return def_.failureTitle.isEmpty() ? windowTitle() : def_.failureTitle; }
-
-QDate ReportWindow::reportDate() const { return closings_ ? closings_->reportDate() : QDate(); }
 
 QDate ReportWindow::from() const { return DTPicker1->date(); }
 QDate ReportWindow::to() const { return DTPicker2->date(); }
@@ -498,11 +491,12 @@ QString ReportWindow::expand(QString text) const {
     QString value;
     if (what == QLatin1String("info"))
       value = info_ ? info_->text() : QString();
-    else if (what == QLatin1String("date"))
-      value = closings_ ? closings_->shownDate() : QString();
     else if (what == QLatin1String("period"))
       value = period_ ? QStringLiteral("日期从：") + periodText(builtFrom_.isValid() ? builtFrom_ : from(), builtTo_.isValid() ? builtTo_ : to())
                       : QString();
+    else if (auto p = std::find_if(parts_.begin(), parts_.end(), [&](ReportPart* p) { return p->fields().contains(what); });
+             p != parts_.end())
+      value = (*p)->field(what);
     else if (keys_.contains(what))
       value = keys_.value(what).toString();
     else
@@ -526,18 +520,21 @@ void ReportWindow::printRows() {
     dataenv::show(def_.print.layout);
     return;
   }
-  // The rows on screen: a closing shown in place of the report's rows prints instead.
   rows_->fetchAll();
-  dataenv::showRows(def_.print.layout, closings_ && closings_->showing() ? *closings_->rows() : *rows_, header);
+  dataenv::showRows(def_.print.layout, *rows_, header);
 }
 
 void ReportWindow::exportRows() {
   rows_->fetchAll();
   const ReportPart* part = partShown();
   ExportLines lines;
+  // Over a part's grid, a line naming another part's field (which tells of the rows) stays empty.
+  const auto aside = [&](const QString& line) {
+    return std::any_of(parts_.begin(), parts_.end(), [&](ReportPart* p) { return p != part && p->names(line); });
+  };
   for (int i = 0; i < def_.exportLines.size() && i < 12; ++i)
-    lines[i + 1] = part && def_.exportLines.at(i).contains(QStringLiteral("{date}")) ? QString() : expand(def_.exportLines.at(i));
+    lines[i + 1] = part && aside(def_.exportLines.at(i)) ? QString() : expand(def_.exportLines.at(i));
   QString title = part ? part->exportTitle() : QString();
   if (title.isEmpty()) title = def_.exportTitle.isEmpty() ? def_.title : def_.exportTitle;
-  ExportGrid(title, part ? part->shownGrid() : closings_ && closings_->showing() ? closings_->grid() : grid_, lines);
+  ExportGrid(title, part ? part->shownGrid() : grid_, lines);
 }

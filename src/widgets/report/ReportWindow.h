@@ -21,12 +21,12 @@ class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QModelIndex;
 class QTableView;
 class QVBoxLayout;
 class PeriodShortcutPanel;
-class ReportClosingsView;
 class ReportFilterBand;
 class ReportWindow;
 class QueryModel;
@@ -114,20 +114,13 @@ struct ReportButton {
   Does does = Does::Nothing;
   int drill = 0;   // Drill: its index in ReportSpec::drills
   std::function<void(ReportWindow&)> run = {};   // Run: the report's own action
+  bool onBuiltRows = false;   // acts on the rows a build showed: off until then, and while a part
+                              // shows a result of its own (ReportPart::showsResult)
 };
 
 // Thrown by a build that finds nothing to show: the message is told and the rows shown stay.
 struct ReportNotice {
   QString text, title;
-};
-
-// Closings saved earlier, shown by date in a second grid in place of the rows (ReportClosings.h).
-// The report then has a report date, today when it opens, handed to the build as its period.
-struct ReportClosings {
-  QString table;          // the closings in the business database, dated by 结存日期; empty: none
-  QStringList hidden;     // their fields the grid does not show
-  QString lockedButton;   // the button that is off while a closing is shown
-  QString dateCaption;    // a caption before the dates (Label6)
 };
 
 struct ReportPrint {
@@ -173,9 +166,9 @@ struct ReportSpec {
   QStringList exportLines;           // header lines 1.. of the export: "{info}" the info line, "{period}" the
                                      // period of the rows shown
   int widthTwips = 11000, heightTwips = 6800;
-  ReportClosings closings = {};
   // Options few reports have, each a part the window is made with (a marks column, an editable
-  // cell, a progress strip, a detail grid, further views, paged rows, a companion): ReportPart.h.
+  // cell, a progress strip, a detail grid, further views, paged rows, a companion, earlier
+  // closings): ReportPart.h.
   QList<ReportPartMaker> parts;
 
   // Frame settings of the sales, goods and purchase reports.
@@ -227,8 +220,6 @@ public:
       if (auto* found = dynamic_cast<Part*>(p)) return found;
     return nullptr;
   }
-  ReportClosingsView* closings() const { return closings_; }
-  QDate reportDate() const;
 
   QDate from() const;
   QDate to() const;
@@ -242,10 +233,14 @@ public:
   QTableView* grid() const { return grid_; }
   QueryModel* rowsModel() const { return rows_; }   // the rows shown, as read
   int columnOf(const QString& field) const;   // the column of the rows showing field; -1: none
+  void placeAboveFilters(QLayout* row);  // a part's row, between the title and the filters
   void placeAboveRows(QWidget* band);    // a part's widget, between the filters and the grid
   void placeBesideRows(QWidget* grid);   // a part's grid, in the grid's place when shown
   void addAfterQuery(const ReportButton& b);   // a part's button, after the refresh button
   void setFilterBox(const QString& control, QWidget* box);   // a part's box in place of a filter's
+  // Print and export act on rows a build or read has shown, or on a part's result shown; buttons on
+  // built rows on those rows alone. A part calls it when its result comes or goes.
+  void enableResultButtons();
   QString failureTitle() const;          // the title a failure is told under
   PeriodShortcutPanel* periodPanel() const { return panel_; }
   QString chosenKey() const;             // the first key of the row chosen for a drill-down
@@ -282,8 +277,6 @@ protected:
 private:
   ReportInput input() const;
   bool rebuild();                     // false: failed and told
-  // Print, export and the closing's save act on rows a build or read has shown (or on a closing shown).
-  void enableResultButtons();
   QVariantMap filterValues() const;   // every shown filter's text by its name, and the values set
   QString rowsSql() const;
   // Commits tx once the rows are read, before they are shown; headingsOnly: no rows.
@@ -305,14 +298,15 @@ private:
   QDate builtFrom_, builtTo_;
   bool shownRows_ = false;           // rows of a build or read are shown, not only the headings
   QList<QWidget*> resultButtons_;    // print and export
-  QTableView* grid_;
+  QList<QWidget*> builtRowsButtons_;
+  QTableView* grid_ = nullptr;
+  QList<QWidget*> besideRows_;       // grids of parts made first, placed once the rows' stands
   QueryModel* rows_;
   ReportGridModel* shown_;
   QVariantMap keys_;                 // handed over by a drill-down
   QVariantMap chosen_;               // the keys of the row last clicked
   QVariantMap values_;               // setValue's
   DocumentOpener opener_;
-  ReportClosingsView* closings_ = nullptr;
   QList<ReportPart*> parts_;
   bool ownFrom_ = false;             // showFrom's statement in place of rowsFrom
   QString from_;
