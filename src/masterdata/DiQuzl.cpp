@@ -2,14 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QHash>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "masterdata/DequEdit.h"
 #include "masterdata/Regions.h"
 #include "platform/Dialogs.h"
-#include "platform/Question.h"
 #include "platform/Transaction.h"
 #include "core/Session.h"
 #include "widgets/form/Forms.h"
@@ -21,27 +19,16 @@ namespace {
 constexpr int CodeRole = Qt::UserRole;
 }  // namespace
 
-DiQuzl::DiQuzl() {
+DiQuzl::DiQuzl() : TreeEditForm(false) {
   setWindowTitle(QStringLiteral("地区资料"));
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QStringLiteral("TreeView1"));
   tree_->setHeaderHidden(true);
   auto* buttons = new QHBoxLayout;
-  const QList<QPair<const char*, QString>> captions = {{"Command1", QStringLiteral("增加顶地区")},
-                                                       {"Command2", QStringLiteral("增加分地区")},
-                                                       {"Command3", QStringLiteral("删除地区")},
-                                                       {"Command4", QStringLiteral("修改地区")}};
-  QList<QPushButton*> b;
-  for (const auto& [name, caption] : captions) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
-    buttons->addWidget(button);
-    b << button;
-  }
-  connect(b[0], &QPushButton::clicked, this, &DiQuzl::Command1_Click);
-  connect(b[1], &QPushButton::clicked, this, &DiQuzl::Command2_Click);
-  connect(b[2], &QPushButton::clicked, this, &DiQuzl::Command3_Click);
-  connect(b[3], &QPushButton::clicked, this, &DiQuzl::Command4_Click);
+  addCommand(buttons, "Command1", QStringLiteral("增加顶地区"), &DiQuzl::Command1_Click);
+  addCommand(buttons, "Command2", QStringLiteral("增加分地区"), &DiQuzl::Command2_Click);
+  addCommand(buttons, "Command3", QStringLiteral("删除地区"), &DiQuzl::Command3_Click);
+  addCommand(buttons, "Command4", QStringLiteral("修改地区"), &DiQuzl::Command4_Click);
   connect(tree_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current) { TreeView1_NodeClick(current); });
   auto* layout = new QVBoxLayout(this);
@@ -147,9 +134,7 @@ bool DiQuzl::add2(const TreeEntry& entry) {
 }
 
 void DiQuzl::del() {
-  if (ui::msgBox(QStringLiteral("您真的要删除[") + selectedName_ + QStringLiteral("]吗？"), QStringLiteral("删除"),
-                 ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
-    return;
+  if (!confirmDelete()) return;
   if (selectedCode_.isEmpty()) return;
   const QString code = selectedCode_;
   const regions::Result r = regions::remove(app::mainConnection(), code);
@@ -171,15 +156,4 @@ bool DiQuzl::Edit1(const TreeEntry& entry) {
   return true;
 }
 
-void DiQuzl::openDialog(TreeEditMode mode) {
-  if (TreeEditDialog* dialog = Forms::show<DequEdit>())
-    dialog->openFor(this, mode, {mode == TreeEditMode::Rename ? selectedName_ : QString(), selectedName_});
-}
-
-void DiQuzl::Command1_Click() { openDialog(TreeEditMode::Top); }
-
-void DiQuzl::Command2_Click() { openDialog(TreeEditMode::Child); }
-
-void DiQuzl::Command3_Click() { del(); }
-
-void DiQuzl::Command4_Click() { openDialog(TreeEditMode::Rename); }
+TreeEditDialog* DiQuzl::showDialog() { return Forms::show<DequEdit>(); }

@@ -2,21 +2,19 @@
 
 #include <QHBoxLayout>
 #include <QHash>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "masterdata/Categories.h"
 #include "masterdata/HPlbEd.h"
 #include "platform/Dialogs.h"
-#include "platform/Question.h"
 #include "core/Session.h"
 #include "widgets/form/Forms.h"
 #include "core/TreeCode.h"
 
 LORVAN_FORM(HPleibie, Forms::Kind::Child)
 
-HPleibie::HPleibie() {
+HPleibie::HPleibie() : TreeEditForm(true) {
   setWindowTitle(QStringLiteral("货品类别"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
   TreeView1 = new QTreeWidget(this);
@@ -24,16 +22,10 @@ HPleibie::HPleibie() {
   TreeView1->setHeaderHidden(true);
   connect(TreeView1, &QTreeWidget::currentItemChanged, this, &HPleibie::TreeView1_Click);
   auto* buttons = new QVBoxLayout;
-  auto button = [&](const char* name, const QString& caption, void (HPleibie::*handler)()) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    connect(b, &QPushButton::clicked, this, handler);
-    buttons->addWidget(b);
-  };
-  button("Command1", QStringLiteral("增加顶类别"), &HPleibie::Command1_Click);
-  button("Command2", QStringLiteral("增加分类别"), &HPleibie::Command2_Click);
-  button("Command4", QStringLiteral("修改类别"), &HPleibie::Command4_Click);
-  button("Command3", QStringLiteral("删除类别"), &HPleibie::Command3_Click);
+  addCommand(buttons, "Command1", QStringLiteral("增加顶类别"), &HPleibie::Command1_Click);
+  addCommand(buttons, "Command2", QStringLiteral("增加分类别"), &HPleibie::Command2_Click);
+  addCommand(buttons, "Command4", QStringLiteral("修改类别"), &HPleibie::Command4_Click);
+  addCommand(buttons, "Command3", QStringLiteral("删除类别"), &HPleibie::Command3_Click);
   buttons->addStretch();
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(TreeView1, 1);
@@ -100,31 +92,11 @@ bool HPleibie::Edit1(const TreeEntry& entry) {
 }
 
 void HPleibie::del() {
-  if (ui::msgBox(QStringLiteral("您真的要删除[") + selected_ + QStringLiteral("]吗？"), QStringLiteral("删除"),
-                 ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
-    return;
+  if (!confirmDelete()) return;
   if (stockmaster::show(categories::remove(app::mainConnection(), selected_))) loadTree();
 }
 
-void HPleibie::openDialog(TreeEditMode mode) {
+TreeEditDialog* HPleibie::showDialog() {
   Forms::unload<HPlbEd>();   // a fresh dialog each time
-  if (TreeEditDialog* dialog = Forms::show<HPlbEd>())
-    dialog->openFor(this, mode, {mode == TreeEditMode::Rename ? selected_ : QString(), selected_});
-}
-
-void HPleibie::Command1_Click() { openDialog(TreeEditMode::Top); }
-
-void HPleibie::Command2_Click() {
-  if (selected_.isEmpty()) return;
-  openDialog(TreeEditMode::Child);
-}
-
-void HPleibie::Command4_Click() {
-  if (selected_.isEmpty()) return;
-  openDialog(TreeEditMode::Rename);
-}
-
-void HPleibie::Command3_Click() {
-  if (selected_.isEmpty()) return;
-  del();
+  return Forms::show<HPlbEd>();
 }

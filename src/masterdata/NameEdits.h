@@ -43,18 +43,3 @@ inline QString treeFrameTitle(TreeEditMode mode, const QString& chosen) {
   }
   return {};
 }
-
-// A tree's store: the one of its procedures that the mode names (add1 a top node, add2 a node under
-// the chosen one, Edit1 the chosen one renamed).
-template <class Tree>
-bool storeInTree(Tree& tree, TreeEditMode mode, const TreeEntry& entry) {
-  switch (mode) {
-    case TreeEditMode::Top:
-      return tree.add1(entry);
-    case TreeEditMode::Child:
-      return tree.add2(entry);
-    case TreeEditMode::Rename:
-      return tree.Edit1(entry);
-  }
-  return false;
-}
