@@ -84,7 +84,7 @@ void writeMaterialPlan(db::Connection& c, const MaterialPlanHeader& h, const QLi
   db::insertRows(c, QStringLiteral("ScylJH"), rows);
   need::addOrCreateOpenNeeds(c, needs);
   if (!plan.isEmpty()) markPlan(c, plan, QStringLiteral("是"));
-  docs::writeIndexRow(c, productionIndexRow(kMaterialPlanKind, QStringLiteral("ScylJH"), h.date, h.number, h.department, h.batch, total));
+  docs::writeIndexRow(c, productionIndexRow(kMaterialPlanKind, QStringLiteral("ScylJH"), h, total));
   WriteLog(c, h.operatorName, kMaterialPlanKind, QStringLiteral("保存"), h.number);
 }
 

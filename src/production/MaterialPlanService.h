@@ -2,13 +2,12 @@
 // The material plan: a production plan exploded through the material quota into the materials it
 // needs, saved with its lines, the open material need they raise, the production plan marked as
 // planned, its index row and the log, in one transaction; deleted with all of that taken back.
-#include <QDate>
 #include <QList>
-#include <QString>
 #include <functional>
 
 #include "core/DocumentIndex.h"
 #include "core/DocumentLine.h"
+#include "production/PlanningHeader.h"
 
 namespace db {
 class Connection;
@@ -16,11 +15,7 @@ class Connection;
 
 namespace production {
 
-struct MaterialPlanHeader {
-  QDate date;             // 开单日期
-  QString number;         // set by the save once the number is settled
-  QString department;     // 部门, as shown
-  QString batch;          // 生产批次, as typed
+struct MaterialPlanHeader : PlanningHeader {
   QString plan;           // 生产计划单编号: the production plan the lines come from
   QString operatorName;
 };

@@ -13,16 +13,15 @@ namespace {
 const QString kPlanKind = QStringLiteral("生产计划");
 }  // namespace
 
-docs::IndexRow productionIndexRow(const QString& kind, const QString& table, const QDate& date, const QString& number,
-                                  const QString& department, const QString& batch, double total) {
+docs::IndexRow productionIndexRow(const QString& kind, const QString& table, const PlanningHeader& h, double total) {
   docs::IndexRow idx;
-  idx.date = Clock::dateText(date);
+  idx.date = Clock::dateText(h.date);
   idx.kind = kind;
-  idx.number = number.trimmed();
-  idx.name = department.trimmed();
+  idx.number = h.number.trimmed();
+  idx.name = h.department.trimmed();
   idx.amount = fmt::roundMoney(total);
   idx.table = table;
-  idx.salesman = batch.trimmed();   // a production document has no salesman; its batch stands here
+  idx.salesman = h.batch.trimmed();   // a production document has no salesman; its batch stands here
   return idx;
 }
 
@@ -56,7 +55,7 @@ void writePlan(db::Connection& c, const PlanHeader& h, const QList<docs::Documen
                    {QStringLiteral("开工日期"), start},
                    {QStringLiteral("完工日期"), finish}});
   }
-  docs::writeIndexRow(c, productionIndexRow(kPlanKind, QStringLiteral("SCJH"), h.date, h.number, h.department, h.batch, total));
+  docs::writeIndexRow(c, productionIndexRow(kPlanKind, QStringLiteral("SCJH"), h, total));
   WriteLog(c, h.operatorName, kPlanKind, QStringLiteral("保存"), h.number);
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 // Saving and deleting a production plan: its lines (every open quantity equal to the planned one),
 // its index row and the log, in one transaction. A plan moves no stock.
-#include <QDate>
 #include <QList>
-#include <QString>
 #include <functional>
 
 #include "core/DocumentIndex.h"
 #include "core/DocumentSteps.h"
 #include "core/DocumentLine.h"
+#include "production/PlanningHeader.h"
 
 namespace db {
 class Connection;
@@ -16,11 +15,7 @@ class Connection;
 
 namespace production {
 
-struct PlanHeader {
-  QDate date;             // 开单日期
-  QString number;         // set by the save once the number is settled
-  QString department;     // 部门, as shown
-  QString batch;          // 生产批次, as typed
+struct PlanHeader : PlanningHeader {
   QDate start, finish;    // 开工日期, 完工日期
   QString operatorName;
 };
@@ -43,8 +38,7 @@ bool lockPlan(db::Connection& c, const QString& number);
 
 // The index row of a production document: the department names it, its batch stands where a
 // salesman would, the total is a number and it starts as not done.
-docs::IndexRow productionIndexRow(const QString& kind, const QString& table, const QDate& date, const QString& number,
-                                  const QString& department, const QString& batch, double total);
+docs::IndexRow productionIndexRow(const QString& kind, const QString& table, const PlanningHeader& h, double total);
 
 QString usedByMaterialPlan();   // "生产计划已生成用料计划！除非先删除用料计划！"
 QString usedByCompletion();     // "已有生产完工！除非先删除相关产品完工单！"
