@@ -343,7 +343,7 @@ QString backup(const db::Target& business, const QString& folder) {
   std::unique_ptr<files::HeldFolder> writing;
   if (QFileInfo(folder).canonicalFilePath() != QFileInfo(files::lorvanDataFolderPath()).canonicalFilePath()) {
     for (int tries = 0; tries < 300; ++tries) {
-      writing = std::make_unique<files::HeldFolder>(folder, false);
+      writing = std::make_unique<files::HeldFolder>(folder);
       if (!writing->busy()) break;
       QThread::msleep(100);
     }

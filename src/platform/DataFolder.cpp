@@ -56,7 +56,7 @@ QString lorvanDataFolder() {
   return dir;
 }
 
-HeldFolder::HeldFolder(const QString& folder, bool wait) {
+HeldFolder::HeldFolder(const QString& folder) {
   fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd_ < 0) {
     reason_ = errno == ELOOP ? QStringLiteral("%1 是一个符号链接，已拒绝使用。").arg(nativeName(folder))
@@ -64,7 +64,7 @@ HeldFolder::HeldFolder(const QString& folder, bool wait) {
                                  : QStringLiteral("无法打开文件夹 %1：%2").arg(nativeName(folder), systemReason(errno));
     return;
   }
-  if (lockFile(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) == 0) {
+  if (lockFile(fd_, LOCK_EX | LOCK_NB) == 0) {
     held_ = true;
     return;
   }
@@ -83,9 +83,13 @@ FolderLock::FolderLock(const QString& folder, Mode mode) {
     reason_ = makePrivateFolder(folder);
     if (!reason_.isEmpty()) return;
   }
-  folder_ = std::make_unique<HeldFolder>(folder, false);
-  if (!folder_->held() && folder_->busy() && mode == Mode::Running && installerAtWork(folder))
-    folder_ = std::make_unique<HeldFolder>(folder, true);
+  folder_ = std::make_unique<HeldFolder>(folder);
+  // A lorvan started while the installer works waits for the installer, and only for it: when it is
+  // done, a folder still held belongs to another lorvan, and this one is refused, not left waiting.
+  while (!folder_->held() && folder_->busy() && mode == Mode::Running && installerAtWork(folder)) {
+    ::usleep(50 * 1000);
+    folder_ = std::make_unique<HeldFolder>(folder);
+  }
   auto fail = [this](const QString& reason) {
     reason_ = reason;
     if (fd_ >= 0) ::close(fd_);

@@ -17,8 +17,8 @@ QString lorvanDataFolderPath();
 // the end of the process, however it ends, releases it.
 class HeldFolder {
 public:
-  // Exclusive; `wait` blocks until the folder is free, else a held folder is refused at once.
-  HeldFolder(const QString& folder, bool wait);
+  // Exclusive; a folder another holds is refused at once.
+  explicit HeldFolder(const QString& folder);
   ~HeldFolder();
   HeldFolder(const HeldFolder&) = delete;
   HeldFolder& operator=(const HeldFolder&) = delete;

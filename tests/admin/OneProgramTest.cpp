@@ -1,19 +1,23 @@
 // Two real lorvan processes on one data folder. The first holds the folder and has a receipt with
 // its own lines on screen; a second start on the same folder is refused with the message, also after
 // a person deleted lorvan.lock or put another file in its place, and touches no file; the first then
-// saves exactly its own lines. A link in place of lorvan.lock keeps lorvan from starting, saying why.
+// saves exactly its own lines. Two starts while the installer works wait for it, then one runs and the
+// other is refused. A link in place of lorvan.lock keeps lorvan from starting, saying why.
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <memory>
 
 #include "admin/BackupSupport.h"
 #include "app/Start.h"
 #include "harness/Harness.h"
+#include "platform/DataFolder.h"
 #include "platform/PrivateFiles.h"
 #include "support/TestDatabases.h"
 #include "widgets/form/Forms.h"
@@ -58,11 +62,17 @@ int firstProgram() {
   return 0;
 }
 
-// The second program: starts as lorvan does and says what it was told.
+// The second program: starts as lorvan does and says what it was told. Asked to hold, it says "held"
+// once it has the folder and keeps it until a line comes on its input.
 int secondProgram() {
   QuietDriver quiet;
   const auto running = app::holdDataFolder();
   for (const QString& t : quiet.texts) say("message " + t.toUtf8());
+  if (running && qgetenv(kSecondVariable) == "hold") {
+    say("held");
+    char buffer[8];
+    if (!std::fgets(buffer, sizeof buffer, stdin)) return 3;
+  }
   return running ? 0 : 1;
 }
 
@@ -86,14 +96,19 @@ QStringList filesUnder(const QString& root) {
   return out;
 }
 
+// Starts lorvan on the data folder under `home`; `how` "hold" keeps the folder once it has it.
+void startOn(QProcess& p, const QString& home, const QString& how = QStringLiteral("1")) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+  env.insert(QString::fromLatin1(kSecondVariable), how);
+  p.setProcessEnvironment(env);
+  p.start(QCoreApplication::applicationFilePath(), {});
+}
+
 // Starts lorvan a second time on the data folder under `home`: its exit code and what it said.
 QPair<int, QString> startSecond(const QString& home) {
   QProcess second;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("XDG_DATA_HOME"), home);
-  env.insert(QString::fromLatin1(kSecondVariable), QStringLiteral("1"));
-  second.setProcessEnvironment(env);
-  second.start(QCoreApplication::applicationFilePath(), {});
+  startOn(second, home);
   if (!second.waitForFinished(60000)) return {-1, {}};
   return {second.exitCode(), QString::fromUtf8(second.readAllStandardOutput()).trimmed()};
 }
@@ -142,6 +157,39 @@ private slots:
       if (l.startsWith("line ")) lines << l;
     QCOMPARE(lines, (QList<QByteArray>{"line G1 5", "line G2 3", "line G3 2"}));
 
+  }
+
+  // Two starts while the installer holds the folder both wait for it; once it is done, one runs
+  // and the other is refused at once, not left waiting for the first to end.
+  void twoStartsWhileTheInstallerWorks() {
+    if (testing::onPostgres()) QSKIP("the data folder is the same on both engines");
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("lorvan"));
+    auto installer = std::make_unique<files::FolderLock>(folder, files::FolderLock::Mode::Replacing);
+    QVERIFY2(installer->held(), qPrintable(installer->reason()));
+    QProcess a, b;
+    startOn(a, home.path(), QStringLiteral("hold"));
+    startOn(b, home.path(), QStringLiteral("hold"));
+    QVERIFY(a.waitForStarted() && b.waitForStarted());
+    QVERIFY(!a.waitForFinished(1500));
+    QCOMPARE(b.state(), QProcess::Running);
+    installer.reset();
+
+    // The one refused ends by itself; the other holds the folder until told.
+    QElapsedTimer waited;
+    waited.start();
+    while (a.state() == QProcess::Running && b.state() == QProcess::Running && waited.elapsed() < 30000)
+      QTest::qWait(50);
+    QProcess& refused = a.state() == QProcess::Running ? b : a;
+    QProcess& holder = &refused == &a ? b : a;
+    QVERIFY(refused.state() == QProcess::NotRunning);
+    QCOMPARE(refused.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(refused.readAllStandardOutput()).trimmed(),
+             QStringLiteral("message lorvan 已经在运行，请使用已打开的窗口！"));
+    QCOMPARE(readUntil(holder, "held").first(), QByteArray("held"));
+    holder.write("end\n");
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(holder.exitCode(), 0);
   }
 
   // A link in place of lorvan.lock keeps lorvan from starting, and it says why; nothing is followed
