@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/NumberFormat.h"
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -28,10 +29,18 @@ const QStringList& stockColumns() {
   return cols;
 }
 
-QString placeholders(qsizetype n) {
-  QStringList q;
-  for (qsizetype i = 0; i < n; ++i) q << QStringLiteral("?");
-  return q.join(QStringLiteral(", "));
+// The goods columns a goods row and its warehouse rows share.
+const QStringList& goodsColumns() {
+  static const QStringList cols{QStringLiteral("货品编码"), QStringLiteral("品名规格"), QStringLiteral("单价"),
+                                QStringLiteral("货品类别"), QStringLiteral("单位"),     QStringLiteral("货品属性")};
+  return cols;
+}
+
+// `columns` beside `values`, in order.
+db::Row cells(const QStringList& columns, const QVariantList& values) {
+  db::Row row;
+  for (qsizetype i = 0; i < columns.size(); ++i) row << db::Field{columns[i], values.value(i)};
+  return row;
 }
 
 const QString kTotal = QStringLiteral("总库存");
@@ -51,8 +60,7 @@ QList<double> warehouseSums(db::Connection& c, const QString& code) {
 // The goods' missing warehouse rows, in warehouse name order; the first takes whatever the goods
 // row holds beyond its warehouse rows, so the total stays as it is.
 void addMissingRows(db::Connection& c, const QString& code, const QStringList& warehouses) {
-  QStringList goodsCols{QStringLiteral("货品编码"), QStringLiteral("品名规格"), QStringLiteral("单价"), QStringLiteral("货品类别"),
-                        QStringLiteral("单位"), QStringLiteral("货品属性")};
+  const QStringList& goodsCols = goodsColumns();
   QSqlQuery g = c.select(QStringLiteral("select %1, %2 from kuchun where rtrim(货品编码) = rtrim(?)")
                              .arg(goodsCols.join(", "), stockColumns().join(", ")),
                          {code});
@@ -73,14 +81,12 @@ void addMissingRows(db::Connection& c, const QString& code, const QStringList& w
 
   const QList<double> sums = warehouseSums(c, code);
   for (int i = 0; i < difference.size(); ++i) difference[i] = fmt::roundQuantity(difference[i] - sums[i]);
-  const QString insert = QStringLiteral("insert into FCkuchun (分仓库名, %1, 合计数量, 借出, %2) values (?, %3, 0, 0, %4)")
-                             .arg(goodsCols.join(", "), stockColumns().join(", "), placeholders(goodsCols.size()),
-                                  placeholders(stockColumns().size()));
   for (int k = 0; k < missing.size(); ++k) {
-    QVariantList values{missing[k]};
-    values << goods;
-    for (double d : difference) values << (k == 0 ? d : 0.0);
-    c.execute(insert, values);
+    QVariantList stock;
+    for (double d : difference) stock << (k == 0 ? d : 0.0);
+    db::insertRow(c, QStringLiteral("FCkuchun"),
+                  db::Row{{QStringLiteral("分仓库名"), missing[k]}} + cells(goodsCols, goods) +
+                      db::Row{{QStringLiteral("合计数量"), 0}, {QStringLiteral("借出"), 0}} + cells(stockColumns(), stock));
   }
 }
 
@@ -89,22 +95,22 @@ void addMissingRows(db::Connection& c, const QString& code, const QStringList& w
 void remakeGoodsRow(db::Connection& c, const QString& code) {
   const int rows = c.scalar(QStringLiteral("select count(*) from kuchun where rtrim(货品编码) = rtrim(?)"), {code}).toInt();
   if (rows == 1) return;
-  QSqlQuery w = c.select(QStringLiteral("select 货品编码, 品名规格, 单价, 货品类别, 单位, 货品属性 from FCkuchun "
-                                        "where rtrim(货品编码) = rtrim(?) order by 分仓库名"),
+  QSqlQuery w = c.select(QStringLiteral("select %1 from FCkuchun where rtrim(货品编码) = rtrim(?) order by 分仓库名")
+                             .arg(goodsColumns().join(", ")),
                          {code});
   if (!w.next()) return;
-  QVariantList values;
-  for (int i = 0; i < 6; ++i) values << w.value(i);
-  QVariantList kept{0.0, 0.0, QStringLiteral("")};
+  QVariantList goods;
+  for (int i = 0; i < goodsColumns().size(); ++i) goods << w.value(i);
+  double upper = 0, lower = 0;
+  QString alarm;
   QSqlQuery old = c.select(QStringLiteral("select 库存上限, 库存下限, 选择 from kuchun where rtrim(货品编码) = rtrim(?)"), {code});
-  if (old.next()) kept = {old.value(0).toDouble(), old.value(1).toDouble(), old.value(2).toString()};
-  values << kept;
-  for (double s : warehouseSums(c, code)) values << fmt::roundQuantity(s);
+  if (old.next()) upper = old.value(0).toDouble(), lower = old.value(1).toDouble(), alarm = old.value(2).toString();
+  const db::Row kept{{QStringLiteral("库存上限"), upper}, {QStringLiteral("库存下限"), lower}, {QStringLiteral("选择"), alarm}};
+  QVariantList stock;
+  for (double s : warehouseSums(c, code)) stock << fmt::roundQuantity(s);
   c.execute(QStringLiteral("delete from kuchun where rtrim(货品编码) = rtrim(?)"), {code});
-  c.execute(QStringLiteral("insert into kuchun (货品编码, 品名规格, 单价, 货品类别, 单位, 货品属性, 库存上限, 库存下限, 选择, "
-                           "合计数量, %1) values (%2, 0, %3)")
-                .arg(stockColumns().join(", "), placeholders(9), placeholders(stockColumns().size())),
-            values);
+  db::insertRow(c, QStringLiteral("kuchun"),
+                cells(goodsColumns(), goods) + kept + db::Row{{QStringLiteral("合计数量"), 0}} + cells(stockColumns(), stock));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/NumberFormat.h"
 #include "platform/Clock.h"
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 
 namespace ledger {
@@ -44,10 +45,15 @@ QString dateText(const QDate& d) { return Clock::dateText(d); }
 
 void post(db::Connection& c, const LedgerKind& k, const Posting& p) {
   // Table and column names come from the ledger kind, fixed in code.
-  c.execute(QStringLiteral("insert into %1 (%2, 记账日期, 单号, 业务类别, %3, %4, %5, 期末结存金额) values (?, ?, ?, ?, ?, ?, ?, 0)")
-                .arg(k.ledgerTable, k.partner, k.increase, k.advance, k.settled),
-            {p.partner, p.date, p.number, p.kind, fmt::roundMoney(p.due), fmt::roundMoney(p.advance),
-             fmt::roundMoney(p.settled)});
+  db::insertRow(c, k.ledgerTable,
+                {{k.partner, p.partner},
+                 {QStringLiteral("记账日期"), p.date},
+                 {QStringLiteral("单号"), p.number},
+                 {QStringLiteral("业务类别"), p.kind},
+                 {k.increase, fmt::roundMoney(p.due)},
+                 {k.advance, fmt::roundMoney(p.advance)},
+                 {k.settled, fmt::roundMoney(p.settled)},
+                 {QStringLiteral("期末结存金额"), 0}});
 }
 
 void erasePostings(db::Connection& c, const LedgerKind& k, const QString& number) {

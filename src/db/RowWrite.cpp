@@ -62,16 +62,31 @@ int updateRow(Connection& c, const QString& table, const Keys& keys, const Row& 
   return c.execute(QStringLiteral("update %1 set %2 where %3").arg(table, sets, where.join(QStringLiteral(" and "))), binds);
 }
 
-void insertRow(Connection& c, const QString& table, const Row& row) {
+namespace {
+
+// `insert into table (a, b) values (?, ?)` in the row's column order, its values added to `binds`.
+QString insertStatement(const QString& table, const Row& row, QVariantList& binds) {
   QStringList cols, marks;
-  QVariantList binds;
   for (const Field& cell : row) {
     cols << cell.column;
     marks << QStringLiteral("?");
     binds << cell.value;
   }
-  c.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            binds);
+  return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
+void insertRow(Connection& c, const QString& table, const Row& row) {
+  QVariantList binds;
+  const QString sql = insertStatement(table, row, binds);
+  c.execute(sql, binds);
+}
+
+int insertRowUnlessTaken(Connection& c, const QString& table, const Row& row) {
+  QVariantList binds;
+  const QString sql = insertStatement(table, row, binds) + QStringLiteral(" on conflict do nothing");
+  return c.execute(sql, binds);
 }
 
 void insertRows(Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {

@@ -37,6 +37,10 @@ int updateRow(Connection& c, const QString& table, qlonglong id, const Map& valu
 // Inserts one row: `insert into table (a, b) values (?, ?)` in the row's column order.
 void insertRow(Connection& c, const QString& table, const Row& row);
 
+// Inserts one row unless a unique key of the table already holds its values; returns 1 when it was
+// inserted, 0 when it was not.
+int insertRowUnlessTaken(Connection& c, const QString& table, const Row& row);
+
 // Sets one row's columns: `update table set a = ?, b = ? where ID = ?`; returns the rows changed.
 int updateRow(Connection& c, const QString& table, qlonglong id, const Row& row);
 

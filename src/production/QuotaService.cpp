@@ -4,6 +4,7 @@
 
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -41,8 +42,14 @@ QList<QuotaRow> quotaOf(db::Connection& c, const QString& product) {
 
 void addQuota(db::Connection& c, const QString& product, const PickedGoods& g) {
   db::Transaction tx(c);
-  c.execute(QStringLiteral("insert into yldine (所组编码, 原料编码, 原料名称, 单位, 定额数量, 参考单价, 说明) values (?, ?, ?, ?, ?, ?, '')"),
-            {product.trimmed(), g.code, g.name, g.unit, fmt::roundQuantity(g.quantity), fmt::roundMoney(g.price)});
+  db::insertRow(c, QStringLiteral("yldine"),
+                {{QStringLiteral("所组编码"), product.trimmed()},
+                 {QStringLiteral("原料编码"), g.code},
+                 {QStringLiteral("原料名称"), g.name},
+                 {QStringLiteral("单位"), g.unit},
+                 {QStringLiteral("定额数量"), fmt::roundQuantity(g.quantity)},
+                 {QStringLiteral("参考单价"), fmt::roundMoney(g.price)},
+                 {QStringLiteral("说明"), QStringLiteral("")}});
   tx.commit();
 }
 

@@ -38,16 +38,24 @@ Outcome fromVerdict(const stock::Verdict& v) {
   return refused(n.text, n.title);
 }
 
+// Who moves which tools, from which warehouse: the columns a loan and its journal line share.
+db::Row movedTools(const ToolsDialogValues& v, double qty) {
+  return {{QStringLiteral("部门"), t(v.department)}, {QStringLiteral("姓名"), t(v.employee)},
+          {QStringLiteral("仓库"), t(v.warehouse)},  {QStringLiteral("货品编码"), t(v.code)},
+          {QStringLiteral("工具名"), t(v.name)},     {QStringLiteral("数量"), qty},
+          {QStringLiteral("单位"), t(v.unit)}};
+}
+
 // Inserts the loan row at the first second from `from` on that no other loan holds; a loan of
 // another workstation at that second, committed or not, sends it on to the next. Returns the key.
 QString insertLoan(db::Connection& c, const ToolsDialogValues& v, double qty, const QDateTime& from) {
   const bool issue = v.issue;
   for (int ahead = 0; ahead < MaxSecondsAhead; ++ahead) {
     const QString at = Clock::stamp(from.addSecs(ahead));
-    const int added = c.execute(QStringLiteral("insert into gongumx (部门, 姓名, 借出时间, 仓库, 货品编码, 工具名, 数量, 单位, "
-                                               "属性, 未还) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) on conflict do nothing"),
-                                {t(v.department), t(v.employee), at, t(v.warehouse), t(v.code), t(v.name), qty, t(v.unit),
-                                 issue ? Issued : Lent, issue ? 0.0 : qty});
+    const int added = db::insertRowUnlessTaken(c, QStringLiteral("gongumx"),
+                                               movedTools(v, qty) + db::Row{{QStringLiteral("借出时间"), at},
+                                                                            {QStringLiteral("属性"), issue ? Issued : Lent},
+                                                                            {QStringLiteral("未还"), issue ? 0.0 : qty}});
     if (added == 1) return at;
   }
   throw db::DbError(QStringLiteral("没有空闲的借出时间"));
@@ -56,16 +64,9 @@ QString insertLoan(db::Connection& c, const ToolsDialogValues& v, double qty, co
 void insertJournal(db::Connection& c, const ToolsDialogValues& v, double qty, const QString& at, const QString& kind,
                    const QString& loanTime) {
   db::insertRow(c, QStringLiteral("GgMX_M"),
-                {{QStringLiteral("部门"), t(v.department)},
-                 {QStringLiteral("姓名"), t(v.employee)},
-                 {QStringLiteral("时间"), at},
-                 {QStringLiteral("仓库"), t(v.warehouse)},
-                 {QStringLiteral("货品编码"), t(v.code)},
-                 {QStringLiteral("工具名"), t(v.name)},
-                 {QStringLiteral("数量"), qty},
-                 {QStringLiteral("单位"), t(v.unit)},
-                 {QStringLiteral("属性"), kind},
-                 {QStringLiteral("借出时间"), loanTime}});
+                movedTools(v, qty) + db::Row{{QStringLiteral("时间"), at},
+                                             {QStringLiteral("属性"), kind},
+                                             {QStringLiteral("借出时间"), loanTime}});
 }
 
 // Appends " and <column> = ?" for each non-empty field, trailing blanks of the stored text ignored.
