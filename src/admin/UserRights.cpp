@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "db/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -47,13 +48,13 @@ QString save(db::Connection& c, int userId, const QList<bool>& allowed) {
     c.execute(QStringLiteral("delete from ksjc where %1").arg(db::dialect::rtrimEquals(QStringLiteral("yonhu"))), {name});
     const int last = c.scalar(QStringLiteral("select coalesce(max(ID), 0) from ksjc")).toInt();
     // All rows in one statement: one round trip whatever the module count.
-    QStringList rows;
-    QVariantList binds;
-    for (int m = 0; m < rights::kModuleCount; ++m) {
-      rows << QStringLiteral("(?, ?, ?, ?)");
-      binds << last + 1 + m << name << m << ((m < allowed.size() && allowed[m]) ? 1 : 0);
-    }
-    c.execute(QStringLiteral("insert into ksjc (ID, yonhu, Bh, zhi) values ") + rows.join(QStringLiteral(", ")), binds);
+    db::RowSet rows;
+    for (int m = 0; m < rights::kModuleCount; ++m)
+      rows.add({{QStringLiteral("ID"), last + 1 + m},
+                {QStringLiteral("yonhu"), name},
+                {QStringLiteral("Bh"), m},
+                {QStringLiteral("zhi"), (m < allowed.size() && allowed[m]) ? 1 : 0}});
+    db::insertRows(c, QStringLiteral("ksjc"), rows);
     t.commit();
     return {};
   } catch (const db::DbError& e) {
