@@ -65,8 +65,8 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
   s.header = h.fields();
   s.header << production::handInParts(QStringLiteral("scjj"));
   s.part(QStringLiteral("生产批次")).exportTo(1, QStringLiteral("生产批次:"));
-  // A shown completion's header is its own: the delete reads the stored rows only. The next
-  // completion keeps the date, the unit, the person and the wage choice.
+  // A shown completion's header is its own: the delete reads the stored rows only. After a save the
+  // next completion keeps the date, the unit and the wage choice.
   for (docs::HeaderField& f : s.header) {
     if (f.kind == FieldKind::Unit) continue;
     f.lockedWhileBrowsing = true;
