@@ -28,8 +28,9 @@ const QString kSqliteName = QStringLiteral("lorvan.db");
 const QString kDumpName = QStringLiteral("lorvan.dump");
 // The digest beside a backup: "<hex>  <name>", as sha256sum writes and checks it.
 const QString kDigestSuffix = QStringLiteral(".sha256");
-// What only a backup at work names so: its file and its digest before they take their names.
-const QString kWorkMark = QStringLiteral(".backup-");
+// What only a backup at work names so: its file and its digest before they take their names. A
+// person may well keep a copy as "lorvan.db.backup-240507"; nobody names a good one unfinished.
+const QString kWorkMark = QStringLiteral(".unfinished-");
 
 using db::Leftover;
 using db::removeWithJournals;
@@ -48,7 +49,7 @@ QString reserveTemporary(const QString& folder, const QString& name, QString& re
 // What a backup stopped part-way (the program killed, the machine off) left in `folder`: the held
 // folder guarantees no backup is at work there now.
 void removeStoppedBackups(const QString& folder) {
-  static const QRegularExpression left(QStringLiteral("^(lorvan\\.db|lorvan\\.dump)(\\.sha256)?\\.backup-[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
+  static const QRegularExpression left(QStringLiteral("^(lorvan\\.db|lorvan\\.dump)(\\.sha256)?\\.unfinished-[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
   for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
     if (left.match(name).hasMatch()) ::unlink(QFile::encodeName(QDir(folder).filePath(name)).constData());
 }

@@ -276,14 +276,15 @@ private slots:
   }
 
   // What backups stopped part-way left in the folder goes with the next backup; a file of the
-  // folder that only looks alike stays.
+  // folder that only looks alike stays, such as a copy a person named by its date.
   void theNextBackupRemovesWhatAStoppedOneLeft() {
     Session s;
     QTemporaryDir folder;
     const QString name = backup::fileName(s.dbs().businessTarget);
-    const QStringList left{name + QStringLiteral(".backup-a1B2c3"), name + QStringLiteral(".backup-Zz9yY8-journal"),
-                           name + QStringLiteral(".sha256.backup-q7W8e9")};
-    const QStringList kept{QStringLiteral("lorvan.db.backup-old"), QStringLiteral("notes.backup-a1B2c3")};
+    const QStringList left{name + QStringLiteral(".unfinished-a1B2c3"), name + QStringLiteral(".unfinished-Zz9yY8-journal"),
+                           name + QStringLiteral(".sha256.unfinished-q7W8e9")};
+    const QStringList kept{QStringLiteral("lorvan.db.backup-old"), QStringLiteral("notes.backup-a1B2c3"),
+                           name + QStringLiteral(".backup-240507"), name + QStringLiteral(".sha256.backup-240507")};
     for (const QString& f : left + kept) QCOMPARE(writeFile(QDir(folder.path()).filePath(f), QByteArray(4096, 'x')), QString());
     QCOMPARE(backup::backup(s.dbs().businessTarget, folder.path()), QString());
     QStringList expected = kept + QStringList{name, name + QStringLiteral(".sha256")};

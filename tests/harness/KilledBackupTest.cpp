@@ -95,7 +95,7 @@ QByteArray sha256Of(const QString& path) {
 
 // The files a backup at work names so (see backup::backup), with their journals.
 QStringList workFiles(const QString& folder) {
-  return QDir(folder).entryList({QStringLiteral("lorvan.db.backup-*"), QStringLiteral("lorvan.db.sha256.backup-*")},
+  return QDir(folder).entryList({QStringLiteral("lorvan.db.unfinished-*"), QStringLiteral("lorvan.db.sha256.unfinished-*")},
                                 QDir::Files | QDir::Hidden);
 }
 }  // namespace
