@@ -86,7 +86,14 @@ FolderLock::FolderLock(const QString& folder, Mode mode) {
   folder_ = std::make_unique<HeldFolder>(folder);
   // A lorvan started while the installer works waits for the installer, and only for it: when it is
   // done, a folder still held belongs to another lorvan, and this one is refused, not left waiting.
-  while (!folder_->held() && folder_->busy() && mode == Mode::Running && installerAtWork(folder)) {
+  // An installer holds the folder a moment before it takes lorvan.lock, so a busy folder without
+  // the installer's sign is looked at once more before the refusal.
+  bool lookedAgain = false;
+  while (!folder_->held() && folder_->busy() && mode == Mode::Running) {
+    if (!installerAtWork(folder)) {
+      if (lookedAgain) break;
+      lookedAgain = true;
+    }
     ::usleep(50 * 1000);
     folder_ = std::make_unique<HeldFolder>(folder);
   }
@@ -137,6 +144,9 @@ FolderLock::FolderLock(const QString& folder, Mode mode) {
 }
 
 FolderLock::~FolderLock() {
+  // The folder goes first: a lorvan waiting for the installer then finds the folder free while
+  // lorvan.lock still shows the installer, never the other way round.
+  folder_.reset();
   if (fd_ >= 0) ::close(fd_);
 }
 

@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 #include <memory>
 
 #include "admin/BackupSupport.h"
@@ -190,6 +194,31 @@ private slots:
     holder.write("end\n");
     QVERIFY(holder.waitForFinished(10000));
     QCOMPARE(holder.exitCode(), 0);
+  }
+
+  // The installer takes the folder a moment before lorvan.lock and, at its end, lets the folder go
+  // first: a lorvan looking in such a moment is neither refused nor left waiting. The installer is
+  // played here step by step; the lorvan starts in a thread of this process (the folder's lock is
+  // per open, so it is refused here as in another process).
+  void anInstallersFirstAndLastMomentsAreWaitedFor() {
+    if (testing::onPostgres()) QSKIP("the data folder is the same on both engines");
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("lorvan"));
+    QVERIFY(QDir().mkpath(folder));
+    auto installerFolder = std::make_unique<files::HeldFolder>(folder);
+    QVERIFY(installerFolder->held());
+    std::unique_ptr<files::FolderLock> started;
+    std::thread start([&] { started = std::make_unique<files::FolderLock>(folder, files::FolderLock::Mode::Running); });
+    QTest::qWait(10);
+    const QByteArray lockPath = QFile::encodeName(QDir(folder).filePath(QStringLiteral("lorvan.lock")));
+    const int sign = ::open(lockPath.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(sign >= 0 && ::flock(sign, LOCK_EX) == 0);
+    QTest::qWait(200);
+    ::close(sign);   // the sign goes a moment before the folder, as an older installer let them go
+    QTest::qWait(10);
+    installerFolder.reset();
+    start.join();
+    QVERIFY2(started->held(), qPrintable(started->reason()));
   }
 
   // A link in place of lorvan.lock keeps lorvan from starting, and it says why; nothing is followed
