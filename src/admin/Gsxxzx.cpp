@@ -206,8 +206,10 @@ void Gsxxzx::showPoll(const QList<QVariantList>& rows, int sentFor) {
     const QStringList cells{b.title, b.date, b.publisher};
     for (int k = 0; k < cells.size(); ++k) MSHFlexGrid1->setItem(r, k, new QTableWidgetItem(cells.at(k)));
   }
-  // Only a poll made for the present online row tells whether it is gone.
-  if (sentFor > 0 && sentFor == own_.id) showWaitingMessage(box);
+  // Only a poll made for the present online row tells whether it is gone. An answer that comes
+  // while a save or a build is under way (a question of theirs lets it in) leaves the mailbox to the
+  // next poll: nothing is shown or written inside their transaction.
+  if (sentFor > 0 && sentFor == own_.id && app::mainConnection().transactionDepth() == 0) showWaitingMessage(box);
 }
 
 void Gsxxzx::showOnlineList(const QList<OnlineUser>& users) {

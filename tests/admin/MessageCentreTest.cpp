@@ -22,6 +22,7 @@
 #include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/Transaction.h"
 #include "shell/ALogin.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDriver.h"
@@ -123,6 +124,24 @@ private slots:
     tick();
     QCOMPARE(driver->messages.size(), 1);
     QVERIFY(centre()->timer()->isActive());
+  }
+
+  // An answer that comes while a save is under way shows nothing and writes nothing inside it; the
+  // next poll shows the message.
+  void aMessageWaitsForTheSaveUnderway() {
+    if (!testing::onPostgres()) QSKIP("a local database answers the poll as it is sent");
+    tick();
+    QVERIFY(online::deliver(other, ownId, QStringLiteral("发消息人:张三\n下午开会")));
+    {
+      centre()->Timer1_Timer();
+      db::Transaction save(app::mainConnection());
+      QTRY_VERIFY(!centre()->polling());
+      QVERIFY(driver->messages.isEmpty());
+    }
+    QCOMPARE(mailboxOf(ownId).toString(), QStringLiteral("发消息人:张三\n下午开会"));
+    tick();
+    QCOMPARE(driver->texts(), QStringList{QStringLiteral("发消息人:张三\n下午开会")});
+    QCOMPARE(mailboxOf(ownId).toString(), QString());
   }
 
   // While the box is open the poll rests; a message that came meanwhile is not emptied unseen.
