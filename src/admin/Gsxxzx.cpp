@@ -140,8 +140,18 @@ void Gsxxzx::Form_Load() {
 void Gsxxzx::Form_Unload(bool& cancel) {
   (void)cancel;
   Timer1->stop();
+  if (!app::session().hasBusiness() || own_.id <= 0) return;
+  db::Connection& c = app::mainConnection();
+  // A message that reached the mailbox since the last poll is shown before the row goes: its sender
+  // was told it was sent.
+  try {
+    const std::optional<QString> box = online::mailbox(c, own_.id);
+    if (box && online::holdsMessage(*box)) ui::msgBox(*box, QStringLiteral("消息"));
+  } catch (const db::DbError&) {
+    // The server cannot be read: the row goes (or stays) with the connection, nothing to show.
+  }
   // The login leaves the online list.
-  if (app::session().hasBusiness() && own_.id > 0) app::mainConnection().tryExecute(QStringLiteral("delete from Zxyh where ID = ?"), {own_.id});
+  c.tryExecute(QStringLiteral("delete from Zxyh where ID = ?"), {own_.id});
 }
 
 void Gsxxzx::setOnline(int id, const QString& text) {
@@ -175,9 +185,11 @@ void Gsxxzx::poll() {
   if (c.transactionDepth() > 0 || c.readPending()) return;
   const int sentFor = own_.id;
   polling_ = true;
-  const bool sent = c.readLater(kPollSql, {}, [self = QPointer<Gsxxzx>(this), sentFor](const QList<QVariantList>& rows, const QString& failure) {
+  const bool sent = c.readLater(kPollSql, {}, [self = QPointer<Gsxxzx>(this), sentFor, on = &c](const QList<QVariantList>& rows, const QString& failure) {
     if (!self) return;
     self->polling_ = false;
+    // An answer for a session that has ended (logout, a change of operator) is dropped quietly.
+    if (!app::session().hasBusiness() || &app::mainConnection() != on || !on->isOpen()) return;
     // The lists keep what they showed when the database cannot be read; the next poll tries again.
     if (failure.isEmpty()) self->showPoll(rows, sentFor);
     if (std::exchange(self->again_, false)) self->poll();

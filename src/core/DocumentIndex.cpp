@@ -162,6 +162,18 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
       // Stored elsewhere between the re-check and the insert; it may even be deleted again by now.
       taken = takenFrom(c, type, date, current);
     } catch (const db::DbError& e) {
+      if (e.outcomeUnknown) {
+        // COMMIT went out and its answer was lost: once the connection is back, the index says
+        // whether the document stands. Never "failed" for one that is stored, nor "saved" for one that is not.
+        try {
+          if (isStored(c, current)) return {SaveOutcome::Saved, current, {}, {}};
+        } catch (const db::DbError& again) {
+          return {SaveOutcome::Failed, current, unknownOutcome(QStringLiteral("保存"), current, again.text), QStringLiteral("保存")};
+        }
+        return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + e.text, QStringLiteral("保存")};
+      }
+      // A lost connection stored nothing (the server rolls its transaction back) and has nothing to read.
+      if (e.connectionLost()) return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + e.text, QStringLiteral("保存")};
       // Any statement of the save may meet the unique index: that is a clash, even when the number
       // has gone again by now; another failure is one only when its number is not taken now.
       taken = takenFrom(c, type, date, current);
@@ -173,6 +185,15 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
     current = *renewed;
     if (!confirmRenumber(current)) return {SaveOutcome::Declined, current, {}, {}};
   }
+}
+
+bool isStored(db::Connection& c, const QString& number) {
+  return c.scalar(QStringLiteral("select 1 from SearchDG where 单号 = ?"), {number.trimmed()}).isValid();
+}
+
+QString unknownOutcome(const QString& action, const QString& number, const QString& reason) {
+  return QStringLiteral("无法确认单据 %1 是否已%2：%3\n请在与服务器的连接恢复后按单号查看，不要重复录入。")
+      .arg(number.trimmed(), action, reason);
 }
 
 SaveOutcome saveDocument(db::Connection& c, const DocumentType& type, const DocumentHeader& header,

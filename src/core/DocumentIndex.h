@@ -113,6 +113,12 @@ SaveOutcome saveHeader(db::Connection& c, const DocumentType& type, const Header
   });
 }
 
+// Whether the document `number` stands in the index (after a save or delete whose outcome was not
+// known: the connection broke after COMMIT went out). Throws db::DbError when it cannot be read.
+bool isStored(db::Connection& c, const QString& number);
+// What the person is told when neither the action's outcome nor a look-up could be had.
+QString unknownOutcome(const QString& action, const QString& number, const QString& reason);
+
 // The question asked when a number has been renewed.
 QString renumberQuestion();   // "当前单号已有，现当前单号系统已自动更改，现在是否保存？"
 

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QUrl>
+#include <chrono>
 #include <optional>
 #include <sqlite3.h>
 
@@ -17,6 +18,7 @@
 #include "platform/SqliteRows.h"
 #include "platform/ConnectionLater.h"
 #include "platform/ConnectionPg.h"
+#include "platform/PgWait.h"
 
 namespace db {
 
@@ -102,7 +104,7 @@ void applyPostgres(QSqlDatabase& d, const Target& t, const QString& dbName) {
   d.setHostName(t.location);
   d.setDatabaseName(dbName);
   if (t.port > 0) d.setPort(t.port);
-  d.setConnectOptions(QStringLiteral("connect_timeout=4"));
+  d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(pg::connectSeconds()));
 }
 }  // namespace
 
@@ -256,6 +258,8 @@ void Connection::detach(const QString& schema) {
 }
 
 void Connection::close() {
+  // A read on its way is dropped unread: the connection ends with it, and no answer is waited for.
+  if (pending_) pending_->conn = nullptr;
   pending_.reset();
   attached_.clear();
   setTransactionDepth(0);
@@ -278,6 +282,28 @@ void Connection::begin() {
   if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
   injectFault(QStringLiteral("begin"));
   pg::deferBegin(db_.driver());
+}
+
+void Connection::ensureLive() const {
+  if (depth_ > 0 || !isPostgres() || !isOpen()) return;
+  PGconn* conn = clib::pgOf(const_cast<Connection&>(*this));
+  if (!pg::broken(conn)) return;
+  const bool silent = pg::silenced(conn);
+  QString reason;
+  if (!pg::reconnect(db_.driver(), &reason)) {
+    reconnectFailedAt_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (reason.isEmpty()) reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    throw DbError(silent ? pg::silentMessage(target_.location) : pg::lostMessage(target_.location, reason), pg::lostCode());
+  }
+  reconnectFailedAt_ = 0;
+}
+
+bool Connection::reconnectBackingOff() const {
+  if (!reconnectFailedAt_ || !isPostgres() || !isOpen()) return false;
+  const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch()).count();
+  return now - reconnectFailedAt_ < 15000 && pg::broken(clib::pgOf(const_cast<Connection&>(*this)));
 }
 
 bool Connection::endDeferred() { return isPostgres() && isOpen() && pg::takeDeferredBegin(db_.driver()); }

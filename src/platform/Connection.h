@@ -35,8 +35,12 @@ public:
       : std::runtime_error(message.toStdString()), text(message), code(nativeCode) {}
   // A unique index refused the row (SQLSTATE 23505 on PostgreSQL, a UNIQUE constraint on SQLite).
   bool isUniqueViolation() const;
+  // The connection to the server was lost or given up for silence (SQLSTATE class 08).
+  bool connectionLost() const { return code.startsWith(QLatin1String("08")); }
   QString text;
   QString code;   // the engine's own error code, when the engine gave one
+  // The connection broke after COMMIT was sent: whether the transaction stands is not known here.
+  bool outcomeUnknown = false;
 };
 
 class Connection {
@@ -136,6 +140,13 @@ public:
   void injectFault(const QString& sql) const;
 
 private:
+  // Outside a transaction, a connection to the server that has broken meanwhile is opened again
+  // (with the session's settings) before the next statement goes; throws DbError when it cannot be.
+  void ensureLive() const;
+  // When the last reconnect failed (steady clock, ms): a background read waits a while before it
+  // tries again, so a server that is away does not hold the window at every poll.
+  mutable qint64 reconnectFailedAt_ = 0;
+  bool reconnectBackingOff() const;
   // Takes in the answer of a pending read (its `done` is queued), so the connection is free.
   void settle() const;
   void pollPending();

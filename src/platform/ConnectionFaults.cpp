@@ -1,4 +1,6 @@
-// Test-only fault injection for Connection: one failing statement, aimed by position or by text.
+// The gate every statement of a Connection passes first: a read still on its way is taken in, a
+// broken connection is opened again, and the test-only fault injection (one failing statement, aimed
+// by position or by text) fires.
 #include <QMutex>
 #include <QStringList>
 
@@ -67,6 +69,7 @@ bool Connection::faultFired() {
 void Connection::injectFault(const QString& sql) const {
   // Every statement passes here first: a read still on its way is taken in before it.
   if (pending_) settle();
+  ensureLive();
   if (!armed.loadRelaxed()) return;
   QMutexLocker guard(&lock);
   trace.append({this, depth_, sql});

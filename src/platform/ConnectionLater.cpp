@@ -6,6 +6,7 @@
 
 #include "platform/CLibrary.h"
 #include "platform/ConnectionPg.h"
+#include "platform/PgWait.h"
 
 namespace db {
 
@@ -20,7 +21,7 @@ struct Answer {
 Answer answerOf(PGresult* r, PGconn* conn) {
   Answer a;
   if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-    a.failure = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+    a.failure = pg::failureOf(conn, r).text;
     if (a.failure.isEmpty()) a.failure = QStringLiteral("读取失败");
     return a;
   }
@@ -46,8 +47,8 @@ void deliver(Connection::ReadDone done, Answer a) {
 
 PendingRead::~PendingRead() {
   notifier.reset();
-  if (conn)
-    while (PGresult* r = PQgetResult(conn)) PQclear(r);
+  silence.reset();
+  if (conn) PQclear(pg::lastResult(conn));
 }
 
 bool Connection::readLater(const QString& sql, const QVariantList& binds, ReadDone done) {
@@ -63,6 +64,7 @@ bool Connection::readLater(const QString& sql, const QVariantList& binds, ReadDo
   }
   PGconn* conn = nullptr;
   try {
+    if (reconnectBackingOff()) throw DbError(pg::lostMessage(target_.location, {}), pg::lostCode());
     injectFault(sql);
     conn = clib::pgOf(*this);
   } catch (const DbError& e) {
@@ -71,8 +73,9 @@ bool Connection::readLater(const QString& sql, const QVariantList& binds, ReadDo
   }
   const clib::PgValues values(binds);
   pg::countRoundTrip();
-  if (!PQsendQueryParams(conn, clib::numbered(sql).constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0)) {
-    deliver(std::move(done), {{}, QString::fromUtf8(PQerrorMessage(conn)).trimmed()});
+  if (!PQsendQueryParams(conn, clib::numbered(sql).constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0) ||
+      !pg::flush(conn)) {
+    deliver(std::move(done), {{}, pg::failureOf(conn, nullptr).text});
     return true;
   }
   pending_ = std::make_unique<PendingRead>();
@@ -81,6 +84,15 @@ bool Connection::readLater(const QString& sql, const QVariantList& binds, ReadDo
   pending_->notifier = std::make_unique<QSocketNotifier>(PQsocket(conn), QSocketNotifier::Read);
   QObject::connect(pending_->notifier.get(), &QSocketNotifier::activated, pending_->notifier.get(),
                    [this] { pollPending(); });
+  // Heard from within the limit, or the connection is given up and the read fails.
+  pending_->silence = std::make_unique<QTimer>();
+  pending_->silence->setSingleShot(true);
+  QObject::connect(pending_->silence.get(), &QTimer::timeout, pending_->silence.get(), [this] {
+    if (!pending_) return;
+    pg::giveUp(pending_->conn);
+    settle();
+  });
+  pending_->silence->start(int(pg::silenceLimit().count()));
   return true;
 }
 
@@ -88,12 +100,14 @@ void Connection::pollPending() {
   if (!pending_) return;
   PGconn* conn = pending_->conn;
   if (!PQconsumeInput(conn) || !PQisBusy(conn)) settle();
+  else if (pending_ && pending_->silence) pending_->silence->start(int(pg::silenceLimit().count()));
 }
 
 void Connection::settle() const {
   if (!pending_) return;
   std::unique_ptr<PendingRead> p = std::move(pending_);
   p->notifier.reset();
+  p->silence.reset();
   PGresult* r = pg::lastResult(p->conn);
   deliver(std::move(p->done), answerOf(r, p->conn));
   PQclear(r);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/CLibrary.h"
+#include "platform/PgWait.h"
 
 Q_DECLARE_OPAQUE_POINTER(PGconn*)
 Q_DECLARE_METATYPE(PGconn*)
@@ -100,9 +101,9 @@ QSqlRecord recordOf(const PGresult* r) {
 
 // The error of a failed statement, as Qt's driver reports it: the server's text and its SQLSTATE.
 QSqlError errorOf(PGconn* conn, const PGresult* r, const QString& what, QSqlError::ErrorType type) {
-  const QString message = QString::fromUtf8(r && *PQresultErrorMessage(r) ? PQresultErrorMessage(r) : PQerrorMessage(conn));
-  const QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
-  return QSqlError(QStringLiteral("QPSQL: ") + what, message, type, code);
+  // A connection that is gone is said in Chinese, naming the server, whatever statement met it.
+  const Failure f = failureOf(conn, r);
+  return QSqlError(QStringLiteral("QPSQL: ") + what, f.text, f.lost ? QSqlError::ConnectionError : type, f.code);
 }
 
 bool succeeded(const PGresult* r) {
@@ -124,6 +125,7 @@ std::vector<PGresult*> pipeline(PGconn* c, const std::vector<std::pair<QByteArra
   countRoundTrip();
   out.assign(statements.size(), nullptr);
   for (size_t i = 0; i < statements.size();) {
+    awaitResult(c);
     PGresult* r = PQgetResult(c);
     if (!r) {
       ++i;   // this statement's results have ended
@@ -138,6 +140,7 @@ std::vector<PGresult*> pipeline(PGconn* c, const std::vector<std::pair<QByteArra
   }
   // Everything up to the sync is read before the connection leaves the pipeline.
   while (PQpipelineStatus(c) != PQ_PIPELINE_OFF) {
+    awaitResult(c);
     PGresult* r = PQgetResult(c);
     if (r && PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
       PQclear(r);
@@ -184,8 +187,7 @@ protected:
       PQclear(r[0]);
       return finish(r[1]);
     }
-    countRoundTrip();
-    return finish(PQexecParams(c, numbered_.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0));
+    return finish(execParams(c, numbered_.constData(), values.count(), values.values()));
   }
   bool fetch(int i) override {
     if (!isActive() || i < 0 || i >= rows_) return false;
@@ -212,8 +214,7 @@ private:
   PGresult* sendPlain(const QByteArray& sql) {
     PGconn* c = conn();
     if (!c) return nullptr;
-    countRoundTrip();
-    return PQexec(c, sql.constData());
+    return db::pg::exec(c, sql.constData());
   }
   bool finish(PGresult* r) {
     PQclear(res_);
@@ -236,6 +237,10 @@ private:
   QByteArray numbered_;
   int rows_ = 0;
 };
+
+QString connectFailure(PGconn* conn, bool timedOut) {
+  return timedOut ? QStringLiteral("timeout expired") : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+}
 
 class Driver final : public QSqlDriver {
 public:
@@ -269,6 +274,13 @@ public:
       const QString key = option.section(u'=', 0, 0).trimmed();
       if (key == QLatin1String("connect_timeout")) add("connect_timeout", option.section(u'=', 1).trimmed());
     }
+    // A dead host or a cut network is found within about 30 s, also while the connection idles
+    // or a statement waits; a silent server that keeps its socket is the wait's own limit.
+    add("keepalives", QStringLiteral("1"));
+    add("keepalives_idle", QStringLiteral("10"));
+    add("keepalives_interval", QStringLiteral("5"));
+    add("keepalives_count", QStringLiteral("3"));
+    add("tcp_user_timeout", QStringLiteral("30000"));
     // The session's settings go with the request, not as statements of their own afterwards.
     add("client_encoding", QStringLiteral("UTF8"));
     add("options", QStringLiteral("-c DateStyle=ISO"));
@@ -280,22 +292,47 @@ public:
     k.push_back(nullptr);
     v.push_back(nullptr);
     countRoundTrip();
-    conn_ = PQconnectdbParams(k.data(), v.data(), 0);
-    if (PQstatus(conn_) != CONNECTION_OK) {
-      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), QString::fromUtf8(PQerrorMessage(conn_)),
+    conn_ = PQconnectStartParams(k.data(), v.data(), 0);
+    bool timedOut = false;
+    if (!connectWithin(conn_, &timedOut)) {
+      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), connectFailure(conn_, timedOut),
                              QSqlError::ConnectionError));
       PQfinish(conn_);
       conn_ = nullptr;
       setOpenError(true);
       return false;
     }
+    // Statements are sent without blocking and awaited with a limit (platform/PgWait.h).
+    PQsetnonblocking(conn_, 1);
     setOpen(true);
     setOpenError(false);
     return true;
   }
 
+  // Opens the connection again with the same settings, after it was lost; the reason in lastError.
+  bool reopen() {
+    if (!conn_) return false;
+    beginDeferred = false;
+    if (!mayRetry()) {
+      setLastError(QSqlError());
+      return false;
+    }
+    forget(conn_);
+    countRoundTrip();
+    bool timedOut = false;
+    if (!PQresetStart(conn_) || !connectWithin(conn_, &timedOut)) {
+      noteFailedReconnect();
+      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), connectFailure(conn_, timedOut),
+                             QSqlError::ConnectionError));
+      return false;
+    }
+    PQsetnonblocking(conn_, 1);
+    return true;
+  }
+
   void close() override {
     beginDeferred = false;
+    if (conn_) forget(conn_);
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
     if (isOpen()) {
@@ -321,8 +358,7 @@ public:
                                           "where n.nspname = current_schema() and c.relkind in (%1) order by 1")
                                .arg(kinds.join(u','))
                                .toUtf8();
-    countRoundTrip();
-    PGresult* r = PQexec(conn_, sql.constData());
+    PGresult* r = exec(conn_, sql.constData());
     if (PQresultStatus(r) == PGRES_TUPLES_OK)
       for (int i = 0; i < PQntuples(r); ++i) out << QString::fromUtf8(PQgetvalue(r, i, 0));
     PQclear(r);
@@ -333,8 +369,7 @@ public:
     if (!conn_) return {};
     const bool quoted = isIdentifierEscaped(table, TableName);
     const QString name = quoted ? table : escapeIdentifier(table.toLower(), TableName);
-    countRoundTrip();
-    PGresult* r = PQexec(conn_, QStringLiteral("select * from %1 limit 0").arg(name).toUtf8().constData());
+    PGresult* r = exec(conn_, QStringLiteral("select * from %1 limit 0").arg(name).toUtf8().constData());
     const QSqlRecord out = PQresultStatus(r) == PGRES_TUPLES_OK ? recordOf(r) : QSqlRecord();
     PQclear(r);
     return out;
@@ -353,8 +388,7 @@ public:
 private:
   bool plain(const char* sql) {
     if (!conn_) return false;
-    countRoundTrip();
-    PGresult* r = PQexec(conn_, sql);
+    PGresult* r = exec(conn_, sql);
     const bool ok = succeeded(r);
     if (!ok) setLastError(errorOf(conn_, r, QString::fromLatin1(sql), QSqlError::TransactionError));
     PQclear(r);
@@ -387,13 +421,12 @@ bool beginDeferred(const QSqlDriver* d) {
 
 QVariant value(const pg_result* r, int row, int column) { return valueOf(r, row, column, QSql::LowPrecisionDouble); }
 
-pg_result* lastResult(pg_conn* conn) {
-  PGresult* last = nullptr;
-  while (PGresult* r = PQgetResult(conn)) {
-    PQclear(last);
-    last = r;
-  }
-  return last;
+bool reconnect(const QSqlDriver* d, QString* reason) {
+  auto* driver = const_cast<Driver*>(ours(d));
+  if (!driver) return false;
+  if (driver->reopen()) return true;
+  if (reason) *reason = driver->lastError().databaseText().trimmed();
+  return false;
 }
 
 qint64 roundTrips() { return trips.loadRelaxed(); }

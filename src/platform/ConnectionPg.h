@@ -26,8 +26,8 @@ bool beginDeferred(const QSqlDriver* driver);
 // A value of a result as Qt's PostgreSQL driver reads it (a null as a null of the column's type).
 QVariant value(const pg_result* r, int row, int column);
 
-// Waits for the server's answers to what was sent and returns the last one (the caller clears it).
-pg_result* lastResult(pg_conn* conn);
+// Opens a lost connection again with the settings it was opened with; false with the reason.
+bool reconnect(const QSqlDriver* driver, QString* reason);
 
 // Round trips to a PostgreSQL server made by this process: one per statement sent and answered
 // (a connection request counts one). For the tests and benches that count an action's cost.

@@ -7,6 +7,7 @@
 #include "platform/CLibrary.h"
 #include "platform/Connection.h"
 #include "platform/ConnectionPg.h"
+#include "platform/PgWait.h"
 
 namespace db {
 
@@ -45,14 +46,12 @@ DirectRead::DirectRead(Connection& c, const QString& sql, const QVariantList& bi
   c.sendDeferredBegin();
   PGconn* pg = clib::pgOf(c);
   const clib::PgValues values(binds);
-  pg::countRoundTrip();
-  pg_ = PQexecParams(pg, clib::numbered(sql).constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0);
+  pg_ = pg::execParams(pg, clib::numbered(sql).constData(), values.count(), values.values());
   if (PQresultStatus(pg_) != PGRES_TUPLES_OK) {
-    const QString message = QString::fromUtf8(pg_ ? PQresultErrorMessage(pg_) : PQerrorMessage(pg)).trimmed();
-    const QString code = pg_ ? QString::fromUtf8(PQresultErrorField(pg_, PG_DIAG_SQLSTATE)) : QString();
+    const pg::Failure f = pg::failureOf(pg, pg_);
     PQclear(pg_);
     pg_ = nullptr;
-    throw DbError(message.isEmpty() ? QStringLiteral("读取失败") : message, code);
+    throw DbError(f.text.isEmpty() ? QStringLiteral("读取失败") : f.text, f.code);
   }
   rows_ = PQntuples(pg_);
 }

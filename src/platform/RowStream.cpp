@@ -8,6 +8,7 @@
 #include "platform/CLibrary.h"
 #include "platform/Connection.h"
 #include "platform/ConnectionPg.h"
+#include "platform/PgWait.h"
 
 namespace db {
 
@@ -40,7 +41,10 @@ public:
     const clib::PgValues values(binds);
     pg::countRoundTrip();
     if (!PQsendQueryParams(pg_, sql.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0))
-      throw DbError(QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
+    {
+      const pg::Failure f = pg::failureOf(pg_, nullptr);
+      throw DbError(f.text, f.code);
+    }
     busy_ = true;
 #ifdef LIBPQ_HAS_CHUNK_MODE
     PQsetChunkedRowsMode(pg_, kStreamBatch);
@@ -50,6 +54,7 @@ public:
   }
   // The next result of the select, null once it has ended.
   PGresult* next() {
+    pg::awaitResult(pg_);
     PGresult* r = PQgetResult(pg_);
     if (!r) busy_ = false;
     return r;
@@ -218,10 +223,9 @@ int streamRows(Connection& from, const QString& select, const QVariantList& bind
         break;
       default: {
         // A read that stops early is an error, never a shorter report.
-        const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        const QString code = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        const pg::Failure f = pg::failureOf(clib::pgOf(from), r);
         PQclear(r);
-        throw DbError(message.isEmpty() ? QStringLiteral("读取中断") : message, code);
+        throw DbError(f.text.isEmpty() ? QStringLiteral("读取中断") : f.text, f.code);
       }
     }
   }

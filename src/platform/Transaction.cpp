@@ -32,6 +32,11 @@ void Transaction::commit() {
         conn_.execute(QStringLiteral("commit"));
     } else
       conn_.execute(QStringLiteral("release savepoint ") + savepoint(level_));
+  } catch (DbError& e) {
+    // COMMIT went out and no answer came: the server may have committed.
+    if (level_ == 0 && e.connectionLost()) e.outcomeUnknown = true;
+    rollback();
+    throw;
   } catch (...) {
     rollback();
     throw;

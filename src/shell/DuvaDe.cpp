@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/PgWait.h"
 #include "core/Protocols.h"
 #include "core/Session.h"
 #include "db/ClientPrograms.h"
@@ -189,6 +190,8 @@ void DuvaDe::closeEvent(QCloseEvent* event) {
 
 void DuvaDe::MDIForm_Unload() {
   unloaded_ = true;
+  // A server gone silent or away is given up once: logout ends within the limit on silence.
+  db::pg::NoRetry once;
   // Child windows go first: the message centre removes its online row while the business database is open.
   mdi_->closeAllSubWindows();
   for (QObject* o : children()) {

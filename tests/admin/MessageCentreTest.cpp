@@ -248,6 +248,23 @@ private slots:
     QVERIFY(online::mailbox(other, next));
   }
 
+  // A message that reached the mailbox after the last poll is shown as the login ends, before its
+  // row goes; a poll still on its way then answers for a session that has ended, and is dropped
+  // without a word (no second showing, no "数据库未连接").
+  void aMessageJustBeforeLogoutIsShownOnce() {
+    tick();
+    QVERIFY(online::deliver(other, ownId, QStringLiteral("发消息人:张三\n快下班了")));
+    centre()->Timer1_Timer();   // on PostgreSQL its answer is still on the way
+    Forms::unload(QStringLiteral("Gsxxzx"));
+    app::session().detach(dbs->business, dbs->work);
+    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    app::session().attach(dbs->business, dbs->work);
+    QCOMPARE(driver->texts(), QStringList{QStringLiteral("发消息人:张三\n快下班了")});
+    QVERIFY(!online::mailbox(other, ownId));   // the row is gone
+  }
+
   void failingPollKeepsTheListsSilently() {
     db::Connection::failMatching(QRegularExpression(QStringLiteral("from Zxyh")));
     tick();

@@ -14,6 +14,7 @@
 #include "core/Password.h"
 #include "core/Protocols.h"
 #include "platform/ConnectionPg.h"
+#include "platform/PgWait.h"
 #include "purchasing/PurchaseFixture.h"
 #include "shell/OpenDocument.h"
 #include "support/DelayProxy.h"
@@ -60,6 +61,17 @@ private:
 
 const QString user = QStringLiteral("远程用户");
 const QDate day(2024, 5, 7);
+
+// The server's database "lorvan", made ready straight (not through a relay) for `user` to log in.
+void prepareRemote(const QStringList& server) {
+  db::Connection remote;
+  QVERIFY(remote.open({db::Engine::Postgres, server.value(0), QStringLiteral("lorvan"), server.value(1).toInt()}));
+  QCOMPARE(db::createDatabase(remote, db::Store::Business), QString());
+  for (const char* t : {"ksdl", "Zxyh", "Rzhi", "Csouhuo", "SearchDG", "kuchun", "FCkuchun", "shop", "danwei", "DwHS", "gonyin"})
+    remote.execute(QStringLiteral("delete from ") + t);
+  fixture::seedPurchasing(remote);
+  LoginFixture::addUser(remote, user, password::hash(QStringLiteral("pw"), 1000), 1);
+}
 
 QList<docs::DocumentLine> receiptLines(int count) {
   QList<docs::DocumentLine> out;
@@ -399,16 +411,7 @@ private slots:
     ScopedEnv port("PGPORT", QByteArray::number(proxy.port()));
     Clock::setFixed(QDateTime(day, QTime(10, 0)));
     LoginFixture fx;
-    {
-      // The server's database, made ready straight (not through the relay).
-      db::Connection remote;
-      QVERIFY(remote.open({db::Engine::Postgres, server.value(0), QStringLiteral("lorvan"), server.value(1).toInt()}));
-      QCOMPARE(db::createDatabase(remote, db::Store::Business), QString());
-      for (const char* t : {"ksdl", "Zxyh", "Rzhi", "Csouhuo", "SearchDG", "kuchun", "FCkuchun", "shop", "danwei", "DwHS", "gonyin"})
-        remote.execute(QStringLiteral("delete from ") + t);
-      fixture::seedPurchasing(remote);
-      LoginFixture::addUser(remote, user, password::hash(QStringLiteral("pw"), 1000), 1);
-    }
+    prepareRemote(server);
     fx.addHost(server.value(0), QStringLiteral("√"));
     Meter meter(proxy);
     QList<std::pair<const char*, Cost>> table;
@@ -488,6 +491,40 @@ private slots:
     for (const auto& [name, cost] : table)
       QVERIFY2(cost.trips <= most.value(QString::fromLatin1(name)), qPrintable(QStringLiteral("%1: %2").arg(name).arg(cost.trips)));
     Clock::setFixed({});
+  }
+
+  // The server falls silent with a poll on its way: logout still ends within the limit on silence,
+  // and says what it could not write.
+  void logoutEndsWithinTheLimitOnASilentServer() {
+    if (!testing::onPostgres()) QSKIP("needs the PostgreSQL test server");
+    const QStringList server = qEnvironmentVariable("LORVAN_TEST_PG").split(':');
+    testing::DelayProxy proxy(server.value(1).toInt(), 0);
+    QVERIFY(proxy.port() > 0);
+    ScopedEnv port("PGPORT", QByteArray::number(proxy.port()));
+    LoginFixture fx;
+    prepareRemote(server);
+    fx.addHost(server.value(0), QStringLiteral("√"));
+    db::pg::setSilenceLimit(std::chrono::milliseconds(1500));
+    QVERIFY(fx.start());
+    fx.logIn(user, QStringLiteral("pw"));
+    auto* centre = static_cast<Gsxxzx*>(Forms::find(QStringLiteral("Gsxxzx")));
+    QVERIFY(centre);
+    QTRY_VERIFY(!centre->polling());
+    centre->Timer1_Timer();
+    QVERIFY(centre->polling());
+    proxy.setSilent(true);
+    QElapsedTimer clock;
+    clock.start();
+    Forms::loaded<DuvaDe>()->Teichu_Click();
+    testing::settle();
+    const qint64 took = clock.elapsed();
+    proxy.setSilent(false);
+    db::pg::setSilenceLimit(std::chrono::milliseconds(0));
+    QVERIFY2(took < 1500 + 1000, qPrintable(QString::number(took)));
+    QVERIFY(!Forms::find(QStringLiteral("DuvaDe")));
+    // What could not be written is said once, naming the server.
+    QCOMPARE(fx.driver.texts().size(), 1);
+    QVERIFY2(fx.driver.lastText().startsWith(QStringLiteral("日志写入失败：服务器 127.0.0.1 没有响应")), qPrintable(fx.driver.lastText()));
   }
 };
 

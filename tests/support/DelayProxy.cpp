@@ -29,6 +29,7 @@ struct Pair {
   std::deque<Chunk> toServer, toClient;
   bool serverSpokeLast = true;
   bool closed = false;
+  bool dropAnswer = false;   // the server's next answer is lost with the connection
 };
 
 sockaddr_in loopback(int port) {
@@ -71,6 +72,18 @@ DelayProxy::DelayProxy(int targetPort, int delayMs) : target_(targetPort), delay
   thread_ = std::thread([this] { run(); });
 }
 
+void DelayProxy::cutAll() {
+  cutAll_ = true;
+  for (int i = 0; i < 200 && cutAll_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void DelayProxy::cutWhenSent(const QByteArray& needle, Cut how) {
+  std::lock_guard guard(cutLock_);
+  needle_ = needle;
+  how_ = how;
+  cutDone_ = false;
+}
+
 DelayProxy::~DelayProxy() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
@@ -82,7 +95,20 @@ void DelayProxy::run() {
   pairs.reserve(kMostConnections);
   const auto started = Clock::now();
   const auto delay = std::chrono::milliseconds(delayMs_);
+  const auto closePair = [](Pair& p) {
+    p.closed = true;
+    ::close(p.client);
+    ::close(p.server);
+  };
   while (!stop_ && Clock::now() - started < kLifetime) {
+    if (cutAll_.exchange(false))
+      for (Pair& p : pairs)
+        if (!p.closed) closePair(p);
+    if (silent_) {
+      // Nothing is read, so nothing passes and the kernels' buffers hold what was sent.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
     std::vector<pollfd> fds{{listen_, POLLIN, 0}};
     Clock::time_point next = Clock::now() + std::chrono::milliseconds(50);
     for (Pair& p : pairs) {
@@ -122,22 +148,38 @@ void DelayProxy::run() {
         else {
           if (p.serverSpokeLast) ++turns_;
           p.serverSpokeLast = false;
+          bool cutBefore = false;
+          {
+            std::lock_guard guard(cutLock_);
+            if (!needle_.isEmpty() && QByteArray::fromRawData(buffer, n).contains(needle_)) {
+              needle_.clear();
+              cutBefore = how_ == Cut::Before;
+              p.dropAnswer = how_ == Cut::AfterAnswer;
+              if (cutBefore) cutDone_ = true;
+            }
+          }
+          if (cutBefore) {
+            closePair(p);
+            continue;
+          }
           p.toServer.push_back({now + delay, std::vector<char>(buffer, buffer + n)});
         }
       }
       if (!p.closed && (s.revents & (POLLIN | POLLHUP | POLLERR))) {
         const ssize_t n = ::recv(p.server, buffer, sizeof buffer, 0);
         if (n <= 0) p.closed = true;
-        else {
+        else if (p.dropAnswer) {
+          // The server has answered the chunk that was to be cut after: the answer is lost.
+          cutDone_ = true;
+          closePair(p);
+          continue;
+        } else {
           p.serverSpokeLast = true;
           p.toClient.push_back({now + delay, std::vector<char>(buffer, buffer + n)});
         }
       }
       if (!p.closed && (!flush(p.server, p.toServer, Clock::now()) || !flush(p.client, p.toClient, Clock::now()))) p.closed = true;
-      if (p.closed) {
-        ::close(p.client);
-        ::close(p.server);
-      }
+      if (p.closed) closePair(p);
     }
   }
   for (Pair& p : pairs)

@@ -1,10 +1,13 @@
 #pragma once
 // A TCP relay on 127.0.0.1 that holds every chunk a fixed time in each direction, as a network
-// between a workstation and its server would, and counts request/response turns. It relays only
+// between a workstation and its server would, and counts request/response turns; it can cut or
+// silence the connections it relays, as a failing network does. It relays only
 // to a loopback port, takes a few connections, and stops with its owner (or after its lifetime).
 #include <QtGlobal>
 #include <atomic>
+#include <QByteArray>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace testing {
@@ -20,8 +23,28 @@ public:
   // Turns so far: a chunk from the program after the server last spoke (or the first one).
   qint64 turns() const { return turns_.load(); }
 
+  // A failing network, for the tests that meet one (with a delay of 0 it is a plain relay).
+  // Closes every relayed connection at once, as a pulled cable and a reset would.
+  // Returns once they are closed.
+  void cutAll();
+  enum class Cut {
+    Before,        // the chunk is never passed on: the server never sees it
+    AfterAnswer,   // the chunk reaches the server, and its answer is lost with the connection
+  };
+  // The next chunk from the program that holds `needle` cuts its connection.
+  void cutWhenSent(const QByteArray& needle, Cut how);
+  // Whether that cut has happened.
+  bool cutDone() const { return cutDone_.load(); }
+  // While silent, nothing passes either way and no new connection is answered, yet every socket
+  // stays open: a server that has stopped answering behind a network that has not noticed.
+  void setSilent(bool silent) { silent_ = silent; }
+
 private:
   void run();
+  std::mutex cutLock_;
+  QByteArray needle_;
+  Cut how_ = Cut::Before;
+  std::atomic<bool> cutAll_{false}, cutDone_{false}, silent_{false};
   int listen_ = -1, port_ = 0, target_, delayMs_;
   std::atomic<bool> stop_{false};
   std::atomic<qint64> turns_{0};

@@ -131,6 +131,23 @@ NumberedDocument::SaveEnd NumberedDocument::finish(const SaveOutcome& out) {
   return SaveEnd::Saved;
 }
 
+namespace {
+// A delete that failed: told, unless its COMMIT went out with the answer lost and the index shows the
+// document gone once the connection is back (then it was deleted after all).
+bool erasedAfterAll(const QString& number, const db::DbError& e) {
+  if (e.outcomeUnknown) {
+    try {
+      if (!isStored(app::mainConnection(), number)) return true;
+    } catch (const db::DbError& again) {
+      ui::msgBox(unknownOutcome(QStringLiteral("删除"), number, again.text), QStringLiteral("删除"));
+      return false;
+    }
+  }
+  ui::msgBox(QStringLiteral("删除失败：") + e.text, QStringLiteral("删除"));
+  return false;
+}
+}  // namespace
+
 bool NumberedDocument::erase(const QString& number, const std::function<void(db::Connection&)>& eraseIn,
                              const std::function<bool()>& ready) {
   if (ui::msgBox(QStringLiteral("您真的要删除吗？"), QStringLiteral("删除"), ui::Buttons::YesNo, ui::Answer::No) !=
@@ -147,8 +164,7 @@ bool NumberedDocument::erase(const QString& number, const std::function<void(db:
     if (!r.message.isEmpty()) ui::msgBox(r.message, r.title);
     return false;
   } catch (const db::DbError& e) {
-    ui::msgBox(QStringLiteral("删除失败：") + e.text, QStringLiteral("删除"));
-    return false;
+    if (!erasedAfterAll(number, e)) return false;
   }
   const QDate date = loaded_ == number ? loadedDate_ : page_.shownDate();
   loaded_.clear();
