@@ -18,8 +18,9 @@ public:
   // Shows the latest saved document of the form's type dated on or before its date picker
   // `DTPicker1` and numbered before the text of its number box `Text1`.
   virtual void QianDan() = 0;
-  // The same search from `date` and `number`, as opening a document by number asks it.
-  virtual void showBefore(const QDate& date, const QString& number) = 0;
+  // The same search from `date` and `number`, as opening a document by number asks it. Both ask
+  // first over a new document's unsaved lines; false: the user kept them and nothing changed.
+  virtual bool showBefore(const QDate& date, const QString& number) = 0;
   // Opened by number, drill-down or quick-add by a user without the module right: view only
   // (save, new and delete disabled).
   virtual void setViewOnly(bool viewOnly) = 0;

@@ -14,8 +14,6 @@
 #include "widgets/document/PlanImport.h"
 #include "production/SCxz.h"
 
-LORVAN_FORM(ChanPinJC, Forms::Kind::Child)
-
 using docs::FieldKind;
 using docs::LineRole;
 
@@ -47,8 +45,7 @@ docs::DocumentSettings ChanPinJC::settings() {
   // A shown document is read as stored: its header cannot be changed, nor a plan taken into it.
   for (docs::HeaderField& f : s.header)
     if (f.kind != FieldKind::Unit) f.lockedWhileBrowsing = true;
-  s.links = {{QStringLiteral("Label14"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<ChanPinJC&>(f).Label14_Click(); },
-              true}};
+  s.links = {{QStringLiteral("Label14"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<ChanPinJC&>(f).Label14_Click(); }}};
   s.deleteIncomplete = QStringLiteral("请添写入库仓或入库部门!");
   s.printLayout = QStringLiteral("CPjcR");
   s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
@@ -119,7 +116,7 @@ void ChanPinJC::Search_YL() {
 
 QString ChanPinJC::planNumber() const { return partText(QStringLiteral("生产计划单号")); }
 
-LORVAN_REPORTS(ChanPinJC) {
+LORVAN_DOCUMENT(ChanPinJC, ChanPinJC::settings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("CPjcP"), QStringLiteral("CPjcA")));
   dataenv::addLayout(QStringLiteral("CPjcR"), QStringLiteral("CPjcP"), [] {
     return materialPrint(QStringLiteral("CPjcR"), QStringLiteral("产品进仓报表"), QStringLiteral("产品入库单"),
@@ -132,5 +129,4 @@ LORVAN_REPORTS(ChanPinJC) {
                           {QStringLiteral("入库人:"), QStringLiteral("领料人"), 0},
                           {QStringLiteral("入库部门:"), QStringLiteral("领料部门"), 0}});
   });
-  docs::checkDocument(ChanPinJC::settings());
 }

@@ -1,6 +1,5 @@
 #include "production/SCYLjh.h"
 
-
 #include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
@@ -11,8 +10,6 @@
 #include "widgets/form/Forms.h"
 #include "production/SCxz.h"
 #include "widgets/document/DocumentPrint.h"
-
-LORVAN_FORM(SCYLjh, Forms::Kind::Child)
 
 docs::DocumentSettings SCYLjh::materialPlanSettings() {
   docs::DocumentSettings s = production::planDocument(QStringLiteral("YL"), QStringLiteral("原料"), QStringLiteral("计划用料数量"));
@@ -37,8 +34,7 @@ docs::DocumentSettings SCYLjh::materialPlanSettings() {
     f.clearedOnSave = f.kind == docs::FieldKind::Text;
   }
   s.dateLockedWhileBrowsing = true;
-  s.links = {{QStringLiteral("Label4"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<SCYLjh&>(f).Label4_Click(); },
-              true}};
+  s.links = {{QStringLiteral("Label4"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<SCYLjh&>(f).Label4_Click(); }}};
   s.exportTexts = {{10, QStringLiteral("备注")}};
   s.totalExport = QStringLiteral("　合　计:");
   s.printLayout = QStringLiteral("YLjhR");
@@ -73,7 +69,7 @@ void SCYLjh::takeProductionPlan(const QString& plan, const QString& batch, const
 }
 
 void SCYLjh::Search_YL() {
-  if (!buffer_ || !app::session().hasBusiness()) return;
+  if (!buffer_ || browsing() || !app::session().hasBusiness()) return;
   QList<production::PlanMaterial> materials;
   try {
     materials = production::explodePlan(app::mainConnection(), partText(QStringLiteral("生产计划单编号")));
@@ -115,7 +111,7 @@ report::Layout materialPlanLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(SCYLjh) {
+LORVAN_DOCUMENT(SCYLjh, SCYLjh::materialPlanSettings()) {
   // The material plan's lines grouped under each distinct header they carry.
   const QStringList header{QStringLiteral("部门"),     QStringLiteral("开单日期"),     QStringLiteral("单号"),
                            QStringLiteral("生产批次"), QStringLiteral("生产计划单编号"), QStringLiteral("原料类别")};
@@ -126,5 +122,4 @@ LORVAN_REPORTS(SCYLjh) {
   c.relateHeader = c.relateLines = header;
   dataenv::addCommand(c);
   dataenv::addLayout(QStringLiteral("YLjhR"), QStringLiteral("ScYLP_分组"), materialPlanLayout);
-  docs::checkDocument(SCYLjh::materialPlanSettings());
 }

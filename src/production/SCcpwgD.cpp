@@ -1,6 +1,5 @@
 #include "production/SCcpwgD.h"
 
-
 #include "core/Session.h"
 #include "core/NumberFormat.h"
 #include "platform/Connection.h"
@@ -11,8 +10,6 @@
 #include "widgets/form/Forms.h"
 #include "production/SCxz.h"
 #include "widgets/document/DocumentPrint.h"
-
-LORVAN_FORM(SCcpwgD, Forms::Kind::Child)
 
 using docs::FieldKind;
 using docs::LineRole;
@@ -75,8 +72,7 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
   }
   s.dateColumn = QStringLiteral("开单日期");
   s.dateLockedWhileBrowsing = true;
-  s.links = {{QStringLiteral("Label14"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<SCcpwgD&>(f).Label14_Click(); },
-              true}};
+  s.links = {{QStringLiteral("Label14"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<SCcpwgD&>(f).Label14_Click(); }}};
   s.exportTexts = {{12, QStringLiteral(" ")}};
   s.printLayout = QStringLiteral("CpWgR");
   s.printGrouped = true;
@@ -165,7 +161,7 @@ report::Layout completionLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(SCcpwgD) {
+LORVAN_DOCUMENT(SCcpwgD, SCcpwgD::completionSettings()) {
   // The completion's lines grouped under each distinct header they carry.
   dataenv::Command c = dataenv::plainCommand(QStringLiteral("ScWGP_分组"), dataenv::Source::Work,
                                              QStringLiteral("select distinct ") + groupColumns().join(QStringLiteral(", ")) +
@@ -174,5 +170,4 @@ LORVAN_REPORTS(SCcpwgD) {
   c.relateHeader = c.relateLines = groupColumns();
   dataenv::addCommand(c);
   dataenv::addLayout(QStringLiteral("CpWgR"), QStringLiteral("ScWGP_分组"), completionLayout);
-  docs::checkDocument(SCcpwgD::completionSettings());
 }

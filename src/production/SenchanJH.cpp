@@ -1,13 +1,10 @@
 #include "production/SenchanJH.h"
 
-
 #include "production/PlanService.h"
 #include "production/ProductionHeader.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 #include "widgets/document/DocumentPrint.h"
-
-LORVAN_FORM(SenchanJH, Forms::Kind::Child)
 
 docs::DocumentSettings SenchanJH::planSettings() {
   docs::DocumentSettings s = production::planDocument(QStringLiteral("SJ"), QStringLiteral("产品"), QStringLiteral("生产计划数量"));
@@ -65,7 +62,7 @@ report::Layout planLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(SenchanJH) {
+LORVAN_DOCUMENT(SenchanJH, SenchanJH::planSettings()) {
   // The plan's lines grouped under each distinct header they carry.
   const QStringList header{QStringLiteral("部门"),     QStringLiteral("开单日期"), QStringLiteral("单号"), QStringLiteral("开工日期"),
                            QStringLiteral("完工日期"), QStringLiteral("生产批次"), QStringLiteral("产品类别")};
@@ -76,5 +73,4 @@ LORVAN_REPORTS(SenchanJH) {
   c.relateHeader = c.relateLines = header;
   dataenv::addCommand(c);
   dataenv::addLayout(QStringLiteral("ScjhR"), QStringLiteral("SCjhF"), planLayout);
-  docs::checkDocument(SenchanJH::planSettings());
 }

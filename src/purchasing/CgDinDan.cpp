@@ -5,8 +5,6 @@
 #include "widgets/form/Forms.h"
 #include "widgets/document/DocumentPrint.h"
 
-LORVAN_FORM(CgDinDan, Forms::Kind::Child)
-
 using docs::LineRole;
 
 docs::DocumentSettings CgDinDan::orderSettings() {
@@ -45,8 +43,7 @@ report::Layout orderLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(CgDinDan) {
+LORVAN_DOCUMENT(CgDinDan, CgDinDan::orderSettings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("CgddP"), QStringLiteral("cgddba")));
   dataenv::addLayout(QStringLiteral("DdR"), QStringLiteral("CgddP"), orderLayout);
-  docs::checkDocument(CgDinDan::orderSettings());
 }

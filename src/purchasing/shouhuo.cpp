@@ -20,8 +20,6 @@
 #include "purchasing/Seldd.h"
 #include "widgets/document/DocumentPrint.h"
 
-LORVAN_FORM(shouhuo, Forms::Kind::Child)
-
 using docs::LineRole;
 
 docs::DocumentSettings shouhuo::receiptSettings() {
@@ -54,6 +52,7 @@ shouhuo::shouhuo() : DocumentForm(receiptSettings()) {}
 QString shouhuo::chooserPartner() const { return fieldText(docs::FieldKind::Partner); }
 
 void shouhuo::Label12_Click() {
+  if (browsing()) return;   // a shown receipt takes no order lines
   if (chooserPartner().trimmed().isEmpty()) {
     ui::msgBox(QStringLiteral("请选择供应商!"), QStringLiteral("提示"));
     return;
@@ -85,8 +84,7 @@ report::Layout receiptLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(shouhuo) {
+LORVAN_DOCUMENT(shouhuo, shouhuo::receiptSettings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Cshp"), QStringLiteral("CsouhuoA")));
   dataenv::addLayout(QStringLiteral("DataReport1"), QStringLiteral("Cshp"), receiptLayout);
-  docs::checkDocument(shouhuo::receiptSettings());
 }

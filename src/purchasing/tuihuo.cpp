@@ -6,8 +6,6 @@
 #include "widgets/form/Forms.h"
 #include "widgets/document/DocumentPrint.h"
 
-LORVAN_FORM(tuihuo, Forms::Kind::Child)
-
 docs::DocumentSettings tuihuo::returnSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("TH"));
   s.buffer.roles[docs::LineRole::Price] = QStringLiteral("成本价格");
@@ -50,8 +48,7 @@ report::Layout returnLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(tuihuo) {
+LORVAN_DOCUMENT(tuihuo, tuihuo::returnSettings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Ctuihuo"), QStringLiteral("CtuihuoA")));
   dataenv::addLayout(QStringLiteral("DataReport2"), QStringLiteral("Ctuihuo"), returnLayout);
-  docs::checkDocument(tuihuo::returnSettings());
 }

@@ -6,8 +6,6 @@
 #include "widgets/form/Forms.h"
 #include "widgets/document/DocumentPrint.h"
 
-LORVAN_FORM(XKXS, Forms::Kind::Child)
-
 docs::DocumentSettings XKXS::cashSaleSettings() {
   docs::DocumentSettings s = sales::saleSettings(QStringLiteral("XK"), {4, 7, 9});
   s.setTitles({.caption = QStringLiteral("-- 现款销售 --"), .newTitle = QStringLiteral("现款销售"),
@@ -47,8 +45,7 @@ report::Layout cashSaleLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(XKXS) {
+LORVAN_DOCUMENT(XKXS, XKXS::cashSaleSettings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XKxsP"), QStringLiteral("XKXSbA")));
   dataenv::addLayout(QStringLiteral("XKXSr"), QStringLiteral("XKxsP"), cashSaleLayout);
-  docs::checkDocument(XKXS::cashSaleSettings());
 }

@@ -17,8 +17,6 @@
 #include "sales/SelXsdd.h"
 #include "widgets/document/DocumentPrint.h"
 
-LORVAN_FORM(XSkaidan, Forms::Kind::Child)
-
 using docs::FieldKind;
 
 docs::DocumentSettings XSkaidan::invoiceSettings() {
@@ -55,6 +53,7 @@ XSkaidan::XSkaidan() : DocumentForm(invoiceSettings()) {}
 QString XSkaidan::chooserPartner() const { return fieldText(FieldKind::Partner); }
 
 void XSkaidan::Label14_Click() {
+  if (browsing()) return;   // a shown invoice takes no order lines
   if (chooserPartner().trimmed().isEmpty()) {
     ui::msgBox(QStringLiteral("请选择客户!"), QStringLiteral("提示"));
     return;
@@ -89,8 +88,7 @@ report::Layout invoiceLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(XSkaidan) {
+LORVAN_DOCUMENT(XSkaidan, XSkaidan::invoiceSettings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XSkaidanP"), QStringLiteral("XSkdA")));
   dataenv::addLayout(QStringLiteral("XSkdRP"), QStringLiteral("XSkaidanP"), invoiceLayout);
-  docs::checkDocument(XSkaidan::invoiceSettings());
 }

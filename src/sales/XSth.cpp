@@ -6,8 +6,6 @@
 #include "widgets/form/Forms.h"
 #include "widgets/document/DocumentPrint.h"
 
-LORVAN_FORM(XSth, Forms::Kind::Child)
-
 docs::DocumentSettings XSth::returnSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("XT"));
   s.buffer.roles[docs::LineRole::Source] = QStringLiteral("销售单号");
@@ -53,8 +51,7 @@ report::Layout returnLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(XSth) {
+LORVAN_DOCUMENT(XSth, XSth::returnSettings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XSthP"), QStringLiteral("XStuihuoA")));
   dataenv::addLayout(QStringLiteral("XSthR"), QStringLiteral("XSthP"), returnLayout);
-  docs::checkDocument(XSth::returnSettings());
 }

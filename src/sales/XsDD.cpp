@@ -5,8 +5,6 @@
 #include "widgets/form/Forms.h"
 #include "widgets/document/DocumentPrint.h"
 
-LORVAN_FORM(XsDD, Forms::Kind::Child)
-
 docs::DocumentSettings XsDD::orderSettings() {
   docs::DocumentSettings s = docs::goodsDocument(QStringLiteral("XD"));
   s.buffer.table = QStringLiteral("XsddbA");
@@ -52,8 +50,7 @@ report::Layout orderLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(XsDD) {
+LORVAN_DOCUMENT(XsDD, XsDD::orderSettings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("XsddP"), QStringLiteral("xsddba")));
   dataenv::addLayout(QStringLiteral("XSddR"), QStringLiteral("XsddP"), orderLayout);
-  docs::checkDocument(XsDD::orderSettings());
 }

@@ -44,13 +44,14 @@ QWidget* ShowDocument(QWidget* form, const QDate& date, const QString& docNo) {
 
   showForm(name, MenuOpen::Show);
 
+  // The form's previous-document search finds the latest number before Text1 dated on or before
+  // DTPicker1. Found by its exact number, the document's own date makes it that one. Over unsaved
+  // lines the form asks first; kept, they stay as they were, rights and all.
+  const QDate stored = storedDate(docNo);
+  if (!document->showBefore(stored.isValid() ? stored : date, searchFrom(docNo))) return form;
+
   // Reached without the menu, the form still answers to the user's rights: view only without them.
   document->setViewOnly(!rights::mayUseForm(name));
-
-  // The form's previous-document search finds the latest number before Text1 dated on or before
-  // DTPicker1. Found by its exact number, the document's own date makes it that one.
-  const QDate stored = storedDate(docNo);
-  document->showBefore(stored.isValid() ? stored : date, searchFrom(docNo));
   return form;
 }
 

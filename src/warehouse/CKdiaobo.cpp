@@ -6,8 +6,6 @@
 #include "widgets/form/Forms.h"
 #include "widgets/document/DocumentPrint.h"
 
-LORVAN_FORM(CKdiaobo, Forms::Kind::Child)
-
 using docs::LineRole;
 
 docs::DocumentSettings CKdiaobo::transferSettings() {
@@ -79,8 +77,7 @@ report::Layout transferLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(CKdiaobo) {
+LORVAN_DOCUMENT(CKdiaobo, CKdiaobo::transferSettings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Cdiaobo"), QStringLiteral("CdiaoboA")));
   dataenv::addLayout(QStringLiteral("DataReport5"), QStringLiteral("Cdiaobo"), transferLayout);
-  docs::checkDocument(CKdiaobo::transferSettings());
 }

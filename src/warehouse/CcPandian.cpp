@@ -7,8 +7,6 @@
 #include "widgets/form/Forms.h"
 #include "widgets/document/DocumentPrint.h"
 
-LORVAN_FORM(CcPandian, Forms::Kind::Child)
-
 using docs::LineRole;
 
 docs::DocumentSettings CcPandian::stocktakeSettings() {
@@ -63,8 +61,7 @@ report::Layout stocktakeLayout() {
 }
 }  // namespace
 
-LORVAN_REPORTS(CcPandian) {
+LORVAN_DOCUMENT(CcPandian, CcPandian::stocktakeSettings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("KcpdP"), QStringLiteral("KcpdA")));
   dataenv::addLayout(QStringLiteral("KcPdr"), QStringLiteral("KcpdP"), stocktakeLayout);
-  docs::checkDocument(CcPandian::stocktakeSettings());
 }

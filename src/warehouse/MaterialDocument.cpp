@@ -26,8 +26,9 @@ docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d)
   s.printLayout = d.printLayout;
   s.writeWith = [&k](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
                      const QList<docs::DocumentLine>& lines) {
-    material::writeMaterial(business, k,
-                            {header, header.partner, values.text(QStringLiteral("生产批次")), values.text(QStringLiteral("用料计划单号"))},
+    // The return has neither part.
+    const auto optional = [&values](const QString& name) { return values.contains(name) ? values.text(name) : QString(); };
+    material::writeMaterial(business, k, {header, header.partner, optional(QStringLiteral("生产批次")), optional(QStringLiteral("用料计划单号"))},
                             lines);
   };
   s.erase = [&k](db::Connection& business, const QString& number, const QString& operatorName) {

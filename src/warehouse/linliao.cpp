@@ -13,8 +13,6 @@
 #include "widgets/document/PlanImport.h"
 #include "widgets/form/FormNames.h"
 
-LORVAN_FORM(linliao, Forms::Kind::Child)
-
 using docs::LineRole;
 
 const MaterialDescriptor& linliao::descriptor() {
@@ -50,10 +48,12 @@ docs::DocumentSettings linliao::settings() {
 linliao::linliao() : MaterialDocument(settings()) {}
 
 void linliao::Label14_Click() {
+  if (browsing()) return;
   if (Forms::isRegistered(FormName::Scylxz)) Forms::show(FormName::Scylxz);
 }
 
 void linliao::takePlan(const QString& plan, const QString& batch) {
+  if (browsing()) return;   // a shown requisition keeps its stored plan, batch and lines
   setPartText(QStringLiteral("生产批次"), batch);
   setPartText(QStringLiteral("用料计划单号"), plan);
   Search_YL();
@@ -111,7 +111,7 @@ void linliao::Search_YL() {
 
 QString linliao::planNumber() const { return partText(QStringLiteral("用料计划单号")); }
 
-LORVAN_REPORTS(linliao) {
+LORVAN_DOCUMENT(linliao, linliao::settings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Clinliao"), QStringLiteral("ClinliaoA")));
   dataenv::addLayout(QStringLiteral("DataReport3"), QStringLiteral("Clinliao"), [] {
     return materialPrint(QStringLiteral("DataReport3"), QStringLiteral("领料报表"), QStringLiteral("领料单"),
@@ -123,5 +123,4 @@ LORVAN_REPORTS(linliao) {
                           {QStringLiteral("领料人:"), QStringLiteral("领料人"), 0},
                           {QStringLiteral("开单:"), QStringLiteral("admin"), 0}});
   });
-  docs::checkDocument(linliao::settings());
 }

@@ -5,8 +5,6 @@
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/Forms.h"
 
-LORVAN_FORM(tuiliao, Forms::Kind::Child)
-
 const MaterialDescriptor& tuiliao::descriptor() {
   static const MaterialDescriptor d{&material::returnKind(),
                                     QStringLiteral("-- 退料单 --"),
@@ -25,7 +23,7 @@ const MaterialDescriptor& tuiliao::descriptor() {
 
 tuiliao::tuiliao() : MaterialDocument(settingsOf(descriptor())) {}
 
-LORVAN_REPORTS(tuiliao) {
+LORVAN_DOCUMENT(tuiliao, MaterialDocument::settingsOf(tuiliao::descriptor())) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Ctuiliao"), QStringLiteral("CtuiliaoA")));
   dataenv::addLayout(QStringLiteral("DataReport4"), QStringLiteral("Ctuiliao"), [] {
     return materialPrint(QStringLiteral("DataReport4"), QStringLiteral("退料报表"), QStringLiteral("退料单"),
@@ -35,5 +33,4 @@ LORVAN_REPORTS(tuiliao) {
                          {{QStringLiteral("退料人:"), QStringLiteral("退料人"), 0},
                           {QStringLiteral("开单:"), QStringLiteral("admin"), 0}});
   });
-  docs::checkDocument(MaterialDocument::settingsOf(tuiliao::descriptor()));
 }

@@ -39,10 +39,11 @@ public:
     DTPicker1->setDate(QDate::fromString(q.value(1).toString(), QStringLiteral("yyyy/MM/dd")));
     ++browsed;
   }
-  void showBefore(const QDate& date, const QString& number) override {
+  bool showBefore(const QDate& date, const QString& number) override {
     DTPicker1->setDate(date);
     Text1->setText(number);
     QianDan();
+    return true;
   }
   void setViewOnly(bool on) override { viewOnly = on; }
   bool holdsUnsavedLines() const override { return false; }

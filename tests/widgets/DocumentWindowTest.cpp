@@ -2,10 +2,12 @@
 // A whole document written as settings of parts, shown by the one document window: a sample
 // register (样品登记) on the goods-in lines, with its warehouse, batch and inspection mark as parts,
 // its own print layout and its own save and delete steps. It opens, saves, browses, prints and
-// exports without a line of window code of its own; a bad definition is named at registration.
+// exports without a line of window code of its own; a bad definition is named at registration, and
+// a part read by a name no part has stops a debug build.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,6 +74,27 @@ docs::DocumentSettings sampleRegister() {
   return s;
 }
 
+// The sample register misspelling its batch: its save step reads 生产批号, and so does its own link.
+const QString kMisreading = QStringLiteral("YangPinDJ2");
+const char kMisreadVariable[] = "LORVAN_MISREAD_PART";
+const QString kMisspelt = QStringLiteral("生产批号");
+
+class MisreadingRegister : public docs::DocumentForm {
+public:
+  MisreadingRegister() : DocumentForm(settings()) {}
+  static docs::DocumentSettings settings() {
+    docs::DocumentSettings s = sampleRegister();
+    s.writeWith = [](db::Connection& c, const docs::DocumentHeader& h, const docs::HeaderValues& values,
+                     const QList<docs::DocumentLine>& lines) {
+      if (values.text(kMisspelt).isEmpty()) writeSamples(c, h, values, lines);
+    };
+    s.links = {{QStringLiteral("Label14"), QStringLiteral("选择批次"),
+                [](docs::DocumentForm& f) { static_cast<MisreadingRegister&>(f).takeBatch(); }}};
+    return s;
+  }
+  void takeBatch() { setPartText(kMisspelt, QStringLiteral("B-9")); }
+};
+
 void registerSampleRegister() {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("YangPinP"), QStringLiteral("CPjcA")));
   dataenv::addLayout(kLayout, QStringLiteral("YangPinP"), [] {
@@ -84,8 +107,8 @@ void registerSampleRegister() {
                                 {QStringLiteral("单位"), 800}, {QStringLiteral("数量"), 1000}},
                                {{QStringLiteral("开单:"), QStringLiteral("admin"), 0}});
   });
-  docs::checkDocument(sampleRegister());
-  Forms::registerForm(kForm, [] { return new docs::DocumentForm(sampleRegister()); });
+  docs::registerDocument(kForm, sampleRegister(), [] { return new docs::DocumentForm(sampleRegister()); });
+  docs::registerDocument(kMisreading, MisreadingRegister::settings(), [] { return new MisreadingRegister; });
 }
 }  // namespace
 
@@ -143,6 +166,42 @@ private slots:
     QVERIFY2(wrong[1].contains(QStringLiteral("批号")), qPrintable(wrong[1]));
     QVERIFY2(wrong[2].contains(QStringLiteral("line 4")), qPrintable(wrong[2]));
     QVERIFY2(wrong[3].contains(QStringLiteral("备注")), qPrintable(wrong[3]));
+  }
+
+  // The definition is sound, so only the read itself can catch the misspelt name: the program
+  // stops there, naming it, before anything is stored. Run in a child of this test program.
+  void aPartReadByANameNoPartHasStops_data() {
+    QTest::addColumn<QString>("click");
+    QTest::newRow("its save step") << "Command4";
+    QTest::newRow("its own link") << "Label14";
+  }
+  void aPartReadByANameNoPartHasStops() {
+#ifdef QT_NO_DEBUG
+    QSKIP("a release build tells the misread and goes on");
+#endif
+    QFETCH(QString, click);
+    if (qEnvironmentVariableIsSet(kMisreadVariable)) {
+      QWidget* f = Forms::show(kMisreading);
+      testing::choose(f, "Combo2", QStringLiteral("成品仓"));
+      static_cast<docs::DocumentForm*>(f)->Addg(fixture::picked("G2", "垫片", 3, 0.25));
+      testing::click(f, click);
+      return;   // not reached in a debug build
+    }
+    QCOMPARE(docs::documentProblems(MisreadingRegister::settings()), QStringList());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kMisreadVariable), QStringLiteral("1"));
+    env.remove(QStringLiteral("LORVAN_TEST_PG"));   // the read is the same on either engine
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("DocumentWindowTest"),
+                 QStringLiteral("aPartReadByANameNoPartHasStops:") + QString::fromUtf8(QTest::currentDataTag()),
+                 QStringLiteral("-nocrashhandler")});
+    QVERIFY(child.waitForFinished(60000));
+    const QString said = QString::fromUtf8(child.readAll());
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit, qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("JC 样品登记 has no part named 生产批号")), qPrintable(said));
   }
 
   void itOpensSavesBrowsesPrintsAndExports() {

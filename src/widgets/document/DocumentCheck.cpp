@@ -1,4 +1,4 @@
-// The check of a document's settings as it registers: every part against the line table it is
+// The registration of a document, which checks its settings first: every part against the line table it is
 // stored in, every print column against the layout that reads it, every export line in range and
 // taken once. The settlement windows check their parts by the same steps.
 #include <QSet>
@@ -7,6 +7,7 @@
 #include "db/Schema.h"
 #include "widgets/document/DocumentForm.h"
 #include "widgets/form/DataEnvironment.h"
+#include "widgets/form/Forms.h"
 
 namespace docs {
 
@@ -89,6 +90,9 @@ QStringList documentProblems(const DocumentSettings& s) {
   return wrong << printProblems(who, s.header, s.printLayout);
 }
 
-void checkDocument(const DocumentSettings& settings) { stopOnProblems(documentProblems(settings), "docs::checkDocument"); }
+void registerDocument(const QString& formName, const DocumentSettings& settings, std::function<QWidget*()> make) {
+  stopOnProblems(documentProblems(settings), "docs::registerDocument");
+  Forms::registerForm(formName, std::move(make), Forms::Kind::Child);
+}
 
 }  // namespace docs

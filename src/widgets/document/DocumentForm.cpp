@@ -166,7 +166,9 @@ void DocumentForm::buildFrame() {
   }
   for (const DocumentLink& l : settings_.links) {
     QPushButton* b = addLink(l.name, l.caption);
-    connect(b, &QPushButton::clicked, this, [this, clicked = l.clicked] { clicked(*this); });
+    connect(b, &QPushButton::clicked, this, [this, l] {
+      if (!l.lockedWhileBrowsing || !browsing()) l.clicked(*this);
+    });
     if (l.lockedWhileBrowsing) lockedLinks_ << b;
   }
   const int row = header->rowCount();
@@ -325,8 +327,11 @@ const HeaderField* DocumentForm::fieldSettings(FieldKind kind) const {
 const DocumentForm::BuiltPart* DocumentForm::part(const QString& name) const {
   for (const BuiltPart& p : parts_)
     if (p.field->storedColumn == name) return &p;
+  unknownPart(partsOwner(), name);
   return nullptr;
 }
+
+QString DocumentForm::partsOwner() const { return settings_.prefix + QLatin1Char(' ') + settings_.newTitle; }
 
 QVariant DocumentForm::partValue(const QString& name) const {
   const BuiltPart* p = part(name);
@@ -338,7 +343,7 @@ void DocumentForm::setPartText(const QString& name, const QString& text) {
 }
 
 HeaderValues DocumentForm::headerValues() const {
-  HeaderValues values;
+  HeaderValues values(partsOwner());
   for (const BuiltPart& p : parts_)
     if (!p.field->storedColumn.isEmpty()) values.insert(p.field->storedColumn, partValue(p.field->storedColumn));
   return values;
@@ -468,7 +473,9 @@ void DocumentForm::GxS(const QString& process) {
   refreshGrid();
 }
 
-void DocumentForm::Addg(const PickedGoods& g) { grid_->Addg(g); }
+void DocumentForm::Addg(const PickedGoods& g) {
+  if (!browsing()) grid_->Addg(g);
+}
 
 void DocumentForm::Udw(const QString& unit, double factor, const QString& price) {
   if (!buffer_ || browsing()) return;
@@ -477,7 +484,8 @@ void DocumentForm::Udw(const QString& unit, double factor, const QString& price)
 }
 
 void DocumentForm::fillFromSource(const SourceLine& source) {
-  if (!buffer_) return;
+  // A shown saved document is what was stored: what is printed or exported of it too.
+  if (!buffer_ || browsing()) return;
   setFieldText(FieldKind::Salesman, source.salesman);
   DocumentLine copy = source.line;
   copy.amount = line::quantityValues(copy.quantity, copy.price).amount;

@@ -4,7 +4,7 @@
 // delete lines, save, save and new, delete the document) and the links (previous, next, the
 // document's own, print, export). A document is its DocumentSettings: its parts (HeaderPart.h),
 // each loading, clearing, saving, printing and exporting itself by its column; its lines; its
-// print layout; its save and delete steps; checked by checkDocument when its area registers.
+// print layout; its save and delete steps; checked as it registers (LORVAN_DOCUMENT).
 // A document with actions of its own (choosing a source document, taking a plan's lines) is a
 // small subclass that adds them and nothing else; the window's behaviour is not overridden.
 #include <QDate>
@@ -117,13 +117,16 @@ class DocumentForm : public Form,
 public:
   explicit DocumentForm(DocumentSettings settings, QWidget* parent = nullptr);
   ~DocumentForm() override;
+  // Registered by LORVAN_DOCUMENT (registerDocument), which checks its settings, never by LORVAN_FORM.
+  using ChecksAsItRegisters = void;
 
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
 
   // The frame is built first when it is not yet.
   void setViewOnly(bool viewOnly) override;
-  // GoodsPickerProtocol: the goods chosen in the picker become the first line without goods.
+  // GoodsPickerProtocol: the goods chosen in the picker become the first line without goods; a
+  // shown saved document takes none.
   void Addg(const PickedGoods& goods) override;
   // ProcessPickerProtocol: the process chosen for the line whose process button was pressed; the
   // quantity is not recomputed.
@@ -172,7 +175,8 @@ protected:
   ChoiceField* field(FieldKind kind) const { return fields_.value(kind); }
   QString fieldText(FieldKind kind) const;   // the choice as shown, empty without that field
   void setFieldText(FieldKind kind, const QString& text);
-  // A part by its name: its value as shown (a text, a date, whether ticked) and as text.
+  // A part by its name: its value as shown (a text, a date, whether ticked) and as text. A name no
+  // part has is a fault (unknownPart).
   QVariant partValue(const QString& name) const;
   QString partText(const QString& name) const { return partValue(name).toString(); }
   void setPartText(const QString& name, const QString& text);
@@ -186,7 +190,7 @@ protected:
   void fillFirstFreeLine(const DocumentLine& line, const std::optional<Figure>& shownQuantity = std::nullopt);
   // A line copied from an earlier document: the first free line takes it (its quantity shown with
   // up to six decimals, its amount that quantity times its price) and the earlier document's
-  // salesman becomes this one's.
+  // salesman becomes this one's. A shown saved document takes nothing.
   void fillFromSource(const SourceLine& source);
 
   DocumentSettings settings_;
@@ -217,7 +221,9 @@ private:
     QWidget* widget;
     QString stored;
   };
+  // The part of that name; one the document lacks is unknownPart.
   const BuiltPart* part(const QString& name) const;
+  QString partsOwner() const;   // the document as a misread part names it
   const HeaderField* fieldSettings(FieldKind kind) const;
   HeaderValues headerValues() const;
   QWidget* buildPart(const HeaderField& f);
@@ -279,8 +285,21 @@ QString printedUnit();
 // What is wrong with a document's settings: a part whose column its line table lacks, a print
 // column its layout does not read, an export line taken twice or out of range. Empty: sound.
 QStringList documentProblems(const DocumentSettings& settings);
-// Registers a document's settings once its print layout is added: a debug build stops on a bad one.
-void checkDocument(const DocumentSettings& settings);
+// Registers a document window under `formName` as a child window made by `make`, once `settings`
+// (what its window is made of) are checked: their problems are told and stop a debug build.
+void registerDocument(const QString& formName, const DocumentSettings& settings, std::function<QWidget*()> make);
 
 
 }  // namespace docs
+
+// Put once at file scope in a document's .cpp in place of LORVAN_FORM, with the expression of the
+// settings its window is made of, followed by the body that adds its print's command and layout;
+// the build registers it with its area, and the settings are checked against that layout first:
+//   LORVAN_DOCUMENT(shouhuo, shouhuo::receiptSettings()) { dataenv::addLayout(...); }
+#define LORVAN_DOCUMENT(Class, ...)                                                                    \
+  static void lorvan_document_print_##Class();                                                       \
+  void lorvan_register_document_##Class() {                                                          \
+    lorvan_document_print_##Class();                                                                 \
+    docs::registerDocument(QStringLiteral(#Class), __VA_ARGS__, [] { return static_cast<QWidget*>(new Class); }); \
+  }                                                                                                  \
+  static void lorvan_document_print_##Class()

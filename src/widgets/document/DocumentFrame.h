@@ -74,7 +74,7 @@ private:
 class NumberedWindow : public DocumentFormInterface, protected DatedPage {
 public:
   void QianDan() override { life_->previous(); }
-  void showBefore(const QDate& date, const QString& number) override { life_->showBefore(date, number); }
+  bool showBefore(const QDate& date, const QString& number) override { return life_->showBefore(date, number); }
   void setViewOnly(bool viewOnly) override { life_->setViewOnly(viewOnly); }
   bool holdsUnsavedLines() const override { return life_->holdsUnsaved(); }
   bool browsing() const { return life_->browsing(); }

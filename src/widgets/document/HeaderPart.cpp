@@ -91,6 +91,19 @@ HeaderField noteField(const QString& text, const QString& name, int row, int col
   return f;
 }
 
+void unknownPart(const QString& who, const QString& name) {
+  const QString text = QStringLiteral("%1 has no part named %2").arg(who.isEmpty() ? QStringLiteral("the document") : who, name);
+  qCritical("%s", qUtf8Printable(text));
+  Q_ASSERT_X(false, "docs::unknownPart", qUtf8Printable(text));
+}
+
+QVariant HeaderValues::value(const QString& name) const {
+  const auto it = values_.constFind(name);
+  if (it != values_.cend()) return *it;
+  unknownPart(who_, name);
+  return {};
+}
+
 bool isList(FieldKind kind) {
   return kind == FieldKind::Partner || kind == FieldKind::Warehouse || kind == FieldKind::Salesman || kind == FieldKind::Unit ||
          kind == FieldKind::OtherWarehouse || kind == FieldKind::Choice;

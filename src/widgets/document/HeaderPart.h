@@ -97,16 +97,24 @@ HeaderField dateField(const QString& storedColumn, const QString& label, const Q
 HeaderField checkField(const QString& storedColumn, const QString& text, const QString& name, int row, int column);
 HeaderField noteField(const QString& text, const QString& name, int row, int column, int span);
 
-// The header's values as shown, by part name: what a save step is handed beside the header.
+// A part read by a name no part of the document has (`who`): a misspelt name would read as empty
+// and pass every check, so it is told as a critical message and a debug build stops.
+void unknownPart(const QString& who, const QString& name);
+
+// The header's values as shown, by part name: what a save step is handed beside the header. A
+// name no part has is unknownPart; a part only some documents have is asked for with `contains`.
 class HeaderValues {
 public:
+  explicit HeaderValues(const QString& who = {}) : who_(who) {}
   void insert(const QString& name, const QVariant& value) { values_.insert(name, value); }
-  QString text(const QString& name) const { return values_.value(name).toString(); }
-  QDate date(const QString& name) const { return values_.value(name).toDate(); }
-  bool checked(const QString& name) const { return values_.value(name).toBool(); }
+  QString text(const QString& name) const { return value(name).toString(); }
+  QDate date(const QString& name) const { return value(name).toDate(); }
+  bool checked(const QString& name) const { return value(name).toBool(); }
   bool contains(const QString& name) const { return values_.contains(name); }
 
 private:
+  QVariant value(const QString& name) const;
+  QString who_;
   QHash<QString, QVariant> values_;
 };
 
@@ -121,11 +129,13 @@ struct FramePrint {
 QList<FramePrint> standardPrint();
 
 class DocumentForm;
-// A link of the link bar beside the export: a document's own action.
+// A link of the link bar beside the export: a document's own action. One that takes lines or
+// header values from elsewhere (a source document, a plan) is locked while a saved document is
+// shown, which is its default.
 struct DocumentLink {
   QString name, caption;
   std::function<void(DocumentForm&)> clicked;
-  bool lockedWhileBrowsing = false;
+  bool lockedWhileBrowsing = true;
 };
 
 // What the window does with a part's widget. The lists (partner, warehouses, salesman, unit) are

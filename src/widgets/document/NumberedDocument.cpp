@@ -45,12 +45,18 @@ void NumberedDocument::show(const QString& number, QString* failure) {
   page_.showState();
 }
 
-void NumberedDocument::showBefore(const QDate& date, const QString& number) {
+bool NumberedDocument::showBefore(const QDate& date, const QString& number) {
+  if (!mayClose()) return false;
   page_.showPlace(date, number);
-  previous();
+  browseBack();
+  return true;
 }
 
 void NumberedDocument::previous() {
+  if (mayClose()) browseBack();
+}
+
+void NumberedDocument::browseBack() {
   // Whatever follows, a document shown this way is never saved again.
   enterBrowsing();
   try {
@@ -67,6 +73,7 @@ void NumberedDocument::previous() {
 }
 
 void NumberedDocument::next() {
+  if (!mayClose()) return;
   try {
     const QString after = nextStored(app::mainConnection(), type_, page_.shownDate(), page_.shownNumber());
     if (!after.isEmpty()) {
@@ -171,7 +178,7 @@ bool NumberedDocument::erase(const QString& number, const std::function<void(db:
   QString failure;
   if (page_.resetLines(&failure)) {
     page_.showPlace(date, number);
-    previous();
+    browseBack();
     return true;
   }
   // The document is gone: it never stays on screen as something to delete or save again.

@@ -62,9 +62,12 @@ public:
   void enterBrowsing();
   // The next free number of the shown date; a full day leaves it empty and the save refuses.
   void renumber();
+  // Browsing: the saved one before or after the shown one, or the one before `number` of `date`.
+  // Over a new document's unsaved lines each asks first, as closing does; its 否 leaves the window
+  // as it was (showBefore then returns false).
   void previous();
   void next();
-  void showBefore(const QDate& date, const QString& number);
+  bool showBefore(const QDate& date, const QString& number);
 
   // Asked when a save meets a number taken meanwhile: the renewed number is shown.
   bool renumberAgreed(const QString& renewed);
@@ -81,13 +84,14 @@ public:
 
   // Leaving was chosen: no question about unsaved lines.
   void leaving() { closingAsked_ = true; }
-  // The window may close: nothing unsaved, or the user agreed to drop it.
+  // The window may close or show another document: nothing unsaved, or the user agreed to drop it.
   bool mayClose() const;
   // Closing would ask first: a new document with lines entered, not yet agreed to be dropped.
   bool holdsUnsaved() const;
 
 private:
   void show(const QString& number, QString* failure = nullptr);
+  void browseBack();
 
   const DocumentType& type_;
   Page& page_;

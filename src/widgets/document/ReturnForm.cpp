@@ -48,6 +48,7 @@ void ReturnForm::Label12_Click() {
 }
 
 void ReturnForm::AddG_O(const SourceLine& line) {
+  if (browsing()) return;   // a shown return keeps its stored warehouse and lines
   SourceLine copy = line;
   copy.salesman = fieldText(FieldKind::Salesman);   // the return keeps its own salesman
   if (!line.line.warehouse.isEmpty()) setFieldText(FieldKind::Warehouse, line.line.warehouse);

@@ -58,8 +58,16 @@ void unload() {
 }
 }  // namespace Forms
 
+namespace Forms {
+// A form that registers by a route of its own, which checks its definition first (a document:
+// LORVAN_DOCUMENT), says so by this member type; LORVAN_FORM refuses it.
+template <class T>
+concept RegistersChecked = requires { typename T::ChecksAsItRegisters; };
+}  // namespace Forms
+
 // Put once at file scope in a form's .cpp: the build registers the form under its class name.
 #define LORVAN_FORM(Class, kind)                                                                    \
+  static_assert(!Forms::RegistersChecked<Class>, #Class " registers by its own checked route");     \
   void lorvan_register_form_##Class() {                                                            \
     Forms::registerForm(QStringLiteral(#Class), [] { return static_cast<QWidget*>(new Class); }, kind); \
   }
