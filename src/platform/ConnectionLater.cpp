@@ -6,6 +6,7 @@
 
 #include "platform/CLibrary.h"
 #include "platform/ConnectionPg.h"
+#include "platform/TextCheck.h"
 
 namespace db {
 
@@ -63,6 +64,7 @@ bool Connection::readLater(const QString& sql, const QVariantList& binds, ReadDo
   }
   PGconn* conn = nullptr;
   try {
+    textcheck::refuseUnsavable(binds);
     injectFault(sql);
     conn = clib::pgOf(*this);
   } catch (const DbError& e) {
