@@ -66,7 +66,7 @@ QString layoutCaption(QWidget* w) {
   return before ? labelText(before->widget()) : QString();
 }
 
-// Tells the person, puts the cursor on the character and returns false.
+// Tells the person which box holds the character and returns false.
 bool refuse(const QString& box) {
   ui::msgBox(textcheck::unsavableMessage(box), QStringLiteral("提示"));
   return false;
@@ -119,7 +119,8 @@ QString captionOf(QWidget* box) {
 
 bool checkTexts(QWidget* window) {
   for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(window) || insideItemView(w, window)) continue;
+    // Another window it owns (a picker, a dialog) saves nothing of this one's.
+    if (w->window() != window || !w->isVisibleTo(window) || insideItemView(w, window)) continue;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       // A date's or a list's own box is looked at as that control, or not at all.
       if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())) continue;
