@@ -68,7 +68,7 @@ Adsc1::Adsc1() {
 }
 
 void Adsc1::openFor(UserEditTarget* caller, UserEditMode mode, const UserEditValues& values) {
-  caller_.set(caller);
+  caller_.set(caller, this);
   user_ = values.user;
   const bool adding = mode == UserEditMode::Add;
   setWindowTitle(adding ? QStringLiteral("新增操作员") : QStringLiteral("更改用户名"));

@@ -54,7 +54,7 @@ PcEdit::PcEdit() {
 }
 
 void PcEdit::openFor(HostEditTarget* caller, HostEditMode mode, const HostEditValues& values) {
-  caller_.set(caller);
+  caller_.set(caller, this);
   mode_ = mode;
   setWindowTitle(mode == HostEditMode::Add ? QStringLiteral("　主机设置－添加") : QStringLiteral("　主机设置－修改"));
   Text1->setText(values.host);

@@ -20,6 +20,7 @@
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 #include "widgets/form/QueryModel.h"
+#include "widgets/form/SavableText.h"
 
 LORVAN_FORM(AddHP, Forms::Kind::Dialog)
 
@@ -141,7 +142,7 @@ void AddHP::Form_Load() {
 
 void AddHP::openFor(GoodsEditTarget* caller, goods::EditMode mode, const goods::GoodsFields& current) {
   mode_ = mode;
-  caller_.set(caller);
+  caller_.set(caller, this);
   const bool changing = mode == goods::EditMode::Edit;
   editedCode_ = changing ? current.code.trimmed() : QString();
   Text1->setEnabled(!changing);
@@ -200,7 +201,7 @@ QString AddHP::attribute() const {
 }
 
 void AddHP::Command3_Click() {
-  if (!app::session().hasBusiness()) return;
+  if (!app::session().hasBusiness() || !savable::checkTexts(this)) return;
   db::Connection& c = app::mainConnection();
   const goods::GoodsFields f = fields();
   const goods::Verdict v = goods::checkGoods(c, f, mode_, editedCode_);

@@ -45,7 +45,7 @@ CydwE::CydwE() {
 
 void CydwE::openFor(unitrules::Target* caller, unitrules::EditMode mode, const unitrules::Entry& entry) {
   using unitrules::EditMode;
-  rules_.set(caller);
+  rules_.set(caller, this);
   ruleMode_ = mode;
   ruleId_ = entry.id;
   Frame1->hide();
@@ -57,7 +57,7 @@ void CydwE::openFor(unitrules::Target* caller, unitrules::EditMode mode, const u
 }
 
 void CydwE::openFor(UnitEditTarget* caller, UnitEditMode, const NameEntry& entry) {
-  units_.set(caller);
+  units_.set(caller, this);
   setWindowTitle(QStringLiteral("添加单位"));
   face_->hide();
   Frame1->show();

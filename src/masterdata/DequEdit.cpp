@@ -44,7 +44,7 @@ DequEdit::DequEdit() {
 }
 
 void DequEdit::openFor(TreeEditTarget* caller, TreeEditMode mode, const TreeEntry& entry) {
-  caller_.set(caller);
+  caller_.set(caller, this);
   chosen_ = entry.chosen;
   Command3->setVisible(mode == TreeEditMode::Top);
   Command1->setVisible(mode == TreeEditMode::Child);

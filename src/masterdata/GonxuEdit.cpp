@@ -40,7 +40,7 @@ GonxuEdit::GonxuEdit() {
 }
 
 void GonxuEdit::openFor(ProcessEditTarget* caller, ProcessEditMode mode, const NameEntry& entry) {
-  caller_.set(caller);
+  caller_.set(caller, this);
   rename_ = mode == ProcessEditMode::Rename;
   setWindowTitle(rename_ ? QStringLiteral("修改工序名称") : QStringLiteral("添加工序"));
   Command1->setVisible(!rename_);

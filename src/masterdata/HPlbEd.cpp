@@ -40,7 +40,7 @@ HPlbEd::HPlbEd() {
 }
 
 void HPlbEd::openFor(TreeEditTarget* caller, TreeEditMode mode, const TreeEntry& entry) {
-  caller_.set(caller);
+  caller_.set(caller, this);
   chosen_ = entry.chosen;
   setWindowTitle(mode == TreeEditMode::Top     ? QStringLiteral("增加顶类别")
                  : mode == TreeEditMode::Child ? QStringLiteral("增加分类别")

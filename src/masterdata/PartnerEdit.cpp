@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "core/Session.h"
 #include "widgets/form/FormUtils.h"
+#include "widgets/form/SavableText.h"
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
 
@@ -192,7 +193,7 @@ void PartnerEdit::fillBlanks(bool trimRegion) {
 }
 
 void PartnerEdit::Command1_Click() {
-  if (!checkNameAndCode()) return;
+  if (!checkNameAndCode() || !savable::checkTexts(this)) return;
   QLineEdit* balance = line(balanceBox_);
   if (!balance->text().trimmed().isEmpty() && !isBalance(balance->text())) {
     ui::msgBox(QStringLiteral("期初结存请输入数字！"), QStringLiteral("输入提示"));
@@ -227,7 +228,7 @@ void PartnerEdit::Command1_Click() {
 
 void PartnerEditDialog::openFor(lists::EditTarget<Values>* caller, lists::EditMode mode,
                                 const lists::EditValues<Values>& values) {
-  list_.set(caller);
+  list_.set(caller, this);
   if (mode == lists::EditMode::Add)
     setAddMode();
   else

@@ -55,7 +55,7 @@ PartnerFind::PartnerFind(const PartnerKind& kind) : kind_(kind) {
 }
 
 void PartnerFind::openFor(lists::FindTarget<Criteria>* caller) {
-  list_.set(caller);
+  list_.set(caller, this);
   // Filled afresh each time, so a second press of the list's find button adds no repeats.
   const QString typed = Combo2->currentText();
   Combo2->clear();

@@ -22,6 +22,7 @@
 #include "widgets/form/Forms.h"
 #include "core/NumberFormat.h"
 #include "widgets/form/FormUtils.h"
+#include "widgets/form/SavableText.h"
 
 LORVAN_FORM(Ygedit, Forms::Kind::Dialog)
 
@@ -187,7 +188,7 @@ void Ygedit::setText(const QString& box, const QString& value) {
 
 void Ygedit::openFor(lists::EditTarget<employees::Values>* caller, lists::EditMode mode,
                      const lists::EditValues<employees::Values>& values) {
-  list_.set(caller);
+  list_.set(caller, this);
   if (mode == lists::EditMode::Add)
     setAddMode();
   else
@@ -245,6 +246,7 @@ bool Ygedit::wageIsNumber() {
 }
 
 void Ygedit::Command1_Click() {
+  if (!savable::checkTexts(this)) return;
   const QString code = text(QStringLiteral("Text1(1)")).trimmed();
   const QString name = text(QStringLiteral("Text1(0)")).trimmed();
   try {
@@ -275,6 +277,7 @@ void Ygedit::Command1_Click() {
 }
 
 void Ygedit::Command3_Click() {
+  if (!savable::checkTexts(this)) return;
   const QString code = text(QStringLiteral("Text1(1)")).trimmed();
   const QString name = text(QStringLiteral("Text1(0)")).trimmed();
   try {

@@ -130,7 +130,7 @@ Ygfind::Ygfind() {
 }
 
 void Ygfind::openFor(lists::FindTarget<employees::Criteria>* caller) {
-  list_.set(caller);
+  list_.set(caller, this);
   refill(Combo2, QStringLiteral("select 职员类别 from yglb order by ID"));
   refill(Combo1, QStringLiteral("select 部门名称 from ygbm order by ID"));
 }

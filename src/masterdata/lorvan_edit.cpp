@@ -51,7 +51,7 @@ lorvan_edit::lorvan_edit() {
 }
 
 void lorvan_edit::openFor(warehouses::EditTarget* caller, warehouses::EditMode mode, const warehouses::EditValues& values) {
-  list_.set(caller);
+  list_.set(caller, this);
   mode_ = mode;
   setWindowTitle(mode == warehouses::EditMode::Add ? QStringLiteral("　仓库编辑－添加") : QStringLiteral("　仓库编辑－修改"));
   Text1->setText(values.name);

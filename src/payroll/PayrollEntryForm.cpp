@@ -26,7 +26,7 @@ void PayrollEntryForm::showButtonsOf(Mode mode) {
 
 void PayrollEntryForm::openAs(PayrollEntryTarget* list, Mode mode, const QString& kind,
                               const std::array<QString, 3>& suffixes) {
-  list_.set(list);
+  list_.set(list, this);
   setWindowTitle(kind + suffixes[std::size_t(mode)]);
   showButtonsOf(mode);
 }

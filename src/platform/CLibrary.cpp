@@ -1,6 +1,8 @@
 #include "platform/CLibrary.h"
 
 #include <QSqlDriver>
+#include <charconv>
+#include <cmath>
 
 #include "platform/Connection.h"
 
@@ -41,10 +43,28 @@ QByteArray numbered(const QString& sql) {
   return out.toUtf8();
 }
 
+namespace {
+template <typename Real>
+QByteArray decimalText(Real d) {
+  if (std::isnan(d)) return QByteArrayLiteral("NaN");
+  if (std::isinf(d)) return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+  // The widest is the smallest subnormal double: a sign, "0." and 323 zeros before its digit.
+  char buf[352];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+  return QByteArray(buf, r.ptr - buf);
+}
+}  // namespace
+
+QByteArray plainDecimal(double d) { return decimalText(d); }
+
 PgValues::PgValues(const QVariantList& binds) {
   texts_.reserve(binds.size());
   for (const QVariant& v : binds) {
-    texts_ << v.toString().toUtf8();
+    switch (v.typeId()) {
+      case QMetaType::Double: texts_ << plainDecimal(v.toDouble()); break;
+      case QMetaType::Float: texts_ << decimalText(v.toFloat()); break;
+      default: texts_ << v.toString().toUtf8();
+    }
     values_.push_back(v.isNull() ? nullptr : texts_.last().constData());
   }
 }

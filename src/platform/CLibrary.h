@@ -20,7 +20,13 @@ PGconn* pgOf(Connection& c);
 // A statement as libpq numbers its values: each '?' outside quotes becomes $1, $2, …
 QByteArray numbered(const QString& sql);
 
-// Bound values as libpq takes them: each one's text, a null as none.
+// A number as text for the server: its shortest digits that read back as the same double, in plain
+// decimal ("100000", "0.00001", never "1e+05"), so a text column stores it as people write it.
+// SQLite is handed the real itself and, in a text column, stores its own text of it ("100000.0",
+// "1.0e-05"), as it always has: bound as text there, a number would compare as text in expressions.
+QByteArray plainDecimal(double d);
+
+// Bound values as libpq takes them: each one's text (a number in plain decimal), a null as none.
 class PgValues {
 public:
   explicit PgValues(const QVariantList& binds);

@@ -16,6 +16,7 @@
 #include "platform/CLibrary.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SqliteRows.h"
+#include "platform/TextCheck.h"
 #include "platform/ConnectionLater.h"
 #include "platform/ConnectionPg.h"
 #include "platform/PgWait.h"
@@ -164,6 +165,11 @@ bool Connection::open(const Target& target, bool create) {
     return true;
   }
 
+  // libpq would end the host name at a NUL and connect to what stands before it.
+  if (textcheck::firstUnsavable(target.location, textcheck::Lines::Single) >= 0) {
+    lastError_ = textcheck::unsavableMessage(QStringLiteral("服务器"));
+    return false;
+  }
   db_ = QSqlDatabase::addDatabase(pg::newDriver(), name_);
   applyPostgres(db_, target, target.database);
   if (db_.open()) return true;
@@ -381,6 +387,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& binds) {
 }
 
 int Connection::execute(const QString& sql, const QVariantList& binds) {
+  textcheck::refuseUnsavable(binds);
   injectFault(sql);
   if (runsDirect(sql, binds)) return prepare(sql, binds).numRowsAffected();
   QSqlQuery& q = run(sql, binds);
@@ -390,6 +397,7 @@ int Connection::execute(const QString& sql, const QVariantList& binds) {
 }
 
 QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
+  textcheck::refuseUnsavable(binds);
   injectFault(sql);
   if (runsDirect(sql, binds)) return prepare(sql, binds);
   // The rows are read ahead, so the kept statement is free for the next call before the caller
@@ -413,6 +421,7 @@ QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
 }
 
 QList<QVariantList> Connection::rows(const QString& sql, const QVariantList& binds) {
+  textcheck::refuseUnsavable(binds);
   injectFault(sql);
   QSqlQuery& q = run(sql, binds);
   const int columns = q.record().count();
@@ -428,6 +437,7 @@ QList<QVariantList> Connection::rows(const QString& sql, const QVariantList& bin
 
 
 QList<qint64> Connection::integers(const QString& sql, const QVariantList& binds) {
+  textcheck::refuseUnsavable(binds);
   injectFault(sql);
   QList<qint64> out;
   if (isPostgres()) {
@@ -502,6 +512,7 @@ void Connection::endRead(const QString& sql, QSqlQuery& q) {
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& binds) {
+  textcheck::refuseUnsavable(binds);
   injectFault(sql);
   if (runsDirect(sql, binds)) {
     QSqlQuery q = prepare(sql, binds);

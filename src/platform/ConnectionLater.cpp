@@ -7,6 +7,7 @@
 #include "platform/CLibrary.h"
 #include "platform/ConnectionPg.h"
 #include "platform/PgWait.h"
+#include "platform/TextCheck.h"
 
 namespace db {
 
@@ -65,6 +66,7 @@ bool Connection::readLater(const QString& sql, const QVariantList& binds, ReadDo
   PGconn* conn = nullptr;
   try {
     if (reconnectBackingOff()) throw DbError(pg::lostMessage(target_.location, {}), pg::lostCode());
+    textcheck::refuseUnsavable(binds);
     injectFault(sql);
     conn = clib::pgOf(*this);
   } catch (const DbError& e) {

@@ -1,5 +1,7 @@
 #include "platform/Dialect.h"
 #include "platform/SqliteRows.h"
+#include "platform/CLibrary.h"
+#include "platform/TextCheck.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -17,13 +19,18 @@ QString sqlType(JsonType type) {
                                     : QStringLiteral("text");
 }
 
+// A value for a text column: a number in plain decimal, as a statement binding it sends it.
+QString textOf(const QVariant& v) {
+  return v.typeId() == QMetaType::Double ? QString::fromLatin1(clib::plainDecimal(v.toDouble())) : v.toString();
+}
+
 // One element of an array literal; null as JSON would carry it (a number that is none too).
 void appendElement(QString& out, const QVariant& v, JsonType type) {
   if (v.isNull()) {
     out += QStringLiteral("NULL");
   } else if (type == JsonType::Text) {
     out += QLatin1Char('"');
-    for (const QChar ch : v.toString()) {
+    for (const QChar ch : textOf(v)) {
       if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
       out += ch;
     }
@@ -61,8 +68,10 @@ QString jsonRows(const Connection& c, const QList<JsonColumn>& columns, const QS
 
 namespace {
 // A text as JSON, in UTF-8, as QJsonDocument writes it: quotes, backslashes and control characters
-// escaped, the rest as it is; a lone surrogate becomes U+FFFD, as QString::toUtf8 makes it.
+// escaped, the rest as it is. Text no box can show (a NUL, a lone surrogate) is refused with DbError.
 void appendText(QByteArray& out, QStringView text) {
+  // Escaped, a NUL would pass unseen here and be stored by one engine and refused by the other.
+  textcheck::refuseUnsavable(text);
   static const char hex[] = "0123456789abcdef";
   // Written through a pointer into room made for the longest form (six bytes per unit).
   const qsizetype start = out.size();
@@ -212,7 +221,7 @@ QByteArray jsonText(const QList<JsonColumn>& columns, const QList<QVariantList>&
       else if (v.typeId() == QMetaType::QString)
         appendText(out, *static_cast<const QString*>(v.constData()));
       else
-        appendText(out, v.toString());
+        appendText(out, textOf(v));
     }
     out += columns.isEmpty() ? "{}" : "}";
   }

@@ -8,6 +8,7 @@
 #include "platform/Connection.h"
 #include "platform/ConnectionPg.h"
 #include "platform/PgWait.h"
+#include "platform/TextCheck.h"
 
 namespace db {
 
@@ -31,6 +32,7 @@ sqlite3_stmt* prepareSqlite(sqlite3* h, const QString& sql) {
 }  // namespace
 
 DirectRead::DirectRead(Connection& c, const QString& sql, const QVariantList& binds) : binds_(binds) {
+  textcheck::refuseUnsavable(binds);
   c.injectFault(sql);
   if (c.isSqlite()) {
     sqlite3* h = clib::sqliteOf(c);

@@ -9,6 +9,7 @@
 #include "platform/Connection.h"
 #include "platform/ConnectionPg.h"
 #include "platform/PgWait.h"
+#include "platform/TextCheck.h"
 
 namespace db {
 
@@ -209,6 +210,7 @@ int streamRows(Connection& from, const QString& select, const QVariantList& bind
   if (!from.isPostgres() || !into.isSqlite()) throw DbError(QStringLiteral("streamRows: PostgreSQL into SQLite"));
   Writer out(into, table, columns);
   Reading in(clib::pgOf(from));
+  textcheck::refuseUnsavable(binds);
   from.injectFault(select);
   from.sendDeferredBegin();
   in.start(clib::numbered(select), binds);

@@ -164,7 +164,8 @@ private slots:
     QTest::addColumn<QVariant>("number");
     QTest::newRow("plain") << QVariant(QStringLiteral("货品")) << QVariant(2.5);
     QTest::newRow("quotes, slashes") << QVariant(QStringLiteral("a\"b\\c/'d")) << QVariant(-3.0);
-    QTest::newRow("control characters") << QVariant(QStringLiteral("行1\n行2\t\r\b\f\x01\x1f")) << QVariant(1e-7);
+    // The other control characters are refused before they are sent (TextCheckTest).
+    QTest::newRow("line breaks and tabs") << QVariant(QStringLiteral("行1\n行2\t\r\n")) << QVariant(1e-7);
     QTest::newRow("outside the basic plane") << QVariant(QStringLiteral("😀𠀀")) << QVariant(123456789012.0);
     QTest::newRow("empty text") << QVariant(QStringLiteral("")) << QVariant(0.1 + 0.2);
     QTest::newRow("no values") << QVariant() << QVariant();

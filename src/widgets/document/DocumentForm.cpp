@@ -35,6 +35,7 @@
 #include "widgets/form/FormAccess.h"
 #include "widgets/form/Forms.h"
 #include "widgets/form/Pickers.h"
+#include "widgets/form/SavableText.h"
 #include "core/NumberFormat.h"
 #include "core/UnitFactor.h"
 #include "db/Schema.h"
@@ -567,6 +568,7 @@ void DocumentForm::Command4_Click() {
 
 NumberedDocument::SaveEnd DocumentForm::saveDocument() {
   using SaveEnd = NumberedDocument::SaveEnd;
+  if (!savable::checkTexts(this)) return SaveEnd::Stopped;
   if (settings_.firstLineRequired && (grid_->shown().isEmpty() || !grid_->shown().first().hasGoods(settings_.buffer)))
     return SaveEnd::Stopped;
   QString incomplete = headerIncomplete(false);

@@ -25,6 +25,7 @@
 #include "widgets/form/EnterCellDelegate.h"
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/FormUtils.h"
+#include "widgets/form/SavableText.h"
 
 namespace docs {
 
@@ -244,6 +245,9 @@ void LineGrid::enterCell(int row, int column, const QString& text) {
   table_->setCurrentCell(row, column);
   bool taken = false;   // the entry went in: Enter in the last column goes on to the next line
   try {
+    const QTableWidgetItem* heading = table_->horizontalHeaderItem(column);
+    if (const QString refused = savable::refusalOf(text, heading ? heading->text() : QString()); !refused.isEmpty())
+      throw Refusal{refused, kGridTip};
     const Line l = buffer_->line(id);
     taken = true;
     switch (roleOfColumn(column)) {

@@ -30,6 +30,7 @@
 #include "widgets/form/EnterCellDelegate.h"
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/FormUtils.h"
+#include "widgets/form/SavableText.h"
 #include "widgets/form/Forms.h"
 
 namespace {
@@ -575,6 +576,7 @@ void SettlementForm::Command4_Click() {
 }
 
 docs::NumberedDocument::SaveEnd SettlementForm::saveSettlement() {
+  if (!savable::checkTexts(this)) return docs::NumberedDocument::SaveEnd::Stopped;
   if (!buffer_ || !app::session().hasBusiness()) {
     ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
     return docs::NumberedDocument::SaveEnd::Stopped;

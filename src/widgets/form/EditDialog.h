@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "widgets/form/SavableText.h"
+
 namespace edits {
 
 // The list: stores what its dialog collected.
@@ -26,21 +28,27 @@ public:
   virtual void openFor(Target<Values, Mode>* caller, Mode mode, const Values& values) = 0;
 };
 
-// The caller a dialog keeps, forgotten when the list's window goes.
+// The caller a dialog keeps, forgotten when the list's window goes. Given the dialog, the texts
+// typed into it are looked at before they are handed back (savable::checkTexts).
 template <class Values, class Mode>
 class Caller {
 public:
-  void set(Target<Values, Mode>* target) {
+  void set(Target<Values, Mode>* target, QObject* dialog = nullptr) {
     target_ = target;
     alive_ = dynamic_cast<QObject*>(target);
+    dialog_ = dialog;
   }
   explicit operator bool() const { return !alive_.isNull(); }
-  // Hands the values back; false when the list refused them or is gone.
-  bool store(Mode mode, const Values& values) const { return alive_ && target_->store(mode, values); }
+  // Hands the values back; false when a text cannot be saved (the person was told which box
+  // holds it), or when the list refused them or is gone.
+  bool store(Mode mode, const Values& values) const {
+    return alive_ && savable::checkDialog(dialog_) && target_->store(mode, values);
+  }
 
 private:
   Target<Values, Mode>* target_ = nullptr;
   QPointer<QObject> alive_;
+  QPointer<QObject> dialog_;
 };
 
 }  // namespace edits
