@@ -4,7 +4,9 @@
 // every number a grid shows stands right-aligned, an amount as "#,##0.00" and
 // a quantity as "##0.####" shows it (a whole number without its point), unless its column states
 // a pattern of its own; a report prints those columns right-aligned in a pattern and exports them
-// as number cells.
+// as number cells, and the payment and the receipt print their lines as the grid shows them. A pay
+// item is an amount whatever its name, in the payroll lists, the pay sheet with its 合计 row and the
+// slips; a quantity taken from an order is one as typed.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
@@ -16,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 #include "app/RegisterForms.h"
@@ -151,21 +155,49 @@ bool printedRight(const testing::ScriptedDriver& driver, const QString& text, bo
   return false;
 }
 
-// The numbers of a window's grid that its print leaves out or spells otherwise: every one it shows
-// is printed right-aligned as shown.
-QStringList misprintedGrid(const QString& form, QTableView* view, testing::ScriptedDriver& driver) {
+// The rows of the last printed report's tables, each as its cells' texts.
+QList<QStringList> printedRows(const testing::ScriptedDriver& driver) {
+  QTextDocument paper;
+  paper.setHtml(driver.lastReportHtml);
+  QList<QStringList> rows;
+  for (QTextFrame* frame : paper.rootFrame()->childFrames())
+    if (auto* table = qobject_cast<QTextTable*>(frame))
+      for (int r = 0; r < table->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columns(); ++c) {
+          const QTextTableCell cell = table->cellAt(r, c);
+          QTextCursor text(&paper);
+          text.setPosition(cell.firstPosition());
+          text.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+          cells << text.selectedText().trimmed();
+        }
+        rows << cells;
+      }
+  return rows;
+}
+
+// The numbers of a window's line grid that its print spells otherwise: each line (named by its
+// first column) is printed with the numbers the grid shows.
+QStringList misprintedGrid(const QString& form, QTableView* view, const testing::ScriptedDriver& driver) {
   QStringList faults;
   const QAbstractItemModel* m = view->model();
   const QMap<int, Kind> columns = numberColumns(view);
-  for (auto it = columns.begin(); it != columns.end(); ++it)
-    for (int r = 0; r < m->rowCount(); ++r) {
-      const QString text = m->index(r, it.key()).data().toString().trimmed();
-      if (!text.isEmpty() && !printedRight(driver, text))
-        faults << QStringLiteral("%1 paper「%2」 row %3: %4 not printed right-aligned as shown")
-                      .arg(form, m->headerData(it.key(), Qt::Horizontal).toString().trimmed())
-                      .arg(r)
-                      .arg(text);
+  const QList<QStringList> paper = printedRows(driver);
+  for (int r = 0; r < m->rowCount(); ++r) {
+    const QString key = m->index(r, 0).data().toString().trimmed();
+    if (key.isEmpty()) continue;
+    const auto line = std::find_if(paper.begin(), paper.end(), [&key](const QStringList& cells) { return cells.value(0) == key; });
+    if (line == paper.end()) {
+      faults << QStringLiteral("%1 paper: line %2 not printed").arg(form, key);
+      continue;
     }
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+      const QString text = m->index(r, it.key()).data().toString().trimmed();
+      if (!text.isEmpty() && !line->contains(text))
+        faults << QStringLiteral("%1 paper「%2」 line %3: %4 printed as %5")
+                      .arg(form, m->headerData(it.key(), Qt::Horizontal).toString().trimmed(), key, text, line->join(QLatin1Char('|')));
+    }
+  }
   return faults;
 }
 
