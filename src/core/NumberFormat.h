@@ -11,9 +11,14 @@ namespace fmt {
 // whole number under a pattern of only optional decimals shows without a point ("30").
 QString format(double value, const QString& pattern);
 
-inline QString money(double v) { return format(v, QStringLiteral("##0.00")); }        // stored amounts
-inline QString moneyShown(double v) { return format(v, QStringLiteral("#,##0.00")); }  // amounts on screen
-inline QString quantity(double v) { return format(v, QStringLiteral("##0.####")); }
+// The patterns a column declares where its heading does not tell what it holds (a pay item's
+// name, a printed settlement line).
+inline QString moneyShownPattern() { return QStringLiteral("#,##0.00"); }   // amounts on screen and paper
+inline QString quantityPattern() { return QStringLiteral("##0.####"); }
+
+inline QString money(double v) { return format(v, QStringLiteral("##0.00")); }   // stored amounts
+inline QString moneyShown(double v) { return format(v, moneyShownPattern()); }
+inline QString quantity(double v) { return format(v, quantityPattern()); }
 inline QString factor(double v) { return format(v, QStringLiteral("###.####")); }
 
 // The pattern a number shows in where its column states none, read from the column's heading or

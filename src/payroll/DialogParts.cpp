@@ -42,7 +42,7 @@ void openLineDialog(QWidget* dialog, const LineButtons& buttons, bool adding, QC
   departments->setCurrentIndex(-1);
 }
 
-void followDepartment(QComboBox* department, QComboBox* employees, QString& listedFor,
+void followDepartment(QComboBox* department, QComboBox* employees, std::optional<QString>& listedFor,
                       const std::function<std::optional<QStringList>(const QString&)>& read) {
   const QString chosen = department->currentText();
   if (chosen == listedFor) return;

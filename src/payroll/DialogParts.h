@@ -40,10 +40,12 @@ void openLineDialog(QWidget* dialog, const LineButtons& buttons, bool adding, QC
                     const QStringList& names);
 
 // Lists the department's employees in `employees` when `department` names another department than
-// the one they were listed for (`listedFor`), the employee then to be chosen anew. Leaving the
-// department box confirms its text as a choice, so the same department keeps the chosen employee.
-// `read` gives the department's employees, or nullopt when they could not be read (nothing changes).
-void followDepartment(QComboBox* department, QComboBox* employees, QString& listedFor,
+// the one they were listed for (`listedFor`, none yet when empty), the employee then to be chosen
+// anew. An empty department box lists every department's, as "所有部门" does, so a company that
+// defines no departments still picks its employees. Leaving the department box confirms its text as
+// a choice, so the same department keeps the chosen employee. `read` gives the department's
+// employees, or nullopt when they could not be read (nothing changes).
+void followDepartment(QComboBox* department, QComboBox* employees, std::optional<QString>& listedFor,
                       const std::function<std::optional<QStringList>(const QString&)>& read);
 
 }  // namespace payroll

@@ -71,6 +71,7 @@ bool JGzGL::Ckh() {
   format_ = run.format;
   sheet_ = run.sheet;
   setGridFormat(format_);
+  setMoneyColumns(run.amounts);
   if (!runQuery(sheet_)) return false;
   // The row number is the sheet's own, never seen.
   MSHFlexGrid1->setColumnHidden(rows().columnCount() - 1, true);

@@ -80,9 +80,12 @@ void JQtedit::openFor(OtherWageEntry* list, WageWrite mode, const OtherWageValue
   list_ = dynamic_cast<QWidget*>(list);
   const bool adding = mode == WageWrite::Append;
   payroll::openLineDialog(this, buttons_, adding, Combo1, values.departments);
-  employeesOf_.clear();
+  employeesOf_.reset();
   ShowItemBoxes(values.items);
-  if (!adding) showRow(values.row);
+  if (adding)
+    Combo1_Click();   // no department chosen yet: every department's employees
+  else
+    showRow(values.row);
   Combo1->setFocus();
 }
 

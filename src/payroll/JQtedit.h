@@ -3,6 +3,7 @@
 // the list's last refresh. A box that does not hold a number is emptied with a notice; an
 // incomplete row is refused in the notice panel; the list writes the row.
 #include <QPointer>
+#include <optional>
 
 #include "payroll/DialogParts.h"
 #include "payroll/OtherWageEntry.h"
@@ -39,7 +40,7 @@ private:
   bool save(WageWrite mode);
   OtherWageEntry* list() const;
   QPointer<QWidget> list_;
-  QString employeesOf_;   // the department whose employees Combo2 lists
+  std::optional<QString> employeesOf_;   // the department whose employees Combo2 lists
   QComboBox *Combo1, *Combo2;
   QDateEdit* DTPicker1;
   QList<QLineEdit*> A;        // index = box number; 0 unused

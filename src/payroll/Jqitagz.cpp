@@ -52,6 +52,7 @@ bool Jqitagz::readItems() {
     return false;
   }
   setGridFormat(payroll::otherWageFormat(items_));
+  setMoneyColumns(payroll::otherWageColumns(items_));
   return true;
 }
 

@@ -18,8 +18,7 @@ const QString kDay = QStringLiteral("yyyy/MM/dd");
 // The item columns by code; a code that is no amount column never reaches the statement.
 QString itemColumns(const QList<PayItem>& items) {
   QString out;
-  for (const PayItem& i : items)
-    if (const int box = boxOf(i.code)) out += QStringLiteral(",A%1").arg(box);
+  for (const QString& column : otherWageColumns(items)) out += QLatin1Char(',') + column;
   return out;
 }
 
@@ -65,6 +64,13 @@ QString otherWageFormat(const QList<PayItem>& items) {
   for (const PayItem& i : items)
     if (boxOf(i.code)) f += QStringLiteral("　|>　 　") + i.name;
   return f;
+}
+
+QStringList otherWageColumns(const QList<PayItem>& items) {
+  QStringList out;
+  for (const PayItem& i : items)
+    if (const int box = boxOf(i.code)) out << QStringLiteral("A%1").arg(box);
+  return out;
 }
 
 Written addOtherWage(db::Connection& c, const OtherWage& row, const QList<PayItem>& shown, QVariantList& stored) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "payroll/PayItems.h"
 #include "payroll/PayrollNames.h"
@@ -21,6 +22,8 @@ ListSql otherWageList(const QList<PayItem>& items, const QDate& from, const QDat
 ListSql emptyOtherWageList(const QList<PayItem>& items);
 // The list grid's format string for the items.
 QString otherWageFormat(const QList<PayItem>& items);
+// The items' amount columns (A1…A13), in the list's order.
+QStringList otherWageColumns(const QList<PayItem>& items);
 
 struct OtherWage {
   QString department, employee;

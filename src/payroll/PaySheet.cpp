@@ -58,6 +58,9 @@ QList<NameSums> readSums(db::Connection& c, const QString& sums, const QString& 
   return out;
 }
 
+// The sheet statement's column of the k-th item in use (from 1).
+QString itemCell(qsizetype k) { return QStringLiteral("c%1").arg(k); }
+
 bool isEmpty(const QVariant& v) { return !v.isValid() || v.isNull(); }
 double money(const QVariant& v) { return fmt::roundMoney(v.toDouble()); }
 
@@ -81,7 +84,7 @@ QString sheetStatement(const QList<PayItem>& items, QStringList& refused, QList<
     if (!i.formula.trimmed().isEmpty()) {
       if (const auto sql = payformula::compile(i.formula)) {
         cell = QStringLiteral("round((%1), 2)").arg(sql->expression);
-        total = QStringLiteral("(select round(sum(c%1), 2) from r)").arg(n);
+        total = QStringLiteral("(select round(sum(%1), 2) from r)").arg(itemCell(n));
         if (!sql->zeroDivisor.isEmpty())
           zeroRows.append({i.name, QStringLiteral("select count(*) from (select 1 as x%1 from %2) g where %3")
                                        .arg(seen, employees, sql->zeroDivisor)});
@@ -92,11 +95,11 @@ QString sheetStatement(const QList<PayItem>& items, QStringList& refused, QList<
       cell = QStringLiteral("v%1").arg(codes.indexOf(code));
       total = QStringLiteral("t.") + code;
     }
-    cells += QStringLiteral(", %1 as c%2").arg(cell).arg(n);
+    cells += QStringLiteral(", %1 as %2").arg(cell, itemCell(n));
     totals += QStringLiteral(", %1").arg(total);
   }
   QString picked;
-  for (int k = 1; k <= n; ++k) picked += QStringLiteral(", c%1").arg(k);
+  for (int k = 1; k <= n; ++k) picked += QStringLiteral(", ") + itemCell(k);
   return QStringLiteral("with r as (select ID, 部门, 姓名%1 from (select ID, 部门, 姓名%2 from %3) g) "
                         "select 部门, 姓名%4, ID from r union all "
                         "select t.部门, t.姓名%5, t.ID from Gmain t where t.ID = (select max(ID) from Gmain) order by ID")
@@ -177,7 +180,7 @@ db::RowSet sheetRows(db::Connection& business, const SheetRequest& r, const QLis
     }
     total.*column = fmt::roundMoney(sum);
   }
-  // Other items: only sums that hold a value; a total of 0 stays empty.
+  // Other items: only sums that hold a value; the total row shows every item, 0 too.
   QList<double> sums(boxes.size(), 0.0);
   for (const NameSums& n : other) {
     const auto at = firstRow.constFind(n.name);
@@ -188,8 +191,7 @@ db::RowSet sheetRows(db::Connection& business, const SheetRequest& r, const QLis
       sums[k] += money(n.sums.value(k));
     }
   }
-  for (int k = 0; k < boxes.size(); ++k)
-    if (fmt::roundMoney(sums[k]) != 0) total.others[k] = fmt::roundMoney(sums[k]);
+  for (int k = 0; k < boxes.size(); ++k) total.others[k] = fmt::roundMoney(sums[k]);
   total.id = int(lines.size()) + 1;
   lines << total;
   const QStringList others = otherColumns(boxes);
@@ -239,7 +241,7 @@ void streamSheet(db::Connection& business, db::Connection& work, const SheetRequ
     otherSums << QStringLiteral("A%1").arg(boxes[k]);
     otherRounded += QStringLiteral(", %1 as x%2").arg(rounded(QStringLiteral("o.s%1").arg(k))).arg(k);
     otherPicked += QStringLiteral(", x%1").arg(k);
-    otherTotals += QStringLiteral(", nullif(coalesce(sum(x%1), 0), 0)").arg(k);
+    otherTotals += QStringLiteral(", coalesce(sum(x%1), 0)").arg(k);
   }
   if (!boxes.isEmpty()) sql += sums(QStringLiteral("o"), otherSums, QStringLiteral("GqitaB"));
   sql += QStringLiteral(", r as (select d.n, d.部门, d.姓名, d.基本, %1 as 件, %2 as 时%3 from d"
@@ -302,6 +304,7 @@ SheetRun runSheet(db::Connection& business, db::Connection& work, const SheetReq
 
     QList<std::pair<QString, QString>> zeroRows;
     out.sheet = {sheetStatement(items, out.refused, zeroRows), {}};
+    for (int k = 1; k <= items.size(); ++k) out.amounts << itemCell(k);
     // A formula that divides by zero on a row leaves that cell empty and is told like a refused one.
     for (const auto& [name, count] : zeroRows)
       if (work.scalar(count).toInt() > 0) out.refused << name;

@@ -40,6 +40,7 @@ struct SheetRun {
   QStringList refused;    // items whose stored formula the grammar refuses (their column stays empty)
                           // or divides by zero on a row of the sheet (that row's cell stays empty)
   ListSql sheet;          // reads the sheet from the working database, in row order
+  QStringList amounts;    // the sheet's columns of pay items, every one an amount whatever its name
 };
 
 SheetRun runSheet(db::Connection& business, db::Connection& work, const SheetRequest& request);

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/NumberFormat.h"
 #include "core/Session.h"
 #include "core/StatusPanel.h"
 #include "payroll/ListRead.h"
@@ -174,6 +175,8 @@ bool PayrollListFrame::runQuery(const payroll::ListSql& query) {
   QueryModel* fresh = readList(this, query, fromWork_);
   if (!fresh) return false;
   applyFormatString(fresh, format_);
+  for (const QString& column : money_)
+    if (const int c = fresh->columnIndex(column); c >= 0) fresh->setNumberColumn(c, fmt::moneyShownPattern());
   rebind(MSHFlexGrid1, fresh);
   raw_->setSourceModel(fresh);
   delete rows_;

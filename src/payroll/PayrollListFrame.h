@@ -49,6 +49,9 @@ protected:
   // The list grid's format string and its widths in twips for the window's width in twips.
   void setGridFormat(const QString& format) { format_ = format; }
   void setColumnWidths(std::function<QList<int>(int widthTwips)> widths) { widths_ = std::move(widths); }
+  // The query's columns (by name) that hold money whatever their headings say, as pay items do:
+  // shown, printed and exported as amounts.
+  void setMoneyColumns(const QStringList& columns) { money_ = columns; }
   // The rows come from the working database instead of the business database.
   void readFromWork() { fromWork_ = true; }
   // The empty grid takes the format string's headings instead of the table's own names.
@@ -85,6 +88,7 @@ private:
   bool fromWork_ = false;
   QStringList departments_;
   QString format_;
+  QStringList money_;
   std::function<QList<int>(int)> widths_;
   payroll::ListSql last_;
   QueryModel* rows_;

@@ -121,8 +121,10 @@ void WageLineEdit::openFor(WageEntryInterface* list, WageWrite mode, const WageL
   const wages::WageLine& line = values.line;
   const bool adding = mode == WageWrite::Append;
   payroll::openLineDialog(this, buttons_, adding, Combo1, values.departments);
-  employeesOf_.clear();
-  if (!adding) {
+  employeesOf_.reset();
+  if (adding) {
+    Combo1_Click();   // no department chosen yet: every department's employees
+  } else {
     // The stored amount shows until the rate or the quantity changes.
     Combo1->setEditText(line.department);
     Combo1_Click();   // the department's employees, so the stored one can be changed

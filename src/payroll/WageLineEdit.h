@@ -4,6 +4,7 @@
 // rate × quantity. It refuses an incomplete line in its notice panel and hands the line to its
 // list, which writes it. Window-modal to the main window and kept on top.
 #include <QPointer>
+#include <optional>
 
 #include "payroll/DialogParts.h"
 #include "payroll/PayrollEdits.h"
@@ -41,7 +42,7 @@ private:
   WageEntryInterface* list() const;
   PayKind kind_;
   QPointer<QObject> list_;
-  QString employeesOf_;   // the department whose employees Combo2 lists
+  std::optional<QString> employeesOf_;   // the department whose employees Combo2 lists
   QComboBox *Combo1, *Combo2, *Combo3, *Combo4, *Combo5;
   QDateEdit* DTPicker1;
   QLineEdit *Text1, *Text2, *Text3;

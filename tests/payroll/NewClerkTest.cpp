@@ -4,7 +4,7 @@
 // that item, the first other wage of the session entered right after opening its list, then the
 // month's sheet: every row and every total against figures worked out by hand, and the sheet's
 // and the pay slips' previews showing only the sheet's shown columns, within the page, after the
-// build and after browsing.
+// build and after browsing; the line dialogs offering every employee.
 #include <QtTest>
 
 #include <QTableWidget>
@@ -184,6 +184,33 @@ private slots:
     QCOMPARE(preview->lastReportText.count(QStringLiteral("工资发放条")), 3);
     QVERIFY(!preview->lastReportText.contains(QStringLiteral("ID")));
     QCOMPARE(preview->overhang, 0.0);
+  }
+
+  // With no department defined, the line dialogs offer every employee in service from the start.
+  void theLineDialogsOfferEveryone_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("piece-rate") << "JiJianGz" << "JJLLedit";
+    QTest::newRow("time") << "JishiGz" << "JsLLedit";
+    QTest::newRow("other wages") << "Jqitagz" << "JQtedit";
+  }
+  void theLineDialogsOfferEveryone() {
+    QFETCH(QString, list);
+    QFETCH(QString, dialog);
+    c().execute(QStringLiteral("insert into ygzl (员工编号, 员工名称, 部门, 是否在职) values ('003', '王五', '车间', '')"));
+    click(Forms::show(list), QStringLiteral("Command2"));
+    QWidget* d = Forms::find(dialog);
+    QVERIFY(d);
+    auto* departments = control<QComboBox>(d, QStringLiteral("Combo1"));
+    auto* staff = control<QComboBox>(d, QStringLiteral("Combo2"));
+    const auto names = [staff] {
+      QStringList out;
+      for (int i = 0; i < staff->count(); ++i) out << staff->itemText(i);
+      return out;
+    };
+    QCOMPARE(departments->count(), 0);
+    QCOMPARE(names(), (QStringList{"张三", "李四"}));
+    QCOMPARE(staff->currentText(), QString());
   }
 };
 

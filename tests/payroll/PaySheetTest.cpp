@@ -148,9 +148,8 @@ private slots:
       base += staff[i].baseWage.toDouble();
       expected << QStringList{staff[i].department, n, cell(staff[i].baseWage), cell(p), cell(t), cell(x), cell(y), QString::number(i + 1)}.join('|');
     }
-    auto orEmpty = [](double v) { return v == 0 ? QStringLiteral("-") : QString::number(v); };
     expected << QStringList{QStringLiteral("合   计"), QStringLiteral("　"), QString::number(base), QString::number(piece),
-                            QString::number(time), orEmpty(a1), orEmpty(a2), QString::number(staff.size() + 1)}.join('|');
+                            QString::number(time), QString::number(a1), QString::number(a2), QString::number(staff.size() + 1)}.join('|');
     QStringList shown;
     QSqlQuery q = w().select(QStringLiteral("select 部门, 姓名, 基本工资, 计件工资, 计时工资, A1, A2, ID from Gmain order by ID"));
     while (q.next()) {
@@ -182,15 +181,15 @@ private slots:
     QCOMPARE(worked(QStringLiteral("select 部门, 计件工资, 基本工资 from Gmain where 姓名 = '张三' order by ID")),
              (QStringList{"生产部|150.25|3000", "销售部||100"}));
     QCOMPARE(worked(QStringLiteral("select 基本工资 from Gmain where 姓名 = '赵六'")), QStringList{""});
-    // 奖金 adds up to 0: empty on the total row; piece-rate and time always shown there.
-    QCOMPARE(worked(QStringLiteral("select A1, A2, 计件工资 from Gmain where 部门 = '合   计'")), QStringList{"|5|157.25"});
+    // 奖金 adds up to 0: 0 on the total row, as piece-rate and time always are there.
+    QCOMPARE(worked(QStringLiteral("select A1, A2, 计件工资 from Gmain where 部门 = '合   计'")), QStringList{"0|5|157.25"});
     run(QStringLiteral("生产部"), {});
     QCOMPARE(worked(QStringLiteral("select 计件工资 from Gmain where 姓名 = '张三'")), QStringList{"100"});
-    // A period without lines: 0 on the total row for piece-rate and time, items empty.
+    // A period without lines: 0 on the total row for piece-rate, time and the items, the rows empty.
     const auto staff = payroll::staffInScope(c(), QStringLiteral("所有部门"), {}, false);
     payroll::runSheet(c(), w(), {QDate(2023, 1, 1), QDate(2023, 1, 31), QStringLiteral("所有部门"), {}, staff});
-    QCOMPARE(worked(QStringLiteral("select 计件工资, 计时工资, A1 from Gmain where 部门 = '合   计'")), QStringList{"0|0|"});
-    QCOMPARE(worked(QStringLiteral("select count(*) from Gmain where 计件工资 is not null")), QStringList{"1"});
+    QCOMPARE(worked(QStringLiteral("select 计件工资, 计时工资, A1 from Gmain where 部门 = '合   计'")), QStringList{"0|0|0"});
+    QCOMPARE(worked(QStringLiteral("select count(*) from Gmain where 计件工资 is not null or A1 is not null")), QStringList{"1"});
   }
 
   // Amounts at the edge of a cent: every cell rounds on the amount's shortest decimal, half away

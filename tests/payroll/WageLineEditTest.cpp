@@ -61,8 +61,10 @@ private slots:
     type(d, QStringLiteral("Text2"), QStringLiteral("120"));
     QCOMPARE(text(d, "Text3"), QStringLiteral("42.00"));
 
-    testing::choose(d, QStringLiteral("Combo1"), QStringLiteral("生产部"));
+    // No department chosen yet: every department's employees in service; then the chosen one's.
     auto* staff = control<QComboBox>(d, QStringLiteral("Combo2"));
+    QCOMPARE(staff->count(), 3);
+    testing::choose(d, QStringLiteral("Combo1"), QStringLiteral("生产部"));
     QCOMPARE(staff->count(), 2);   // 张三 and 赵六, in service
     QCOMPARE(staff->currentText(), QString());
   }

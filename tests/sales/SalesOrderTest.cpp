@@ -156,14 +156,14 @@ private slots:
     auto* r = static_cast<XSkaidan*>(Forms::show("XSkaidan"));
     testing::choose(r, "Combo1", "东方机械");
     testing::choose(r, "Combo2", "成品仓");
-    QCOMPARE(copyOrder(r), QStringList({"G1 10.0 1.23 12.30 " + order, "G2 8.0 0.25 2.00 " + order}));
+    QCOMPARE(copyOrder(r), QStringList({"G1 10 1.23 12.30 " + order, "G2 8 0.25 2.00 " + order}));
     QCOMPARE(testing::control<QComboBox>(r, "Combo3")->currentText(), QStringLiteral("李四"));
     r->enterCell(0, 4, "6");
     testing::click(r, "Command4");
     QCOMPARE(done("G1"), 6.0);
     QCOMPARE(done("G2"), 8.0);
 
-    QCOMPARE(copyOrder(r), QStringList({"G1 4.0 1.23 4.92 " + order}));
+    QCOMPARE(copyOrder(r), QStringList({"G1 4 1.23 4.92 " + order}));
     testing::click(r, "Command4");
     QCOMPARE(done("G1"), 10.0);
 

@@ -490,7 +490,7 @@ void DocumentForm::fillFromSource(const SourceLine& source) {
   setFieldText(FieldKind::Salesman, source.salesman);
   DocumentLine copy = source.line;
   copy.amount = line::quantityValues(copy.quantity, copy.price).amount;
-  fillFirstFreeLine(copy, Figure{copy.quantity, QStringLiteral("##0.0#####")});
+  fillFirstFreeLine(copy);   // the quantity in the quantity style: "50", never "50.0"
 }
 
 void DocumentForm::Command2_Click() { openGoodsPicker(this, settings_.pickerGoods); }

@@ -703,9 +703,11 @@ void addSettlementReports(const SettlementKind& k) {
                       {k.amountLabel, k.amountColumn, 1},
                       {k.typeLabel, k.typeColumn, 1}};
     l.columns = {report::column(k.sourceColumn, k.sourceColumn, 2200), report::column(k.dateColumn, k.dateColumn, 1200)};
+    // The buffer keeps amounts as they were typed or read ("187.5", "0"): they print as the grid
+    // shows them.
     for (const QString& c : {k.totalColumn, k.paidColumn, k.returnedColumn, k.openColumn})
-      l.columns << report::column(c, c, 1050, report::Align::Right);
-    l.columns << report::column(k.nowColumn, k.nowColumn, 1200, report::Align::Right);
+      l.columns << report::column(c, c, 1050, report::Align::Right, fmt::moneyShownPattern());
+    l.columns << report::column(k.nowColumn, k.nowColumn, 1200, report::Align::Right, fmt::moneyShownPattern());
     l.footerFields = {{QStringLiteral("记账:"), QString(), 0},
                       {QStringLiteral("审核:"), QString(), 0},
                       {QStringLiteral("开单:"), k.printOperatorColumn, 0}};
