@@ -23,6 +23,9 @@ namespace {
 QString nativeName(const QString& path) { return QDir::toNativeSeparators(path); }
 
 const char* const kLockName = "lorvan.lock";
+// How often a held folder without a sign on lorvan.lock is looked at, 50 ms apart, before it is
+// taken for another lorvan's.
+constexpr int kUnsignedLooks = 40;
 
 // flock() through interruptions by signals.
 int lockFile(int fd, int operation) {
@@ -60,16 +63,22 @@ std::optional<HeldDataFolder> heldAt(const QString& folder) {
   return std::nullopt;
 }
 
-// An installer holds lorvan.lock exclusive while it holds the folder; a lorvan holds it shared.
-bool installerAtWork(const QString& folder) {
+// Who holds lorvan.lock: an installer holds it exclusive while it holds the folder, a lorvan shared.
+enum class Sign { Nobody, Installer, Lorvan };
+Sign signAt(const QString& folder) {
   const int fd = ::open(QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kLockName))).constData(),
                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return Sign::Nobody;
   struct stat st;
-  const bool installer =
-      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockFile(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  Sign sign = Sign::Nobody;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (lockFile(fd, LOCK_SH | LOCK_NB) != 0)
+      sign = errno == EWOULDBLOCK ? Sign::Installer : Sign::Nobody;
+    else if (lockFile(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+      sign = Sign::Lorvan;   // shared by another: never taken exclusive here
+  }
   ::close(fd);
-  return installer;
+  return sign;
 }
 
 }  // namespace
@@ -136,16 +145,14 @@ FolderLock::FolderLock(const QString& folder, Mode mode) {
     if (!reason_.isEmpty()) return;
   }
   folder_ = std::make_unique<HeldFolder>(folder);
-  // A lorvan started while the installer works waits for the installer, and only for it: when it is
-  // done, a folder still held belongs to another lorvan, and this one is refused, not left waiting.
-  // An installer holds the folder a moment before it takes lorvan.lock, so a busy folder without
-  // the installer's sign is looked at once more before the refusal.
-  bool lookedAgain = false;
+  // A lorvan started while the installer works waits for the installer, and only for it: a folder
+  // held by another lorvan (its sign shared) is refused at once, not waited for. Whoever takes the
+  // folder takes lorvan.lock a moment later, a moment a busy machine stretches, so a busy folder
+  // without any sign is looked at again for a while before the refusal.
+  int unsignedLooks = 0;
   while (!folder_->held() && folder_->busy() && mode == Mode::Running) {
-    if (!installerAtWork(folder)) {
-      if (lookedAgain) break;
-      lookedAgain = true;
-    }
+    const Sign sign = signAt(folder);
+    if (sign == Sign::Lorvan || (sign == Sign::Nobody && ++unsignedLooks > kUnsignedLooks)) break;
     ::usleep(50 * 1000);
     folder_ = std::make_unique<HeldFolder>(folder);
   }
