@@ -1,6 +1,7 @@
 #include "db/Databases.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
 
 #include "db/Schema.h"
@@ -21,9 +22,29 @@ Target businessTarget(const QString& host, const QString& computer) {
 
 QString computerName() { return QSysInfo::machineHostName().trimmed(); }
 
+namespace {
+// The data folder when `target` is a file in it, else "".
+QString dataFolderOf(const Target& target) {
+  if (target.engine != Engine::Sqlite) return {};
+  const QString folder = QDir::cleanPath(QFileInfo(target.location).absolutePath());
+  return folder == QDir::cleanPath(QDir(files::lorvanDataFolderPath()).absolutePath()) ? folder : QString();
+}
+}  // namespace
+
+QString openDatabase(Connection& connection, const Target& target, bool create) {
+  const QString folder = dataFolderOf(target);
+  QString refused = folder.isEmpty() ? QString() : files::dataFolderRefusal(folder);
+  if (!refused.isEmpty()) return refused;
+  if (!connection.open(target, create)) return connection.lastError();
+  // Looked at again once open: a folder swapped meanwhile may have given a file of another folder.
+  refused = folder.isEmpty() ? QString() : files::dataFolderRefusal(folder);
+  if (!refused.isEmpty()) connection.close();
+  return refused;
+}
+
 QString openAndPrepare(Connection& connection, const Target& target, Store store) {
-  if (!connection.open(target, true)) return connection.lastError();
-  return createDatabase(connection, store);
+  const QString failure = openDatabase(connection, target, true);
+  return failure.isEmpty() ? createDatabase(connection, store) : failure;
 }
 
 }  // namespace db

@@ -15,7 +15,12 @@ Target localBusinessTarget();     // lorvan.db in the data folder
 Target businessTarget(const QString& host, const QString& computerName);
 QString computerName();           // this computer's name, trimmed
 
-// Opens a database of either kind and creates what it lacks; returns an empty string or the reason.
+// Opens a database of either kind (a missing one is made when `create`); returns an empty string or the
+// reason. A file of the data folder is opened only while files::dataFolderRefusal() lets it: never
+// through a link, never in a folder this program cannot write, and while the program holds its data
+// folder, only in that very folder, wherever its path leads now.
+QString openDatabase(Connection& connection, const Target& target, bool create);
+// The same, and creates what the database lacks.
 QString openAndPrepare(Connection& connection, const Target& target, Store store);
 
 }  // namespace db

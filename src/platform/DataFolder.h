@@ -7,7 +7,7 @@
 namespace files {
 
 // $XDG_DATA_HOME/lorvan (or the platform's equivalent), made private; a folder that cannot be made shows
-// its reason when a database in it is opened.
+// its reason when a database in it is opened. The folder this program holds is left as it is.
 QString lorvanDataFolder();
 // The same path, with nothing made or changed.
 QString lorvanDataFolderPath();
@@ -65,6 +65,12 @@ private:
   bool busy_ = false;
   QString reason_;
 };
+
+// Why the databases of the data folder `folder` cannot be opened now, in Chinese; empty when they can.
+// Refused: a link or anything else than a folder in its place, a folder this program may not write
+// (a read-only mount among them), and, while this program holds its data folder, any folder at that
+// path other than the one it took at start (moved, or replaced by a copy another lorvan may hold).
+QString dataFolderRefusal(const QString& folder);
 
 // What a second lorvan on a folder in use is told.
 extern const QString kAlreadyRunning;

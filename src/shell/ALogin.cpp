@@ -43,6 +43,24 @@ int addOnlineUser(db::Connection& business, const QString& text) {
 namespace {
 const QString titleLogin = QStringLiteral("登录提示");
 
+// Characters a box cannot show: the C0 controls (NUL among them), DEL, the C1 controls, and a
+// half of a surrogate pair standing alone. The same rule as the text check of every other box.
+bool holdsControlCharacter(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if (c <= 0x1f || (c >= 0x7f && c <= 0x9f)) return true;
+    if (QChar::isHighSurrogate(c)) {
+      if (i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+        ++i;
+        continue;
+      }
+      return true;
+    }
+    if (QChar::isLowSurrogate(c)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ALogin::ALogin() {
@@ -153,6 +171,14 @@ void ALogin::Combo1_Click() { txt->setFocus(); }
 
 void ALogin::SelectServer(const QString& name) {
   auto& s = app::session();
+  hostRefused_ = hostRefused(name);
+  if (hostRefused_) {
+    Combo1->clear();
+    users_.clear();
+    usersLoaded_ = false;
+    if (LoginMainConn) LoginMainConn->close();
+    return;
+  }
   if (name == ComputerName) {
     s.businessTarget = db::localBusinessTarget();
     s.serverDrive = QStringLiteral("C:");
@@ -163,8 +189,18 @@ void ALogin::SelectServer(const QString& name) {
   LoadUsers();
 }
 
-void ALogin::serverFailed() {
-  ui::msgBox(QStringLiteral("访问") + Combo2->currentText() + QStringLiteral("服务器失败！"));
+void ALogin::serverFailed(const QString& reason) {
+  if (app::session().businessTarget.engine == db::Engine::Sqlite)
+    ui::msgBox(QStringLiteral("无法打开本机的数据库：") + reason, titleLogin);
+  else
+    ui::msgBox(QStringLiteral("访问") + Combo2->currentText() + QStringLiteral("服务器失败！"));
+}
+
+bool ALogin::hostRefused(const QString& name) {
+  if (!holdsControlCharacter(name)) return false;
+  // Refused before any connection: libpq would read the name only up to a NUL.
+  ui::msgBox(QStringLiteral("服务器名中含有不能显示的控制字符，请重新输入。"), titleLogin);
+  return true;
 }
 
 void ALogin::LoadUsers() {
@@ -172,9 +208,10 @@ void ALogin::LoadUsers() {
   users_.clear();
   usersLoaded_ = false;
   LoginMainConn = std::make_unique<db::Connection>();
-  if (!db::openAndPrepare(*LoginMainConn, app::session().businessTarget, db::Store::Business).isEmpty()) {
+  const QString failure = db::openAndPrepare(*LoginMainConn, app::session().businessTarget, db::Store::Business);
+  if (!failure.isEmpty()) {
     LoginMainConn->close();
-    serverFailed();
+    serverFailed(failure);
     return;
   }
   QList<User> users;
@@ -186,8 +223,8 @@ void ALogin::LoadUsers() {
                            {QStringLiteral("高级管理员"), QString(""), 1});
     QSqlQuery q = LoginMainConn->select(QStringLiteral("select 用户名, 密码, ID from ksdl order by ID"));
     while (q.next()) users << User{q.value(0).toString(), q.value(1), q.value(2).toInt()};
-  } catch (const db::DbError&) {
-    serverFailed();
+  } catch (const db::DbError& e) {
+    serverFailed(e.text);
     return;
   }
   users_ = users;
@@ -199,9 +236,13 @@ void ALogin::LoadUsers() {
 void ALogin::cmdO_Click() {
   if (!usersLoaded_) {
     // The failed list was told when it failed: OK tries the host again instead of telling that
-    // failure a second time, and a new failure is told by the try.
+    // failure a second time, and a new failure is told by the try. A refused host name is looked at
+    // again as the box shows it now.
     const QString typed = Combo1->currentText();
-    LoadUsers();
+    if (hostRefused_)
+      SelectServer(Combo2->currentText().trimmed());
+    else
+      LoadUsers();
     if (!usersLoaded_) return;
     if (!typed.isEmpty()) Combo1->setEditText(typed);
   }
@@ -258,7 +299,7 @@ bool ALogin::openMainWindow(const User& user) {
     // the users again at the next OK.
     main->discard();
     usersLoaded_ = false;
-    serverFailed();
+    serverFailed(main->loadFailure());
     return false;
   }
   main->showMaximized();

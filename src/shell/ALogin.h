@@ -49,7 +49,10 @@ private:
   };
   void SelectServer(const QString& name);
   void LoadUsers();
-  void serverFailed();
+  // The business database could not be opened or read: this computer's says why, a server's is named.
+  void serverFailed(const QString& reason);
+  // A host name a box cannot show is told and never connected to.
+  bool hostRefused(const QString& name);
   bool openMainWindow(const User& user);
   void rehashPassword(const User& user, const QString& typed);
 
@@ -59,6 +62,7 @@ private:
   QList<User> users_;
   bool usersLoaded_ = false;
   bool loggedIn_ = false;
+  bool hostRefused_ = false;
 
   QComboBox* Combo2;
   QComboBox* Combo1;

@@ -22,6 +22,7 @@
 #include "core/Protocols.h"
 #include "core/Session.h"
 #include "db/ClientPrograms.h"
+#include "db/Databases.h"
 #include "shell/ModuleRights.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/FormFocus.h"
@@ -143,7 +144,9 @@ bool DuvaDe::MDIForm_Load(std::unique_ptr<db::Connection> business) {
   const bool handed = business && business->isOpen();
   mainConn_ = handed ? std::move(business) : std::make_unique<db::Connection>();
   tempConn_ = std::make_unique<db::Connection>();
-  if ((!handed && !mainConn_->open(s.businessTarget, false)) || !tempConn_->open(s.workingTarget, false)) {
+  loadFailure_ = handed ? QString() : db::openDatabase(*mainConn_, s.businessTarget, false);
+  if (loadFailure_.isEmpty()) loadFailure_ = db::openDatabase(*tempConn_, s.workingTarget, false);
+  if (!loadFailure_.isEmpty()) {
     releaseAll();
     return false;
   }
@@ -152,7 +155,8 @@ bool DuvaDe::MDIForm_Load(std::unique_ptr<db::Connection> business) {
     staff::openSalesmanRs(*mainConn_);
     s.WarehouseRs.open(*mainConn_, QStringLiteral("select * from shop"));
     s.UnitRs.open(*mainConn_, QStringLiteral("select * from danwei order by ID"));
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    loadFailure_ = e.text;
     releaseAll();
     return false;
   }

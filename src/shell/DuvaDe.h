@@ -31,6 +31,8 @@ public:
   // `business`: the login's open connection to the business database, taken over so the program
   // keeps one; without it the frame opens its own.
   bool MDIForm_Load(std::unique_ptr<db::Connection> business = nullptr);
+  // Why the last MDIForm_Load failed.
+  const QString& loadFailure() const { return loadFailure_; }
   // Closes a frame whose load failed, writing nothing.
   void discard();
 
@@ -63,6 +65,7 @@ private:
   bool loaded_ = false;
   bool unloaded_ = false;
   bool discarded_ = false;
+  QString loadFailure_;
   QMdiArea* mdi_;
   QMenu* windowList_ = nullptr;
   QList<QAction*> windowActions_;

@@ -4,14 +4,11 @@
 // saves exactly its own lines. Two starts while the installer works wait for it, then one runs and the
 // other is refused. A link in place of lorvan.lock keeps lorvan from starting, saying why.
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <thread>
@@ -19,6 +16,7 @@
 #include <memory>
 
 #include "admin/BackupSupport.h"
+#include "admin/ProgramSupport.h"
 #include "app/Start.h"
 #include "harness/Harness.h"
 #include "platform/DataFolder.h"
@@ -28,17 +26,13 @@
 
 using namespace harness;
 using backup_support::startChild;
+using program_support::filesUnder;
+using program_support::say;
 
 namespace {
 const char* const kFirstVariable = "LORVAN_FIRST_PROGRAM";
 const char* const kSecondVariable = "LORVAN_SECOND_PROGRAM";
 const QString kGrid = QStringLiteral("MSHFlexGrid1");
-
-void say(const QByteArray& line) {
-  std::fputs(line.constData(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
 
 // The first program: holds its data folder as lorvan's start does, types a receipt of its own and,
 // when told, saves it and says the stored lines.
@@ -80,42 +74,13 @@ int secondProgram() {
   return running ? 0 : 1;
 }
 
-// Every file and folder under `root`: its name, size, time and a digest of its bytes.
-QStringList filesUnder(const QString& root) {
-  QStringList out;
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QFileInfo f(it.next());
-    QByteArray digest;
-    QFile file(f.filePath());
-    if (f.isFile() && file.open(QIODevice::ReadOnly)) digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
-    out << QStringLiteral("%1 %2 %3 %4")
-               .arg(f.filePath())
-               .arg(f.size())
-               .arg(f.lastModified().toMSecsSinceEpoch())
-               .arg(QString::fromLatin1(digest));
-  }
-  out << QStringLiteral("%1 %2").arg(root).arg(QFileInfo(root).lastModified().toMSecsSinceEpoch());
-  out.sort();
-  return out;
-}
-
 // Starts lorvan on the data folder under `home`; `how` "hold" keeps the folder once it has it.
 void startOn(QProcess& p, const QString& home, const QString& how = QStringLiteral("1")) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("XDG_DATA_HOME"), home);
-  env.insert(QString::fromLatin1(kSecondVariable), how);
-  p.setProcessEnvironment(env);
-  p.start(QCoreApplication::applicationFilePath(), {});
+  program_support::startOn(p, home, kSecondVariable, how);
 }
 
 // Starts lorvan a second time on the data folder under `home`: its exit code and what it said.
-QPair<int, QString> startSecond(const QString& home) {
-  QProcess second;
-  startOn(second, home);
-  if (!second.waitForFinished(60000)) return {-1, {}};
-  return {second.exitCode(), QString::fromUtf8(second.readAllStandardOutput()).trimmed()};
-}
+QPair<int, QString> startSecond(const QString& home) { return program_support::runOn(home, kSecondVariable, QStringLiteral("1")); }
 
 QList<QByteArray> readUntil(QProcess& p, const QByteArray& last) {
   QByteArray said;

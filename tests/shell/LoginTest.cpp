@@ -6,6 +6,12 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "admin/Gsxxzx.h"
 #include "LoginFixture.h"
 #include "platform/Clock.h"
@@ -28,6 +34,33 @@ namespace {
 const QString admin = QStringLiteral("高级管理员");
 // A loopback port where nothing listens: a remote host that cannot be reached, at once.
 const QByteArray closedPort = "1";
+
+const QString hostRefused = QStringLiteral("服务器名中含有不能显示的控制字符，请重新输入。");
+
+// A loopback port that listens and never answers: whether anything tried to connect to it.
+class Listener {
+public:
+  Listener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      qFatal("cannot listen on the loopback interface");
+    port_ = ntohs(address.sin_port);
+  }
+  ~Listener() { ::close(fd_); }
+  QByteArray port() const { return QByteArray::number(port_); }
+  bool reached() const {
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+  }
+
+private:
+  int fd_ = -1, port_ = 0;
+};
 
 QStringList items(QComboBox* c) {
   QStringList out;
@@ -340,6 +373,51 @@ private slots:
     QCOMPARE(LoginFixture::count(fx.business, "Rzhi"), 0);
   }
 
+  // A server name in the host list holding a character no box can show is refused in the login
+  // window before any connection is tried: as the default host when the window opens and when
+  // chosen from the list; OK tries it never and counts no failed login. (libpq would read
+  // "127.0.0.1\0x" as 127.0.0.1, where this port listens.)
+  void aHostNameWithAControlCharacterIsNeverConnected_data() {
+    QTest::addColumn<QString>("host");
+    const QString ip = QStringLiteral("127.0.0.1");
+    QTest::newRow("NUL") << ip + QChar(u'\0') + QStringLiteral("x");
+    QTest::newRow("tab") << ip + QStringLiteral("\tx");
+    QTest::newRow("DEL") << ip + QChar(0x7f);
+    QTest::newRow("C1 control") << ip + QChar(0x85) + QStringLiteral("x");
+  }
+  void aHostNameWithAControlCharacterIsNeverConnected() {
+    QFETCH(QString, host);
+    const Listener server;
+    ScopedEnv port("PGPORT", server.port());
+    LoginFixture fx;
+    fx.addHost(host, QStringLiteral("√"));
+    fx.addHost(db::computerName());
+    ALogin* f = fx.start();
+    auto* users = testing::control<QComboBox>(f, QStringLiteral("Combo1"));
+    QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo2"))->itemText(0), host);
+    QCOMPARE(fx.driver.texts(), QStringList{hostRefused});
+    QCOMPARE(users->count(), 0);
+    testing::click(f, QStringLiteral("cmdO"));
+    QCOMPARE(fx.driver.texts(), (QStringList{hostRefused, hostRefused}));
+
+    testing::choose(f, QStringLiteral("Combo2"), db::computerName());
+    QCOMPARE(users->currentText(), admin);
+    testing::choose(f, QStringLiteral("Combo2"), host);
+    QCOMPARE(fx.driver.texts(), (QStringList{hostRefused, hostRefused, hostRefused}));
+    QCOMPARE(users->count(), 0);
+    fx.logIn(admin, QString());
+    QCOMPARE(fx.driver.texts().size(), 4);
+    QCOMPARE(fx.driver.lastText(), hostRefused);
+    QCOMPARE(f->loginTries(), 0);
+    QVERIFY(!Forms::find(QStringLiteral("DuvaDe")));
+    QVERIFY(!server.reached());
+
+    testing::choose(f, QStringLiteral("Combo2"), db::computerName());
+    fx.logIn(admin, QString());
+    QVERIFY(Forms::find(QStringLiteral("DuvaDe")));
+    QCOMPARE(fx.driver.texts().size(), 4);
+  }
+
   void unusableWorkingDatabaseEndsTheProgramCleanly() {
     testing::TestDatabases dbs;
     testing::ScriptedDriver driver;
@@ -389,8 +467,10 @@ private slots:
     ALogin* f = fx.start();
     QVERIFY(db::Connection::faultFired());
     db::Connection::disarmFaults();
-    const QString failed = QStringLiteral("访问") + db::computerName() + QStringLiteral("服务器失败！");
-    QCOMPARE(fx.driver.texts(), QStringList{failed});
+    // This computer's database is no server: the message says which database, and why.
+    QCOMPARE(fx.driver.texts().size(), 1);
+    const QString failed = fx.driver.lastText();
+    QVERIFY2(failed.startsWith(QStringLiteral("无法打开本机的数据库：模拟故障")), qPrintable(failed));
     QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo1"))->count(), 0);
     fx.logIn(QStringLiteral("张三"), QString());
     QCOMPARE(fx.driver.texts(), QStringList{failed});

@@ -165,7 +165,10 @@ private slots:
     // The warehouse list cannot be read once the login has connected.
     fx.business.execute(QStringLiteral("alter table shop rename to shop_gone"));
     fx.logIn(kAdminName, QString());
-    QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("访问") + db::computerName() + QStringLiteral("服务器失败！")});
+    // This computer's database is no server: the message says which database, and why.
+    QCOMPARE(fx.driver.texts().size(), 1);
+    QVERIFY2(fx.driver.lastText().startsWith(QStringLiteral("无法打开本机的数据库：")) && fx.driver.lastText().contains("shop"),
+             qPrintable(fx.driver.lastText()));
     QCOMPARE(fx.login(), f);
     QVERIFY(!frame());
     QVERIFY(!Forms::mainWindow());
