@@ -12,6 +12,7 @@
 #include "db/Databases.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/TextCheck.h"
 #include "core/Session.h"
 #include "core/MessageCentre.h"
 #include "shell/DuvaDe.h"
@@ -43,23 +44,6 @@ int addOnlineUser(db::Connection& business, const QString& text) {
 namespace {
 const QString titleLogin = QStringLiteral("登录提示");
 
-// Characters a box cannot show: the C0 controls (NUL among them), DEL, the C1 controls, and a
-// half of a surrogate pair standing alone. The same rule as the text check of every other box.
-bool holdsControlCharacter(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t c = text.at(i).unicode();
-    if (c <= 0x1f || (c >= 0x7f && c <= 0x9f)) return true;
-    if (QChar::isHighSurrogate(c)) {
-      if (i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-        ++i;
-        continue;
-      }
-      return true;
-    }
-    if (QChar::isLowSurrogate(c)) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -193,13 +177,15 @@ void ALogin::serverFailed(const QString& reason) {
   if (app::session().businessTarget.engine == db::Engine::Sqlite)
     ui::msgBox(QStringLiteral("无法打开本机的数据库：") + reason, titleLogin);
   else
-    ui::msgBox(QStringLiteral("访问") + Combo2->currentText() + QStringLiteral("服务器失败！"));
+    // The system's own reason follows, so a refused login, an unknown host and a silent one differ.
+    ui::msgBox(QStringLiteral("访问") + Combo2->currentText() + QStringLiteral("服务器失败！") +
+               (reason.trimmed().isEmpty() ? QString() : u'\n' + reason.trimmed()));
 }
 
 bool ALogin::hostRefused(const QString& name) {
-  if (!holdsControlCharacter(name)) return false;
+  if (textcheck::firstUnsavable(name, textcheck::Lines::Single) < 0) return false;
   // Refused before any connection: libpq would read the name only up to a NUL.
-  ui::msgBox(QStringLiteral("服务器名中含有不能显示的控制字符，请重新输入。"), titleLogin);
+  ui::msgBox(textcheck::unsavableMessage(QStringLiteral("服务器")), titleLogin);
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "core/Protocols.h"
 #include "platform/ConnectionPg.h"
 #include "platform/PgWait.h"
+#include "platform/TextCheck.h"
 #include "purchasing/PurchaseFixture.h"
 #include "shell/OpenDocument.h"
 #include "support/DelayProxy.h"
@@ -35,7 +36,7 @@ const QString admin = QStringLiteral("高级管理员");
 // A loopback port where nothing listens: a remote host that cannot be reached, at once.
 const QByteArray closedPort = "1";
 
-const QString hostRefused = QStringLiteral("服务器名中含有不能显示的控制字符，请重新输入。");
+const QString hostRefused = textcheck::unsavableMessage(QStringLiteral("服务器"));
 
 // A loopback port that listens and never answers: whether anything tried to connect to it.
 class Listener {
@@ -166,7 +167,8 @@ private slots:
       QCOMPARE(s.businessTarget.engine, db::Engine::Postgres);
       QCOMPARE(s.businessTarget.location, name(chosen));
       QCOMPARE(s.serverDrive, QStringLiteral("\\\\") + name(chosen) + QStringLiteral("\\C"));
-      QCOMPARE(fx.driver.texts(), QStringList{QStringLiteral("访问") + name(chosen) + QStringLiteral("服务器失败！")});
+      QCOMPARE(fx.driver.texts().size(), 1);
+      QVERIFY2(fx.driver.lastText().startsWith(QStringLiteral("访问") + name(chosen) + QStringLiteral("服务器失败！\n")), qPrintable(fx.driver.lastText()));
     }
   }
 
@@ -179,15 +181,18 @@ private slots:
     clock.start();
     ALogin* f = fx.start();
     QVERIFY2(clock.elapsed() < 5000, "the failure is reported within seconds");
-    const QString failed = QStringLiteral("访问127.0.0.1服务器失败！");
-    QCOMPARE(fx.driver.texts(), QStringList{failed});
+    // The host named, then the system's own reason.
+    const QString failed = QStringLiteral("访问127.0.0.1服务器失败！\n");
+    QCOMPARE(fx.driver.texts().size(), 1);
+    QVERIFY2(fx.driver.lastText().startsWith(failed) && fx.driver.lastText().size() > failed.size(), qPrintable(fx.driver.lastText()));
     QCOMPARE(testing::control<QComboBox>(f, QStringLiteral("Combo1"))->count(), 0);
 
     // OK has no user list to check against: it tries the host again, tells that failure and counts
     // no failed login.
     fx.driver.clear();
     for (int i = 0; i < 3; ++i) testing::click(f, QStringLiteral("cmdO"));
-    QCOMPARE(fx.driver.texts(), (QStringList{failed, failed, failed}));
+    QCOMPARE(fx.driver.texts().size(), 3);
+    for (const QString& text : fx.driver.texts()) QVERIFY(text.startsWith(failed));
     QCOMPARE(f->loginTries(), 0);
     QCOMPARE(fx.login(), f);
 
