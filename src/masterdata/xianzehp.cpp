@@ -87,6 +87,10 @@ xianzehp::xianzehp() {
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
+  // Tab and Enter go as the boxes stand: code, name and category, then unit, price and quantity, so
+  // Enter in the quantity is the one that hands the goods over.
+  setTabOrder(Text2, Combo1);
+  setTabOrder(Combo1, Text5);
 
   auto* entry = new QGridLayout;
   entry->addWidget(new QLabel(QStringLiteral("货品编码:"), this), 0, 0);

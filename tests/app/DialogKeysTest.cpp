@@ -7,15 +7,12 @@
 // Enter and by a double click as by its 确定 or its click.
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlDriver>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
 
 #include "app/LoggedInDesk.h"
+#include "app/WindowWays.h"
 #include "app/RegisterForms.h"
 #include "core/Protocols.h"
 #include "platform/Clock.h"
@@ -25,10 +22,16 @@
 #include "shell/LoginFixture.h"
 #include "widgets/form/DialogKeys.h"
 
+using testing::buttonsOf;
+using testing::closeAllBut;
+using testing::contents;
 using testing::formsOfKind;
 using testing::keyTarget;
 using testing::LoggedIn;
 using testing::LoginFixture;
+using testing::openForms;
+using testing::WayIn;
+using testing::waysIn;
 
 namespace {
 
@@ -100,118 +103,6 @@ void closeDialog(const QString& name, Desk& desk) {
   testing::settle();
   desk.driver.messages.clear();
   desk.driver.answers.clear();
-}
-
-// What the business database holds, every row of every table, as one digest.
-QByteArray contents(db::Connection& business) {
-  QCryptographicHash digest(QCryptographicHash::Sha1);
-  QStringList tables = business.database().tables();
-  tables.sort();
-  for (const QString& table : tables) {
-    QSqlQuery q = business.select(QStringLiteral("select * from ") +
-                                  business.database().driver()->escapeIdentifier(table, QSqlDriver::TableName));
-    QStringList rows;
-    while (q.next()) {
-      QStringList row;
-      for (int c = 0; c < q.record().count(); ++c) row << q.value(c).toString();
-      rows << row.join(QChar(0x1f));
-    }
-    rows.sort();   // an engine may hand unchanged rows back in another order
-    digest.addData((table + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))).toUtf8());
-  }
-  return digest.result();
-}
-
-QStringList openForms() {
-  QStringList open;
-  for (const QString& name : Forms::registeredForms())
-    if (Forms::find(name)) open << name;
-  return open;
-}
-
-// Closes every window but those of `keep` (what the login opened) and forgets what they said.
-void closeAllBut(const QStringList& keep, LoggedIn& fx) {
-  for (const QString& name : openForms())
-    if (!keep.contains(name)) Forms::unload(name);
-  testing::settle();
-  fx.driver.clear();
-  fx.driver.answers.clear();
-}
-
-// A button's caption without its spacing.
-QString bare(const QPushButton* b) { return b->text().remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}&]"))); }
-
-bool hasButton(QWidget* window, const QString& caption) {
-  for (QPushButton* b : window->findChildren<QPushButton*>())
-    if (b->isVisible() && bare(b) == caption) return true;
-  return false;
-}
-
-QList<QPushButton*> buttonsOf(QWidget* window) {
-  QList<QPushButton*> own;
-  for (QPushButton* b : window->findChildren<QPushButton*>())
-    if (b->window() == window->window()) own << b;
-  return own;
-}
-
-// How a person opens a dialog: by itself (`list` empty), or from a list's button that adds or
-// changes a row.
-struct WayIn {
-  QString list, opener, dialog;
-  QString describe() const { return list.isEmpty() ? dialog : list + QStringLiteral(".") + opener + QStringLiteral(" → ") + dialog; }
-};
-
-QPointer<QWidget> open(const WayIn& way) {
-  if (way.list.isEmpty()) {
-    QPointer<QWidget> d = Forms::show(way.dialog);
-    testing::settle();
-    return d;
-  }
-  testing::click(Forms::show(way.list), way.opener);
-  testing::settle();
-  return Forms::find(way.dialog);
-}
-
-// Every dialog and how it opens: each dialog a list opens from its buttons that add or change a
-// row (新增, 添加, 增加…, 修改…, 更改…), and by itself each other registered dialog and each window
-// of the work area that is a dialog (确定 beside 取消 or 关闭).
-QList<WayIn> waysIn(LoggedIn& fx, const QStringList& keep) {
-  QList<WayIn> ways;
-  QList<QPair<QString, QString>> openers;
-  for (const QString& name : Forms::registeredForms()) {
-    const Forms::Kind kind = Forms::kindOf(name);
-    if (kind == Forms::Kind::Window || keep.contains(name)) continue;
-    QPointer<QWidget> w = Forms::show(name);
-    testing::settle();
-    if (w && w->isVisible()) {
-      if (kind == Forms::Kind::Dialog || (dialogkeys::cancelButton(w) && hasButton(w, QStringLiteral("确定"))))
-        ways << WayIn{{}, {}, name};
-      else
-        for (QPushButton* b : buttonsOf(w))
-          for (const char* adds : {"新增", "添加", "增加", "修改", "更改"})
-            if (b->isVisible() && b->isEnabled() && bare(b).startsWith(QString::fromUtf8(adds))) openers << qMakePair(name, b->objectName());
-    }
-    closeAllBut(keep, fx);
-  }
-  for (const auto& [list, opener] : openers) {
-    WayIn way{list, opener, {}};
-    open(way);
-    for (const QString& name : openForms()) {
-      QWidget* d = Forms::find(name);
-      if (!keep.contains(name) && name != list && d->isVisible() && dialogkeys::cancelButton(d)) {
-        way.dialog = name;
-        ways << way;
-        break;
-      }
-    }
-    closeAllBut(keep, fx);
-  }
-  // A dialog its list opens is tried as the list opens it, with the list to store into.
-  QSet<QString> fromLists;
-  for (const WayIn& way : ways)
-    if (!way.list.isEmpty()) fromLists << way.dialog;
-  ways.removeIf([&fromLists](const WayIn& way) { return way.list.isEmpty() && fromLists.contains(way.dialog); });
-  return ways;
 }
 
 // What pressing a dialog's button led to.
@@ -294,13 +185,19 @@ private slots:
       // first box is the one it names the entry by.
       if (auto* first = qobject_cast<QLineEdit*>(keyTarget(d)); first && first->text().isEmpty()) first->setText(QStringLiteral("1"));
       if (auto* first = d->findChild<QLineEdit*>(); first && first->isVisible() && first->text().isEmpty()) first->setText(QStringLiteral("1"));
-      for (int press = 0; press < 12 && confirmed.isEmpty() && cancelled.isEmpty() && !gone(d); ++press) {
+      // Enter walks the boxes one by one before the last presses 确定, unless the walk comes to a
+      // box that keeps its Enter to itself.
+      const qsizetype presses = testing::boxesOf(d).size() + 2;
+      bool kept = false;
+      for (qsizetype press = 0; press < presses && confirmed.isEmpty() && cancelled.isEmpty() && !gone(d) && !kept; ++press) {
+        QWidget* box = testing::boxOf(keyTarget(d));
         QTest::keyClick(keyTarget(d), Qt::Key_Return);
         testing::settle();
+        kept = !gone(d) && testing::keepsItsEnter(name, box) && testing::boxOf(keyTarget(d)) == box;
       }
       QVERIFY2(cancelled.isEmpty(), qPrintable(name + ": Enter pressed " + cancelText));
       // A box's own Enter may run what 确定 runs and close the dialog without pressing it.
-      QVERIFY2(!confirmed.isEmpty() || gone(d), qPrintable(name + ": Enter never pressed " + confirmText));
+      QVERIFY2(!confirmed.isEmpty() || gone(d) || kept, qPrintable(name + ": Enter never pressed " + confirmText));
       closeDialog(name, desk);
     }
     QVERIFY(dialogsChecked > 10);
@@ -433,8 +330,8 @@ private slots:
     for (const char* dialogInTheWorkArea : {"Editpw", "AdminSC"}) QVERIFY(others.contains(QString::fromLatin1(dialogInTheWorkArea)));
   }
 
-  // Enter presses a dialog's confirming button, or takes a list's current row as a double click
-  // would; 确定 stands before 取消.
+  // Enter outside the boxes presses a dialog's confirming button, or takes a list's current row as
+  // a double click would; 确定 stands before 取消.
   void enterConfirmsEveryDialog() {
     LoggedIn fx;
     int confirmed = 0;
@@ -449,13 +346,18 @@ private slots:
         QVERIFY2(a.x() < b.x() || (a.x() == b.x() && a.y() < b.y()), qPrintable(name + ": 取消 before 确定"));
       }
       QWidget* target = keyTarget(d);
+      // Enter in a box walks on to the next: 确定 is pressed from the last.
+      if (const QList<QWidget*> boxes = testing::boxesOf(d); boxes.contains(testing::boxOf(target))) {
+        target = boxes.last();
+        target->setFocus();
+      }
       auto* list = qobject_cast<QAbstractItemView*>(target);
       if (list && list->model() && list->model()->rowCount() > 0) {
         list->setCurrentIndex(list->model()->index(0, 0));
         QSignalSpy taken(list, &QAbstractItemView::doubleClicked);
         QTest::keyClick(target, Qt::Key_Return);
         if (!taken.isEmpty()) ++confirmed;
-      } else if (confirm && !qobject_cast<QLineEdit*>(target)) {
+      } else if (confirm && !testing::keepsItsEnter(name, target)) {
         QSignalSpy pressed(confirm, &QPushButton::clicked);
         QTest::keyClick(d, Qt::Key_Return);
         QVERIFY2(pressed.size() == 1, qPrintable(name + ": Enter did not press " + confirm->text()));

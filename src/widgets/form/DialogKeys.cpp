@@ -1,14 +1,18 @@
 #include "widgets/form/DialogKeys.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 namespace dialogkeys {
@@ -41,7 +45,71 @@ bool heard(const QObject* o, Signal signal) {
   return SignalPeek::connected(o, QMetaMethod::fromSignal(signal));
 }
 
-bool actsOnEnter(const QLineEdit* box) { return heard(box, &QLineEdit::returnPressed); }
+bool pressed(QPushButton* button) {
+  if (!button) return false;
+  button->click();
+  return true;
+}
+
+// The text part of a combo or a date box stands for its control (the combo listens to its own).
+QWidget* boxOf(QWidget* w) {
+  QWidget* outer = w ? w->parentWidget() : nullptr;
+  return qobject_cast<QComboBox*>(outer) || qobject_cast<QAbstractSpinBox*>(outer) ? outer : w;
+}
+
+bool actsOnEnter(QWidget* focus) {
+  auto* box = qobject_cast<QLineEdit*>(focus);
+  return box && boxOf(box) == box && heard(box, &QLineEdit::returnPressed);
+}
+
+// A control a person types or chooses a value in; a read-only one only shows.
+bool isBox(const QWidget* w) {
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+  if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+  if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+  if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+  return qobject_cast<const QComboBox*>(w) != nullptr;
+}
+
+// The next box of `window` after `from` in its tab order, never wrapping round to the first
+// (nullptr: `from` is its last box). Hidden, disabled and read-only boxes are passed by, as are
+// buttons and lists.
+QWidget* nextBox(QWidget* window, QWidget* from) {
+  for (QWidget* w = from->nextInFocusChain(); w && w != window && w != from; w = w->nextInFocusChain())
+    if (boxOf(w) == w && isBox(w) && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus))
+      return w;
+  return nullptr;
+}
+
+// Enter in a box moves on to the next box; in the last it presses `confirm`.
+bool walkOn(QWidget* window, QWidget* focus, QPushButton* confirm) {
+  if (!confirm) return false;
+  if (QWidget* next = focus && focus != window ? nextBox(window, boxOf(focus)) : nullptr) {
+    next->setFocus(Qt::TabFocusReason);   // as Tab gives it: a box's text is selected to type over
+    return true;
+  }
+  return pressed(confirm);
+}
+
+// An editable combo takes Enter for itself while the rest of its inline completion is selected
+// (the text shown is already the completed one): with nothing selected Enter goes on from it.
+void keepCompletion(QWidget* focus) {
+  if (auto* combo = qobject_cast<QComboBox*>(boxOf(focus)); combo && combo->lineEdit()) combo->lineEdit()->deselect();
+}
+
+// Tab and Shift+Tab leave a list that selects whole rows, as any other control, so the window's
+// buttons can be reached by keyboard (its rows are walked with the arrow keys); they leave a
+// multi-line box too, rather than typing a tab into it.
+void tabLeaves(QWidget* w) {
+  if (auto* list = qobject_cast<QAbstractItemView*>(w); list && list->selectionBehavior() == QAbstractItemView::SelectRows &&
+                                                        list->editTriggers() == QAbstractItemView::NoEditTriggers)
+    list->setTabKeyNavigation(false);
+  else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+    text->setTabChangesFocus(true);
+  else if (auto* rich = qobject_cast<QTextEdit*>(w))
+    rich->setTabChangesFocus(true);
+}
 
 // Whether the form takes the list's rows by a double click (else: by a click). An item widget
 // relays the view's gestures to its item signals itself, so its form listens to those.
@@ -82,12 +150,6 @@ bool overList(const QWidget* focus) {
   return false;
 }
 
-bool pressed(QPushButton* button) {
-  if (!button) return false;
-  button->click();
-  return true;
-}
-
 class Keys : public QObject {
 public:
   Keys(QWidget* window, bool dialog) : QObject(window), dialog_(dialog) {}
@@ -97,6 +159,9 @@ protected:
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
     auto* window = static_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
+    // Before the focus sees Tab: a list or box made or changed since the window loaded leaves by it too.
+    if (event->type() == QEvent::ShortcutOverride && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
+      tabLeaves(window->focusWidget());
     if (key->modifiers() & ~(Qt::KeypadModifier)) return false;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter && key->key() != Qt::Key_Escape) return false;
@@ -105,6 +170,7 @@ protected:
     if (event->type() == QEvent::ShortcutOverride) {
       keyAt_ = window->focusWidget();
       keyTime_ = key->timestamp();
+      if (enter && !overList(keyAt_) && (dialog_ || cancelButton(window))) keepCompletion(keyAt_);
       return false;
     }
     QWidget* focus = keyAt_ && keyTime_ == key->timestamp() ? keyAt_.data() : window->focusWidget();
@@ -118,11 +184,14 @@ protected:
     }
     if (auto* button = qobject_cast<QPushButton*>(focus); button && button->isVisible() && button->isEnabled())
       return pressed(button);
-    if (auto* box = qobject_cast<QLineEdit*>(focus); box && actsOnEnter(box)) return false;
-    if (!dialog_) return pressed(buttonCaptioned(window, {QStringLiteral("确定"), QStringLiteral("确认")}));
-    if (auto* list = qobject_cast<QAbstractItemView*>(focus); list && list->currentIndex().isValid())
-      return takeRow(window, list);
-    return pressed(confirmButton(window));
+    if (actsOnEnter(focus)) return false;
+    auto* list = qobject_cast<QAbstractItemView*>(focus);
+    if (!dialog_) {
+      QPushButton* confirm = buttonCaptioned(window, {QStringLiteral("确定"), QStringLiteral("确认")});
+      return list ? pressed(confirm) : walkOn(window, focus, confirm);
+    }
+    if (list && list->currentIndex().isValid()) return takeRow(window, list);
+    return list ? pressed(confirmButton(window)) : walkOn(window, focus, confirmButton(window));
   }
 
 private:
@@ -142,7 +211,10 @@ QPushButton* confirmButton(QWidget* dialog) {
                                   QStringLiteral("保存"), QStringLiteral("选择"), QStringLiteral("开始")});
 }
 
-void install(QWidget* window, bool dialog) { window->installEventFilter(new Keys(window, dialog)); }
+void install(QWidget* window, bool dialog) {
+  window->installEventFilter(new Keys(window, dialog));
+  for (QWidget* w : window->findChildren<QWidget*>()) tabLeaves(w);
+}
 
 void confirmOnDoubleClick(QAbstractItemView* list) {
   QObject::connect(list, &QAbstractItemView::doubleClicked, list, [list](const QModelIndex& row) {

@@ -3,13 +3,15 @@
 // cancelling button (取消, 关闭, 退出, 返回), wherever it lives:
 // - Escape presses the cancelling button (a dialog without one closes as its close box would).
 // - Enter on a button does exactly what a click on it does, so Enter on 取消 cancels.
-// - Enter in a box that walks on by itself (the form's own Enter) is left to the box, and the
-//   form presses 确定 after its last box.
+// - Enter in a box with an Enter of its own (the form's) is left to the box.
+// - Enter in any other box moves to the next box in the window's tab order (passing by buttons,
+//   lists and boxes that are hidden, disabled or read-only); only Enter in the last box presses the
+//   confirming button: in a dialog 确定, 确认, 执行, 查找, 保存, 选择 or 开始; in a window of the
+//   work area only 确定 or 确认, so a window without one keeps its Enter.
 // - Enter on a chooser's list takes the current row as the list takes rows (its double click, else
 //   its click, else the confirming button).
-// - Enter anywhere else presses the confirming button: in a dialog 确定, 确认, 执行, 查找, 保存,
-//   选择 or 开始; in a window of the work area only 确定 or 确认, so its lists and finders keep
-//   their Enter.
+// - Tab and Shift+Tab leave a list that selects rows and a multi-line box, so the buttons can be
+//   reached by keyboard.
 // - A box laid over a list's cell to edit it keeps both keys to itself and its list.
 class QAbstractItemView;
 class QWidget;
