@@ -92,7 +92,7 @@ void linliao::Search_YL() {
                              {column(LineRole::Process), QString("")},
                              {column(LineRole::Amount), QString("")},
                              {column(LineRole::Remark), QString("")}});
-    values.set(LineRole::Price, p.price).set(LineRole::Quantity, fmt::round(p.open, 6), QStringLiteral("##0.0#####"));
+    values.set(LineRole::Price, p.price).set(LineRole::Quantity, fmt::round(p.open, 6), fmt::quantityPattern());
     lines << docs::PlanImportLine{p.code, p.open, values};
   }
   // The first rows, one per plan line, are taken over: their goods go.

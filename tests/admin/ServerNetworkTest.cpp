@@ -33,6 +33,8 @@ using namespace std::chrono_literals;
 using Cut = testing::DelayProxy::Cut;
 
 namespace {
+// The limit on silence while the relay is silent; elsewhere the program's own, so a loaded test
+// server is never taken for a silent one.
 constexpr auto kLimit = 1500ms;
 const QString first = QStringLiteral("SH-2024/05/07-0001"), second = QStringLiteral("SH-2024/05/07-0002");
 }  // namespace
@@ -86,7 +88,6 @@ private slots:
     QVERIFY2(relayed.open(through, false), qPrintable(relayed.lastError()));
     app::session().detach(dbs->business, dbs->work);
     app::session().attach(relayed, dbs->work);
-    db::pg::setSilenceLimit(kLimit);
   }
   void cleanup() {
     if (!dbs) return;   // skipped
@@ -169,6 +170,7 @@ private slots:
   // centre's poll each come back within the limit with a Chinese message, and store nothing.
   void silentServer() {
     shouhuo* f = typedReceipt();
+    db::pg::setSilenceLimit(kLimit);
     relay->setSilent(true);
     driver->clear();
     const qint64 save = heldFor([&] { testing::click(f, "Command4"); });
@@ -184,10 +186,12 @@ private slots:
     QVERIFY2(driver->lastText().contains(QStringLiteral("127.0.0.1")), qPrintable(driver->lastText()));
 
     relay->setSilent(false);
+    db::pg::setSilenceLimit(0ms);
     verifyStored(false);
     // The server is back: the same window saves.
     driver->clear();
     testing::click(f, "Command4");
+    QVERIFY2(driver->messages.isEmpty() || !driver->lastText().contains(QStringLiteral("失败")), qPrintable(driver->lastText()));
     verifyStored(true);
   }
 
@@ -209,6 +213,7 @@ private slots:
     QTRY_VERIFY(!centre->polling());
     QCOMPARE(driver->texts(), QStringList{QStringLiteral("发消息人:张三\n网络恢复了")});
     // A silent server: the poll is given up within the limit, and the window was never held.
+    db::pg::setSilenceLimit(kLimit);
     relay->setSilent(true);
     const qint64 tick = heldFor([&] { centre->Timer1_Timer(); });
     QVERIFY2(tick < 500, qPrintable(QString::number(tick)));

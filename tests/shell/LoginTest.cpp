@@ -395,7 +395,11 @@ private slots:
     const Listener server;
     ScopedEnv port("PGPORT", server.port());
     LoginFixture fx;
-    fx.addHost(host, QStringLiteral("√"));
+    // The program stores no such text itself: the host list was written by something else. The
+    // name goes in as SQL character codes, past the program's own check of bound text.
+    QStringList codes;
+    for (const QChar ch : host) codes << QStringLiteral("char(%1)").arg(ch.unicode());
+    fx.work.execute(QStringLiteral("insert into LoginM (主机名, 说明, 默认主机) values (%1, '', '√')").arg(codes.join(QStringLiteral(" || "))));
     fx.addHost(db::computerName());
     ALogin* f = fx.start();
     auto* users = testing::control<QComboBox>(f, QStringLiteral("Combo1"));
@@ -589,12 +593,12 @@ private slots:
     LoginFixture fx;
     prepareRemote(server);
     fx.addHost(server.value(0), QStringLiteral("√"));
-    db::pg::setSilenceLimit(std::chrono::milliseconds(1500));
     QVERIFY(fx.start());
     fx.logIn(user, QStringLiteral("pw"));
     auto* centre = static_cast<Gsxxzx*>(Forms::find(QStringLiteral("Gsxxzx")));
     QVERIFY(centre);
     QTRY_VERIFY(!centre->polling());
+    db::pg::setSilenceLimit(std::chrono::milliseconds(1500));
     centre->Timer1_Timer();
     QVERIFY(centre->polling());
     proxy.setSilent(true);

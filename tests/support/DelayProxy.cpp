@@ -121,6 +121,8 @@ void DelayProxy::run() {
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
     ::poll(fds.data(), fds.size(), int(std::max<qint64>(0, wait)));
     const auto now = Clock::now();
+    // Only the pairs polled above are read below: one accepted now has no poll result yet.
+    const size_t polled = pairs.size();
     if ((fds[0].revents & POLLIN) && pairs.size() < size_t(kMostConnections)) {
       const int client = ::accept(listen_, nullptr, nullptr);
       if (client >= 0) {
@@ -137,7 +139,8 @@ void DelayProxy::run() {
       }
     }
     size_t f = 1;
-    for (Pair& p : pairs) {
+    for (size_t i = 0; i < polled; ++i) {
+      Pair& p = pairs[i];
       if (p.closed) continue;
       const pollfd& c = fds[f++];
       const pollfd& s = fds[f++];

@@ -138,7 +138,7 @@ private slots:
     f->enterCell(0, 4, "2");
     f->takePlan(kPlan, QStringLiteral("B7"));
     const QStringList once = lines();
-    QCOMPARE(once, QStringList({"G1|螺丝 M6|2|7.5|2.00|" + kPlan, "G2|垫片||3.0|2.00|" + kPlan, "|||||", "G1|x||1|1.00|"}));
+    QCOMPARE(once, QStringList({"G1|螺丝 M6|2|7.5|2.00|" + kPlan, "G2|垫片||3|2.00|" + kPlan, "|||||", "G1|x||1|1.00|"}));
     QCOMPARE(control<QLineEdit>(f, "Text8")->text(), QStringLiteral("B7"));
     f->Search_YL();
     QCOMPARE(lines(), once);   // imported twice: the same lines
@@ -150,7 +150,7 @@ private slots:
                 {big, QStringLiteral("G%1").arg(i)});
     f->takePlan(big, QString());
     QCOMPARE(lines().size(), 5);
-    QCOMPARE(lines().last(), "G5|y||1.0|1.00|" + big);
+    QCOMPARE(lines().last(), "G5|y||1|1.00|" + big);   // in the quantity style, as typed ones
   }
 
   void drawDownAndGiveBack() {

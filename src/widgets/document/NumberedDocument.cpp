@@ -72,8 +72,8 @@ void NumberedDocument::browseBack() {
   }
 }
 
-void NumberedDocument::next() {
-  if (!mayClose()) return;
+void NumberedDocument::next(bool asked) {
+  if (!asked && !mayClose()) return;
   try {
     const QString after = nextStored(app::mainConnection(), type_, page_.shownDate(), page_.shownNumber());
     if (!after.isEmpty()) {

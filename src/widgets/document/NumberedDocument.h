@@ -66,7 +66,8 @@ public:
   // Over a new document's unsaved lines each asks first, as closing does; its 否 leaves the window
   // as it was (showBefore then returns false).
   void previous();
-  void next();
+  // `asked`: the question about unsaved lines was put (and answered yes) by the window already.
+  void next(bool asked = false);
   bool showBefore(const QDate& date, const QString& number);
 
   // Asked when a save meets a number taken meanwhile: the renewed number is shown.

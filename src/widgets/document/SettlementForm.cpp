@@ -612,8 +612,10 @@ void SettlementForm::showState() {
 }
 
 void SettlementForm::BrowseNext() {
+  // The editor row goes only once unsaved lines may go too (否 keeps both).
+  if (!doc_.mayClose()) return;
   if (kind_.browseNextBlanksEditor) blankEditorTable();
-  doc_.next();
+  doc_.next(true);
 }
 
 void SettlementForm::loadStored(const QString& number) {
