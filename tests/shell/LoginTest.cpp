@@ -107,6 +107,24 @@ void prepareRemote(const QStringList& server) {
   LoginFixture::addUser(remote, user, password::hash(QStringLiteral("pw"), 1000), 1);
 }
 
+// A workstation whose host list names the test server, reached through a relay of its own, and the
+// server's database made ready for `user`.
+struct RelayedLogin {
+  QStringList server = qEnvironmentVariable("LORVAN_TEST_PG").split(':');
+  testing::DelayProxy proxy{server.value(1).toInt(), 0};
+  ScopedEnv port{"PGPORT", QByteArray::number(proxy.port())};
+  LoginFixture fx;
+  RelayedLogin() {
+    prepareRemote(server);
+    fx.addHost(server.value(0), QStringLiteral("√"));
+  }
+  int onlineRows() {
+    db::Connection remote;
+    if (!remote.open({db::Engine::Postgres, server.value(0), QStringLiteral("lorvan"), server.value(1).toInt()})) return -1;
+    return LoginFixture::count(remote, "Zxyh");
+  }
+};
+
 QList<docs::DocumentLine> receiptLines(int count) {
   QList<docs::DocumentLine> out;
   for (int i = 0; i < count; ++i) out << fixture::receiptLine(QStringLiteral("G%1").arg(i % 3 + 1), QStringLiteral("货品"), 1 + i % 3, 2.5);
@@ -582,17 +600,39 @@ private slots:
     Clock::setFixed({});
   }
 
+  // The socket cut as the login writes its online row: the login fails whole, naming the server,
+  // leaves no row, and the next OK opens the connection again and logs in.
+  void aLoginCutMidwayIsToldAndTheNextGoesThrough() {
+    if (!testing::onPostgres()) QSKIP("needs the PostgreSQL test server");
+    RelayedLogin at;
+    QVERIFY(at.proxy.port() > 0);
+    QVERIFY(at.fx.start());
+    at.proxy.cutWhenSent("insert into Zxyh", testing::DelayProxy::Cut::Before);
+    at.fx.logIn(user, QStringLiteral("pw"));
+    QVERIFY(at.proxy.cutDone());
+    QVERIFY(!Forms::find(QStringLiteral("DuvaDe")));
+    QVERIFY2(at.fx.driver.lastText().startsWith(QStringLiteral("登录失败：与服务器 127.0.0.1 的连接已断开")),
+             qPrintable(at.fx.driver.lastText()));
+    QCOMPARE(at.onlineRows(), 0);
+
+    at.fx.driver.clear();
+    at.fx.logIn(user, QStringLiteral("pw"));
+    QVERIFY2(Forms::find(QStringLiteral("DuvaDe")), qPrintable(at.fx.driver.texts().join('\n')));
+    QVERIFY(at.fx.driver.messages.isEmpty());
+    QCOMPARE(at.onlineRows(), 1);
+    Forms::loaded<DuvaDe>()->Teichu_Click();
+    testing::settle();
+    QCOMPARE(at.onlineRows(), 0);
+  }
+
   // The server falls silent with a poll on its way: logout still ends within the limit on silence,
   // and says what it could not write.
   void logoutEndsWithinTheLimitOnASilentServer() {
     if (!testing::onPostgres()) QSKIP("needs the PostgreSQL test server");
-    const QStringList server = qEnvironmentVariable("LORVAN_TEST_PG").split(':');
-    testing::DelayProxy proxy(server.value(1).toInt(), 0);
-    QVERIFY(proxy.port() > 0);
-    ScopedEnv port("PGPORT", QByteArray::number(proxy.port()));
-    LoginFixture fx;
-    prepareRemote(server);
-    fx.addHost(server.value(0), QStringLiteral("√"));
+    RelayedLogin at;
+    QVERIFY(at.proxy.port() > 0);
+    LoginFixture& fx = at.fx;
+    testing::DelayProxy& proxy = at.proxy;
     QVERIFY(fx.start());
     fx.logIn(user, QStringLiteral("pw"));
     auto* centre = static_cast<Gsxxzx*>(Forms::find(QStringLiteral("Gsxxzx")));
