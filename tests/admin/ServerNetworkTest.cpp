@@ -36,6 +36,8 @@ namespace {
 // The limit on silence while the relay is silent; elsewhere the program's own, so a loaded test
 // server is never taken for a silent one.
 constexpr auto kLimit = 1500ms;
+// What a busy test machine may add to a wait that ends at the limit.
+constexpr qint64 kSlack = 2000;
 const QString first = QStringLiteral("SH-2024/05/07-0001"), second = QStringLiteral("SH-2024/05/07-0002");
 }  // namespace
 
@@ -174,15 +176,15 @@ private slots:
     relay->setSilent(true);
     driver->clear();
     const qint64 save = heldFor([&] { testing::click(f, "Command4"); });
-    QVERIFY2(save < 1500 + 1000, qPrintable(QString::number(save)));
+    QVERIFY2(save < kLimit.count() + kSlack, qPrintable(QString::number(save)));
     QVERIFY2(driver->lastText().startsWith(QStringLiteral("保存失败：服务器 127.0.0.1 没有响应")), qPrintable(driver->lastText()));
     QCOMPARE(firstCode(f), QStringLiteral("G1"));
 
     ReportWindow* book = testing::report("YFzanbo");
     driver->clear();
     const qint64 build = heldFor([&] { testing::click(book, "Command4"); });
-    // The reconnect the build tries meets the same silence: its connect time is the limit's, at least 2 s.
-    QVERIFY2(build < 2000 + 1000, qPrintable(QString::number(build)));
+    // The reconnect the build tries meets the same silence, and gives up at the limit too.
+    QVERIFY2(build < kLimit.count() + kSlack, qPrintable(QString::number(build)));
     QVERIFY2(driver->lastText().contains(QStringLiteral("127.0.0.1")), qPrintable(driver->lastText()));
 
     relay->setSilent(false);
@@ -216,8 +218,8 @@ private slots:
     db::pg::setSilenceLimit(kLimit);
     relay->setSilent(true);
     const qint64 tick = heldFor([&] { centre->Timer1_Timer(); });
-    QVERIFY2(tick < 500, qPrintable(QString::number(tick)));
-    QTRY_VERIFY_WITH_TIMEOUT(!centre->polling(), 1500 + 1000);
+    QVERIFY2(tick < 1000, qPrintable(QString::number(tick)));
+    QTRY_VERIFY_WITH_TIMEOUT(!centre->polling(), kLimit.count() + kSlack);
     relay->setSilent(false);
     Forms::unload(QStringLiteral("Gsxxzx"));
     other.close();

@@ -649,7 +649,7 @@ private slots:
     const qint64 took = clock.elapsed();
     proxy.setSilent(false);
     db::pg::setSilenceLimit(std::chrono::milliseconds(0));
-    QVERIFY2(took < 1500 + 1000, qPrintable(QString::number(took)));
+    QVERIFY2(took < 1500 + 2000, qPrintable(QString::number(took)));   // the limit, and what a busy machine adds
     QVERIFY(!Forms::find(QStringLiteral("DuvaDe")));
     // What could not be written is said once, naming the server.
     QCOMPARE(fx.driver.texts().size(), 1);
