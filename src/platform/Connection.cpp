@@ -105,7 +105,6 @@ void applyPostgres(QSqlDatabase& d, const Target& t, const QString& dbName) {
   d.setHostName(t.location);
   d.setDatabaseName(dbName);
   if (t.port > 0) d.setPort(t.port);
-  d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(pg::connectSeconds()));
 }
 }  // namespace
 
@@ -267,6 +266,7 @@ void Connection::close() {
   // A read on its way is dropped unread: the connection ends with it, and no answer is waited for.
   if (pending_) pending_->conn = nullptr;
   pending_.reset();
+  reconnectFailedAt_ = 0;
   attached_.clear();
   setTransactionDepth(0);
   statements_.clear();
@@ -290,6 +290,12 @@ void Connection::begin() {
   pg::deferBegin(db_.driver());
 }
 
+namespace {
+qint64 steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 void Connection::ensureLive() const {
   if (depth_ > 0 || !isPostgres() || !isOpen()) return;
   PGconn* conn = clib::pgOf(const_cast<Connection&>(*this));
@@ -297,8 +303,7 @@ void Connection::ensureLive() const {
   const bool silent = pg::silenced(conn);
   QString reason;
   if (!pg::reconnect(db_.driver(), &reason)) {
-    reconnectFailedAt_ = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch()).count();
+    reconnectFailedAt_ = steadyMs();
     if (reason.isEmpty()) reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     throw DbError(silent ? pg::silentMessage(target_.location) : pg::lostMessage(target_.location, reason), pg::lostCode());
   }
@@ -307,9 +312,7 @@ void Connection::ensureLive() const {
 
 bool Connection::reconnectBackingOff() const {
   if (!reconnectFailedAt_ || !isPostgres() || !isOpen()) return false;
-  const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch()).count();
-  return now - reconnectFailedAt_ < 15000 && pg::broken(clib::pgOf(const_cast<Connection&>(*this)));
+  return steadyMs() - reconnectFailedAt_ < 15000 && pg::broken(clib::pgOf(const_cast<Connection&>(*this)));
 }
 
 bool Connection::endDeferred() { return isPostgres() && isOpen() && pg::takeDeferredBegin(db_.driver()); }

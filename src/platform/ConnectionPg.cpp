@@ -257,7 +257,7 @@ public:
   }
 
   bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
-            const QString& options) override {
+            const QString& /*options*/) override {
     close();
     QList<QByteArray> keys, values;
     const auto add = [&](const char* key, const QString& value) {
@@ -270,10 +270,6 @@ public:
     add("dbname", db);
     add("user", user);
     add("password", password);
-    for (const QString& option : options.split(u';', Qt::SkipEmptyParts)) {
-      const QString key = option.section(u'=', 0, 0).trimmed();
-      if (key == QLatin1String("connect_timeout")) add("connect_timeout", option.section(u'=', 1).trimmed());
-    }
     // A dead host or a cut network is found within about 30 s, also while the connection idles
     // or a statement waits; a silent server that keeps its socket is the wait's own limit.
     add("keepalives", QStringLiteral("1"));

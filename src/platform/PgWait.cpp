@@ -66,7 +66,7 @@ void giveUp(PGconn* conn) {
 
 namespace {
 
-// Waits for the socket (`events`) until the silence limit or the cap; 1 ready, 0 silent, -1 broken.
+// Waits for the socket (`events`) until the limit on silence; 1 ready, 0 silent, -1 broken.
 int waitSocket(PGconn* conn, short events, Clock::time_point lastHeard) {
   const int fd = PQsocket(conn);
   if (fd < 0) return -1;
@@ -93,8 +93,6 @@ NoRetry::~NoRetry() { scopeBase = previous_; }
 
 bool mayRetry() { return scopeBase < 0 || failures == scopeBase; }
 void noteFailedReconnect() { ++failures; }
-
-int connectSeconds() { return int(std::clamp<qint64>((limit().count() + 999) / 1000, 2, 4)); }
 
 bool connectWithin(PGconn* conn, bool* timedOut) {
   if (!conn || PQstatus(conn) == CONNECTION_BAD) return false;

@@ -33,8 +33,6 @@ private:
 bool mayRetry();
 // A reconnect failed.
 void noteFailedReconnect();
-// The connect timeout of a (re)connection, in whole seconds: the limit on silence, at least 2, at most 4.
-int connectSeconds();
 // Completes a connection begun by PQconnectStartParams or PQresetStart within the limit on silence
 // (at most 4 s, whatever attempts libpq makes meanwhile); false when it failed or the time ran out
 // (`timedOut` then set).

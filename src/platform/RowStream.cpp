@@ -41,8 +41,7 @@ public:
   void start(const QByteArray& sql, const QVariantList& binds) {
     const clib::PgValues values(binds);
     pg::countRoundTrip();
-    if (!PQsendQueryParams(pg_, sql.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0))
-    {
+    if (!PQsendQueryParams(pg_, sql.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0)) {
       const pg::Failure f = pg::failureOf(pg_, nullptr);
       throw DbError(f.text, f.code);
     }

@@ -43,8 +43,6 @@ int addOnlineUser(db::Connection& business, const QString& text) {
 
 namespace {
 const QString titleLogin = QStringLiteral("登录提示");
-
-
 }  // namespace
 
 ALogin::ALogin() {
