@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/CLibrary.h"
+#include "platform/PgSettings.h"
 #include "platform/PgWait.h"
 
 Q_DECLARE_OPAQUE_POINTER(PGconn*)
@@ -270,13 +271,12 @@ public:
     add("dbname", db);
     add("user", user);
     add("password", password);
-    // A dead host or a cut network is found within about 30 s, also while the connection idles
-    // or a statement waits; a silent server that keeps its socket is the wait's own limit.
-    add("keepalives", QStringLiteral("1"));
-    add("keepalives_idle", QStringLiteral("10"));
-    add("keepalives_interval", QStringLiteral("5"));
-    add("keepalives_count", QStringLiteral("3"));
-    add("tcp_user_timeout", QStringLiteral("30000"));
+    // A dead host or a cut network is found within about 30 s; a silent server that keeps its
+    // socket is the wait's own limit.
+    for (const auto& [key, value] : networkSettings()) {
+      keys << key;
+      values << value;
+    }
     // The session's settings go with the request, not as statements of their own afterwards.
     add("client_encoding", QStringLiteral("UTF8"));
     add("options", QStringLiteral("-c DateStyle=ISO"));
