@@ -142,16 +142,14 @@ void Gsxxzx::Form_Unload(bool& cancel) {
   Timer1->stop();
   if (!app::session().hasBusiness() || own_.id <= 0) return;
   db::Connection& c = app::mainConnection();
-  // A message that reached the mailbox since the last poll is shown before the row goes: its sender
-  // was told it was sent.
+  // The login leaves the online list; a message that reached the mailbox since the last poll is
+  // shown as the row goes: its sender was told it was sent.
   try {
-    const std::optional<QString> box = online::mailbox(c, own_.id);
+    const std::optional<QString> box = online::leave(c, own_.id);
     if (box && online::holdsMessage(*box)) ui::msgBox(*box, QStringLiteral("消息"));
   } catch (const db::DbError&) {
-    // The server cannot be read: the row goes (or stays) with the connection, nothing to show.
+    // The server cannot be reached: the row stays with the connection, nothing to show.
   }
-  // The login leaves the online list.
-  c.tryExecute(QStringLiteral("delete from Zxyh where ID = ?"), {own_.id});
 }
 
 void Gsxxzx::setOnline(int id, const QString& text) {

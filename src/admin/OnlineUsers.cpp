@@ -21,6 +21,13 @@ std::optional<QString> mailbox(db::Connection& c, int id) {
   return q.value(0).isNull() ? QString("") : q.value(0).toString();
 }
 
+std::optional<QString> leave(db::Connection& c, int id) {
+  // Read and removed in one statement: logout waits on one round trip for both.
+  QSqlQuery q = c.select(QStringLiteral("delete from Zxyh where ID = ? returning ML"), {id});
+  if (!q.next()) return std::nullopt;
+  return q.value(0).isNull() ? QString("") : q.value(0).toString();
+}
+
 bool deliver(db::Connection& c, int id, const QString& message) {
   return c.execute(QStringLiteral("update Zxyh set ML = ? where ID = ? and (ML is null or rtrim(ML) = '')"),
                    {message, id}) == 1;

@@ -19,6 +19,8 @@ int logOff(db::Connection& c, int id);
 
 // The own row as a poll reads it: nullopt when the row is gone; else its mailbox ("" when empty).
 std::optional<QString> mailbox(db::Connection& c, int id);
+// Removes the own row as the login ends, and returns its mailbox as mailbox() reads it.
+std::optional<QString> leave(db::Connection& c, int id);
 // A message is waiting when the mailbox is neither missing nor empty text (blanks count).
 inline bool holdsMessage(const QString& mailbox) { return !mailbox.isEmpty(); }
 // Writes the message into the row's mailbox only while it is empty (missing or blanks); true when

@@ -163,12 +163,14 @@ SaveOutcome saveNumbered(db::Connection& c, const DocumentType& type, const QDat
       taken = takenFrom(c, type, date, current);
     } catch (const db::DbError& e) {
       if (e.outcomeUnknown) {
-        // COMMIT went out and its answer was lost: once the connection is back, the index says
-        // whether the document stands. Never "failed" for one that is stored, nor "saved" for one that is not.
+        // COMMIT went out and its answer was lost or given up. Once the connection is back and the
+        // session that sent it has ended (the reconnect ends it first: it may still be committing),
+        // the index says whether the document stands. Never "failed" for one that is stored, nor
+        // "saved" for one that is not.
         try {
           if (isStored(c, current)) return {SaveOutcome::Saved, current, {}, {}};
         } catch (const db::DbError& again) {
-          return {SaveOutcome::Failed, current, unknownOutcome(QStringLiteral("保存"), current, again.text), QStringLiteral("保存")};
+          return {SaveOutcome::Unknown, current, unknownOutcome(QStringLiteral("保存"), current, again.text), QStringLiteral("保存")};
         }
         return {SaveOutcome::Failed, current, QStringLiteral("保存失败：") + e.text, QStringLiteral("保存")};
       }

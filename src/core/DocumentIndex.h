@@ -66,9 +66,11 @@ struct NumberTaken {
 };
 
 struct SaveOutcome {
-  enum Status { Saved, Declined, Refused, Failed } status = Failed;
+  // Unknown: COMMIT went out and neither its answer nor a look-up afterwards could be had; the
+  // document may stand.
+  enum Status { Saved, Declined, Refused, Failed, Unknown } status = Failed;
   QString number;    // the number saved, or the renewed number the user declined
-  QString message;   // Refused / Failed: what to tell the user (may be empty when already told)
+  QString message;   // Refused / Failed / Unknown: what to tell the user (may be empty when already told)
   QString title;
   bool keepForm = false;   // Refused: by a stock or unit routine (see Refusal)
 };

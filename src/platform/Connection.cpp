@@ -1,6 +1,8 @@
 #include "platform/Connection.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QMutex>
 #include <QDir>
 #include <QFileInfo>
@@ -101,6 +103,15 @@ QVariant bindable(const QVariant& v) {
   return v;
 }
 
+// The application name of a server session: this process and a number no other connection has.
+QString sessionName() {
+  static QAtomicInt made;
+  return QStringLiteral("lorvan %1 %2 %3")
+      .arg(QCoreApplication::applicationPid())
+      .arg(made.fetchAndAddRelaxed(1))
+      .arg(QRandomGenerator::global()->generate64(), 0, 36);
+}
+
 void applyPostgres(QSqlDatabase& d, const Target& t, const QString& dbName) {
   d.setHostName(t.location);
   d.setDatabaseName(dbName);
@@ -166,10 +177,10 @@ bool Connection::open(const Target& target, bool create) {
 
   // libpq would end the host name at a NUL and connect to what stands before it.
   if (textcheck::firstUnsavable(target.location, textcheck::Lines::Single) >= 0) {
-    lastError_ = textcheck::unsavableMessage(QStringLiteral("服务器"));
+    lastError_ = textcheck::unusableHostMessage();
     return false;
   }
-  db_ = QSqlDatabase::addDatabase(pg::newDriver(), name_);
+  db_ = QSqlDatabase::addDatabase(pg::newDriver(sessionName()), name_);
   applyPostgres(db_, target, target.database);
   if (db_.open()) return true;
   lastError_ = errorText(db_.lastError());
@@ -182,7 +193,7 @@ bool Connection::open(const Target& target, bool create) {
   {
     const QString adminName = name_ + "-admin";
     {
-      QSqlDatabase admin = QSqlDatabase::addDatabase(pg::newDriver(), adminName);
+      QSqlDatabase admin = QSqlDatabase::addDatabase(pg::newDriver(sessionName()), adminName);
       applyPostgres(admin, target, QStringLiteral("postgres"));
       if (admin.open()) {
         {
@@ -267,6 +278,7 @@ void Connection::close() {
   if (pending_) pending_->conn = nullptr;
   pending_.reset();
   reconnectFailedAt_ = 0;
+  abandonedLeft_ = false;
   attached_.clear();
   setTransactionDepth(0);
   statements_.clear();
@@ -286,33 +298,8 @@ void Connection::begin() {
     return;
   }
   if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
-  injectFault(QStringLiteral("begin"));
+  beforeStatement(QStringLiteral("begin"));
   pg::deferBegin(db_.driver());
-}
-
-namespace {
-qint64 steadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-}  // namespace
-
-void Connection::ensureLive() const {
-  if (depth_ > 0 || !isPostgres() || !isOpen()) return;
-  PGconn* conn = clib::pgOf(const_cast<Connection&>(*this));
-  if (!pg::broken(conn)) return;
-  const bool silent = pg::silenced(conn);
-  QString reason;
-  if (!pg::reconnect(db_.driver(), &reason)) {
-    reconnectFailedAt_ = steadyMs();
-    if (reason.isEmpty()) reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    throw DbError(silent ? pg::silentMessage(target_.location) : pg::lostMessage(target_.location, reason), pg::lostCode());
-  }
-  reconnectFailedAt_ = 0;
-}
-
-bool Connection::reconnectBackingOff() const {
-  if (!reconnectFailedAt_ || !isPostgres() || !isOpen()) return false;
-  return steadyMs() - reconnectFailedAt_ < 15000 && pg::broken(clib::pgOf(const_cast<Connection&>(*this)));
 }
 
 bool Connection::endDeferred() { return isPostgres() && isOpen() && pg::takeDeferredBegin(db_.driver()); }
@@ -390,8 +377,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& binds) {
 }
 
 int Connection::execute(const QString& sql, const QVariantList& binds) {
-  textcheck::refuseUnsavable(binds);
-  injectFault(sql);
+  beforeStatement(sql, binds);
   if (runsDirect(sql, binds)) return prepare(sql, binds).numRowsAffected();
   QSqlQuery& q = run(sql, binds);
   const int n = q.numRowsAffected();
@@ -400,8 +386,7 @@ int Connection::execute(const QString& sql, const QVariantList& binds) {
 }
 
 QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
-  textcheck::refuseUnsavable(binds);
-  injectFault(sql);
+  beforeStatement(sql, binds);
   if (runsDirect(sql, binds)) return prepare(sql, binds);
   // The rows are read ahead, so the kept statement is free for the next call before the caller
   // reads them; look-ups return a row or a few. A longer result keeps its statement to itself.
@@ -424,8 +409,7 @@ QSqlQuery Connection::select(const QString& sql, const QVariantList& binds) {
 }
 
 QList<QVariantList> Connection::rows(const QString& sql, const QVariantList& binds) {
-  textcheck::refuseUnsavable(binds);
-  injectFault(sql);
+  beforeStatement(sql, binds);
   QSqlQuery& q = run(sql, binds);
   const int columns = q.record().count();
   QList<QVariantList> out;
@@ -440,8 +424,7 @@ QList<QVariantList> Connection::rows(const QString& sql, const QVariantList& bin
 
 
 QList<qint64> Connection::integers(const QString& sql, const QVariantList& binds) {
-  textcheck::refuseUnsavable(binds);
-  injectFault(sql);
+  beforeStatement(sql, binds);
   QList<qint64> out;
   if (isPostgres()) {
     QSqlQuery& q = run(sql, binds);
@@ -515,8 +498,7 @@ void Connection::endRead(const QString& sql, QSqlQuery& q) {
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& binds) {
-  textcheck::refuseUnsavable(binds);
-  injectFault(sql);
+  beforeStatement(sql, binds);
   if (runsDirect(sql, binds)) {
     QSqlQuery q = prepare(sql, binds);
     return q.next() ? q.value(0) : QVariant();

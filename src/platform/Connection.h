@@ -135,21 +135,38 @@ public:
   // after each run. Throws DbError.
   sqlite3_stmt* keptStatement(const QString& sql);
 
-  // Counts a statement sent on this connection's handle outside the calls above (db::streamRows),
-  // and throws DbError when the armed fault is due.
-  void injectFault(const QString& sql) const;
+  // The gate every statement passes before it goes, also one sent on this connection's handle
+  // outside the calls above (db::streamRows, db::DirectRead): text that cannot be saved among the
+  // values is refused, a read still on its way is taken in, and outside a transaction a connection
+  // to the server that has broken meanwhile is opened again (ensureLive) and the server session it
+  // left behind is ended. Throws DbError when the statement cannot go; a test's armed fault fires here.
+  void beforeStatement(const QString& sql, const QVariantList& binds = {}) const;
 
 private:
-  // Outside a transaction, a connection to the server that has broken meanwhile is opened again
-  // (with the session's settings) before the next statement goes; throws DbError when it cannot be.
+  // The reconnect: outside a transaction, a connection to the server that has broken meanwhile is
+  // opened again with the session's settings, and the session it had is ended before anything is
+  // read (it may hold locks, or still be committing what this program gave up on). Throws DbError
+  // naming the server when it cannot be.
   void ensureLive() const;
+  // The reconnect itself, without throwing: empty, or what to tell. Safe on another thread while
+  // nothing else uses the connection (a background read's reconnect runs so).
+  QString reopenLost(bool silent) const;
+  // Ends the server session left behind by the connection before it was opened again; empty, or
+  // what to tell (the session is then tried again before the next statement).
+  QString endAbandoned() const;
+  mutable bool abandonedLeft_ = false;
   // When the last reconnect failed (steady clock, ms): a background read waits a while before it
-  // tries again, so a server that is away does not hold the window at every poll.
+  // tries again, so a server that is away is not asked at every poll.
   mutable qint64 reconnectFailedAt_ = 0;
   bool reconnectBackingOff() const;
+  // The test-only fault injection of the gate.
+  void injectFault(const QString& sql) const;
   // Takes in the answer of a pending read (its `done` is queued), so the connection is free.
   void settle() const;
   void pollPending();
+  // The parts of readLater: the read sent and awaited; a background reconnect that has ended.
+  void sendRead(const QString& sql, const QVariantList& binds, ReadDone done);
+  void reconnected();
   mutable std::unique_ptr<PendingRead> pending_;
   QSqlQuery prepare(const QString& sql, const QVariantList& binds);
   // Whether a statement without values runs unkept: on PostgreSQL, which cannot prepare DDL or

@@ -47,6 +47,7 @@ void deliver(Connection::ReadDone done, Answer a) {
 }  // namespace
 
 PendingRead::~PendingRead() {
+  if (reconnect.joinable()) reconnect.join();
   notifier.reset();
   silence.reset();
   if (conn) PQclear(pg::lastResult(conn));
@@ -63,22 +64,52 @@ bool Connection::readLater(const QString& sql, const QVariantList& binds, ReadDo
     }
     return true;
   }
-  PGconn* conn = nullptr;
+  // The gate's checks, but for the reconnect, which must not hold this thread.
   try {
+    if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
     if (reconnectBackingOff()) throw DbError(pg::lostMessage(target_.location, {}), pg::lostCode());
     textcheck::refuseUnsavable(binds);
     injectFault(sql);
-    conn = clib::pgOf(*this);
   } catch (const DbError& e) {
     deliver(std::move(done), {{}, e.text});
     return true;
   }
+  PGconn* conn = clib::pgOf(*this);
+  const bool lost = pg::broken(conn);
+  if (!lost && !abandonedLeft_) {
+    sendRead(sql, binds, std::move(done));
+    return true;
+  }
+  pending_ = std::make_unique<PendingRead>();
+  pending_->sql = sql;
+  pending_->binds = binds;
+  pending_->done = std::move(done);
+  pending_->context = std::make_unique<QObject>();
+  PendingRead* p = pending_.get();
+  const bool silent = pg::silenced(conn);
+  p->reconnect = std::thread([this, p, lost, silent] {
+    p->reconnectFailure = lost ? reopenLost(silent) : endAbandoned();
+    QMetaObject::invokeMethod(p->context.get(), [this] { reconnected(); }, Qt::QueuedConnection);
+  });
+  return true;
+}
+
+void Connection::reconnected() {
+  if (!pending_ || !pending_->reconnect.joinable()) return;
+  std::unique_ptr<PendingRead> p = std::move(pending_);
+  p->reconnect.join();
+  if (!p->reconnectFailure.isEmpty()) deliver(std::move(p->done), {{}, p->reconnectFailure});
+  else sendRead(p->sql, p->binds, std::move(p->done));
+}
+
+void Connection::sendRead(const QString& sql, const QVariantList& binds, ReadDone done) {
+  PGconn* conn = clib::pgOf(*this);
   const clib::PgValues values(binds);
   pg::countRoundTrip();
   if (!PQsendQueryParams(conn, clib::numbered(sql).constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0) ||
       !pg::flush(conn)) {
     deliver(std::move(done), {{}, pg::failureOf(conn, nullptr).text});
-    return true;
+    return;
   }
   pending_ = std::make_unique<PendingRead>();
   pending_->conn = conn;
@@ -95,7 +126,6 @@ bool Connection::readLater(const QString& sql, const QVariantList& binds, ReadDo
     settle();
   });
   pending_->silence->start(int(pg::silenceLimit().count()));
-  return true;
 }
 
 void Connection::pollPending() {
@@ -108,6 +138,21 @@ void Connection::pollPending() {
 void Connection::settle() const {
   if (!pending_) return;
   std::unique_ptr<PendingRead> p = std::move(pending_);
+  if (p->reconnect.joinable()) {
+    // A statement of this thread comes while the read's reconnect is under way: it waits for it
+    // (within the limit), then the read goes and is answered before the statement.
+    p->reconnect.join();
+    if (!p->reconnectFailure.isEmpty()) {
+      deliver(std::move(p->done), {{}, p->reconnectFailure});
+      return;
+    }
+    PGconn* conn = clib::pgOf(const_cast<Connection&>(*this));
+    const clib::PgValues values(p->binds);
+    PGresult* r = pg::execParams(conn, clib::numbered(p->sql).constData(), values.count(), values.values());
+    deliver(std::move(p->done), answerOf(r, conn));
+    PQclear(r);
+    return;
+  }
   p->notifier.reset();
   p->silence.reset();
   PGresult* r = pg::lastResult(p->conn);

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
+#include <thread>
 
 #include "platform/Connection.h"
 
@@ -16,7 +17,15 @@ struct PendingRead {
   std::unique_ptr<QSocketNotifier> notifier;
   // Ends the wait when the server stays silent past the limit.
   std::unique_ptr<QTimer> silence;
-  // Reads out what is left of the answer (within the limit), so the connection takes statements again.
+  // A read that found its connection lost first opens it again on a thread of its own (the window
+  // goes on meanwhile), then is sent. Nothing else touches the connection until it has ended.
+  QString sql;
+  QVariantList binds;
+  std::thread reconnect;
+  QString reconnectFailure;          // set by that thread: empty when the connection is back
+  std::unique_ptr<QObject> context;  // where the thread says it has ended
+  // Waits for the reconnect, or reads out what is left of the answer (within the limit), so the
+  // connection takes statements again.
   ~PendingRead();
 };
 

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <libpq-fe.h>
 #include <limits>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -277,9 +279,15 @@ public:
       keys << key;
       values << value;
     }
-    // The session's settings go with the request, not as statements of their own afterwards.
+    // The session's settings go with the request, not as statements of their own afterwards. The
+    // server ends a session of ours left idle in a transaction past the limit on silence, and probes
+    // a client that has gone quiet, so a workstation that vanished holds no lock for long.
     add("client_encoding", QStringLiteral("UTF8"));
-    add("options", QStringLiteral("-c DateStyle=ISO"));
+    add("options", QStringLiteral("-c DateStyle=ISO -c idle_in_transaction_session_timeout=%1 -c tcp_keepalives_idle=10 "
+                                  "-c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 -c tcp_user_timeout=30000")
+                        .arg(std::max<qint64>(1000, silenceLimit().count())));
+    // A name of this connection's own: a session it abandons is told from any other on that server.
+    add("application_name", name_);
     std::vector<const char*> k, v;
     for (int i = 0; i < keys.size(); ++i) {
       k.push_back(keys.at(i).constData());
@@ -300,12 +308,14 @@ public:
     }
     // Statements are sent without blocking and awaited with a limit (platform/PgWait.h).
     PQsetnonblocking(conn_, 1);
+    pid_ = PQbackendPID(conn_);
     setOpen(true);
     setOpenError(false);
     return true;
   }
 
   // Opens the connection again with the same settings, after it was lost; the reason in lastError.
+  // The server session the lost connection had is remembered, to be ended (endAbandoned).
   bool reopen() {
     if (!conn_) return false;
     beginDeferred = false;
@@ -313,6 +323,8 @@ public:
       setLastError(QSqlError());
       return false;
     }
+    // libpq no longer tells the pid of a connection that has failed: it was kept as it opened.
+    if (pid_ > 0) abandoned_ = std::exchange(pid_, 0);
     forget(conn_);
     countRoundTrip();
     bool timedOut = false;
@@ -323,10 +335,53 @@ public:
       return false;
     }
     PQsetnonblocking(conn_, 1);
+    pid_ = PQbackendPID(conn_);
+    return true;
+  }
+
+  // Ends the server session a lost connection left behind, and waits (within the limit on silence)
+  // until it has gone: until then it may still hold locks, or still be committing a transaction this
+  // program has given up on. True when no such session is left; else the reason.
+  bool endAbandoned(QString* reason) {
+    if (abandoned_ <= 0) return true;
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return false;
+    const QByteArray pid = QByteArray::number(abandoned_);
+    const QByteArray app = name_.toUtf8();
+    const char* values[] = {pid.constData(), app.constData()};
+    const auto ask = [&](const char* sql) {
+      PGresult* r = execParams(conn_, sql, 2, values);
+      const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+      const bool row = ok && PQntuples(r) > 0;
+      if (!ok && reason) *reason = failureOf(conn_, r).text;
+      PQclear(r);
+      return ok ? std::optional<bool>(row) : std::nullopt;
+    };
+    // The pid alone could by now name another client's session: the application name is this connection's.
+    const char* present = "select 1 from pg_stat_activity where pid = $1::int and application_name = $2";
+    if (!ask("select pg_terminate_backend(pid) from pg_stat_activity where pid = $1::int and application_name = $2"))
+      return false;
+    const auto end = std::chrono::steady_clock::now() + silenceLimit();
+    for (;;) {
+      const std::optional<bool> still = ask(present);
+      if (!still) return false;
+      if (!*still) break;
+      if (std::chrono::steady_clock::now() >= end) {
+        if (reason)
+          *reason = QStringLiteral("服务器 %1 上中断的会话（进程 %2）在 %3 秒内没有结束")
+                        .arg(QString::fromUtf8(PQhost(conn_)))
+                        .arg(abandoned_)
+                        .arg((silenceLimit().count() + 999) / 1000);
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    abandoned_ = 0;
     return true;
   }
 
   void close() override {
+    pid_ = 0;
+    abandoned_ = 0;
     beginDeferred = false;
     if (conn_) forget(conn_);
     if (conn_) PQfinish(conn_);
@@ -372,6 +427,7 @@ public:
   }
 
   mutable bool beginDeferred = false;   // Connection::begin: the BEGIN goes with the next statement
+  QString name_;                        // the application name of this connection's sessions
 
   QString escapeIdentifier(const QString& identifier, IdentifierType type) const override {
     if (identifier.isEmpty() || isIdentifierEscaped(identifier, type)) return identifier;
@@ -391,11 +447,17 @@ private:
     return ok;
   }
   PGconn* conn_ = nullptr;
+  int pid_ = 0;         // the server session of the connection, as it opened
+  int abandoned_ = 0;   // the server session of a lost connection, until it is known to have ended
 };
 
 }  // namespace
 
-QSqlDriver* newDriver() { return new Driver; }
+QSqlDriver* newDriver(const QString& name) {
+  auto* driver = new Driver;
+  driver->name_ = name.left(63);
+  return driver;
+}
 
 namespace {
 const Driver* ours(const QSqlDriver* d) { return dynamic_cast<const Driver*>(d); }
@@ -423,6 +485,11 @@ bool reconnect(const QSqlDriver* d, QString* reason) {
   if (driver->reopen()) return true;
   if (reason) *reason = driver->lastError().databaseText().trimmed();
   return false;
+}
+
+bool endAbandoned(const QSqlDriver* d, QString* reason) {
+  auto* driver = const_cast<Driver*>(ours(d));
+  return !driver || driver->endAbandoned(reason);
 }
 
 qint64 roundTrips() { return trips.loadRelaxed(); }

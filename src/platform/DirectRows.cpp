@@ -32,8 +32,7 @@ sqlite3_stmt* prepareSqlite(sqlite3* h, const QString& sql) {
 }  // namespace
 
 DirectRead::DirectRead(Connection& c, const QString& sql, const QVariantList& binds) : binds_(binds) {
-  textcheck::refuseUnsavable(binds);
-  c.injectFault(sql);
+  c.beforeStatement(sql, binds);
   if (c.isSqlite()) {
     sqlite3* h = clib::sqliteOf(c);
     st_ = prepareSqlite(h, sql);
@@ -123,7 +122,7 @@ void DirectInsert::insert(const QVariantList& row) {
 
 void DirectInsert::step() {
   // The rows of a batch count as the one statement that a batch of bound values would be.
-  if (count_ % batch_ == 0) into_.injectFault(sql_);
+  if (count_ % batch_ == 0) into_.beforeStatement(sql_);
   if (sqlite3_step(st_) != SQLITE_DONE) {
     const DbError error(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st_))),
                         QString::number(sqlite3_extended_errcode(sqlite3_db_handle(st_))));

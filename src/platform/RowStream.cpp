@@ -119,7 +119,7 @@ public:
       const QString sql = full ? fullText_ : insertText(table_, columns_, rows);
       Statement once{full ? nullptr : prepare(sql.toUtf8())};
       sqlite3_stmt* st = full ? full_ : once.st;
-      into_.injectFault(sql);
+      into_.beforeStatement(sql);
       int k = 0;
       for (int i = 0; i < rows; ++i)
         for (int c = 0; c < width_; ++c)
@@ -209,8 +209,7 @@ int streamRows(Connection& from, const QString& select, const QVariantList& bind
   if (!from.isPostgres() || !into.isSqlite()) throw DbError(QStringLiteral("streamRows: PostgreSQL into SQLite"));
   Writer out(into, table, columns);
   Reading in(clib::pgOf(from));
-  textcheck::refuseUnsavable(binds);
-  from.injectFault(select);
+  from.beforeStatement(select, binds);
   from.sendDeferredBegin();
   in.start(clib::numbered(select), binds);
   while (PGresult* r = in.next()) {

@@ -25,6 +25,8 @@ qsizetype firstUnsavable(QStringView text, Lines lines) {
   return -1;
 }
 
+QString unusableHostMessage() { return QStringLiteral("服务器名称中含有控制字符，无法使用，请重新输入服务器名称！"); }
+
 QString unsavableMessage(const QString& box) {
   const QString where = box.isEmpty() ? QStringLiteral("文本") : QStringLiteral("「%1」").arg(box);
   return where + QStringLiteral("中含有不能保存的控制字符，请删除后再保存！");

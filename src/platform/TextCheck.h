@@ -18,6 +18,9 @@ qsizetype firstUnsavable(QStringView text, Lines lines = Lines::Multi);
 // "「客户名称」中含有…"; without a box: "文本中含有…".
 QString unsavableMessage(const QString& box = {});
 
+// A server name holding such a character: it cannot be used to connect.
+QString unusableHostMessage();
+
 // Throws db::DbError with unsavableMessage() when the text, or any text among the values, holds
 // such a character (every line break allowed). Bytes and other values are not text and pass.
 void refuseUnsavable(QStringView text);

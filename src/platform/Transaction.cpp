@@ -27,7 +27,7 @@ void Transaction::commit() {
     if (level_ == 0) {
       // A transaction that sent nothing has nothing to commit.
       if (conn_.endDeferred())
-        conn_.injectFault(QStringLiteral("commit"));
+        conn_.beforeStatement(QStringLiteral("commit"));
       else
         conn_.execute(QStringLiteral("commit"));
     } else

@@ -183,7 +183,7 @@ void ALogin::serverFailed(const QString& reason) {
 bool ALogin::hostRefused(const QString& name) {
   if (textcheck::firstUnsavable(name, textcheck::Lines::Single) < 0) return false;
   // Refused before any connection: libpq would read the name only up to a NUL.
-  ui::msgBox(textcheck::unsavableMessage(QStringLiteral("服务器")), titleLogin);
+  ui::msgBox(textcheck::unusableHostMessage(), titleLogin);
   return true;
 }
 

@@ -18,8 +18,10 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/PgWait.h"
+#include "platform/Transaction.h"
 #include "purchasing/PurchaseFixture.h"
 #include "purchasing/shouhuo.h"
+#include "sales/SalesFixture.h"
 #include "shell/ALogin.h"
 #include "support/DelayProxy.h"
 #include "support/FormTest.h"
@@ -68,6 +70,23 @@ class ServerNetworkTest : public testing::FormTest {
     QCOMPARE(count("Csouhuo"), stored ? 2 : 0);
     QCOMPARE(fixture::stockOf(dbs->business, "G1", "成品仓"), stored ? 5.0 : 0.0);
   }
+  // The longest time the window's thread went without handling its events while `action` ran.
+  static qint64 longestStall(const std::function<void()>& action) {
+    qint64 longest = 0;
+    QElapsedTimer gap;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+    gap.start();
+    watch.start(10);
+    action();
+    watch.stop();
+    return std::max(longest, gap.elapsed());
+  }
+  // Another workstation, straight to the server: an invoice of 2 G1 out of 成品仓.
+  docs::SaveOutcome otherWorkstationsInvoice() {
+    fixture::seedSales(dbs->business);
+    return fixture::saveInvoice(dbs->business, fixture::invoiceHeader(), {fixture::receiptLine("G1", "螺丝 M6", 2, 1.5)});
+  }
   // Runs `action` and returns how long the window's thread was held by it.
   static qint64 heldFor(const std::function<void()>& action) {
     QElapsedTimer clock;
@@ -95,7 +114,10 @@ private slots:
     if (!dbs) return;   // skipped
     db::pg::setSilenceLimit(0ms);
     db::Connection::disarmFaults();
-    if (relay) relay->setSilent(false);
+    if (relay) {
+      relay->setSilent(false);
+      relay->setRefusing(false);
+    }
     Forms::unloadAll();
     QCoreApplication::processEvents();
     app::session().detach(relayed, dbs->work);
@@ -221,6 +243,135 @@ private slots:
     QVERIFY2(tick < 1000, qPrintable(QString::number(tick)));
     QTRY_VERIFY_WITH_TIMEOUT(!centre->polling(), kLimit.count() + kSlack);
     relay->setSilent(false);
+    Forms::unload(QStringLiteral("Gsxxzx"));
+    other.close();
+  }
+
+  // A COMMIT the server is still working on at the limit, whose cancel never arrives: the program
+  // gives up, and its old session is ended before the index is read, so what the person is told is
+  // what stands. The same lines pressed again are stored once.
+  void aCommitThatOutlivesTheLimitIsToldTruly() {
+    dbs->business.execute(QStringLiteral(
+        "create function lv_slow_check() returns trigger language plpgsql as $$ begin perform pg_sleep(3); return null; end $$"));
+    dbs->business.execute(QStringLiteral("create constraint trigger lv_slow_check after insert on SearchDG deferrable "
+                                         "initially deferred for each row execute function lv_slow_check()"));
+    shouhuo* f = typedReceipt();
+    db::pg::setSilenceLimit(kLimit);
+    relay->dropCancels(true);
+    driver->clear();
+    const qint64 save = heldFor([&] { testing::click(f, "Command4"); });
+    QVERIFY2(save < kLimit.count() + kSlack, qPrintable(QString::number(save)));
+    const QString told = driver->texts().join('\n');
+    // Whatever the old session would have come to, it has ended: nothing changes after the answer.
+    QTest::qWait(3500 - int(save));
+    const bool stands = count("SearchDG") == 1;
+    verifyStored(stands);
+    QVERIFY2(stands ? !told.contains(QStringLiteral("失败")) : told.startsWith(QStringLiteral("保存失败：服务器 127.0.0.1 没有响应")),
+             qPrintable(told));
+    dbs->business.execute(QStringLiteral("drop trigger lv_slow_check on SearchDG"));
+    relay->dropCancels(false);
+    db::pg::setSilenceLimit(0ms);
+    driver->clear();
+    testing::click(f, "Command4");
+    verifyStored(true);
+  }
+
+  // COMMIT's answer lost, and the server out of reach for the look-up: the person is told that it
+  // cannot be known, never that it failed. Once the server is back, the next press finds it stored
+  // and stores nothing twice.
+  void aLookUpThatFailsSaysItCannotBeKnown() {
+    shouhuo* f = typedReceipt();
+    driver->clear();
+    relay->setRefusing(true);
+    relay->cutWhenSent("commit", Cut::AfterAnswer);
+    testing::click(f, "Command4");
+    QVERIFY(relay->cutDone());
+    QVERIFY2(driver->lastText().startsWith(QStringLiteral("无法确认单据 ") + first + QStringLiteral(" 是否已保存")),
+             qPrintable(driver->lastText()));
+    QVERIFY(!driver->texts().join('\n').contains(QStringLiteral("失败")));
+    QCOMPARE(firstCode(f), QStringLiteral("G1"));
+    relay->setRefusing(false);
+    driver->clear();
+    testing::click(f, "Command4");
+    verifyStored(true);
+    QCOMPARE(driver->texts(), QStringList{QStringLiteral("单据 %1 已经保存，不再重复保存。").arg(first)});
+    QCOMPARE(shownNumber(f), second);
+    QCOMPARE(firstCode(f), QString());
+  }
+
+  // A save's round trip dropped before COMMIT while the server keeps its side of the connection:
+  // its session, idle in a transaction, holds the number and the stock rows. The next press on the
+  // kept lines ends it and stores the receipt once, within the limit; another workstation's invoice
+  // of the same goods goes through. Stock is exact.
+  void aSessionLeftBehindIsEnded_data() {
+    QTest::addColumn<QByteArray>("needle");
+    QTest::newRow("between the statements") << QByteArray("insert into SearchDG");
+    QTest::newRow("before COMMIT") << QByteArray("commit");
+  }
+  void aSessionLeftBehindIsEnded() {
+    QFETCH(QByteArray, needle);
+    shouhuo* f = typedReceipt();
+    relay->keepServerSide(true);
+    relay->cutWhenSent(needle, Cut::Before);
+    driver->clear();
+    testing::click(f, "Command4");
+    QVERIFY(relay->cutDone());
+    QVERIFY2(driver->lastText().startsWith(QStringLiteral("保存失败：")), qPrintable(driver->lastText()));
+    QCOMPARE(firstCode(f), QStringLiteral("G1"));
+    db::pg::setSilenceLimit(kLimit);
+    driver->clear();
+    const qint64 again = heldFor([&] { testing::click(f, "Command4"); });
+    QVERIFY2(again < kLimit.count() + kSlack, qPrintable(QString::number(again)));
+    QVERIFY2(driver->messages.isEmpty(), qPrintable(driver->texts().join('\n')));
+    verifyStored(true);
+    QCOMPARE(shownNumber(f), second);
+    QCOMPARE(otherWorkstationsInvoice().status, docs::SaveOutcome::Saved);
+    QCOMPARE(fixture::stockOf(dbs->business, "G1", "成品仓"), 3.0);
+    QCOMPARE(fixture::stockOf(dbs->business, "G3", "成品仓"), 2.0);
+  }
+
+  // A workstation that vanished in the middle of a transaction and never comes back: the server
+  // itself ends the session once it has sat idle past the limit, and another workstation goes on.
+  void theServerEndsASessionIdleInATransaction() {
+    db::pg::setSilenceLimit(1000ms);
+    db::Connection gone;
+    db::Target through = dbs->businessTarget;
+    through.port = relay->port();
+    QVERIFY2(gone.open(through, false), qPrintable(gone.lastError()));
+    db::pg::setSilenceLimit(0ms);
+    const double before = fixture::stockOf(dbs->business, "G1");
+    {
+      db::Transaction tx(gone);
+      gone.execute(QStringLiteral("update kuchun set 库存数量 = 库存数量 + 1 where 货品编码 = ?"), {QStringLiteral("G1")});
+      relay->keepServerSide(true);
+      relay->cutAll();
+      QElapsedTimer waited;
+      waited.start();
+      dbs->business.execute(QStringLiteral("update kuchun set 库存数量 = 库存数量 + 10 where 货品编码 = ?"), {QStringLiteral("G1")});
+      QVERIFY2(waited.elapsed() < 1000 + kSlack, qPrintable(QString::number(waited.elapsed())));
+    }
+    QCOMPARE(fixture::stockOf(dbs->business, "G1"), before + 10);
+  }
+
+  // A server that takes connections and never answers, while the program sits logged in with its
+  // message centre polling: the window is never held, nothing is shown, and once the server answers
+  // again a message sent to this workstation arrives.
+  void aSilentServerNeverPausesTheWindow() {
+    db::Connection other;
+    dbs->openAnother(other);
+    const int own = login::addOnlineUser(other, QStringLiteral("高级管理员　来自　PC1"));
+    auto* centre = static_cast<Gsxxzx*>(Forms::show(QStringLiteral("Gsxxzx")));
+    centre->setOnline(own, QStringLiteral("高级管理员　来自　PC1"));
+    QTRY_VERIFY(!centre->polling());
+    db::pg::setSilenceLimit(kLimit);
+    driver->clear();
+    relay->setSilent(true);
+    const qint64 stall = longestStall([] { QTest::qWait(25000); });
+    QVERIFY2(stall < 1000, qPrintable(QString::number(stall)));
+    QVERIFY2(driver->messages.isEmpty(), qPrintable(driver->texts().join('\n')));
+    relay->setSilent(false);
+    QVERIFY(online::deliver(other, own, QStringLiteral("发消息人:张三\n服务器回来了")));
+    QTRY_COMPARE_WITH_TIMEOUT(driver->texts(), QStringList{QStringLiteral("发消息人:张三\n服务器回来了")}, 25000);
     Forms::unload(QStringLiteral("Gsxxzx"));
     other.close();
   }

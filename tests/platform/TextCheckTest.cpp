@@ -113,7 +113,7 @@ private slots:
     // A server host name is refused before any connection is tried.
     db::Connection other;
     QVERIFY(!other.open({db::Engine::Postgres, QStringLiteral("127.0.0.1") + text, QStringLiteral("lorvan"), 1}));
-    QCOMPARE(other.lastError(), QStringLiteral("「服务器」中含有不能保存的控制字符，请删除后再保存！"));
+    QCOMPARE(other.lastError(), QStringLiteral("服务器名称中含有控制字符，无法使用，请重新输入服务器名称！"));
     QVERIFY(!other.isOpen());
   }
 

@@ -36,7 +36,7 @@ const QString admin = QStringLiteral("高级管理员");
 // A loopback port where nothing listens: a remote host that cannot be reached, at once.
 const QByteArray closedPort = "1";
 
-const QString hostRefused = textcheck::unsavableMessage(QStringLiteral("服务器"));
+const QString hostRefused = QStringLiteral("服务器名称中含有控制字符，无法使用，请重新输入服务器名称！");
 
 // A loopback port that listens and never answers: whether anything tried to connect to it.
 class Listener {
@@ -594,7 +594,7 @@ private slots:
 
     const QHash<QString, qint64> most{{"login window", 10}, {"login", 16}, {"message-centre tick", 1},
                                       {"first receipt save (200 lines)", 13}, {"later receipt save (200 lines)", 13},
-                                      {"open a receipt by number", 8}, {"previous receipt", 4}, {"logout", 4}};
+                                      {"open a receipt by number", 8}, {"previous receipt", 4}, {"logout", 3}};
     for (const auto& [name, cost] : table)
       QVERIFY2(cost.trips <= most.value(QString::fromLatin1(name)), qPrintable(QStringLiteral("%1: %2").arg(name).arg(cost.trips)));
     Clock::setFixed({});

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -9,6 +10,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace testing {
@@ -16,7 +18,7 @@ namespace testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kMostConnections = 16;
+constexpr int kMostConnections = 256;
 constexpr auto kLifetime = std::chrono::minutes(10);
 
 struct Chunk {
@@ -30,7 +32,14 @@ struct Pair {
   bool serverSpokeLast = true;
   bool closed = false;
   bool dropAnswer = false;   // the server's next answer is lost with the connection
+  bool first = true;         // nothing has come from the program yet
 };
+
+// A PostgreSQL cancel request: length 16, then the code 80877102.
+bool isCancelRequest(const char* b, ssize_t n) {
+  static const unsigned char head[8] = {0, 0, 0, 16, 0x04, 0xd2, 0x16, 0x2e};
+  return n == 16 && std::memcmp(b, head, sizeof head) == 0;
+}
 
 sockaddr_in loopback(int port) {
   sockaddr_in a{};
@@ -95,10 +104,13 @@ void DelayProxy::run() {
   pairs.reserve(kMostConnections);
   const auto started = Clock::now();
   const auto delay = std::chrono::milliseconds(delayMs_);
-  const auto closePair = [](Pair& p) {
+  std::vector<int> held;   // servers' sides kept open after the program's side went
+  // `fromProgram`: the program's side is what went (a cut, or the program closed it).
+  const auto closePair = [&](Pair& p, bool fromProgram = true) {
     p.closed = true;
     ::close(p.client);
-    ::close(p.server);
+    if (fromProgram && keepServerSide_) held.push_back(p.server);
+    else ::close(p.server);
   };
   while (!stop_ && Clock::now() - started < kLifetime) {
     if (cutAll_.exchange(false))
@@ -125,13 +137,15 @@ void DelayProxy::run() {
     const size_t polled = pairs.size();
     if ((fds[0].revents & POLLIN) && pairs.size() < size_t(kMostConnections)) {
       const int client = ::accept(listen_, nullptr, nullptr);
-      if (client >= 0) {
+      if (client >= 0 && refusing_) {
+        ::close(client);
+      } else if (client >= 0) {
         const int server = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in to = loopback(target_);
         if (server >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
           noDelay(client);
           noDelay(server);
-          pairs.push_back({client, server, {}, {}, true, false});
+          pairs.push_back({client, server, {}, {}, true, false, false, true});
         } else {
           ::close(client);
           if (server >= 0) ::close(server);
@@ -144,11 +158,15 @@ void DelayProxy::run() {
       if (p.closed) continue;
       const pollfd& c = fds[f++];
       const pollfd& s = fds[f++];
+      bool serverWent = false;
       char buffer[65536];
       if (c.revents & (POLLIN | POLLHUP | POLLERR)) {
         const ssize_t n = ::recv(p.client, buffer, sizeof buffer, 0);
         if (n <= 0) p.closed = true;
-        else {
+        else if (std::exchange(p.first, false) && dropCancels_ && isCancelRequest(buffer, n)) {
+          closePair(p, false);
+          continue;
+        } else {
           if (p.serverSpokeLast) ++turns_;
           p.serverSpokeLast = false;
           bool cutBefore = false;
@@ -170,8 +188,10 @@ void DelayProxy::run() {
       }
       if (!p.closed && (s.revents & (POLLIN | POLLHUP | POLLERR))) {
         const ssize_t n = ::recv(p.server, buffer, sizeof buffer, 0);
-        if (n <= 0) p.closed = true;
-        else if (p.dropAnswer) {
+        if (n <= 0) {
+          p.closed = true;
+          serverWent = true;
+        } else if (p.dropAnswer) {
           // The server has answered the chunk that was to be cut after: the answer is lost.
           cutDone_ = true;
           closePair(p);
@@ -182,7 +202,7 @@ void DelayProxy::run() {
         }
       }
       if (!p.closed && (!flush(p.server, p.toServer, Clock::now()) || !flush(p.client, p.toClient, Clock::now()))) p.closed = true;
-      if (p.closed) closePair(p);
+      if (p.closed) closePair(p, !serverWent);
     }
   }
   for (Pair& p : pairs)
@@ -190,6 +210,7 @@ void DelayProxy::run() {
       ::close(p.client);
       ::close(p.server);
     }
+  for (int fd : held) ::close(fd);
 }
 
 }  // namespace testing

@@ -38,13 +38,22 @@ public:
   // While silent, nothing passes either way and no new connection is answered, yet every socket
   // stays open: a server that has stopped answering behind a network that has not noticed.
   void setSilent(bool silent) { silent_ = silent; }
+  // While refusing, a new connection is closed as soon as it is taken: a server that is down.
+  void setRefusing(bool refusing) { refusing_ = refusing; }
+  // While kept, a connection dropped on the program's side (a cut, or the program closing it) stays
+  // open on the server's side, never written to or closed until the relay ends: the server never
+  // learns that the program left, as behind a firewall that lost the flow.
+  void keepServerSide(bool keep) { keepServerSide_ = keep; }
+  // While dropping, a cancel request never reaches the server: a statement it meant to stop goes on.
+  void dropCancels(bool drop) { dropCancels_ = drop; }
 
 private:
   void run();
   std::mutex cutLock_;
   QByteArray needle_;
   Cut how_ = Cut::Before;
-  std::atomic<bool> cutAll_{false}, cutDone_{false}, silent_{false};
+  std::atomic<bool> cutAll_{false}, cutDone_{false}, silent_{false}, refusing_{false}, keepServerSide_{false},
+      dropCancels_{false};
   int listen_ = -1, port_ = 0, target_, delayMs_;
   std::atomic<bool> stop_{false};
   std::atomic<qint64> turns_{0};

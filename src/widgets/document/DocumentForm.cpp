@@ -589,6 +589,7 @@ NumberedDocument::SaveEnd DocumentForm::saveDocument() {
     ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
     return SaveEnd::Stopped;
   }
+  if (const auto settled = doc_.settleUnknown()) return *settled;
   db::Connection& business = app::mainConnection();
   const SaveOutcome out = docs::saveDocument(
       business, *type_, header(), [this](const QString& renewed) { return doc_.renumberAgreed(renewed); },

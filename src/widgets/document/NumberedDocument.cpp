@@ -99,7 +99,24 @@ bool NumberedDocument::renumberAgreed(const QString& renewed) {
   return a == ui::Answer::Yes || a == ui::Answer::Ok;
 }
 
+std::optional<NumberedDocument::SaveEnd> NumberedDocument::settleUnknown() {
+  if (unknown_.isEmpty()) return std::nullopt;
+  try {
+    if (!isStored(app::mainConnection(), unknown_)) {
+      unknown_.clear();
+      return std::nullopt;
+    }
+  } catch (const db::DbError& e) {
+    ui::msgBox(unknownOutcome(QStringLiteral("保存"), unknown_, e.text), QStringLiteral("保存"));
+    return SaveEnd::Stopped;
+  }
+  const QString number = std::exchange(unknown_, QString());
+  ui::msgBox(QStringLiteral("单据 %1 已经保存，不再重复保存。").arg(number), QStringLiteral("保存"));
+  return finish({SaveOutcome::Saved, number, {}, {}});
+}
+
 NumberedDocument::SaveEnd NumberedDocument::finish(const SaveOutcome& out) {
+  unknown_.clear();
   switch (out.status) {
     case SaveOutcome::Saved:
       break;
@@ -109,6 +126,11 @@ NumberedDocument::SaveEnd NumberedDocument::finish(const SaveOutcome& out) {
     case SaveOutcome::Refused:
     case SaveOutcome::Failed:
       // Nothing was stored: the window stays open with its lines to be mended.
+      if (!out.message.isEmpty()) ui::msgBox(out.message, out.title);
+      return SaveEnd::Stopped;
+    case SaveOutcome::Unknown:
+      // It may stand: the lines stay, and the next save asks the index before it stores anything.
+      unknown_ = out.number;
       if (!out.message.isEmpty()) ui::msgBox(out.message, out.title);
       return SaveEnd::Stopped;
   }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "core/DocumentIndex.h"
 
@@ -74,8 +75,13 @@ public:
   bool renumberAgreed(const QString& renewed);
   enum class SaveEnd { Saved, Declined, Stopped };
   // Shows what a save came to: the window ready for the next document, or the renewed number
-  // declined, or the message of a refused or failed save (the lines stay to be mended).
+  // declined, or the message of a refused or failed save (the lines stay to be mended), or of one
+  // whose outcome could not be known.
   SaveEnd finish(const SaveOutcome& outcome);
+  // Before a save: when the last save's outcome could not be known, the index is asked first, so
+  // the same lines are never stored twice. A stored one ends as saved; a look-up that fails again
+  // is told and stops the save; otherwise (nothing, or not stored) the save goes on.
+  std::optional<SaveEnd> settleUnknown();
 
   // Deletes the shown saved document `number`: asks first (default no), runs `erase` in one
   // transaction, and shows the one before it. `ready`, when given, checks the header after the
@@ -103,6 +109,7 @@ private:
   bool closingAsked_ = false;
   QString loaded_;
   QDate loadedDate_;
+  QString unknown_;   // the number of a save whose outcome could not be known
 };
 
 }  // namespace docs

@@ -581,6 +581,7 @@ docs::NumberedDocument::SaveEnd SettlementForm::saveSettlement() {
     ui::msgBox(QStringLiteral("保存失败：数据库未连接"), QStringLiteral("保存"));
     return docs::NumberedDocument::SaveEnd::Stopped;
   }
+  if (const auto settled = doc_.settleUnknown()) return *settled;
   // The lines as the grid shows them: every change to the buffer is shown again at once.
   const docs::SaveOutcome out = settle::save(app::mainConnection(), kind_, header(), lines(),
                                              [this](const QString& renewed) { return doc_.renumberAgreed(renewed); });
