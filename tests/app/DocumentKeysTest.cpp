@@ -252,18 +252,64 @@ private slots:
     QCOMPARE(openForms().size(), before.size() + 1);
   }
 
-  // F2 in a line cell opens the cell's editor, not the window a menu gives F2 to.
-  void f2EditsTheLineCell() {
+  // A key the grid or a header box uses stays with it while it has the focus, rather than opening
+  // the window the main menu gives that key to: F2 in a line cell opens its editor, F4 in a header
+  // box opens its list.
+  void menuKeysStayWithTheFocusedControl_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("opens");   // an editor or a list opens (a settlement's first cell takes no entry)
+    QTest::newRow("F2 in a line cell") << "shouhuo" << "MSHFlexGrid1" << int(Qt::Key_F2) << true;
+    QTest::newRow("F2 in a settlement line") << "FuKuan" << "MSHFlexGrid1" << int(Qt::Key_F2) << false;
+    QTest::newRow("F4 in the supplier list") << "shouhuo" << "Combo1" << int(Qt::Key_F4) << true;
+    QTest::newRow("F4 in a typed warehouse") << "CKdiaobo" << "Text4" << int(Qt::Key_F4) << true;
+  }
+  void menuKeysStayWithTheFocusedControl() {
+    QFETCH(QString, form);
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(bool, opens);
     LoggedIn fx;
-    QWidget* w = Forms::show(QStringLiteral("shouhuo"));
+    QWidget* w = Forms::show(form);
     settle();
     const QStringList before = openForms();
-    QAbstractItemView* grid = gridOf(w);
-    grid->setFocus(Qt::TabFocusReason);
-    grid->setCurrentIndex(grid->model()->index(0, 0));
-    press(Qt::Key_F2);
+    QWidget* c = testing::control(w, control);
+    c->setFocus(Qt::TabFocusReason);
+    if (auto* grid = qobject_cast<QAbstractItemView*>(c)) grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(c, Qt::Key(key));
+    settle();
     QCOMPARE(openForms(), before);
-    QVERIFY2(qobject_cast<QLineEdit*>(focus()) && grid->isAncestorOf(focus()), qPrintable(focusName()));
+    const bool editing = qobject_cast<QLineEdit*>(focus()) && gridOf(w)->isAncestorOf(focus());
+    QVERIFY2(!opens || editing || QApplication::activePopupWidget(), qPrintable(focusName()));
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  // Tab walks the header as it reads, row by row and left to right, into the lines (a date box
+  // walks its year, month and day on the way).
+  void tabFollowsTheReadingOrder_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("purchase order") << "CgDinDan"
+                                    << QStringList{"Combo1", "DTPicker1", "Text2", "Text1", "DTPicker2", "Combo3", "Combo2", "MSHFlexGrid1"};
+    QTest::newRow("sales invoice") << "XSkaidan"
+                                   << QStringList{"Combo1", "DTPicker1", "Combo2", "Text1", "Text8", "DTPicker2", "Combo3", "Combo4",
+                                                  "MSHFlexGrid1"};
+    QTest::newRow("receipt of payment") << "XSsoukuan"
+                                        << QStringList{"Combo1", "DTPicker1", "Combo3", "Text1", "Text4", "Text2", "Text5", "MSHFlexGrid1"};
+  }
+  void tabFollowsTheReadingOrder() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, order);
+    LoggedIn fx;
+    Forms::show(form);
+    settle();
+    QStringList walked{focusName()};
+    for (int i = 0; i < 4 * order.size() && walked.size() < order.size(); ++i) {
+      press(Qt::Key_Tab);
+      if (focusName() != walked.last()) walked << focusName();   // a date takes a Tab per part
+    }
+    QCOMPARE(walked, order);
   }
 
   // The settlement prints show the amount typed in the header as money, as their lines do.

@@ -148,7 +148,10 @@ DocumentKeys::DocumentKeys(QWidget* form, QGridLayout* header, QAbstractItemView
   grid->installEventFilter(this);
 }
 
-void DocumentKeys::focusFirstBox() const {
+void DocumentKeys::focusFirstBox() {
+  // A window still loading takes the focus as it shows, so the window in front keeps it meanwhile.
+  focusOnShow_ = !form_->isVisible();
+  if (focusOnShow_) return;
   for (QWidget* box : boxes_)
     if (takesValue(form_, box)) {
       box->setFocus(Qt::TabFocusReason);
@@ -156,8 +159,12 @@ void DocumentKeys::focusFirstBox() const {
     }
 }
 
+QList<QWidget*>::const_iterator DocumentKeys::headerBoxOf(const QWidget* focus) const {
+  return std::find_if(boxes_.cbegin(), boxes_.cend(), [focus](const QWidget* b) { return focus && (b == focus || b->isAncestorOf(focus)); });
+}
+
 bool DocumentKeys::enterInHeader(QWidget* focus) const {
-  const auto at = std::find_if(boxes_.cbegin(), boxes_.cend(), [focus](QWidget* b) { return b == focus || b->isAncestorOf(focus); });
+  const auto at = headerBoxOf(focus);
   if (at == boxes_.cend()) return false;
   const auto next = std::find_if(at + 1, boxes_.cend(), [this](const QWidget* b) { return takesValue(form_, b); });
   if (next != boxes_.cend())
@@ -182,6 +189,7 @@ bool DocumentKeys::tabInGrid(bool forward) const {
 }
 
 bool DocumentKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == form_ && event->type() == QEvent::Show && focusOnShow_) focusFirstBox();
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (watched == grid_) {
@@ -195,10 +203,15 @@ bool DocumentKeys::eventFilter(QObject* watched, QEvent* event) {
       return tabInGrid(false);
     return key->key() == Qt::Key_Tab && tabInGrid(true);
   }
-  // The form sees a key its focused control left alone.
-  if (event->type() != QEvent::KeyPress || !plainKey(key, {}) || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-    return false;
   QWidget* focus = QApplication::focusWidget();
+  if (event->type() == QEvent::ShortcutOverride) {
+    // F4 opens the list or calendar of the header box that has the focus, not a window of the menu.
+    if (headerBoxOf(focus) == boxes_.cend() || key->key() != Qt::Key_F4 || !plainKey(key, {})) return false;
+    key->accept();
+    return true;
+  }
+  // The form sees a key its focused control left alone.
+  if (!plainKey(key, {}) || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) return false;
   if (!focus || !form_->isAncestorOf(focus) || grid_->isAncestorOf(focus) || focus == grid_) return false;
   if (auto* button = qobject_cast<QPushButton*>(focus)) {
     if (!button->isVisible() || !button->isEnabled()) return false;

@@ -8,7 +8,8 @@
 // - Enter on a button does what its click does.
 // - In the lines, Tab from the last cell of the last line to fill leaves the grid for the buttons,
 //   and Shift+Tab from its first cell goes back to the header; the keys the grid edits with stay
-//   with it rather than reaching the main window's shortcuts (F2 edits a cell).
+//   with it rather than reaching the main window's shortcuts (F2 edits a cell), as F4 stays with a
+//   header box (it opens the box's list).
 #include <QList>
 #include <QObject>
 #include <functional>
@@ -34,13 +35,14 @@ public:
   // in the first cell to fill.
   DocumentKeys(QWidget* form, QGridLayout* header, QAbstractItemView* grid, const QList<QLayout*>& after,
                std::function<int()> lastRow, std::function<void()> intoLines);
-  // The first header box that takes a value takes the focus.
-  void focusFirstBox() const;
+  // The first header box that takes a value takes the focus (a hidden window's as it shows).
+  void focusFirstBox();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  QList<QWidget*>::const_iterator headerBoxOf(const QWidget* focus) const;   // the box holding it, or end
   bool enterInHeader(QWidget* focus) const;
   bool tabInGrid(bool forward) const;
   QWidget* form_;
@@ -48,6 +50,7 @@ private:
   QList<QWidget*> boxes_;   // the header's boxes in reading order
   std::function<int()> lastRow_;
   std::function<void()> intoLines_;
+  bool focusOnShow_ = false;
 };
 
 }  // namespace docs
