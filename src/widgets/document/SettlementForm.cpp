@@ -69,7 +69,6 @@ QList<HeaderField> settlementParts(const SettlementKind& k) {
   discount.pattern = amountPattern;
   discount.print = QStringLiteral("发票类型");   // the layout shows it beside "折扣金额:"
   discount.printTrimmed = true;
-  discount.printedAsMoney = true;
   HeaderField remark = textField(kRemark, QStringLiteral("备注:"), QStringLiteral("Label8"), QStringLiteral("Text5"), 3, 0);
   remark.maxLength = 48;
   remark.span = 3;
