@@ -1,5 +1,6 @@
 #include "widgets/document/DocumentKeys.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -7,7 +8,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
@@ -20,7 +20,7 @@ namespace {
 
 // The control of a header cell that takes the focus by Tab: the widget, or the first of its own
 // controls that does. A list's choice held in a box is reached once: in the box where it can be
-// typed, else in the list, whose keys move through it.
+// typed, else in the list, whose keys move through it; the other of the two is left to the mouse.
 QWidget* tabTarget(QWidget* w) {
   if (auto* choice = dynamic_cast<ChoiceField*>(w); choice && choice->box()) {
     const bool typed = !choice->box()->isReadOnly();
@@ -79,6 +79,22 @@ int shownColumn(const QAbstractItemView* view, int step) {
   return -1;
 }
 
+// A key that moves through a closed list: an arrow, a page, its ends, or a letter it looks up.
+bool movesThrough(const QKeyEvent* key) {
+  if (!plainKey(key, Qt::ShiftModifier)) return false;
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      return !key->text().isEmpty() && key->text().at(0).isPrint() && !key->text().at(0).isSpace();
+  }
+}
+
 class EntryGuard : public QObject {
 public:
   EntryGuard(QComboBox* list, const QString& entry) : QObject(list), list_(list), entry_(entry) {}
@@ -92,7 +108,7 @@ protected:
       emit list_->activated(list_->currentIndex());
       return true;
     }
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || !plainKey(key, Qt::ShiftModifier)) return false;
+    if (!movesThrough(key)) return false;
     // The list moves as it would, quietly; the choice is told unless it is the entry.
     const int before = list_->currentIndex();
     {

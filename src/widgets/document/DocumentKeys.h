@@ -31,8 +31,8 @@ void opensOnEnterOnly(QComboBox* list, const QString& entry);
 class DocumentKeys : public QObject {
 public:
   // `header` lays out the header's boxes; `after` lay out the controls after the lines (buttons,
-  // then links), which Tab reaches in their order. `lastRow` is the last line a person fills; `intoLines` puts the focus
-  // in the first cell to fill.
+  // then links), which Tab reaches in their order. `lastRow` is the last line a person fills;
+  // `intoLines` puts the focus in the first cell to fill.
   DocumentKeys(QWidget* form, QGridLayout* header, QAbstractItemView* grid, const QList<QLayout*>& after,
                std::function<int()> lastRow, std::function<void()> intoLines);
   // The first header box that takes a value takes the focus (a hidden window's as it shows).
