@@ -30,6 +30,7 @@
 #include "widgets/form/ColumnWidths.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/document/DocumentFrame.h"
+#include "widgets/document/DocumentKeys.h"
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/FormAccess.h"
@@ -213,13 +214,18 @@ void DocumentForm::buildFrame() {
   C_jine->setVisible(settings_.showTotal);
   bottom->addStretch(1);
   auto button = [this, bottom](const QString& name, const QString& text) { return addButton(this, bottom, name, text); };
-  Command2 = button(QStringLiteral("Command2"), QStringLiteral("选　择"));
-  Command3 = button(QStringLiteral("Command3"), QStringLiteral("删　除"));
-  Command4 = button(QStringLiteral("Command4"), QStringLiteral("保存并新增"));
+  // Alt and the underlined letter press a button; none is a letter of the main window's menus.
+  Command2 = button(QStringLiteral("Command2"), QStringLiteral("选　择(&X)"));
+  Command3 = button(QStringLiteral("Command3"), QStringLiteral("删　除(&D)"));
+  Command4 = button(QStringLiteral("Command4"), QStringLiteral("保存并新增(&N)"));
   Command5 = button(QStringLiteral("Command5"), QStringLiteral("删除单据"));
   Command5->hide();
-  Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存"));
+  Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存(&B)"));
   outer->addLayout(bottom);
+  keys_ = new DocumentKeys(this, header, MSHFlexGrid1, {bottom, links_.layout}, [this] { return grid_->lastRowToFill(); },
+                           [this] { grid_->enterFirstCellToFill(); });
+  if (const HeaderField* partner = fieldSettings(FieldKind::Partner); partner && !partner->newEntry.isEmpty())
+    opensOnEnterOnly(Combo1, partner->newEntry);
   connect(Command1, &QPushButton::clicked, this, &DocumentForm::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &DocumentForm::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &DocumentForm::Command3_Click);
@@ -285,6 +291,7 @@ void DocumentForm::Form_Load() {
   if (!buffer_) enableSaving(false);   // without its buffer the form can only be closed
   refreshGrid();
   showDocumentTotal();
+  keys_->focusFirstBox();
 }
 
 bool DocumentForm::hasUnsavedLines() const {
@@ -615,6 +622,7 @@ void DocumentForm::readyForNext() {
   blankEditorTable();
   if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
   C_jine->clear();
+  keys_->focusFirstBox();   // the next document is typed from its first box
 }
 
 void DocumentForm::dropLines() {
@@ -740,6 +748,7 @@ void DocumentForm::backToNew() {
     if (p.field->kind != FieldKind::Unit && !p.field->keptOnRestart) clearValue(*p.field, p.widget);
   Label1->setText(settings_.restartTitle.isEmpty() ? settings_.newTitle : settings_.restartTitle);
   formatLineGrid();
+  keys_->focusFirstBox();
 }
 
 void DocumentForm::Command5_Click() {

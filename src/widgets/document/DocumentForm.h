@@ -40,6 +40,7 @@ class Connection;
 
 namespace docs {
 
+class DocumentKeys;
 
 // What a document window says of itself, set at once by designated fields.
 struct DocumentTitles {
@@ -276,6 +277,7 @@ private:
   QList<QPushButton*> lockedLinks_;
   LinkBar links_;
   LineGrid* grid_ = nullptr;   // the lines: grid, in-cell entry, delete and total
+  DocumentKeys* keys_ = nullptr;
   qint64 processLine_ = 0;   // the line the process picker was opened for
 };
 

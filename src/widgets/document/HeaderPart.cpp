@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpressionValidator>
 
+#include "core/NumberFormat.h"
 #include "platform/Clock.h"
 #include "widgets/document/DocumentFrame.h"
 #include "widgets/form/ChoiceField.h"
@@ -198,6 +199,7 @@ QVariant printedValue(const HeaderField& f, const QVariant& value) {
     case FieldKind::Check:
       return value.toBool() ? f.checkedText : QString();
     default:
+      if (const auto money = f.printedAsMoney ? fmt::parse(value.toString().trimmed()) : std::nullopt) return fmt::moneyShown(*money);
       return f.printTrimmed ? value.toString().trimmed() : value.toString();
   }
 }

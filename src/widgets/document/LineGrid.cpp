@@ -144,6 +144,17 @@ LineRole LineGrid::roleOfColumn(int column) const {
 
 qint64 LineGrid::idOfRow(int row) const { return row >= 0 && row < shown_.size() ? shown_[row].id : 0; }
 
+int LineGrid::lastRowToFill() const {
+  for (int r = 0; r < shown_.size(); ++r)
+    if (!shown_[r].hasCode(s_.buffer)) return r;
+  return int(shown_.size()) - 1;
+}
+
+void LineGrid::enterFirstCellToFill() {
+  table_->setFocus(Qt::TabFocusReason);
+  if (const int row = lastRowToFill(); row >= 0) table_->setCurrentCell(row, shownColumn(table_, +1));
+}
+
 bool LineGrid::mayEditRow(int row) const {
   // Lines are filled from the top: no line below a line without a goods code.
   if (row < 0 || row >= shown_.size()) return false;
@@ -325,7 +336,9 @@ void LineGrid::countEntry(qint64 id, const QString& text) {
     return;
   }
   if (text.trimmed().isEmpty()) {
+    // A count is not needed: the quantity is typed next.
     buffer_->set(id, {{b.column(LineRole::Count), QString()}});
+    moveToCell(row, columnOf(LineRole::Quantity));
     return;
   }
   const auto count = entryNumber(text);

@@ -71,6 +71,11 @@ public:
   void clearShown();           // no lines shown, none offered for entry
   qint64 idOfRow(int row) const;
   int columnOf(LineRole role) const;   // grid column of a role, -1 when not shown
+  // The last line a person fills: the first without a goods code (lines fill from the top), else
+  // the last.
+  int lastRowToFill() const;
+  // The grid takes the focus in the first cell of that line.
+  void enterFirstCellToFill();
 
   // Enter pressed in a grid cell with `text` typed: the cell's meaning goes into the buffer line.
   void enterCell(int row, int column, const QString& text);

@@ -27,6 +27,7 @@
 #include "widgets/form/ChoiceField.h"
 #include "widgets/form/ColumnWidths.h"
 #include "widgets/form/DataEnvironment.h"
+#include "widgets/document/DocumentKeys.h"
 #include "widgets/form/EnterCellDelegate.h"
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/FormUtils.h"
@@ -61,6 +62,7 @@ QList<HeaderField> settlementParts(const SettlementKind& k) {
   amount.maxLength = 20;
   amount.pattern = amountPattern;
   amount.printTrimmed = k.printAmountTrimmed;
+  amount.printedAsMoney = true;
   amount.exportTo(7);
   HeaderField discount = textField(kDiscount, QStringLiteral("折扣金额:"), QStringLiteral("Label4"), QStringLiteral("Text2"), 2, 2);
   discount.maxLength = 20;
@@ -239,12 +241,22 @@ void SettlementForm::build() {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   auto button = [this, buttons](const QString& name, const QString& text) { return docs::addButton(this, buttons, name, text); };
+  // Alt and the underlined letter press a button, as on every document.
   Command5 = button(QStringLiteral("Command5"), QStringLiteral("自动付款"));
-  Command4 = button(QStringLiteral("Command4"), QStringLiteral("保存并新增"));
+  Command4 = button(QStringLiteral("Command4"), QStringLiteral("保存并新增(&N)"));
   Command2 = button(QStringLiteral("Command2"), QStringLiteral("删除单据"));
-  Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存"));
+  Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存(&B)"));
   Command2->hide();
   outer->addLayout(buttons);
+  keys_ = new docs::DocumentKeys(this, header, MSHFlexGrid1, {buttons, links_.layout}, [this] { return lastLineRow(); },
+                                 [this] {
+                                   MSHFlexGrid1->setFocus(Qt::TabFocusReason);
+                                   for (int row = 0; row < shown_->rowCount(); ++row)
+                                     if (shown_->isLineRow(row) || row == lastLineRow()) {
+                                       MSHFlexGrid1->setCurrentIndex(shown_->index(row, nowColumn()));
+                                       return;
+                                     }
+                                 });
 
   connect(Combo1, &QComboBox::activated, this, &SettlementForm::Combo1_Click);
   connect(Combo3, &QComboBox::activated, this, &SettlementForm::Combo3_Click);
@@ -309,6 +321,13 @@ void SettlementForm::Form_Load() {
   showLines();
   showState();
   if (kind_.editorShownAtStart && shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(0, nowColumn()));
+  keys_->focusFirstBox();
+}
+
+int SettlementForm::lastLineRow() const {
+  for (int row = shown_->rowCount() - 1; row > 0; --row)
+    if (shown_->isLineRow(row)) return row;
+  return 0;
 }
 
 bool SettlementForm::hasUnsavedLines() const {
@@ -596,6 +615,7 @@ void SettlementForm::readyForNext() {
     setPartText(kind_.typeColumn, QString());
     if (kind_.partnerClearedAfterAdvance) setPartText(kind_.partnerColumn, QString());
   }
+  keys_->focusFirstBox();   // the next settlement is typed from its first box
 }
 
 // ---- browsing
@@ -649,6 +669,7 @@ void SettlementForm::backToNew() {
     DTPicker1->setDate(Clock::today());
   }
   for (const BuiltPart& p : std::as_const(parts_)) docs::clearValue(*p.field, p.widget);
+  keys_->focusFirstBox();
 }
 
 // ---- deleting

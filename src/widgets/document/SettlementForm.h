@@ -30,6 +30,7 @@ class QPushButton;
 class QTableView;
 
 namespace docs {
+class DocumentKeys;
 class SettlementLines;
 }
 
@@ -97,6 +98,7 @@ protected:
   QLabel *C_jine = nullptr, *C_j = nullptr, *C_j1 = nullptr, *C_j2 = nullptr, *C_j3 = nullptr;
   QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command4 = nullptr, *Command5 = nullptr;
   QPushButton* Label14 = nullptr;
+  docs::DocumentKeys* keys_ = nullptr;
   docs::LinkBar links_;
 
 private:
@@ -129,6 +131,7 @@ private:
   void clearTotals();
   QString amountText(qint64 cents) const;
   int nowColumn() const;   // the grid column of the amount paid now, the only one taking input
+  int lastLineRow() const;   // the last row holding a settled document (the first row without any)
   qint64 firstFreeRow();   // the first row that is no line, appended when there is none
 
   const docs::DocumentType* type_ = nullptr;

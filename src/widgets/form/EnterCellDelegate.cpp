@@ -1,5 +1,7 @@
 #include "widgets/form/EnterCellDelegate.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,6 +25,16 @@ bool EnterCellDelegate::eventFilter(QObject* object, QEvent* event) {
       const QString text = e->text();
       emit closeEditor(e, QAbstractItemDelegate::NoHint);
       entered(row, column, text);
+      return true;
+    }
+    // Tab leaves the cell as the grid's own Tab would, without its text; the grid says where it goes
+    // (its next cell, or out of the grid from its last), and typing there opens that cell.
+    const auto modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+    auto* view = e->parentWidget() ? qobject_cast<QAbstractItemView*>(e->parentWidget()->parentWidget()) : nullptr;
+    if (view && (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+      emit closeEditor(e, QAbstractItemDelegate::NoHint);
+      QKeyEvent again(QEvent::KeyPress, key, modifiers);
+      QCoreApplication::sendEvent(view, &again);
       return true;
     }
   }

@@ -1,0 +1,343 @@
+// LORVAN_DB_TEST
+// A clerk types and saves documents with the keyboard alone, in the real windows over a populated
+// database on a 1366×768 desk: every key goes to the focused control. A new document opens with the
+// focus in its first box, Enter walks the header into the lines, Enter and Tab fill the lines, Tab
+// leaves the grid for the buttons and Enter or the button's letter saves. In every document window
+// Tab leaves the lines and Enter on a button does what its click does; arrows in a partner box only
+// move, F2 in a cell edits it rather than opening a window, and the settlement prints show their
+// amount as money.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/LoggedInDesk.h"
+#include "app/RegisterForms.h"
+#include "app/WindowWays.h"
+#include "core/Ledger.h"
+#include "purchasing/Payables.h"
+#include "sales/Receivables.h"
+
+using testing::closeAllBut;
+using testing::LoggedIn;
+using testing::openForms;
+using testing::settle;
+
+namespace {
+
+// Every window that holds a numbered document.
+const char* const kDocuments[] = {"shouhuo", "CgDinDan", "tuihuo",  "XsDD",      "XSkaidan", "XKXS",
+                                  "XSth",    "CKdiaobo", "CcPandian", "linliao", "tuiliao",  "SenchanJH",
+                                  "SCYLjh",  "ChanPinJC", "SCcpwgD",  "FuKuan",  "XSsoukuan"};
+
+QWidget* focus() { return QApplication::focusWidget(); }
+QString focusName() { return focus() ? testing::boxOf(focus())->objectName() : QStringLiteral("nothing"); }
+
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(focus(), Qt::Key(key), modifiers);
+  settle();
+}
+
+// Each character to whatever has the focus by then (the first opens a cell's editor).
+void typeKeys(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80)
+      QTest::keyClicks(focus(), QString(c));
+    else
+      QTest::sendKeyEvent(QTest::Click, focus(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    settle();
+  }
+}
+
+QAbstractItemView* gridOf(QWidget* w) { return w->findChild<QAbstractItemView*>(QStringLiteral("MSHFlexGrid1")); }
+bool inGrid(QWidget* w) {
+  QAbstractItemView* grid = gridOf(w);
+  return focus() && (focus() == grid || grid->isAncestorOf(focus()));
+}
+
+// Gives a box its value by keys: a list by Down until it shows the value, a box by typing it.
+void give(const QString& value) {
+  if (auto* list = qobject_cast<QComboBox*>(testing::boxOf(focus())); list && !list->isEditable()) {
+    for (int i = 0; i <= list->count() && list->currentText() != value; ++i) press(Qt::Key_Down);
+    QCOMPARE(list->currentText(), value);
+  } else {
+    typeKeys(value);
+  }
+}
+
+double stockOf(db::Connection& c, const QString& code, const QString& warehouse) {
+  return c.scalar(QStringLiteral("select coalesce(sum(库存数量), 0) from FCkuchun where rtrim(货品编码) = ? and rtrim(分仓库名) = ?"),
+                  {code, warehouse})
+      .toDouble();
+}
+
+const LedgerKind* ledgerNamed(const QString& name) {
+  if (name == QLatin1String("payables")) return &purchasing::payablesKind();
+  if (name == QLatin1String("receivables")) return &sales::receivablesKind();
+  return nullptr;
+}
+
+}  // namespace
+
+class DocumentKeysTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { registerAllForms(); }
+
+  // From a new window: the header by Enter (values by arrows or typing), the lines by Enter and
+  // Tab, out of the grid by Tab, then 保存 by Enter on it or by its letter. The document is stored
+  // with its lines, the stock moved and the partner's ledger posted.
+  void typedAndSavedByKeysAlone_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("header");   // box=value, in the order Enter reaches them
+    QTest::addColumn<QStringList>("cells");    // what is typed before each Enter in the lines
+    QTest::addColumn<bool>("byLetter");
+    QTest::addColumn<QString>("table");        // the stored lines
+    QTest::addColumn<QStringList>("stock");    // code|warehouse|change
+    QTest::addColumn<QString>("ledger");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<double>("posted");        // what the partner owes more
+    QTest::newRow("purchase receipt") << "shouhuo" << QStringList{"Combo1=华丰五金", "Combo2=原料仓"}
+                                      << QStringList{"M1", "", "5", "12", ""} << false << "Csouhuo"
+                                      << QStringList{"M1|原料仓|5"} << "payables" << "华丰五金" << 60.0;
+    QTest::newRow("sales invoice") << "XSkaidan" << QStringList{"Combo1=东方机械", "Combo2=原料仓", "Text8=No. 8 Jiangning Rd"}
+                                   << QStringList{"M2", "", "4", "2.5", ""} << true << "XSkd"
+                                   << QStringList{"M2|原料仓|-4"} << "receivables" << "东方机械" << 10.0;
+    QTest::newRow("warehouse transfer") << "CKdiaobo" << QStringList{"Text4=原料仓", "Text2=成品仓"}
+                                        << QStringList{"M1", "", "2", ""} << false << "Cdiaobo"
+                                        << QStringList{"M1|原料仓|-2", "M1|成品仓|2"} << "" << "" << 0.0;
+    QTest::newRow("receipt of payment") << "XSsoukuan" << QStringList{"Combo1=东方机械", "Combo3=预收款", "Text4=300"}
+                                        << QStringList{} << true << "xsfukuan" << QStringList{} << "receivables"
+                                        << "东方机械" << -300.0;
+  }
+  void typedAndSavedByKeysAlone() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, header);
+    QFETCH(QStringList, cells);
+    QFETCH(bool, byLetter);
+    QFETCH(QString, table);
+    QFETCH(QStringList, stock);
+    QFETCH(QString, ledger);
+    QFETCH(QString, partner);
+    QFETCH(double, posted);
+    LoggedIn fx;
+    const auto stockNow = [&] {
+      QList<double> now;
+      for (const QString& s : stock) now << stockOf(fx.business, s.section('|', 0, 0), s.section('|', 1, 1));
+      return now;
+    };
+    const QList<double> stockBefore = stockNow();
+    const LedgerKind* kind = ledgerNamed(ledger);
+    const double owedBefore = kind ? ledger::balance(fx.business, *kind, partner, Clock::today()) : 0;
+
+    QWidget* w = Forms::show(form);
+    settle();
+    QVERIFY2(focus() && w->isAncestorOf(focus()) && !inGrid(w) && !qobject_cast<QPushButton*>(focus()),
+             qPrintable(form + " opened with the focus on " + focusName()));
+    const QString number = testing::control<QLineEdit>(w, QStringLiteral("Text1"))->text();
+    QStringList walked;
+    for (int i = 0; i < 12 && !inGrid(w); ++i) {
+      const QString name = focusName();
+      walked << name;
+      for (const QString& v : header)
+        if (v.section('=', 0, 0) == name) give(v.section('=', 1));
+      press(Qt::Key_Return);
+      QVERIFY2(focus() && w->isAncestorOf(focus()), qPrintable("Enter in " + name + " left the window"));
+    }
+    QVERIFY2(inGrid(w), qPrintable("Enter walked " + walked.join(" → ") + " and stayed in " + focusName()));
+    for (const QString& v : header) QVERIFY2(walked.contains(v.section('=', 0, 0)), qPrintable(walked.join(" → ")));
+    QCOMPARE(gridOf(w)->currentIndex().row(), 0);
+    for (const QString& typed : cells) {
+      typeKeys(typed);
+      press(Qt::Key_Return);
+    }
+    for (int i = 0; i < 40 && inGrid(w); ++i) press(Qt::Key_Tab);
+    QVERIFY2(qobject_cast<QPushButton*>(focus()), qPrintable("Tab left the lines for " + focusName()));
+    press(Qt::Key_Backtab);
+    QVERIFY2(inGrid(w), "Shift+Tab did not come back to the lines");
+    press(Qt::Key_Tab);
+    if (byLetter) {
+      auto* save = testing::control<QPushButton>(w, QStringLiteral("Command1"));
+      QSignalSpy clicked(save, &QPushButton::clicked);
+      press(Qt::Key_B, Qt::AltModifier);
+      QTRY_COMPARE(clicked.count(), 1);   // a letter presses its button as a click shown on it
+      settle();
+    } else {
+      for (int i = 0; i < 8 && focusName() != QLatin1String("Command1"); ++i) press(Qt::Key_Tab);
+      QCOMPARE(focusName(), QStringLiteral("Command1"));
+      press(Qt::Key_Return);
+    }
+    QVERIFY2(fx.business.scalar(QStringLiteral("select count(*) from %1 where 单号 = ?").arg(table), {number}).toInt() > 0,
+             qPrintable(form + " stored no line of " + number + "; said " + fx.driver.texts().join(" | ")));
+    const QList<double> stockAfter = stockNow();
+    for (qsizetype i = 0; i < stock.size(); ++i)
+      QVERIFY2(qFuzzyCompare(1 + stockAfter[i] - stockBefore[i], 1 + stock[i].section('|', 2).toDouble()), qPrintable(stock[i]));
+    if (kind) QCOMPARE(ledger::balance(fx.business, *kind, partner, Clock::today()) - owedBefore, posted);
+  }
+
+  // In a new document of every window: Tab walks from the first box into the lines and on from
+  // their last cell to the buttons; Shift+Tab comes back. Enter on each button and link, in a
+  // window opened afresh, presses it once.
+  void tabLeavesTheLinesAndEnterPressesButtons_data() {
+    QTest::addColumn<QString>("form");
+    for (const char* name : kDocuments) QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void tabLeavesTheLinesAndEnterPressesButtons() {
+    QFETCH(QString, form);
+    LoggedIn fx;
+    const QStringList keep = openForms();
+    QWidget* w = Forms::show(form);
+    settle();
+    QAbstractItemView* grid = gridOf(w);
+    for (int i = 0; i < 20 && !inGrid(w); ++i) press(Qt::Key_Tab);
+    QVERIFY2(inGrid(w), qPrintable("Tab never reached the lines, stayed on " + focusName()));
+    const int cells = grid->model()->columnCount();
+    for (int i = 0; i <= cells && inGrid(w); ++i) press(Qt::Key_Tab);
+    QVERIFY2(qobject_cast<QPushButton*>(focus()) && w->isAncestorOf(focus()), qPrintable("Tab from the lines went to " + focusName()));
+    press(Qt::Key_Backtab);
+    QVERIFY(inGrid(w));
+
+    QStringList buttons;
+    for (QPushButton* b : testing::buttonsOf(w))
+      if (b->isVisible() && b->isEnabled()) buttons << b->objectName();
+    QVERIFY(buttons.contains(QStringLiteral("Command1")));
+    for (const QString& name : buttons) {
+      closeAllBut(keep, fx);
+      w = Forms::show(form);
+      settle();
+      auto* b = testing::control<QPushButton>(w, name);
+      b->setFocus(Qt::TabFocusReason);
+      QSignalSpy clicked(b, &QPushButton::clicked);
+      press(Qt::Key_Return);
+      QVERIFY2(clicked.count() == 1, qPrintable("Enter on " + name + " pressed it " + QString::number(clicked.count()) + " times"));
+    }
+  }
+
+  // Down and Up through a closed partner list choose the partners they pass and open no dialog,
+  // even over the new-partner entry; Enter on that entry opens its dialog.
+  void arrowsInAPartnerBoxOnlyMove_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("listName");
+    QTest::addColumn<QString>("boxName");   // where the choice shows
+    for (const char* form : {"shouhuo", "CgDinDan", "tuihuo", "XsDD", "XSkaidan", "XKXS", "XSth", "FuKuan", "XSsoukuan"})
+      QTest::newRow(form) << QString::fromLatin1(form) << "Combo1" << "Text3";
+    for (const char* form : {"linliao", "tuiliao", "ChanPinJC", "SCcpwgD"})   // the department
+      QTest::newRow(form) << QString::fromLatin1(form) << "List1" << "Text9";
+  }
+  void arrowsInAPartnerBoxOnlyMove() {
+    QFETCH(QString, form);
+    QFETCH(QString, listName);
+    QFETCH(QString, boxName);
+    LoggedIn fx;
+    QWidget* w = Forms::show(form);
+    settle();
+    auto* list = testing::control<QComboBox>(w, listName);
+    auto* shown = testing::control<QLineEdit>(w, boxName);
+    const QStringList before = openForms();
+    list->setFocus(Qt::TabFocusReason);
+    const int entries = list->count();
+    for (int i = 0; i < entries + 1; ++i) press(Qt::Key_Down);
+    for (int i = 0; i < entries + 1; ++i) press(Qt::Key_Up);
+    QCOMPARE(openForms(), before);
+    QVERIFY2(fx.driver.messages.isEmpty(), qPrintable(fx.driver.texts().join(" | ")));
+    for (int i = 0; i < entries && list->currentIndex() != entries - 1; ++i) press(Qt::Key_Down);
+    QCOMPARE(shown->text(), list->currentText());   // a partner passed by is chosen
+    if (!list->itemText(0).startsWith(QLatin1Char('<'))) return;   // no new-partner entry
+    for (int i = 0; i < entries && list->currentIndex() != 0; ++i) press(Qt::Key_Up);
+    press(Qt::Key_Return);
+    QCOMPARE(openForms().size(), before.size() + 1);
+  }
+
+  // A key the grid or a header box uses stays with it while it has the focus, rather than opening
+  // the window the main menu gives that key to: F2 in a line cell opens its editor, F4 in a header
+  // box opens its list.
+  void menuKeysStayWithTheFocusedControl_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("opens");   // an editor or a list opens (a settlement's first cell takes no entry)
+    QTest::newRow("F2 in a line cell") << "shouhuo" << "MSHFlexGrid1" << int(Qt::Key_F2) << true;
+    QTest::newRow("F2 in a settlement line") << "FuKuan" << "MSHFlexGrid1" << int(Qt::Key_F2) << false;
+    QTest::newRow("F4 in the supplier list") << "shouhuo" << "Combo1" << int(Qt::Key_F4) << true;
+    QTest::newRow("F4 in a typed warehouse") << "CKdiaobo" << "Text4" << int(Qt::Key_F4) << true;
+  }
+  void menuKeysStayWithTheFocusedControl() {
+    QFETCH(QString, form);
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(bool, opens);
+    LoggedIn fx;
+    QWidget* w = Forms::show(form);
+    settle();
+    const QStringList before = openForms();
+    QWidget* c = testing::control(w, control);
+    c->setFocus(Qt::TabFocusReason);
+    if (auto* grid = qobject_cast<QAbstractItemView*>(c)) grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(c, Qt::Key(key));
+    settle();
+    QCOMPARE(openForms(), before);
+    const bool editing = qobject_cast<QLineEdit*>(focus()) && gridOf(w)->isAncestorOf(focus());
+    QVERIFY2(!opens || editing || QApplication::activePopupWidget(), qPrintable(focusName()));
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  // Tab walks the header as it reads, row by row and left to right, into the lines (a date box
+  // walks its year, month and day on the way).
+  void tabFollowsTheReadingOrder_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("purchase order") << "CgDinDan"
+                                    << QStringList{"Combo1", "DTPicker1", "Text2", "Text1", "DTPicker2", "Combo3", "Combo2", "MSHFlexGrid1"};
+    QTest::newRow("sales invoice") << "XSkaidan"
+                                   << QStringList{"Combo1", "DTPicker1", "Combo2", "Text1", "Text8", "DTPicker2", "Combo3", "Combo4",
+                                                  "MSHFlexGrid1"};
+    QTest::newRow("receipt of payment") << "XSsoukuan"
+                                        << QStringList{"Combo1", "DTPicker1", "Combo3", "Text1", "Text4", "Text2", "Text5", "MSHFlexGrid1"};
+  }
+  void tabFollowsTheReadingOrder() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, order);
+    LoggedIn fx;
+    Forms::show(form);
+    settle();
+    QStringList walked{focusName()};
+    for (int i = 0; i < 4 * order.size() && walked.size() < order.size(); ++i) {
+      press(Qt::Key_Tab);
+      if (focusName() != walked.last()) walked << focusName();   // a date takes a Tab per part
+    }
+    QCOMPARE(walked, order);
+  }
+
+  // The settlement prints show the amount typed in the header as money, as their lines do.
+  void settlementPrintsShowTheAmountAsMoney_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("payment") << "FuKuan" << "187.5" << "187.50";
+    QTest::newRow("receipt of payment") << "XSsoukuan" << "1234.5" << "1,234.50";
+    QTest::newRow("whole") << "FuKuan" << "300" << "300.00";
+  }
+  void settlementPrintsShowTheAmountAsMoney() {
+    QFETCH(QString, form);
+    QFETCH(QString, typed);
+    QFETCH(QString, printed);
+    LoggedIn fx;
+    QWidget* w = Forms::show(form);
+    settle();
+    testing::control<QLineEdit>(w, QStringLiteral("Text4"))->setFocus(Qt::TabFocusReason);
+    typeKeys(typed);
+    testing::control<QPushButton>(w, QStringLiteral("Label11"))->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    const QString paper = fx.driver.lastReportText;
+    QVERIFY2(paper.contains(printed), qPrintable(paper));
+    QVERIFY2(!paper.contains(QRegularExpression(QRegularExpression::escape(typed) + QStringLiteral("(?![\\d.])"))) || typed == printed,
+             qPrintable(paper));
+  }
+};
+
+int main(int argc, char** argv) { return testing::runOnDeskScreen<DocumentKeysTest>(argc, argv); }
+#include "DocumentKeysTest.moc"
