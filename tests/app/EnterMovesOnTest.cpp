@@ -20,6 +20,7 @@
 #include "app/WindowWays.h"
 #include "core/Protocols.h"
 #include "payroll/NoticePanel.h"
+#include "purchasing/PurchaseFixture.h"
 #include "shell/LoginFixture.h"
 
 
@@ -75,16 +76,6 @@ struct Picked : GoodsPickerProtocol {
   void Addg(const PickedGoods& g) override { goods << g; }
 };
 
-QStringList rowsOf(db::Connection& business, const QString& sql) {
-  QStringList rows;
-  QSqlQuery q = business.select(sql);
-  while (q.next()) {
-    QStringList row;
-    for (int c = 0; c < q.record().count(); ++c) row << q.value(c).toString().trimmed();
-    rows << row.join('|');
-  }
-  return rows;
-}
 
 
 class EnterMovesOnTest : public QObject {
@@ -129,7 +120,7 @@ private slots:
     QVERIFY(fx.driver.messages.isEmpty());
     enter(rights);
     QVERIFY(!rights);
-    QCOMPARE(rowsOf(fx.business, QStringLiteral("select Bh from ksjc where yonhu = 'clerk1' and zhi = 0")), QStringList{"0"});
+    QCOMPARE(fixture::rowTexts(fx.business, QStringLiteral("select Bh from ksjc where yonhu = 'clerk1' and zhi = 0")), QStringList{"0"});
     QCOMPARE(fx.business.scalar(QStringLiteral("select count(*) from ksjc where yonhu = 'clerk1'")).toInt(), 93);
   }
 
@@ -222,7 +213,7 @@ private slots:
     const QString table = dialog == QStringLiteral("JJLLedit") ? QStringLiteral("GjjLL")
                           : dialog == QStringLiteral("JsLLedit") ? QStringLiteral("GjsLL")
                                                                  : QStringLiteral("GqitaB");
-    const QStringList before = rowsOf(fx.business, QStringLiteral("select 部门, 姓名 from ") + table);
+    const QStringList before = fixture::rowTexts(fx.business, QStringLiteral("select rtrim(部门), rtrim(姓名) from ") + table);
     testing::click(Forms::show(list), QStringLiteral("Command2"));   // 新增
     testing::settle();
     QPointer<QWidget> d = Forms::find(dialog);
@@ -242,7 +233,7 @@ private slots:
     QWidget* confirm = d->findChild<QPushButton*>(QStringLiteral("Command2"));
     confirm->setFocus(Qt::TabFocusReason);
     enter(d);
-    const QStringList after = rowsOf(fx.business, QStringLiteral("select 部门, 姓名 from ") + table);
+    const QStringList after = fixture::rowTexts(fx.business, QStringLiteral("select rtrim(部门), rtrim(姓名) from ") + table);
     if (notice.isEmpty()) {
       if (d) QFAIL(qPrintable("the dialog stayed open, saying " + d->findChild<NoticePanel*>()->message()));
       QCOMPARE(after.size(), before.size() + 1);
