@@ -240,7 +240,7 @@ bool SourceChooser::viewCurrent() {
 void SourceChooser::Command2_Click() {
   // A list of other dates than those shown is never taken from: it is listed anew for the person
   // to choose from.
-  if (listed_ != std::pair{DTPicker1->date(), DTPicker2->date()}) {
+  if (list_->hasRows() && listed_ != std::pair{DTPicker1->date(), DTPicker2->date()}) {
     if (loadList()) MSHFlexGrid1->setFocus();
     return;
   }
