@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -189,6 +190,16 @@ xianzehp::xianzehp() {
       if (ev->type() == QEvent::MouseButtonPress) TypingFilterSuspended = false;
       return false;
     });
+  // Enter in the code looks its goods up: found, the boxes hold them and the quantity is next;
+  // else the keys move on to the name as from any box.
+  fields::watch(Text1, [this](QEvent* ev) {
+    if (ev->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(ev);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+    if (!LookUpCode()) return false;
+    Text3->setFocus(Qt::TabFocusReason);
+    return true;
+  });
   connect(Combo1, &QComboBox::activated, this, [this] { FillGoodsList(); });
   fields::onEnter(Combo1, [this] { FillGoodsList(); });
   fields::trimOnFocusOut(Combo1);
@@ -295,6 +306,17 @@ void xianzehp::FilterByCode() {
   for (QLineEdit* e : {Text2, Text4, Text5}) e->clear();
   Combo1->setEditText(QString());
   showResult(QStringLiteral("货品编码 >= ? and "), {Text1->text()}, {});
+}
+
+bool xianzehp::LookUpCode() {
+  const QString code = Text1->text().trimmed();
+  if (code.isEmpty()) return false;
+  FilterByCode();
+  // The list starts at the first code not below the one typed: the goods when it is that one.
+  if (!goodsResult->hasRows() || goodsResult->value(0, QStringLiteral("货品编码")).toString().trimmed() != code) return false;
+  MSHFlexGrid1->setCurrentIndex(goodsResult->index(0, 0));
+  pickRow(0);
+  return true;
 }
 
 void xianzehp::FilterByName() {

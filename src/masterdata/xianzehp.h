@@ -54,6 +54,8 @@ private:
   bool tickCallerAttributes();
   void FillGoodsList();
   void FilterByCode();
+  // Enter in the code: the goods of that code, as if picked from the list. Whether there are any.
+  bool LookUpCode();
   void FilterByName();
   // The goods under `where` (conditions ending in " and "), ordered by `order` and then the code.
   void showResult(const QString& where, const QVariantList& binds, const QString& order);

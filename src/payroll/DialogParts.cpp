@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "payroll/NoticePanel.h"
 #include "widgets/form/FormUtils.h"
 
 namespace payroll {
@@ -52,6 +53,18 @@ void followDepartment(QComboBox* department, QComboBox* employees, std::optional
   employees->clear();
   employees->addItems(*names);
   employees->setCurrentIndex(-1);
+}
+
+bool filledIn(NoticePanel* notice, const QComboBox* department, const QList<NeededBox>& needed) {
+  QList<NeededBox> all;
+  if (department->count() > 0) all << NeededBox{QStringLiteral("所属部门"), department->currentText()};
+  all << needed;
+  for (const NeededBox& box : std::as_const(all))
+    if (box.text.trimmed().isEmpty()) {
+      notice->notify(QStringLiteral("  提示"), QStringLiteral("  请填写完整!（") + box.caption + QStringLiteral("）"));
+      return false;
+    }
+  return true;
 }
 
 }  // namespace payroll

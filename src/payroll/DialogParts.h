@@ -14,6 +14,7 @@ class QLayout;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
+class NoticePanel;
 
 namespace payroll {
 
@@ -47,5 +48,14 @@ void openLineDialog(QWidget* dialog, const LineButtons& buttons, bool adding, QC
 // employees, or nullopt when they could not be read (nothing changes).
 void followDepartment(QComboBox* department, QComboBox* employees, std::optional<QString>& listedFor,
                       const std::function<std::optional<QStringList>(const QString&)>& read);
+
+// A box a line dialog needs filled: the caption shown beside it and its text.
+struct NeededBox {
+  QString caption, text;
+};
+// Whether every needed box holds more than blanks; else `notice` tells "请填写完整!" naming the first
+// empty one. The department (`department`, captioned "所属部门") is needed only where the company has
+// departments to choose from: a company without any stores its lines with none.
+bool filledIn(NoticePanel* notice, const QComboBox* department, const QList<NeededBox>& needed);
 
 }  // namespace payroll

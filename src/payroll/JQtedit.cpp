@@ -124,10 +124,7 @@ void JQtedit::A_Change(int index) {
 }
 
 bool JQtedit::save(WageWrite mode) {
-  if (Combo1->currentText().trimmed().isEmpty() || Combo2->currentText().trimmed().isEmpty()) {
-    Frame1->notify(QStringLiteral("  提示"), QStringLiteral("  请填写完整!"));
-    return false;
-  }
+  if (!payroll::filledIn(Frame1, Combo1, {{QStringLiteral("员工姓名"), Combo2->currentText()}})) return false;
   OtherWageEntry* l = list();
   if (!l) return false;
   payroll::OtherWage row{Combo1->currentText(), Combo2->currentText(), DTPicker1->date(), {}};

@@ -89,6 +89,10 @@ WageLineEdit::WageLineEdit(PayKind kind) : kind_(kind) {
   amount->addWidget(new QLabel(QStringLiteral("合计金额："), this));
   amount->addWidget(Text3);
 
+  // Tab and Enter go in reading order: department, employee, then the box's fields top down.
+  QWidget* order[] = {Combo1, Combo2, DTPicker1, Combo3, Combo4, Text1, Text2};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
   buttons_ = payroll::lineButtons(this);
   auto* left = new QVBoxLayout;
   left->addLayout(top);
@@ -185,12 +189,15 @@ void WageLineEdit::numberChanged(QLineEdit* box) {
 }
 
 bool WageLineEdit::save(WageWrite mode) {
-  for (const QString& t : {Combo1->currentText(), Combo2->currentText(), Combo3->currentText(), Combo4->currentText(),
-                           Text1->text(), Text2->text(), Text3->text()})
-    if (t.trimmed().isEmpty()) {
-      Frame1->notify(QStringLiteral("  提示"), QStringLiteral("  请填写完整!"));
-      return false;
-    }
+  const QString k = kind_ == PayKind::Piece ? QStringLiteral("计件") : QStringLiteral("计时");
+  if (!payroll::filledIn(Frame1, Combo1,
+                         {{QStringLiteral("员工姓名"), Combo2->currentText()},
+                          {k + QStringLiteral("工种"), Combo3->currentText()},
+                          {k + QStringLiteral("工序"), Combo4->currentText()},
+                          {QStringLiteral("工价"), Text1->text()},
+                          {k + QStringLiteral("数量"), Text2->text()},
+                          {QStringLiteral("合计金额"), Text3->text()}}))
+    return false;
   WageEntryInterface* l = list();
   if (!l) return false;
   const wages::WageLine line{Combo1->currentText(), Combo2->currentText(), DTPicker1->date(), Combo3->currentText(),

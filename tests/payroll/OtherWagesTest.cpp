@@ -110,7 +110,7 @@ private slots:
     QCOMPARE(control<QLineEdit>(d, QStringLiteral("A(2)"))->text(), QString());
     type(d, QStringLiteral("A(2)"), QStringLiteral("12.345"));
     click(d, QStringLiteral("Command1"));   // no employee
-    QCOMPARE(d->notice()->message(), QStringLiteral("  请填写完整!"));
+    QCOMPARE(d->notice()->message(), QStringLiteral("  请填写完整!（员工姓名）"));
     type(d, QStringLiteral("Combo2"), QStringLiteral("张三"));
     type(d, QStringLiteral("A(3)"), QStringLiteral("-3"));
     click(d, QStringLiteral("Command1"));   // stored; the dialog stays for the next employee

@@ -132,7 +132,7 @@ private slots:
     type(d, QStringLiteral("Text2"), QStringLiteral("1"));
     click(d, QStringLiteral("Command1"));
     QCOMPARE(d->notice()->title(), QStringLiteral("  提示"));
-    QCOMPARE(d->notice()->message(), QStringLiteral("  请填写完整!"));
+    QCOMPARE(d->notice()->message(), QStringLiteral("  请填写完整!（员工姓名）"));
     QVERIFY(driver->messages.isEmpty());
     QCOMPARE(fixture::rowTexts(c(), QStringLiteral("select count(*) from GjjLL")), QStringList{"0"});
     // A notice still showing stays after a successful add.

@@ -165,7 +165,7 @@ private slots:
     QCOMPARE(control<QLineEdit>(d, QStringLiteral("Text1"))->text(), QStringLiteral("0.35"));
     QCOMPARE(list->rows().rowCount(), 1);   // shown before any refresh
     click(d, QStringLiteral("Command2"));
-    QCOMPARE(d->notice()->message(), QStringLiteral("  请填写完整!"));
+    QCOMPARE(d->notice()->message(), QStringLiteral("  请填写完整!（员工姓名）"));
     type(d, QStringLiteral("Combo2"), QStringLiteral("赵六"));
     type(d, QStringLiteral("Text2"), QStringLiteral("10"));
     control<QDateEdit>(d, QStringLiteral("DTPicker1"))->setDate(QDate(2024, 4, 1));   // outside the period

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "widgets/form/DialogKeys.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 #include "widgets/form/QueryModel.h"
@@ -113,6 +114,8 @@ SourceChooser::SourceChooser(ChooserSettings settings) : settings_(std::move(set
   connect(Command5, &QPushButton::clicked, this, &SourceChooser::Command5_Click);
   connect(MSHFlexGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) { MSHFlexGrid1_Click(i.row()); });
   connect(MSHFlexGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex&) { Command2_Click(); });
+  // Enter in a date lists the documents of the dates shown and goes on to 至, then to the list.
+  dialogkeys::periodEnter(DTPicker1, DTPicker2, [this] { loadList(); }, MSHFlexGrid1);
 }
 
 void SourceChooser::Form_Load() {
@@ -174,6 +177,7 @@ bool SourceChooser::loadList() {
   MSHFlexGrid1->setModel(fresh);
   delete list_;
   list_ = fresh;
+  listed_ = {DTPicker1->date(), DTPicker2->date()};
   showColumns(MSHFlexGrid1, list_, settings_.listColumns);
   if (list_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(list_->index(0, list_->columnIndex(QStringLiteral("单号"))));
   return true;
@@ -234,6 +238,12 @@ bool SourceChooser::viewCurrent() {
 }
 
 void SourceChooser::Command2_Click() {
+  // A list of other dates than those shown is never taken from: it is listed anew for the person
+  // to choose from.
+  if (list_->hasRows() && listed_ != std::pair{DTPicker1->date(), DTPicker2->date()}) {
+    if (loadList()) MSHFlexGrid1->setFocus();
+    return;
+  }
   if (list_->hasRows()) {
     if (!viewCurrent()) return;   // a failed read was told; nothing is copied and the chooser stays
     SourceDocumentChooser* target = caller();

@@ -2,11 +2,14 @@
 // The chooser of an earlier document (an order, a receipt, a sale) whose lines are copied into the
 // document that opened it: a period, the caller's partner's documents of the configured types, the
 // lines of the one looked at, and on "确定" one typed AddG_O per line with something left to offer.
+// Enter in a date lists the documents of the dates shown; a list of other dates is never taken
+// from, so no document outside the dates shown is copied.
 // Each chooser is a configuration of this one window.
 #include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <utility>
 
 #include "core/Protocols.h"
 #include "widgets/form/Form.h"
@@ -97,6 +100,7 @@ private:
   SourceDocumentChooser* caller_ = nullptr;
   QPointer<QObject> callerObject_;
   QString shownNumber_;   // the document whose lines are shown, as stored
+  std::pair<QDate, QDate> listed_;   // the dates the list was read for
 };
 
 }  // namespace choosers

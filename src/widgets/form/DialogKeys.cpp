@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -71,15 +74,28 @@ bool isBox(const QWidget* w) {
   return qobject_cast<const QComboBox*>(w) != nullptr;
 }
 
+// A check box or a radio button: ticked by Space, never confirming by Enter.
+bool isTick(const QWidget* w) { return qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w); }
+
 // The next box of `window` after `from` in its tab order, never wrapping round to the first
 // (nullptr: `from` is its last box). Hidden, disabled and read-only boxes are passed by, as are
-// buttons and lists.
-QWidget* nextBox(QWidget* window, QWidget* from) {
+// buttons and lists, and ticks unless `ticks`.
+QWidget* nextBox(QWidget* window, QWidget* from, bool ticks = false) {
   for (QWidget* w = from->nextInFocusChain(); w && w != window && w != from; w = w->nextInFocusChain())
-    if (boxOf(w) == w && isBox(w) && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+    if (boxOf(w) == w && (isBox(w) || (ticks && isTick(w))) && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
         (w->focusPolicy() & Qt::TabFocus))
       return w;
   return nullptr;
+}
+
+// Enter on a tick moves on to the next box or tick; after the last the focus waits on `confirm`,
+// so what was ticked is stored only by a press of its own.
+bool tickOn(QWidget* window, QWidget* tick, QPushButton* confirm) {
+  QWidget* next = nextBox(window, tick, true);
+  if (!next) next = confirm;
+  if (!next) return false;
+  next->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 // Enter in a box moves on to the next box; in the last it presses `confirm`.
@@ -188,8 +204,10 @@ protected:
     auto* list = qobject_cast<QAbstractItemView*>(focus);
     if (!dialog_) {
       QPushButton* confirm = buttonCaptioned(window, {QStringLiteral("确定"), QStringLiteral("确认")});
+      if (isTick(focus)) return tickOn(window, focus, confirm);
       return list ? pressed(confirm) : walkOn(window, focus, confirm);
     }
+    if (isTick(focus)) return tickOn(window, focus, confirmButton(window));
     if (list && list->currentIndex().isValid()) return takeRow(window, list);
     return list ? pressed(confirmButton(window)) : walkOn(window, focus, confirmButton(window));
   }
@@ -198,6 +216,37 @@ private:
   bool dialog_;
   QPointer<QWidget> keyAt_;   // where the focus was when the key was pressed
   quint64 keyTime_ = 0;
+};
+
+// Enter in a period's date box: the typed date counts, the owner refreshes, and the focus moves on.
+class PeriodKeys : public QObject {
+public:
+  PeriodKeys(QDateEdit* from, QDateEdit* to, std::function<void()> refresh, QWidget* after)
+      : QObject(from), from_(from), to_(to), refresh_(std::move(refresh)), after_(after) {
+    for (QDateEdit* box : {from, to}) {
+      box->installEventFilter(this);
+      if (auto* text = box->findChild<QLineEdit*>()) text->installEventFilter(this);
+    }
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+    QDateEdit* box = watched == from_ || watched->parent() == from_ ? from_.data() : to_.data();
+    if (!box) return false;
+    box->interpretText();
+    QPointer<QWidget> next = box == from_ ? static_cast<QWidget*>(to_.data()) : after_.data();
+    if (refresh_) refresh_();
+    if (next && next->isVisible() && next->isEnabled()) next->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+
+private:
+  QPointer<QDateEdit> from_, to_;
+  std::function<void()> refresh_;
+  QPointer<QWidget> after_;
 };
 
 }  // namespace
@@ -214,6 +263,10 @@ QPushButton* confirmButton(QWidget* dialog) {
 void install(QWidget* window, bool dialog) {
   window->installEventFilter(new Keys(window, dialog));
   for (QWidget* w : window->findChildren<QWidget*>()) tabLeaves(w);
+}
+
+void periodEnter(QDateEdit* from, QDateEdit* to, std::function<void()> refresh, QWidget* after) {
+  new PeriodKeys(from, to, std::move(refresh), after);
 }
 
 void confirmOnDoubleClick(QAbstractItemView* list) {

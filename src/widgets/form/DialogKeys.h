@@ -8,12 +8,17 @@
 //   lists and boxes that are hidden, disabled or read-only); only Enter in the last box presses the
 //   confirming button: in a dialog 确定, 确认, 执行, 查找, 保存, 选择 or 开始; in a window of the
 //   work area only 确定 or 确认, so a window without one keeps its Enter.
+// - Enter on a check box or a radio button moves on to the next box or tick, never confirming:
+//   after the last the focus waits on the confirming button (Space ticks).
 // - Enter on a chooser's list takes the current row as the list takes rows (its double click, else
 //   its click, else the confirming button).
 // - Tab and Shift+Tab leave a list that selects rows and a multi-line box, so the buttons can be
 //   reached by keyboard.
 // - A box laid over a list's cell to edit it keeps both keys to itself and its list.
+#include <functional>
+
 class QAbstractItemView;
+class QDateEdit;
 class QWidget;
 class QPushButton;
 
@@ -26,4 +31,8 @@ QPushButton* confirmButton(QWidget* dialog);
 // A chooser's list: a double click on a row takes it through the dialog's confirming button, as
 // Enter on the row does.
 void confirmOnDoubleClick(QAbstractItemView* list);
+// A period's two date boxes: Enter in either takes the date typed and runs `refresh` by the dates
+// shown, then moves on, from `from` to `to` and from `to` to `after` (when given). Every window with
+// a period says so, so Enter there does the same everywhere.
+void periodEnter(QDateEdit* from, QDateEdit* to, std::function<void()> refresh, QWidget* after = nullptr);
 }  // namespace dialogkeys

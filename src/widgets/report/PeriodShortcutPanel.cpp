@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Clock.h"
+#include "widgets/form/DialogKeys.h"
 
 namespace {
 
@@ -75,6 +76,9 @@ PeriodShortcutPanel::PeriodShortcutPanel(QWidget* host, QDateEdit* from, QDateEd
   }
   frame3_->adjustSize();
   frame3_->hide();
+  dialogkeys::periodEnter(from, to, [this] {
+    if (refresh_) refresh_();
+  });
 }
 
 void PeriodShortcutPanel::closeOn(QWidget* surface) {

@@ -1,7 +1,8 @@
 #pragma once
 // The pop-up of eight named periods beside a form's two date pickers: "时段选择" opens it under
 // itself; a shortcut writes both dates (today from Clock), hides it and runs the form's refresh
-// once; moving the pointer over one of the surfaces the form names hides it again.
+// once; moving the pointer over one of the surfaces the form names hides it again. Enter in either
+// date picker refreshes by the dates shown too, and moves on from the first to the second.
 #include <QDate>
 #include <QObject>
 #include <functional>
