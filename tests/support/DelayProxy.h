@@ -38,11 +38,14 @@ public:
   // While silent, nothing passes either way and no new connection is answered, yet every socket
   // stays open: a server that has stopped answering behind a network that has not noticed.
   void setSilent(bool silent) { silent_ = silent; }
+  // The next chunk from the program that holds `needle` is not passed on, and from then on the
+  // relay is silent (as setSilent(true)).
+  void silenceWhenSent(const QByteArray& needle);
 
 private:
   void run();
   std::mutex cutLock_;
-  QByteArray needle_;
+  QByteArray needle_, silenceNeedle_;
   Cut how_ = Cut::Before;
   std::atomic<bool> cutAll_{false}, cutDone_{false}, silent_{false};
   int listen_ = -1, port_ = 0, target_, delayMs_;
