@@ -35,12 +35,9 @@ QString setting(const QString& keyword, QString value) {
   return keyword + QStringLiteral("='") + value + QLatin1Char('\'');
 }
 
-// The whole seconds of the limit on silence, as a connection waits for its server (2 to 4 s:
-// libpq takes no less than 2, the program's own connections wait no more than 4).
-int connectSeconds() {
-  const qint64 ms = pg::silenceLimit().count();
-  return int(std::clamp<qint64>((ms + 999) / 1000, 2, 4));
-}
+// How long a client program waits for its server to take the connection: the limit on silence in
+// whole seconds (libpq takes no less than 2), so a server that does not answer is told as silent.
+int connectSeconds() { return int(std::max<qint64>((pg::silenceLimit().count() + 999) / 1000, 2)); }
 
 }  // namespace
 
@@ -58,7 +55,7 @@ bool connectionBroke(const QString& error) {
   static const QRegularExpression broke(QStringLiteral("server closed the connection|could not receive data from server|"
                                                        "could not send data to server|no connection to the server|"
                                                        "connection to server .* failed|terminating connection|"
-                                                       "SSL SYSCALL error|SSL connection has been closed|timeout expired"),
+                                                       "SSL SYSCALL error|SSL connection has been closed"),
                                         QRegularExpression::CaseInsensitiveOption);
   return broke.match(error).hasMatch();
 }
@@ -200,8 +197,10 @@ ProgramRun runClientProgram(const QString& name, const QStringList& arguments, c
   if (forced == ProgramRun::End::Stopped) {
     run.end = forced;
     run.reason = QStringLiteral("已取消");
-  } else if (forced == ProgramRun::End::Silent) {
-    run.end = forced;
+  } else if (forced == ProgramRun::End::Silent ||
+             (!options.server.isEmpty() && run.firstError.contains(QLatin1String("timeout expired")))) {
+    // Its own wait for the server (connect_timeout, as long as the limit) ran out first.
+    run.end = ProgramRun::End::Silent;
     const qint64 seconds = (pg::silenceLimit().count() + 999) / 1000;
     run.reason = options.server.isEmpty() ? QStringLiteral("%1 在 %2 秒内没有进展，已停止").arg(name).arg(seconds)
                                           : pg::silentMessage(options.server);
