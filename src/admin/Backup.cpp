@@ -68,13 +68,31 @@ QString putInPlace(const QString& from, const QString& to) {
   return {};
 }
 
+// Runs `work` on a thread of its own while this thread's events go on: a server that does not
+// answer, or a large file, holds that thread, never the window. Work with a connection opens, uses
+// and closes it there (a connection belongs to the thread that opened it) and catches what it throws.
+template <class Work>
+auto aside(Work work) -> decltype(work()) {
+  decltype(work()) result;
+  QEventLoop loop;
+  std::thread worker([&] {
+    result = work();
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  return result;
+}
+
 // The SHA-256 of a file no connection of this process holds, in hex; empty when it cannot be read.
 QByteArray digestOf(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!hash.addData(&f)) return {};
-  return hash.result().toHex();
+  return aside([&] {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f)) return QByteArray();
+    return hash.result().toHex();
+  });
 }
 
 // A finished backup `from` takes the name `name` in `folder`, and its digest is written beside it.
@@ -219,21 +237,6 @@ QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).re
 bool stopAsked(const db::ProgramWatch* watch) { return watch && watch->stopAsked(); }
 void step(db::ProgramWatch* watch, const QString& text) {
   if (watch) watch->step(text);
-}
-
-// Runs `work` on a thread of its own while this thread's events go on: a server that does not
-// answer holds that thread, never the window. `work` opens, uses and closes its own connections
-// (a connection belongs to the thread that opened it) and catches what it throws.
-QString aside(const std::function<QString()>& work) {
-  QString reason;
-  QEventLoop loop;
-  std::thread worker([&] {
-    reason = work();
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  loop.exec();
-  worker.join();
-  return reason;
 }
 
 // A connection to the server's maintenance database, for the work beside a restore.

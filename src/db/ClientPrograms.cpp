@@ -143,16 +143,17 @@ ProgramRun runClientProgram(const QString& name, const QStringList& arguments, c
   env.remove(QStringLiteral("LC_ALL"));
   env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
   p.setProcessEnvironment(env);
-  p.start(program, arguments);
-  if (!p.waitForStarted()) {
-    run.reason = name + QStringLiteral(" 无法启动：") + p.errorString();
-    return run;
-  }
-  p.closeWriteChannel();
-
   ErrorOutput errors(name);
   QByteArray output;
   QEventLoop loop;
+  bool failedToStart = false;
+  QObject::connect(&p, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+    if (e != QProcess::FailedToStart) return;
+    failedToStart = true;
+    loop.quit();
+  });
+  p.start(program, arguments);
+  p.closeWriteChannel();
   QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&] { output += p.readAllStandardOutput(); });
   QObject::connect(&p, &QProcess::readyReadStandardError, &loop, [&] {
     const QString said = errors.take(p.readAllStandardError());
@@ -185,8 +186,12 @@ ProgramRun runClientProgram(const QString& name, const QStringList& arguments, c
     if (forced != ProgramRun::End::Done) p.kill();
   });
   watchdog.start();
-  if (p.state() != QProcess::NotRunning) loop.exec();
+  if (p.state() != QProcess::NotRunning && !failedToStart) loop.exec();
   watchdog.stop();
+  if (failedToStart || p.error() == QProcess::FailedToStart) {
+    run.reason = name + QStringLiteral(" 无法启动：") + p.errorString();
+    return run;
+  }
 
   output += p.readAllStandardOutput();
   errors.take(p.readAllStandardError());

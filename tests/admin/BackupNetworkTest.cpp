@@ -37,22 +37,26 @@ constexpr auto kLimit = 1500ms;
 constexpr qint64 kSlack = 2000;
 
 struct Timed {
-  qint64 took = 0;          // how long the action held its caller
+  qint64 took = -1;         // how long the action held its caller after `failed` first held
   qint64 longestPause = 0;  // the longest stretch without a tick of a 50 ms timer meanwhile
 };
 
-Timed timed(const std::function<void()>& action) {
+// Runs `action` with a 50 ms timer ticking, which also watches for the network to fail.
+Timed timed(const std::function<void()>& action, const std::function<bool()>& failed) {
   QElapsedTimer clock, sinceTick;
-  clock.start();
   sinceTick.start();
   Timed t;
   QTimer tick;
   tick.setInterval(50);
-  QObject::connect(&tick, &QTimer::timeout, [&] { t.longestPause = std::max(t.longestPause, sinceTick.restart()); });
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    t.longestPause = std::max(t.longestPause, sinceTick.restart());
+    if (!clock.isValid() && failed()) clock.start();
+  });
   tick.start();
   action();
   t.longestPause = std::max(t.longestPause, sinceTick.elapsed());
-  t.took = clock.elapsed();
+  if (clock.isValid()) t.took = clock.elapsed();
+  else if (failed()) t.took = 0;   // ended within a tick of the failure
   return t;
 }
 
@@ -147,8 +151,10 @@ private slots:
     if (needle.isEmpty()) relay->setSilent(true);
     else if (cut) relay->cutWhenSent(needle, Cut::Before);
     else relay->silenceWhenSent(needle);
-    const Timed t = timed([&] { press(restore); });
-    QVERIFY2(t.took < kLimit.count() + kSlack, qPrintable(QString::number(t.took)));
+    // Timed from the failure: what the program does before it (a dump's reading of the catalogue)
+    // takes what a loaded machine gives it.
+    const Timed t = timed([&] { press(restore); }, [&] { return relay->silent() || relay->cutDone(); });
+    QVERIFY2(t.took >= 0 && t.took < kLimit.count() + kSlack, qPrintable(QString::number(t.took)));
     QVERIFY2(t.longestPause < 500, qPrintable(QString::number(t.longestPause)));
     const QString shown = driver->lastText();
     QVERIFY2(shown.startsWith(restore ? QStringLiteral("恢复失败！\n") : QStringLiteral("备份不成功\n")) && shown.contains(told),
@@ -197,9 +203,10 @@ private slots:
       QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     });
     person.start();
-    const Timed t = timed([&] { press(restore); });
+    const Timed t = timed([&] { press(restore); }, [&] { return clicked; });
     QVERIFY(clicked);
-    QVERIFY2(t.took < 15000, qPrintable(QString::number(t.took)));
+    QVERIFY2(t.took < 10000, qPrintable(QString::number(t.took)));
+    QVERIFY2(t.longestPause < 500, qPrintable(QString::number(t.longestPause)));
     QCOMPARE(driver->lastText(), restore ? QStringLiteral("恢复失败！\n恢复已取消，当前的数据库没有改动")
                                          : QStringLiteral("备份不成功\n备份已取消，没有写入备份文件"));
     QCOMPARE(filesIn(folder.path()), before);

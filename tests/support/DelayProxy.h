@@ -41,6 +41,7 @@ public:
   // The next chunk from the program that holds `needle` is not passed on, and from then on the
   // relay is silent (as setSilent(true)).
   void silenceWhenSent(const QByteArray& needle);
+  bool silent() const { return silent_.load(); }
 
 private:
   void run();
