@@ -304,6 +304,7 @@ QString backupPostgres(const db::Target& business, const QString& folder, db::Pr
   QString reason;
   Leftover temp{reserveTemporary(folder, kDumpName, reason)};
   if (!reason.isEmpty()) return reason;
+  step(watch, QStringLiteral("正在连接服务器 %1…").arg(business.location));
   const db::ProgramRun dump =
       db::runClientProgram(QStringLiteral("pg_dump"),
                            QStringList{QStringLiteral("--format=custom"), QStringLiteral("--verbose"), QStringLiteral("--file=") + temp.path} +

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <chrono>
@@ -175,11 +176,14 @@ private slots:
   // so, and neither a backup file nor a half-restored database is left.
   void cancelStopsTheProgram_data() {
     QTest::addColumn<bool>("restore");
-    QTest::newRow("备份") << false;
-    QTest::newRow("恢复") << true;
+    QTest::addColumn<bool>("escape");   // Escape in the progress window, else a click on 取消
+    QTest::newRow("备份, 取消") << false << false;
+    QTest::newRow("备份, Escape") << false << true;
+    QTest::newRow("恢复, 取消") << true << false;
   }
   void cancelStopsTheProgram() {
     QFETCH(bool, restore);
+    QFETCH(bool, escape);
     if (restore) {
       QCOMPARE(backup::backup(dbs->businessTarget, folder.path()), QString());
       backup_support::closeAsTheProgramDoes(dbs->business, dbs->work);
@@ -193,18 +197,25 @@ private slots:
     QTimer person;
     person.setInterval(50);
     bool clicked = false;
+    QString said, step;   // what the progress window showed as 取消 was pressed
     QObject::connect(&person, &QTimer::timeout, [&] {
       QWidget* progress = nullptr;
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("ProgressWindow") && w->isVisible()) progress = w;
       if (!progress || clicked || clock.elapsed() < 600) return;
+      QVERIFY(progress->isAncestorOf(QApplication::focusWidget()));
       clicked = true;
+      said = progress->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+      step = progress->findChild<QLabel*>(QStringLiteral("Label2"))->text();
       relay->setSilent(false);   // the stopped restore's own database can be dropped
-      QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+      if (escape) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      else QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     });
     person.start();
     const Timed t = timed([&] { press(restore); }, [&] { return clicked; });
     QVERIFY(clicked);
+    QCOMPARE(said, restore ? QStringLiteral("正在恢复数据库…") : QStringLiteral("正在备份数据库…"));
+    QVERIFY(!step.isEmpty());
     QVERIFY2(t.took < 10000, qPrintable(QString::number(t.took)));
     QVERIFY2(t.longestPause < 500, qPrintable(QString::number(t.longestPause)));
     QCOMPARE(driver->lastText(), restore ? QStringLiteral("恢复失败！\n恢复已取消，当前的数据库没有改动")
