@@ -138,7 +138,7 @@ ProgramRun runClientProgram(const QString& name, const QStringList& arguments, c
   }
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  // Its messages in the words the program reads them in (a broken connection is told apart so).
+  // Its messages untranslated: a broken connection is told from other failures by libpq's words.
   if (env.contains(QStringLiteral("LC_ALL"))) env.insert(QStringLiteral("LANG"), env.value(QStringLiteral("LC_ALL")));
   env.remove(QStringLiteral("LC_ALL"));
   env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
@@ -152,14 +152,14 @@ ProgramRun runClientProgram(const QString& name, const QStringList& arguments, c
     failedToStart = true;
     loop.quit();
   });
-  p.start(program, arguments);
-  p.closeWriteChannel();
   QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&] { output += p.readAllStandardOutput(); });
   QObject::connect(&p, &QProcess::readyReadStandardError, &loop, [&] {
     const QString said = errors.take(p.readAllStandardError());
     if (!said.isEmpty() && options.watch) options.watch->step(said);
   });
   QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+  p.start(program, arguments);
+  p.closeWriteChannel();
 
   using Clock = std::chrono::steady_clock;
   const qint64 pid = p.processId();
@@ -199,17 +199,18 @@ ProgramRun runClientProgram(const QString& name, const QStringList& arguments, c
   run.output = QString::fromLocal8Bit(output);
   run.firstError = errors.first();
   const QString told = errors.errors().left(600);
+  const bool succeeded = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   if (forced == ProgramRun::End::Stopped) {
     run.end = forced;
     run.reason = QStringLiteral("已取消");
   } else if (forced == ProgramRun::End::Silent ||
-             (!options.server.isEmpty() && run.firstError.contains(QLatin1String("timeout expired")))) {
+             (!succeeded && !options.server.isEmpty() && run.firstError.contains(QLatin1String("timeout expired")))) {
     // Its own wait for the server (connect_timeout, as long as the limit) ran out first.
     run.end = ProgramRun::End::Silent;
     const qint64 seconds = (pg::silenceLimit().count() + 999) / 1000;
     run.reason = options.server.isEmpty() ? QStringLiteral("%1 在 %2 秒内没有进展，已停止").arg(name).arg(seconds)
                                           : pg::silentMessage(options.server);
-  } else if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+  } else if (succeeded) {
     run.end = ProgramRun::End::Done;
   } else if (p.exitStatus() == QProcess::CrashExit) {
     run.reason = QStringLiteral("%1 异常终止：%2").arg(name, told);

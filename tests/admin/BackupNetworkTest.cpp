@@ -78,14 +78,16 @@ class BackupNetworkTest : public testing::FormTest {
     QVERIFY(relay->port() > 0);
     programTarget().port = relay->port();
   }
-  // 备份 or 恢复 in the backup form, into or from the test's folder; a restore's question is answered 是.
-  void press(bool restore) {
+  // The backup form with the test's folder typed in: its 备份 or 恢复, to be pressed (a restore's
+  // question is answered 是).
+  QPushButton* readyFor(bool restore) {
     QWidget* form = Forms::show(QStringLiteral("BeifenSg"));
     form->findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(folder.path());
     driver->clear();
     if (restore) driver->answers << ui::Answer::Yes;
-    QTest::mouseClick(form->findChild<QPushButton*>(restore ? QStringLiteral("Command4") : QStringLiteral("Command1")), Qt::LeftButton);
+    return form->findChild<QPushButton*>(restore ? QStringLiteral("Command4") : QStringLiteral("Command1"));
   }
+  void press(bool restore) { QTest::mouseClick(readyFor(restore), Qt::LeftButton); }
   // The live database as it was; with `nothingLeft`, no database of a restore beside it either (a
   // restore given up for silence leaves its own to the next restore, which drops it first).
   void verifyLiveUnchanged(bool nothingLeft) {
@@ -154,7 +156,8 @@ private slots:
     else relay->silenceWhenSent(needle);
     // Timed from the failure: what the program does before it (a dump's reading of the catalogue)
     // takes what a loaded machine gives it.
-    const Timed t = timed([&] { press(restore); }, [&] { return relay->silent() || relay->cutDone(); });
+    QPushButton* button = readyFor(restore);
+    const Timed t = timed([&] { QTest::mouseClick(button, Qt::LeftButton); }, [&] { return relay->silent() || relay->cutDone(); });
     QVERIFY2(t.took >= 0 && t.took < kLimit.count() + kSlack, qPrintable(QString::number(t.took)));
     QVERIFY2(t.longestPause < 500, qPrintable(QString::number(t.longestPause)));
     const QString shown = driver->lastText();
