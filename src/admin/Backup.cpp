@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,12 +11,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 
 #include "db/ClientPrograms.h"
 #include "db/DatabaseFile.h"
 #include "db/Schema.h"
 #include "platform/DataFolder.h"
+#include "platform/PgWait.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SqliteFile.h"
 #include "platform/Transaction.h"
@@ -64,13 +67,31 @@ QString putInPlace(const QString& from, const QString& to) {
   return {};
 }
 
+// Runs `work` on a thread of its own while this thread's events go on: a server that does not
+// answer, or a large file, holds that thread, never the window. Work with a connection opens, uses
+// and closes it there (a connection belongs to the thread that opened it) and catches what it throws.
+template <class Work>
+auto aside(Work work) -> decltype(work()) {
+  decltype(work()) result;
+  QEventLoop loop;
+  std::thread worker([&] {
+    result = work();
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  return result;
+}
+
 // The SHA-256 of a file no connection of this process holds, in hex; empty when it cannot be read.
 QByteArray digestOf(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!hash.addData(&f)) return {};
-  return hash.result().toHex();
+  return aside([&] {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f)) return QByteArray();
+    return hash.result().toHex();
+  });
 }
 
 // A finished backup `from` takes the name `name` in `folder`, and its digest is written beside it.
@@ -212,26 +233,53 @@ QString restoreSqlite(const db::Target& business, const QString& folder) {
 
 QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace('"', QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
+bool stopAsked(const db::ProgramWatch* watch) { return watch && watch->stopAsked(); }
+void step(db::ProgramWatch* watch, const QString& text) {
+  if (watch) watch->step(text);
+}
+
+// A connection to the server's maintenance database, for the work beside a restore.
+QString openMaintenance(db::Connection& admin, const db::Target& business) {
+  db::Target maintenance = business;
+  maintenance.database = QStringLiteral("postgres");
+  if (admin.open(maintenance, false)) return {};
+  return QStringLiteral("无法连接数据库服务器 %1：%2").arg(business.location, admin.lastError());
+}
+
+// Drops a database of the restore's own; a session of a client program stopped part-way may still
+// be on it, and goes first (the drop waits a few seconds for it to end).
+void dropOwn(db::Connection& admin, const QString& database) {
+  admin.execute(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname = ? and pid <> pg_backend_pid()"),
+                {database});
+  admin.execute(QStringLiteral("drop database if exists %1").arg(quoted(database)));
+}
+
+// A client program's run that failed, said truly: stopped, silent, its connection broken, or else
+// its own words under `what` (what the failure means for the file or the database).
+QString runFailure(const db::ProgramRun& run, const QString& host, const QString& what) {
+  if (run.end != db::ProgramRun::End::Failed) return run.reason;
+  if (db::connectionBroke(run.reason)) return db::pg::lostMessage(host, run.firstError);
+  return what.isEmpty() ? run.reason : what + QLatin1Char('\n') + run.reason;
+}
+
 // A dump passes when pg_restore reads its table of contents and it holds every business table.
 // Each refusal says in Chinese what is wrong with the file; pg_restore's own words follow on a
 // line of their own.
-QString dumpFault(const QString& file) {
+QString dumpFault(const QString& file, db::ProgramWatch* watch) {
   const QString name = QFileInfo(file).fileName();
-  QString contents;
-  QString reason = db::runClientProgram(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, &contents);
-  if (!reason.isEmpty())
-    return QStringLiteral("备份文件 %1 已损坏或不是数据库备份，无法读取。\n").arg(name) + reason;
+  const db::ProgramRun list = db::runClientProgram(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, {{}, {}, watch});
+  if (!list.ok()) return runFailure(list, {}, QStringLiteral("备份文件 %1 已损坏或不是数据库备份，无法读取。").arg(name));
   // Damage behind the header can leave a list that reads but holds nothing.
-  const QRegularExpressionMatch count = QRegularExpression(QStringLiteral("TOC Entries: (-?\\d+)")).match(contents);
+  const QRegularExpressionMatch count = QRegularExpression(QStringLiteral("TOC Entries: (-?\\d+)")).match(list.output);
   if (!count.hasMatch() || count.captured(1).toLongLong() <= 0)
     return QStringLiteral("备份文件 %1 已损坏：其中的目录无法读取。").arg(name);
   for (const db::TableDef& t : db::allTables()) {
     if (t.store != db::Store::Business) continue;
     const QRegularExpression entry(QStringLiteral("\\bTABLE \\S+ %1 ").arg(QRegularExpression::escape(t.name.toLower())));
-    if (entry.match(contents).hasMatch()) continue;
+    if (entry.match(list.output).hasMatch()) continue;
     // A name spoilt by damage looks like a missing table: reading the whole file tells them apart.
-    reason = db::runClientProgram(QStringLiteral("pg_restore"), {QStringLiteral("--file=/dev/null"), file});
-    if (!reason.isEmpty()) return QStringLiteral("备份文件 %1 已损坏，无法读取。\n").arg(name) + reason;
+    const db::ProgramRun read = db::runClientProgram(QStringLiteral("pg_restore"), {QStringLiteral("--file=/dev/null"), file}, {{}, {}, watch});
+    if (!read.ok()) return runFailure(read, {}, QStringLiteral("备份文件 %1 已损坏，无法读取。").arg(name));
     return QStringLiteral("备份中缺少数据表 %1").arg(t.name);
   }
   return {};
@@ -251,68 +299,131 @@ QString othersConnected(db::Connection& admin, const QString& database) {
   return QStringLiteral("还有 %1 个连接正在使用数据库（其他工作站），请让它们都退出后再恢复").arg(others);
 }
 
-QString backupPostgres(const db::Target& business, const QString& folder) {
+QString backupPostgres(const db::Target& business, const QString& folder, db::ProgramWatch* watch) {
   QString reason;
   Leftover temp{reserveTemporary(folder, kDumpName, reason)};
   if (!reason.isEmpty()) return reason;
-  reason = db::runClientProgram(QStringLiteral("pg_dump"),
-                                QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file=") + temp.path} +
-                                    db::serverArguments(business, business.database));
-  if (reason.isEmpty()) reason = dumpFault(temp.path);
+  step(watch, QStringLiteral("正在连接服务器 %1…").arg(business.location));
+  const db::ProgramRun dump =
+      db::runClientProgram(QStringLiteral("pg_dump"),
+                           QStringList{QStringLiteral("--format=custom"), QStringLiteral("--verbose"), QStringLiteral("--file=") + temp.path} +
+                               db::serverArguments(business, business.database),
+                           {business.location, temp.path, watch});
+  // What fails here is the server or the way to it; the live database is never called damaged.
+  if (!dump.ok()) reason = runFailure(dump, business.location, {});
+  if (reason.isEmpty()) {
+    step(watch, QStringLiteral("正在检查备份文件…"));
+    reason = dumpFault(temp.path, watch);
+  }
   if (reason.isEmpty()) reason = placeWithDigest(temp.path, folder, kDumpName);
   temp.keep = reason.isEmpty();
   return reason;
 }
 
-QString restorePostgres(const db::Target& business, const QString& folder) {
+// Why pg_restore failed on a file whose table of contents reads well. A file that reads whole
+// without a server is whole: what failed was the server or the way to it.
+QString restoreFailure(const db::ProgramRun& run, const QString& file, const QString& host, db::ProgramWatch* watch) {
+  if (run.end != db::ProgramRun::End::Failed) return run.reason;
+  step(watch, QStringLiteral("正在检查备份文件…"));
+  const db::ProgramRun read =
+      db::runClientProgram(QStringLiteral("pg_restore"), {QStringLiteral("--verbose"), QStringLiteral("--file=/dev/null"), file}, {{}, {}, watch});
+  if (read.ok())
+    return db::connectionBroke(run.reason) || run.firstError.isEmpty()
+               ? db::pg::lostMessage(host, run.firstError)
+               : QStringLiteral("服务器 %1 没能完成恢复（备份文件完好）：%2").arg(host, run.firstError);
+  if (read.end != db::ProgramRun::End::Failed) return read.reason;
+  return QStringLiteral("备份文件 %1 中的数据已损坏或不完整，无法恢复。\n").arg(kDumpName) + run.reason;
+}
+
+QString restorePostgres(const db::Target& business, const QString& folder, db::ProgramWatch* watch) {
   const QString file = QFileInfo(QDir(folder).filePath(kDumpName)).absoluteFilePath();
   if (!QFile::exists(file)) return missingBackup(folder, kDumpName);
+  step(watch, QStringLiteral("正在检查备份文件…"));
   QString reason = digestFault(file);
-  if (reason.isEmpty()) reason = dumpFault(file);
+  if (reason.isEmpty()) reason = dumpFault(file, watch);
   if (!reason.isEmpty()) return reason;
 
-  db::Target maintenance = business;
-  maintenance.database = QStringLiteral("postgres");
-  db::Connection admin;
-  if (!admin.open(maintenance, false)) return QStringLiteral("无法连接数据库服务器：") + admin.lastError();
+  const QString host = business.location;
   const QString fresh = business.database + QStringLiteral("_restore");
-  const QString aside = business.database + QStringLiteral("_prev");
-  bool switched = false;
-  try {
-    reason = othersConnected(admin, business.database);
-    if (!reason.isEmpty()) return reason;
-    admin.execute(QStringLiteral("drop database if exists %1").arg(quoted(fresh)));
-    admin.execute(QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
-                      .arg(quoted(fresh)));
-    reason = db::runClientProgram(QStringLiteral("pg_restore"),
-                                  QStringList{QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
-                                              QStringLiteral("--no-owner"), QStringLiteral("--no-privileges")} +
-                                      db::serverArguments(business, fresh) + QStringList{file});
-    // Its table of contents read well: what fails now is the data behind it.
-    if (!reason.isEmpty())
-      reason = QStringLiteral("备份文件 %1 中的数据已损坏或不完整，无法恢复。\n").arg(kDumpName) + reason;
-    if (reason.isEmpty()) {
-      db::Target restored = business;
-      restored.database = fresh;
-      db::Connection c;
-      if (!c.open(restored, false)) reason = c.lastError();
-      if (reason.isEmpty()) reason = db::createDatabase(c, db::Store::Business);
-      if (reason.isEmpty()) reason = db::missingSchema(c, db::Store::Business);
+  const QString kept = business.database + QStringLiteral("_prev");
+  step(watch, QStringLiteral("正在连接服务器 %1…").arg(host));
+  reason = aside([&] {
+    db::Connection admin;
+    QString why = openMaintenance(admin, business);
+    if (!why.isEmpty()) return why;
+    try {
+      why = othersConnected(admin, business.database);
+      if (!why.isEmpty()) return why;
+      dropOwn(admin, fresh);
+      admin.execute(QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'").arg(quoted(fresh)));
+    } catch (const db::DbError& e) {
+      return e.text;
     }
-    if (reason.isEmpty()) reason = othersConnected(admin, business.database);
-    if (reason.isEmpty()) {
-      // The copy kept from the last restore makes room for this one's.
-      admin.execute(QStringLiteral("drop database if exists %1").arg(quoted(aside)));
-      db::Transaction t(admin);
-      admin.execute(QStringLiteral("alter database %1 rename to %2").arg(quoted(business.database), quoted(aside)));
-      admin.execute(QStringLiteral("alter database %1 rename to %2").arg(quoted(fresh), quoted(business.database)));
-      t.commit();
-      switched = true;
-    }
-  } catch (const db::DbError& e) {
-    reason = e.text;
+    return QString();
+  });
+  if (!reason.isEmpty()) return reason;
+
+  bool silent = false;
+  if (stopAsked(watch)) {
+    reason = QStringLiteral("已取消");
+  } else {
+    const db::ProgramRun run = db::runClientProgram(
+        QStringLiteral("pg_restore"),
+        QStringList{QStringLiteral("--verbose"), QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
+                    QStringLiteral("--no-owner"), QStringLiteral("--no-privileges")} +
+            db::serverArguments(business, fresh) + QStringList{file},
+        {host, {}, watch});
+    silent = run.end == db::ProgramRun::End::Silent;
+    if (!run.ok()) reason = restoreFailure(run, file, host, watch);
   }
-  if (!switched) admin.tryExecute(QStringLiteral("drop database if exists %1").arg(quoted(fresh)));
+  // Once the restored database has taken the live one's place the restore has happened, whatever
+  // the person pressed meanwhile.
+  bool switched = false;
+  if (reason.isEmpty()) {
+    step(watch, QStringLiteral("正在检查恢复的数据库…"));
+    reason = aside([&] {
+      try {
+        db::Target restored = business;
+        restored.database = fresh;
+        {
+          db::Connection c;
+          if (!c.open(restored, false)) return c.lastError();
+          QString why = db::createDatabase(c, db::Store::Business);
+          if (why.isEmpty()) why = db::missingSchema(c, db::Store::Business);
+          if (!why.isEmpty()) return why;
+        }
+        db::Connection admin;
+        QString why = openMaintenance(admin, business);
+        if (why.isEmpty()) why = othersConnected(admin, business.database);
+        if (why.isEmpty() && stopAsked(watch)) why = QStringLiteral("已取消");
+        if (!why.isEmpty()) return why;
+        // The copy kept from the last restore makes room for this one's.
+        admin.execute(QStringLiteral("drop database if exists %1").arg(quoted(kept)));
+        db::Transaction t(admin);
+        admin.execute(QStringLiteral("alter database %1 rename to %2").arg(quoted(business.database), quoted(kept)));
+        admin.execute(QStringLiteral("alter database %1 rename to %2").arg(quoted(fresh), quoted(business.database)));
+        t.commit();
+        switched = true;
+      } catch (const db::DbError& e) {
+        return e.text;
+      }
+      return QString();
+    });
+  }
+  // A server that stopped answering would only hold the drop as long again: what is left there
+  // goes with the next restore.
+  if (!switched && !silent)
+    aside([&] {
+      // What cannot be dropped now is left for the next restore, which drops it first.
+      db::Connection admin;
+      if (!openMaintenance(admin, business).isEmpty()) return QString();
+      try {
+        dropOwn(admin, fresh);
+      } catch (const db::DbError& e) {
+        return e.text;
+      }
+      return QString();
+    });
   return reason;
 }
 
@@ -336,7 +447,7 @@ void removeLeftovers(const QString& dataFolder) {
   removeStoppedBackups(dataFolder);
 }
 
-QString backup(const db::Target& business, const QString& folder) {
+QString backup(const db::Target& business, const QString& folder, db::ProgramWatch* watch) {
   if (!QFileInfo(folder).isDir()) return QStringLiteral("文件夹不存在：") + QDir::toNativeSeparators(folder);
   if (const QString refused = liveFolder(business, folder); !refused.isEmpty()) return refused;
   // One backup at a time writes into a folder, and it removes what a stopped one left there. The
@@ -352,13 +463,13 @@ QString backup(const db::Target& business, const QString& folder) {
       return QStringLiteral("另一个备份正在写入文件夹 %1，请稍后再试").arg(QDir::toNativeSeparators(folder));
     if (writing->held()) removeStoppedBackups(folder);
   }
-  return business.engine == db::Engine::Sqlite ? backupSqlite(business, folder) : backupPostgres(business, folder);
+  return business.engine == db::Engine::Sqlite ? backupSqlite(business, folder) : backupPostgres(business, folder, watch);
 }
 
-QString restore(const db::Target& business, const QString& folder) {
+QString restore(const db::Target& business, const QString& folder, db::ProgramWatch* watch) {
   if (!QFileInfo(folder).isDir()) return QStringLiteral("文件夹不存在：") + QDir::toNativeSeparators(folder);
   if (const QString refused = liveFolder(business, folder); !refused.isEmpty()) return refused;
-  return business.engine == db::Engine::Sqlite ? restoreSqlite(business, folder) : restorePostgres(business, folder);
+  return business.engine == db::Engine::Sqlite ? restoreSqlite(business, folder) : restorePostgres(business, folder, watch);
 }
 
 }  // namespace backup

@@ -14,6 +14,7 @@
 #include "platform/Question.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
+#include "widgets/form/ProgressWindow.h"
 
 LORVAN_FORM(BeifenSg, Forms::Kind::Dialog)
 
@@ -74,7 +75,14 @@ void BeifenSg::Command1_Click() {
   if (QFile::exists(QDir(folder).filePath(backup::fileName(business))) &&
       ui::askDefaultNo(QStringLiteral("文件已存在，是否覆盖？")) != ui::Answer::Yes)
     return;
-  const QString reason = backup::backup(business, folder);
+  QString reason;
+  bool stopped = false;
+  {
+    ProgressWindow progress(QStringLiteral("正在备份数据库…"));
+    reason = backup::backup(business, folder, &progress);
+    stopped = progress.stopAsked();
+  }
+  if (!reason.isEmpty() && stopped) reason = QStringLiteral("备份已取消，没有写入备份文件");
   ui::msgBox(reason.isEmpty() ? QStringLiteral("备份成功！") : QStringLiteral("备份不成功\n") + reason);
 }
 
@@ -90,7 +98,14 @@ void BeifenSg::Command4_Click() {
                           file.lastModified().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))),
                  QStringLiteral("恢复"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return;
-  const QString reason = backup::restore(business, folder);
+  QString reason;
+  bool stopped = false;
+  {
+    ProgressWindow progress(QStringLiteral("正在恢复数据库…"));
+    reason = backup::restore(business, folder, &progress);
+    stopped = progress.stopAsked();
+  }
+  if (!reason.isEmpty() && stopped) reason = QStringLiteral("恢复已取消，当前的数据库没有改动");
   ui::msgBox(reason.isEmpty() ? QStringLiteral("恢复成功！") : QStringLiteral("恢复失败！\n") + reason);
 }
 

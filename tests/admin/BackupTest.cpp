@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <libpq-fe.h>
 
 #include "admin/Backup.h"
 #include "admin/BackupSupport.h"
@@ -19,6 +20,7 @@
 #include "db/DatabaseFile.h"
 #include "db/Schema.h"
 #include "harness/Harness.h"
+#include "platform/PgSettings.h"
 #include "purchasing/PurchaseFixture.h"
 #include "widgets/document/DocumentForm.h"
 #include "shell/LoginFixture.h"
@@ -330,6 +332,38 @@ private slots:
     QCOMPARE(db::backupUnavailable({db::Engine::Sqlite, QStringLiteral("/x/lorvan.db"), {}, -1}), QString());
     testing::ScopedEnv path("PATH", "/nonexistent");
     QVERIFY(db::backupUnavailable(server).contains(QStringLiteral("pg_dump")));
+  }
+
+  // The connection string a client program is given reads back through libpq as the target's
+  // values with the network settings of the program's own connections, whatever the names hold.
+  void clientProgramsGetTheConnectionSettings_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("database");
+    QTest::newRow("plain, default port") << "db.office" << -1 << "lorvan";
+    QTest::newRow("quotes, backslashes, spaces") << "o'brien\\srv x" << 5433 << "lv 'a'\\b\\";
+  }
+  void clientProgramsGetTheConnectionSettings() {
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, database);
+    const QStringList args = db::serverArguments({db::Engine::Postgres, host, {}, port}, database);
+    QCOMPARE(args.size(), 2);
+    QCOMPARE(args.first(), QStringLiteral("--no-password"));
+    QVERIFY(args.last().startsWith(QStringLiteral("--dbname=")));
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(args.last().mid(9).toUtf8().constData(), &error);
+    QVERIFY2(options, error);
+    QHash<QByteArray, QString> read;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+      if (o->val) read.insert(o->keyword, QString::fromUtf8(o->val));
+    PQconninfoFree(options);
+    QCOMPARE(read.value("host"), host);
+    QCOMPARE(read.value("port"), port > 0 ? QString::number(port) : QString());
+    QCOMPARE(read.value("dbname"), database);
+    for (const auto& [key, value] : db::pg::networkSettings()) QCOMPARE(read.value(key), QString::fromLatin1(value));
+    QVERIFY(read.value("connect_timeout").toInt() >= 2);
+    QVERIFY(!read.contains("password") && !read.contains("user"));
   }
 
   // The form: an existing backup is replaced only when the user says so.

@@ -93,6 +93,11 @@ void DelayProxy::cutWhenSent(const QByteArray& needle, Cut how) {
   cutDone_ = false;
 }
 
+void DelayProxy::silenceWhenSent(const QByteArray& needle) {
+  std::lock_guard guard(cutLock_);
+  silenceNeedle_ = needle;
+}
+
 DelayProxy::~DelayProxy() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
@@ -172,6 +177,11 @@ void DelayProxy::run() {
           bool cutBefore = false;
           {
             std::lock_guard guard(cutLock_);
+            if (!silenceNeedle_.isEmpty() && QByteArray::fromRawData(buffer, n).contains(silenceNeedle_)) {
+              silenceNeedle_.clear();
+              silent_ = true;
+              continue;
+            }
             if (!needle_.isEmpty() && QByteArray::fromRawData(buffer, n).contains(needle_)) {
               needle_.clear();
               cutBefore = how_ == Cut::Before;

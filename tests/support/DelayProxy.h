@@ -46,11 +46,15 @@ public:
   void keepServerSide(bool keep) { keepServerSide_ = keep; }
   // While dropping, a cancel request never reaches the server: a statement it meant to stop goes on.
   void dropCancels(bool drop) { dropCancels_ = drop; }
+  // The next chunk from the program that holds `needle` is not passed on, and from then on the
+  // relay is silent (as setSilent(true)).
+  void silenceWhenSent(const QByteArray& needle);
+  bool silent() const { return silent_.load(); }
 
 private:
   void run();
   std::mutex cutLock_;
-  QByteArray needle_;
+  QByteArray needle_, silenceNeedle_;
   Cut how_ = Cut::Before;
   std::atomic<bool> cutAll_{false}, cutDone_{false}, silent_{false}, refusing_{false}, keepServerSide_{false},
       dropCancels_{false};
