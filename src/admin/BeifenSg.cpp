@@ -1,6 +1,7 @@
 #include "admin/BeifenSg.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
@@ -68,6 +69,15 @@ void BeifenSg::withChosenFolder(const QString& prompt, void (BeifenSg::*copy)())
   finish();
 }
 
+namespace {
+// Runs a backup or restore under a progress window; a run the person stopped is said as `stopped`.
+QString withProgress(const QString& doing, const QString& stopped, const std::function<QString(ProgressWindow*)>& run) {
+  ProgressWindow progress(doing);
+  const QString reason = run(&progress);
+  return !reason.isEmpty() && progress.stopAsked() ? stopped : reason;
+}
+}  // namespace
+
 void BeifenSg::Command1_Click() {
   const QString folder = Combo1->currentText().trimmed();
   if (folder.isEmpty()) return;
@@ -75,14 +85,8 @@ void BeifenSg::Command1_Click() {
   if (QFile::exists(QDir(folder).filePath(backup::fileName(business))) &&
       ui::askDefaultNo(QStringLiteral("文件已存在，是否覆盖？")) != ui::Answer::Yes)
     return;
-  QString reason;
-  bool stopped = false;
-  {
-    ProgressWindow progress(QStringLiteral("正在备份数据库…"));
-    reason = backup::backup(business, folder, &progress);
-    stopped = progress.stopAsked();
-  }
-  if (!reason.isEmpty() && stopped) reason = QStringLiteral("备份已取消，没有写入备份文件");
+  const QString reason = withProgress(QStringLiteral("正在备份数据库…"), QStringLiteral("备份已取消，没有写入备份文件"),
+                                      [&](ProgressWindow* p) { return backup::backup(business, folder, p); });
   ui::msgBox(reason.isEmpty() ? QStringLiteral("备份成功！") : QStringLiteral("备份不成功\n") + reason);
 }
 
@@ -98,14 +102,8 @@ void BeifenSg::Command4_Click() {
                           file.lastModified().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))),
                  QStringLiteral("恢复"), ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return;
-  QString reason;
-  bool stopped = false;
-  {
-    ProgressWindow progress(QStringLiteral("正在恢复数据库…"));
-    reason = backup::restore(business, folder, &progress);
-    stopped = progress.stopAsked();
-  }
-  if (!reason.isEmpty() && stopped) reason = QStringLiteral("恢复已取消，当前的数据库没有改动");
+  const QString reason = withProgress(QStringLiteral("正在恢复数据库…"), QStringLiteral("恢复已取消，当前的数据库没有改动"),
+                                      [&](ProgressWindow* p) { return backup::restore(business, folder, p); });
   ui::msgBox(reason.isEmpty() ? QStringLiteral("恢复成功！") : QStringLiteral("恢复失败！\n") + reason);
 }
 
