@@ -11,7 +11,6 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QUrl>
-#include <chrono>
 #include <optional>
 #include <sqlite3.h>
 
@@ -21,7 +20,6 @@
 #include "platform/TextCheck.h"
 #include "platform/ConnectionLater.h"
 #include "platform/ConnectionPg.h"
-#include "platform/PgWait.h"
 
 namespace db {
 

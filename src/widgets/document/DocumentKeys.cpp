@@ -70,14 +70,6 @@ bool editingKey(const QKeyEvent* key) {
   }
 }
 
-// The first (step +1) or last (step -1) column the grid shows.
-int shownColumn(const QAbstractItemView* view, int step) {
-  const auto* table = qobject_cast<const QTableView*>(view);
-  const int columns = view->model() ? view->model()->columnCount() : 0;
-  for (int c = step > 0 ? 0 : columns - 1; c >= 0 && c < columns; c += step)
-    if (!table || (!table->isColumnHidden(c) && table->columnWidth(c) > 0)) return c;
-  return -1;
-}
 
 // A key that moves through a closed list: an arrow, a page, its ends, or a letter it looks up.
 bool movesThrough(const QKeyEvent* key) {
@@ -132,6 +124,14 @@ private:
 };
 
 }  // namespace
+
+int edgeColumn(const QAbstractItemView* view, int step) {
+  const auto* table = qobject_cast<const QTableView*>(view);
+  const int columns = view->model() ? view->model()->columnCount() : 0;
+  for (int c = step > 0 ? 0 : columns - 1; c >= 0 && c < columns; c += step)
+    if (!table || (!table->isColumnHidden(c) && table->columnWidth(c) > 0)) return c;
+  return -1;
+}
 
 void opensOnEnterOnly(QComboBox* list, const QString& entry) { list->installEventFilter(new EntryGuard(list, entry)); }
 
@@ -192,8 +192,8 @@ bool DocumentKeys::enterInHeader(QWidget* focus) const {
 
 bool DocumentKeys::tabInGrid(bool forward) const {
   const QModelIndex at = grid_->currentIndex();
-  const bool leaves = forward ? at.isValid() && at.row() >= lastRow_() && at.column() == shownColumn(grid_, -1)
-                              : !at.isValid() || (at.row() == 0 && at.column() == shownColumn(grid_, +1));
+  const bool leaves = forward ? at.isValid() && at.row() >= lastRow_() && at.column() == edgeColumn(grid_, -1)
+                              : !at.isValid() || (at.row() == 0 && at.column() == edgeColumn(grid_, +1));
   if (!leaves) return false;
   for (QWidget* w = forward ? grid_->nextInFocusChain() : grid_->previousInFocusChain(); w && w != grid_;
        w = forward ? w->nextInFocusChain() : w->previousInFocusChain())

@@ -23,6 +23,9 @@ class QWidget;
 
 namespace docs {
 
+// The first (step +1) or last (step -1) column a grid shows, -1 when none.
+int edgeColumn(const QAbstractItemView* view, int step);
+
 // A list's entry that opens a dialog (the new partner's): keys that move through the closed list
 // choose every other entry as they pass and pass this one by; Enter on it, or a click on it in the
 // open list, opens it.

@@ -26,16 +26,11 @@
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/SavableText.h"
+#include "widgets/document/DocumentKeys.h"
 
 namespace docs {
 
 namespace {
-// The first (step +1) or last (step -1) column the grid shows, -1 when none.
-int shownColumn(const QTableWidget* t, int step) {
-  for (int c = step > 0 ? 0 : t->columnCount() - 1; c >= 0 && c < t->columnCount(); c += step)
-    if (!t->isColumnHidden(c) && t->columnWidth(c) > 0) return c;
-  return -1;
-}
 const QString kGridTip = QStringLiteral("提示");
 // A cell's text as the line holds it, where the cell shows it in a pattern: what its editor starts from.
 constexpr int kLineTextRole = Qt::UserRole + 1;
@@ -152,7 +147,7 @@ int LineGrid::lastRowToFill() const {
 
 void LineGrid::enterFirstCellToFill() {
   table_->setFocus(Qt::TabFocusReason);
-  if (const int row = lastRowToFill(); row >= 0) table_->setCurrentCell(row, shownColumn(table_, +1));
+  if (const int row = lastRowToFill(); row >= 0) table_->setCurrentCell(row, edgeColumn(table_, +1));
 }
 
 bool LineGrid::mayEditRow(int row) const {
@@ -302,7 +297,7 @@ void LineGrid::enterCell(int row, int column, const QString& text) {
   }
   refresh();
   if (linesChanged) linesChanged();
-  if (taken && column == shownColumn(table_, -1)) moveToCell(row + 1, shownColumn(table_, +1));
+  if (taken && column == edgeColumn(table_, -1)) moveToCell(row + 1, edgeColumn(table_, +1));
 }
 
 void LineGrid::lookUpTypedGoods(qint64 id, const QString& code) {

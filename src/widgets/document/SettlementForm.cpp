@@ -250,12 +250,12 @@ void SettlementForm::build() {
   outer->addLayout(buttons);
   keys_ = new docs::DocumentKeys(this, header, MSHFlexGrid1, {buttons, links_.layout}, [this] { return lastLineRow(); },
                                  [this] {
+                                   // Into the first settled line's amount, or the first row when none.
                                    MSHFlexGrid1->setFocus(Qt::TabFocusReason);
-                                   for (int row = 0; row < shown_->rowCount(); ++row)
-                                     if (shown_->isLineRow(row) || row == lastLineRow()) {
-                                       MSHFlexGrid1->setCurrentIndex(shown_->index(row, nowColumn()));
-                                       return;
-                                     }
+                                   int row = 0;
+                                   while (row < shown_->rowCount() && !shown_->isLineRow(row)) ++row;
+                                   if (row == shown_->rowCount()) row = 0;
+                                   if (shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(row, nowColumn()));
                                  });
 
   connect(Combo1, &QComboBox::activated, this, &SettlementForm::Combo1_Click);
