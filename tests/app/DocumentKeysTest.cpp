@@ -3,9 +3,10 @@
 // database on a 1366×768 desk: every key goes to the focused control. A new document opens with the
 // focus in its first box, Enter walks the header into the lines, Enter and Tab fill the lines, Tab
 // leaves the grid for the buttons and Enter or the button's letter saves. In every document window
-// Tab leaves the lines and Enter on a button does what its click does; arrows in a partner box only
-// move, F2 in a cell edits it rather than opening a window, and the settlement prints show their
-// amount as money.
+// Tab leaves the lines after the last filled one and Enter on a button does what its click does;
+// arrows in a partner box only move and the new-partner dialog opens only from the open list; Enter
+// in a line's last cell goes on to the next line; arrows choose in a typed warehouse box; F2 in a
+// cell edits it rather than opening a window, and the settlement prints show their amount as money.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include "app/RegisterForms.h"
 #include "app/WindowWays.h"
 #include "core/Ledger.h"
+#include "purchasing/PurchaseFixture.h"
+#include "widgets/document/DocumentKeys.h"
 #include "purchasing/Payables.h"
 #include "sales/Receivables.h"
 
@@ -67,6 +70,18 @@ void give(const QString& value) {
   } else {
     typeKeys(value);
   }
+}
+
+// Opens the list (when it is not open) and chooses its entry `row` by keys in it.
+void chooseInOpenList(QComboBox* list, int row) {
+  if (!list->view()->isVisible()) press(Qt::Key_F4);
+  QVERIFY(list->view()->isVisible());
+  QAbstractItemView* view = list->view();
+  QTest::keyClick(view, Qt::Key_Home);
+  for (int i = 0; i < row; ++i) QTest::keyClick(view, Qt::Key_Down);
+  QCOMPARE(view->currentIndex().row(), row);
+  QTest::keyClick(view, Qt::Key_Return);
+  settle();
 }
 
 double stockOf(db::Connection& c, const QString& code, const QString& warehouse) {
@@ -218,7 +233,8 @@ private slots:
   }
 
   // Down and Up through a closed partner list choose the partners they pass and open no dialog,
-  // even over the new-partner entry; Enter on that entry opens its dialog.
+  // never stopping on the new-partner entry; only that entry chosen in the open list opens its
+  // dialog.
   void arrowsInAPartnerBoxOnlyMove_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("listName");
@@ -247,9 +263,144 @@ private slots:
     for (int i = 0; i < entries && list->currentIndex() != entries - 1; ++i) press(Qt::Key_Down);
     QCOMPARE(shown->text(), list->currentText());   // a partner passed by is chosen
     if (!list->itemText(0).startsWith(QLatin1Char('<'))) return;   // no new-partner entry
-    for (int i = 0; i < entries && list->currentIndex() != 0; ++i) press(Qt::Key_Up);
-    press(Qt::Key_Return);
+    for (int i = 0; i < entries + 1; ++i) press(Qt::Key_Up);
+    QCOMPARE(list->currentIndex(), 2);   // the first partner, past the entry and its line
+    chooseInOpenList(list, 0);
     QCOMPARE(openForms().size(), before.size() + 1);
+  }
+
+  // In a fresh document Down in the empty partner box chooses the first partner, and Enter then
+  // moves on; Enter in the box left empty moves on too. Neither opens the new-partner dialog.
+  void enterNeverOpensTheNewPartnerDialogFromAClosedList_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("downs");
+    for (const char* form : {"XSkaidan", "shouhuo", "XKXS"}) {
+      QTest::newRow(qPrintable(QString::fromLatin1(form) + " left empty")) << QString::fromLatin1(form) << 0;
+      QTest::newRow(qPrintable(QString::fromLatin1(form) + " after Down")) << QString::fromLatin1(form) << 1;
+    }
+  }
+  void enterNeverOpensTheNewPartnerDialogFromAClosedList() {
+    QFETCH(QString, form);
+    QFETCH(int, downs);
+    LoggedIn fx;
+    QWidget* w = Forms::show(form);
+    settle();
+    const QStringList before = openForms();
+    QCOMPARE(focusName(), QStringLiteral("Combo1"));
+    auto* list = testing::control<QComboBox>(w, QStringLiteral("Combo1"));
+    for (int i = 0; i < downs; ++i) press(Qt::Key_Down);
+    QCOMPARE(testing::control<QLineEdit>(w, QStringLiteral("Text3"))->text(), downs ? list->itemText(2) : QString());
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    QCOMPARE(openForms(), before);
+    QVERIFY2(focusName() != QLatin1String("Combo1"), "Enter stayed in the partner box");
+  }
+
+  // Enter in a line's last cell, empty or not, goes on to the first cell of the next line, where
+  // the next goods code lands; the line left keeps its remark as typed.
+  void enterInALinesLastCellGoesToTheNextLine_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("cells");   // typed before each Enter, the last in the last cell
+    QTest::newRow("purchase receipt, empty remark") << "shouhuo" << QStringList{"M1", "", "5", "12", ""};
+    QTest::newRow("purchase receipt, a remark") << "shouhuo" << QStringList{"M1", "", "5", "12", "ok"};
+    QTest::newRow("sales invoice") << "XSkaidan" << QStringList{"M2", "", "4", "2.5", ""};
+    QTest::newRow("warehouse transfer") << "CKdiaobo" << QStringList{"M1", "", "2", ""};
+  }
+  void enterInALinesLastCellGoesToTheNextLine() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, cells);
+    LoggedIn fx;
+    QWidget* w = Forms::show(form);
+    settle();
+    for (int i = 0; i < 12 && !inGrid(w); ++i) press(Qt::Key_Return);
+    QVERIFY(inGrid(w));
+    for (const QString& typed : cells) {
+      typeKeys(typed);
+      press(Qt::Key_Return);
+    }
+    QAbstractItemView* grid = gridOf(w);
+    const int first = docs::edgeColumn(grid, +1);
+    int last = first;   // the remark: the last cell typed in
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+      if (grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("备注")) last = c;
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(grid->currentIndex().column(), first);
+    typeKeys(QStringLiteral("P1"));
+    press(Qt::Key_Return);
+    const QAbstractItemModel* m = grid->model();
+    QCOMPARE(m->index(1, first).data().toString(), QStringLiteral("P1"));
+    QCOMPARE(m->index(0, first).data().toString(), cells.first());
+    QCOMPARE(m->index(0, last).data().toString(), cells.last());
+  }
+
+  // Tab from the last cell of the last filled line leaves the grid for the buttons at once: the
+  // blank line under it is not walked.
+  void tabLeavesAfterTheLastFilledLine() {
+    LoggedIn fx;
+    QWidget* w = Forms::show(QStringLiteral("shouhuo"));
+    settle();
+    for (int i = 0; i < 12 && !inGrid(w); ++i) press(Qt::Key_Return);
+    for (const char* typed : {"M1", "", "5", "12"}) {
+      typeKeys(QString::fromLatin1(typed));
+      press(Qt::Key_Return);
+    }
+    QAbstractItemView* grid = gridOf(w);
+    for (int i = 0; i < grid->model()->columnCount() && inGrid(w); ++i) {
+      QCOMPARE(grid->currentIndex().row(), 0);
+      press(Qt::Key_Tab);
+    }
+    QCOMPARE(focusName(), QStringLiteral("Command2"));   // 选择
+  }
+
+  // The warehouse boxes by keys: Down and Up choose from the list, F4 opens it and a choice there
+  // leaves the focus in the box, whose Enter moves on; the transfer stores both as chosen.
+  void warehouseBoxesByKeys() {
+    LoggedIn fx;
+    QWidget* w = Forms::show(QStringLiteral("CKdiaobo"));
+    settle();
+    const QString number = testing::control<QLineEdit>(w, QStringLiteral("Text1"))->text();
+    auto* fromList = testing::control<QComboBox>(w, QStringLiteral("Combo2"));
+    QCOMPARE(focusName(), QStringLiteral("Text4"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    const QString from = fromList->itemText(0);
+    QCOMPARE(testing::control<QLineEdit>(w, QStringLiteral("Text4"))->text(), from);
+    for (int i = 0; i < 4 && focusName() != QLatin1String("Text2"); ++i) {
+      press(Qt::Key_Return);
+      QVERIFY(focusName() != QLatin1String("Text4"));
+    }
+    QCOMPARE(focusName(), QStringLiteral("Text2"));
+    auto* toList = testing::control<QComboBox>(w, QStringLiteral("sg"));
+    press(Qt::Key_F4);
+    QVERIFY(QApplication::activePopupWidget());
+    chooseInOpenList(toList, 1);
+    const QString to = toList->itemText(1);
+    QCOMPARE(testing::control<QLineEdit>(w, QStringLiteral("Text2"))->text(), to);
+    QCOMPARE(focusName(), QStringLiteral("Text2"));
+    press(Qt::Key_Return);
+    QVERIFY2(focusName() != QLatin1String("Text2") && focusName() != QLatin1String("Text4"), qPrintable(focusName()));
+    for (int i = 0; i < 12 && !inGrid(w); ++i) press(Qt::Key_Return);
+    for (const char* typed : {"M1", "", "2", ""}) {
+      typeKeys(QString::fromLatin1(typed));
+      press(Qt::Key_Return);
+    }
+    press(Qt::Key_B, Qt::AltModifier);   // 保存: its letter shows the press, then clicks
+    QTRY_COMPARE(fixture::rowTexts(fx.business, QStringLiteral("select rtrim(调出仓), rtrim(调入仓) from Cdiaobo where 单号 = ?"), {number}),
+             QStringList{from + "|" + to});
+  }
+
+  // In 领料 the warehouse box chooses by Down too, and Enter moves on from it.
+  void materialWarehouseByArrows() {
+    LoggedIn fx;
+    QWidget* w = Forms::show(QStringLiteral("linliao"));
+    settle();
+    QCOMPARE(focusName(), QStringLiteral("Text4"));
+    press(Qt::Key_Down);
+    QCOMPARE(testing::control<QLineEdit>(w, QStringLiteral("Text4"))->text(),
+             testing::control<QComboBox>(w, QStringLiteral("Combo2"))->itemText(0));
+    press(Qt::Key_Return);
+    QVERIFY2(focusName() != QLatin1String("Text4"), "Enter stayed in 领料仓");
   }
 
   // A key the grid or a header box uses stays with it while it has the focus, rather than opening

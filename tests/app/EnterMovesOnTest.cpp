@@ -11,7 +11,9 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -78,6 +80,22 @@ struct Picked : GoodsPickerProtocol {
 
 
 
+// The rights window of a clerk allowed everything, opened from the user list's 授权.
+QPointer<QWidget> rightsOfAClerk(LoggedIn& fx) {
+  LoginFixture::addUser(fx.business, QStringLiteral("clerk1"), QString(), 7);
+  for (int m = 0; m < 93; ++m)
+    fx.business.execute(QStringLiteral("insert into ksjc (ID, yonhu, Bh, zhi) values (?, ?, ?, 1)"), {m + 1, QStringLiteral("clerk1"), m});
+  QWidget* users = Forms::show(QStringLiteral("Asouquan"));
+  testing::settle();
+  auto* tree = users->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+  QTreeWidgetItem* clerk = tree->findItems(QStringLiteral("clerk1"), Qt::MatchExactly).value(0);
+  if (!clerk) return nullptr;
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(clerk).center());
+  testing::click(users, QStringLiteral("Command4"));   // 授权
+  testing::settle();
+  return Forms::find(QStringLiteral("AdminSC"));
+}
+
 class EnterMovesOnTest : public QObject {
   Q_OBJECT
 private slots:
@@ -87,18 +105,7 @@ private slots:
   // is stored, the focus waits on 确定 after the tab's last box, and 确定 stores what was shown.
   void rightsAreStoredOnlyByConfirm() {
     LoggedIn fx;
-    LoginFixture::addUser(fx.business, QStringLiteral("clerk1"), QString(), 7);
-    for (int m = 0; m < 93; ++m)
-      fx.business.execute(QStringLiteral("insert into ksjc (ID, yonhu, Bh, zhi) values (?, ?, ?, 1)"), {m + 1, QStringLiteral("clerk1"), m});
-    QWidget* users = Forms::show(QStringLiteral("Asouquan"));
-    testing::settle();
-    auto* tree = users->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
-    QTreeWidgetItem* clerk = tree->findItems(QStringLiteral("clerk1"), Qt::MatchExactly).value(0);
-    QVERIFY(clerk);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(clerk).center());
-    testing::click(users, QStringLiteral("Command4"));   // 授权
-    testing::settle();
-    QPointer<QWidget> rights = Forms::find(QStringLiteral("AdminSC"));
+    QPointer<QWidget> rights = rightsOfAClerk(fx);
     QVERIFY(rights && rights->isVisible());
     auto* first = rights->findChild<QCheckBox*>(QStringLiteral("J(0)"));
     QVERIFY(first->isChecked());
@@ -122,6 +129,43 @@ private slots:
     QVERIFY(!rights);
     QCOMPARE(fixture::rowTexts(fx.business, QStringLiteral("select Bh from ksjc where yonhu = 'clerk1' and zhi = 0")), QStringList{"0"});
     QCOMPARE(fx.business.scalar(QStringLiteral("select count(*) from ksjc where yonhu = 'clerk1'")).toInt(), 93);
+  }
+
+  // Enter and Tab over the rights' tab bar, with a right unticked by Space: on the tab of 基础资料
+  // and on the bar's scroll arrow Enter stores nothing and the window stays; only 确定 stores.
+  void aTabBarNeverConfirms() {
+    LoggedIn fx;
+    QPointer<QWidget> rights = rightsOfAClerk(fx);
+    QVERIFY(rights && rights->isVisible());
+    auto* first = rights->findChild<QCheckBox*>(QStringLiteral("J(0)"));
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(keyTarget(rights), Qt::Key_Space);
+    QVERIFY(!first->isChecked());
+    const QByteArray before = contents(fx.business);
+    auto* bar = rights->findChild<QTabBar*>();
+    for (int press = 0; press < 40 && rights->focusWidget() != bar; ++press) QTest::keyClick(keyTarget(rights), Qt::Key_Tab);
+    QCOMPARE(rights->focusWidget(), bar);
+    QCOMPARE(bar->currentIndex(), 0);   // 基础资料
+    enter(rights);
+    QVERIFY2(rights && rights->isVisible(), "Enter on the tab bar closed the window");
+    QVERIFY2(contents(fx.business) == before, "Enter on the tab bar stored the rights");
+    // Narrowed until the tabs scroll: Enter on the ▶ arrow.
+    rights->parentWidget()->resize(260, rights->parentWidget()->height());
+    testing::settle();
+    QToolButton* arrow = nullptr;
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+      if (b->isVisible() && b->arrowType() == Qt::RightArrow) arrow = b;
+    QVERIFY(arrow);
+    arrow->setFocus(Qt::TabFocusReason);
+    enter(rights);
+    QVERIFY2(rights && rights->isVisible(), "Enter on the scroll arrow closed the window");
+    QVERIFY2(contents(fx.business) == before, "Enter on the scroll arrow stored the rights");
+    QVERIFY(fx.driver.messages.isEmpty());
+    QWidget* confirm = rights->findChild<QPushButton*>(QStringLiteral("Command1"));
+    for (int press = 0; press < 40 && rights->focusWidget() != confirm; ++press) QTest::keyClick(keyTarget(rights), Qt::Key_Tab);
+    enter(rights);
+    QVERIFY(!rights);
+    QCOMPARE(fixture::rowTexts(fx.business, QStringLiteral("select Bh from ksjc where yonhu = 'clerk1' and zhi = 0")), QStringList{"0"});
   }
 
   // In every window with a period, a date typed and Enter refreshes by the dates shown (the rows

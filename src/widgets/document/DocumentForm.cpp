@@ -110,7 +110,7 @@ DocumentForm::DocumentForm(DocumentSettings settings, QWidget* parent)
       type_(typeByPrefix(settings_.prefix)),
       doc_(*type_, *this, {.readFailure = {}, .renumberOkCancel = settings_.renumberOkCancel}) {
   Q_ASSERT(type_);
-  keepLifeIn(doc_);
+  keys_ = &keepLifeIn(doc_, this);
 }
 
 DocumentForm::~DocumentForm() = default;
@@ -222,8 +222,8 @@ void DocumentForm::buildFrame() {
   Command5->hide();
   Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存(&B)"));
   outer->addLayout(bottom);
-  keys_ = new DocumentKeys(this, header, MSHFlexGrid1, {bottom, links_.layout}, [this] { return grid_->lastRowToFill(); },
-                           [this] { grid_->enterFirstCellToFill(); });
+  keys_->walk(header, MSHFlexGrid1, {bottom, links_.layout}, [this] { return grid_->lastFilledRow(); },
+              [this] { grid_->enterFirstCellToFill(); });
   if (const HeaderField* partner = fieldSettings(FieldKind::Partner); partner && !partner->newEntry.isEmpty())
     opensOnEnterOnly(Combo1, partner->newEntry);
   connect(Command1, &QPushButton::clicked, this, &DocumentForm::Command1_Click);
@@ -291,7 +291,6 @@ void DocumentForm::Form_Load() {
   if (!buffer_) enableSaving(false);   // without its buffer the form can only be closed
   refreshGrid();
   showDocumentTotal();
-  keys_->focusFirstBox();
 }
 
 bool DocumentForm::hasUnsavedLines() const {
@@ -622,7 +621,6 @@ void DocumentForm::readyForNext() {
   blankEditorTable();
   if (MSHFlexGrid1->rowCount() > 0) MSHFlexGrid1->setCurrentCell(0, 0);
   C_jine->clear();
-  keys_->focusFirstBox();   // the next document is typed from its first box
 }
 
 void DocumentForm::dropLines() {
@@ -748,7 +746,6 @@ void DocumentForm::backToNew() {
     if (p.field->kind != FieldKind::Unit && !p.field->keptOnRestart) clearValue(*p.field, p.widget);
   Label1->setText(settings_.restartTitle.isEmpty() ? settings_.newTitle : settings_.restartTitle);
   formatLineGrid();
-  keys_->focusFirstBox();
 }
 
 void DocumentForm::Command5_Click() {

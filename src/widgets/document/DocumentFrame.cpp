@@ -13,6 +13,7 @@
 #include "core/Session.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "widgets/document/DocumentKeys.h"
 #include "widgets/form/DataEnvironment.h"
 
 namespace docs {
@@ -121,6 +122,14 @@ void closeFrame(QWidget* form) {
   QWidget* frame = form->parentWidget() && form->parentWidget()->inherits("QMdiSubWindow") ? form->parentWidget() : form;
   frame->close();
 }
+
+DocumentKeys& NumberedWindow::keepLifeIn(NumberedDocument& doc, QWidget* window) {
+  life_ = &doc;
+  walker_ = new DocumentKeys(window);
+  return *walker_;
+}
+
+void NumberedWindow::newDocumentShown() { walker_->focusFirstBox(); }
 
 QDate DatedPage::shownDate() const { return date_->date(); }
 QString DatedPage::shownNumber() const { return number_->text(); }

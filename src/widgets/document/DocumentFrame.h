@@ -69,8 +69,11 @@ private:
   QLineEdit* number_ = nullptr;
 };
 
+class DocumentKeys;
+
 // A document window whose life one NumberedDocument keeps: the window interface's browsing and
-// unsaved-lines calls go straight to it. The window names its document in its constructor.
+// unsaved-lines calls go straight to it. The window names its document in its constructor, and
+// from then on one DocumentKeys walks it: each new document starts in its first box.
 class NumberedWindow : public DocumentFormInterface, protected DatedPage {
 public:
   void QianDan() override { life_->previous(); }
@@ -80,10 +83,12 @@ public:
   bool browsing() const { return life_->browsing(); }
 
 protected:
-  void keepLifeIn(NumberedDocument& doc) { life_ = &doc; }
+  DocumentKeys& keepLifeIn(NumberedDocument& doc, QWidget* window);
+  void newDocumentShown() override;
 
 private:
   NumberedDocument* life_ = nullptr;
+  DocumentKeys* walker_ = nullptr;
 };
 
 // Fills a partner list from its query (the form's own fixed text): the first column of every row,

@@ -1,17 +1,15 @@
 #include "widgets/document/DocumentKeys.h"
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
 #include <algorithm>
 
+#include "widgets/document/DocumentFrame.h"
 #include "widgets/form/ChoiceField.h"
 
 namespace docs {
@@ -31,14 +29,6 @@ QWidget* tabTarget(QWidget* w) {
   for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (c->focusPolicy() & Qt::TabFocus) return c;
   return nullptr;
-}
-
-// A control of `form` a person types or chooses a value in now (shown as the form shows).
-bool takesValue(const QWidget* form, const QWidget* w) {
-  if (!w->isVisibleTo(form) || !w->isEnabled()) return false;
-  if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
-  if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
-  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QCheckBox*>(w);
 }
 
 bool plainKey(const QKeyEvent* key, Qt::KeyboardModifiers allowed) {
@@ -95,30 +85,39 @@ protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || list_->view()->isVisible()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      if (!plainKey(key, {}) || list_->currentText() != entry_) return false;
-      emit list_->activated(list_->currentIndex());
-      return true;
-    }
+    // Enter in the closed list is the walk's: the entry is never chosen there.
     if (!movesThrough(key)) return false;
-    // The list moves as it would, quietly; the choice is told unless it is the entry.
+    // The list moves as it would, quietly, passing the entry and the line under it by; the choice
+    // is told.
     const int before = list_->currentIndex();
     {
       const QSignalBlocker quiet(list_);
       static_cast<QObject*>(list_)->event(event);
     }
-    const int now = list_->currentIndex();
+    const int moved = list_->currentIndex();
+    int now = pastEntry(moved, moved >= before ? 1 : -1);
+    if (now < 0) now = pastEntry(moved, moved >= before ? -1 : 1);
+    if (now < 0) now = before;
+    if (now != moved) {
+      const QSignalBlocker quiet(list_);
+      list_->setCurrentIndex(now);
+    }
     if (now != before) {
       emit list_->currentIndexChanged(now);
-      if (list_->itemText(now) != entry_) {
-        emit list_->activated(now);
-        emit list_->textActivated(list_->itemText(now));
-      }
+      emit list_->activated(now);
+      emit list_->textActivated(list_->itemText(now));
     }
     return true;
   }
 
 private:
+  // The first index from `at` on, going by `step`, that is neither the entry nor the line under it
+  // (-1: none).
+  int pastEntry(int at, int step) const {
+    while (at >= 0 && at < list_->count() && (list_->itemText(at) == entry_ || list_->itemText(at) == partnerSeparator())) at += step;
+    return at >= 0 && at < list_->count() ? at : -1;
+  }
+
   QComboBox* list_;
   QString entry_;
 };
@@ -135,9 +134,13 @@ int edgeColumn(const QAbstractItemView* view, int step) {
 
 void opensOnEnterOnly(QComboBox* list, const QString& entry) { list->installEventFilter(new EntryGuard(list, entry)); }
 
-DocumentKeys::DocumentKeys(QWidget* form, QGridLayout* header, QAbstractItemView* grid, const QList<QLayout*>& after,
-                           std::function<int()> lastRow, std::function<void()> intoLines)
-    : QObject(form), form_(form), grid_(grid), lastRow_(std::move(lastRow)), intoLines_(std::move(intoLines)) {
+DocumentKeys::DocumentKeys(QWidget* form) : WindowKeys(form), form_(form) {}
+
+void DocumentKeys::walk(QGridLayout* header, QAbstractItemView* grid, const QList<QLayout*>& after, std::function<int()> lastRow,
+                        std::function<void()> intoLines) {
+  grid_ = grid;
+  lastRow_ = std::move(lastRow);
+  intoLines_ = std::move(intoLines);
   struct Cell {
     int row, column;
     QWidget* target;
@@ -160,7 +163,6 @@ DocumentKeys::DocumentKeys(QWidget* form, QGridLayout* header, QAbstractItemView
     for (int i = 0; i < row->count(); ++i)
       if (QWidget* w = row->itemAt(i)->widget(); w && (w->focusPolicy() & Qt::TabFocus)) chain << w;
   for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
-  form->installEventFilter(this);
   grid->installEventFilter(this);
 }
 
@@ -169,8 +171,8 @@ void DocumentKeys::focusFirstBox() {
   focusOnShow_ = !form_->isVisible();
   if (focusOnShow_) return;
   for (QWidget* box : boxes_)
-    if (takesValue(form_, box)) {
-      box->setFocus(Qt::TabFocusReason);
+    if (keys::isBox(box)) {
+      keys::focusBox(box);
       return;
     }
 }
@@ -182,9 +184,9 @@ QList<QWidget*>::const_iterator DocumentKeys::headerBoxOf(const QWidget* focus) 
 bool DocumentKeys::enterInHeader(QWidget* focus) const {
   const auto at = headerBoxOf(focus);
   if (at == boxes_.cend()) return false;
-  const auto next = std::find_if(at + 1, boxes_.cend(), [this](const QWidget* b) { return takesValue(form_, b); });
+  const auto next = std::find_if(at + 1, boxes_.cend(), [](const QWidget* b) { return keys::isBox(b); });
   if (next != boxes_.cend())
-    (*next)->setFocus(Qt::TabFocusReason);   // as Tab gives it: a box's text is selected to type over
+    keys::focusBox(*next);
   else if (intoLines_)
     intoLines_();
   return true;
@@ -206,7 +208,7 @@ bool DocumentKeys::tabInGrid(bool forward) const {
 
 bool DocumentKeys::eventFilter(QObject* watched, QEvent* event) {
   if (watched == form_ && event->type() == QEvent::Show && focusOnShow_) focusFirstBox();
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+  if ((event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) || !grid_) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (watched == grid_) {
     if (event->type() == QEvent::ShortcutOverride) {
@@ -227,14 +229,11 @@ bool DocumentKeys::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   // The form sees a key its focused control left alone.
-  if (!plainKey(key, {}) || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) return false;
+  if (!keys::plainEnter(key)) return false;
   if (!focus || !form_->isAncestorOf(focus) || grid_->isAncestorOf(focus) || focus == grid_) return false;
-  if (auto* button = qobject_cast<QPushButton*>(focus)) {
-    if (!button->isVisible() || !button->isEnabled()) return false;
-    button->click();
-    return true;
-  }
-  return enterInHeader(focus);
+  if (keys::pressButton(focus)) return true;
+  enterInHeader(focus);
+  return true;   // anywhere else Enter does nothing
 }
 
 }  // namespace docs

@@ -1,18 +1,21 @@
 #pragma once
-// The keyboard of a document window, whatever its lines hold, so that a clerk types and saves a
-// document without the mouse:
+// The key filter of a document window (DocumentForm and SettlementForm frames): the one filter
+// that walks it, in the words of widgets/form/Keys.h, so that a clerk types and saves a document
+// without the mouse (dialogs and other windows are widgets/form/DialogKeys.h's):
+// - The window opens with the focus in its first box, and so does each new document after it.
 // - Tab follows the reading order: the header's boxes row by row, left to right, then the lines,
 //   then the buttons and the links.
-// - Enter in a header box moves to the next box that takes a value; from the last it goes into the
-//   first line to fill.
-// - Enter on a button does what its click does.
-// - In the lines, Tab from the last cell of the last line to fill leaves the grid for the buttons,
+// - Enter in a header box moves to the next box; from the last it goes into the first line to fill.
+// - Enter on a button is its click; on anything else it does nothing.
+// - In the lines, Tab from the last cell of the last filled line (a blank next line is not walked)
+//   leaves the grid for the buttons,
 //   and Shift+Tab from its first cell goes back to the header; the keys the grid edits with stay
 //   with it rather than reaching the main window's shortcuts (F2 edits a cell), as F4 stays with a
 //   header box (it opens the box's list).
 #include <QList>
-#include <QObject>
 #include <functional>
+
+#include "widgets/form/Keys.h"
 
 class QAbstractItemView;
 class QComboBox;
@@ -27,18 +30,21 @@ namespace docs {
 int edgeColumn(const QAbstractItemView* view, int step);
 
 // A list's entry that opens a dialog (the new partner's): keys that move through the closed list
-// choose every other entry as they pass and pass this one by; Enter on it, or a click on it in the
-// open list, opens it.
+// choose every other entry as they pass and pass this one (and the line under it) by, so a list
+// left empty or moved through never holds it; only Enter on it, or a click on it, in the open list
+// opens it.
 void opensOnEnterOnly(QComboBox* list, const QString& entry);
 
-class DocumentKeys : public QObject {
+class DocumentKeys : public keys::WindowKeys {
 public:
-  // `header` lays out the header's boxes; `after` lay out the controls after the lines (buttons,
-  // then links), which Tab reaches in their order. `lastRow` is the last line a person fills;
-  // `intoLines` puts the focus in the first cell to fill.
-  DocumentKeys(QWidget* form, QGridLayout* header, QAbstractItemView* grid, const QList<QLayout*>& after,
-               std::function<int()> lastRow, std::function<void()> intoLines);
-  // The first header box that takes a value takes the focus (a hidden window's as it shows).
+  // Made with its window, before the registry gives a window its keys.
+  explicit DocumentKeys(QWidget* form);
+  // What it walks, once the frame is built: `header` lays out the header's boxes; `after` lay out
+  // the controls after the lines (buttons, then links), which Tab reaches in their order.
+  // `lastRow` is the last line Tab walks; `intoLines` puts the focus in the first cell to fill.
+  void walk(QGridLayout* header, QAbstractItemView* grid, const QList<QLayout*>& after, std::function<int()> lastRow,
+            std::function<void()> intoLines);
+  // The first header box takes the focus (a hidden window's as it shows).
   void focusFirstBox();
 
 protected:
@@ -49,11 +55,11 @@ private:
   bool enterInHeader(QWidget* focus) const;
   bool tabInGrid(bool forward) const;
   QWidget* form_;
-  QAbstractItemView* grid_;
+  QAbstractItemView* grid_ = nullptr;
   QList<QWidget*> boxes_;   // the header's boxes in reading order
   std::function<int()> lastRow_;
   std::function<void()> intoLines_;
-  bool focusOnShow_ = false;
+  bool focusOnShow_ = true;   // a window opens in its first box
 };
 
 }  // namespace docs

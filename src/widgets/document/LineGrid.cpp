@@ -139,15 +139,21 @@ LineRole LineGrid::roleOfColumn(int column) const {
 
 qint64 LineGrid::idOfRow(int row) const { return row >= 0 && row < shown_.size() ? shown_[row].id : 0; }
 
-int LineGrid::lastRowToFill() const {
+int LineGrid::rowToFill() const {
   for (int r = 0; r < shown_.size(); ++r)
     if (!shown_[r].hasCode(s_.buffer)) return r;
   return int(shown_.size()) - 1;
 }
 
+int LineGrid::lastFilledRow() const {
+  for (int r = int(shown_.size()) - 1; r > 0; --r)
+    if (shown_[r].hasCode(s_.buffer)) return r;
+  return 0;
+}
+
 void LineGrid::enterFirstCellToFill() {
   table_->setFocus(Qt::TabFocusReason);
-  if (const int row = lastRowToFill(); row >= 0) table_->setCurrentCell(row, edgeColumn(table_, +1));
+  if (const int row = rowToFill(); row >= 0) table_->setCurrentCell(row, edgeColumn(table_, +1));
 }
 
 bool LineGrid::mayEditRow(int row) const {
@@ -237,6 +243,14 @@ void LineGrid::moveToCell(int row, int column) {
   });
 }
 
+int LineGrid::lastEntryColumn() const {
+  for (int c = edgeColumn(table_, -1); c >= 0; --c)
+    if (!table_->isColumnHidden(c) && table_->columnWidth(c) > 0 && s_.grid.value(c).column.isEmpty() &&
+        s_.grid.value(c).role != LineRole::Amount && s_.grid.value(c).role != LineRole::Source)
+      return c;
+  return -1;
+}
+
 int LineGrid::nextFigureColumn(int column) const {
   for (int c = column + 1; c < s_.grid.size(); ++c) {
     const LineRole r = s_.grid[c].role;
@@ -297,7 +311,7 @@ void LineGrid::enterCell(int row, int column, const QString& text) {
   }
   refresh();
   if (linesChanged) linesChanged();
-  if (taken && column == edgeColumn(table_, -1)) moveToCell(row + 1, edgeColumn(table_, +1));
+  if (taken && column == lastEntryColumn()) moveToCell(row + 1, edgeColumn(table_, +1));
 }
 
 void LineGrid::lookUpTypedGoods(qint64 id, const QString& code) {

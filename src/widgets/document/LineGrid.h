@@ -71,10 +71,12 @@ public:
   void clearShown();           // no lines shown, none offered for entry
   qint64 idOfRow(int row) const;
   int columnOf(LineRole role) const;   // grid column of a role, -1 when not shown
-  // The last line a person fills: the first without a goods code (lines fill from the top), else
+  // The line a person fills next: the first without a goods code (lines fill from the top), else
   // the last.
-  int lastRowToFill() const;
-  // The grid takes the focus in the first cell of that line.
+  int rowToFill() const;
+  // The last line with goods, the first line when none has: Tab leaves the grid after it.
+  int lastFilledRow() const;
+  // The grid takes the focus in the first cell of the line to fill.
   void enterFirstCellToFill();
 
   // Enter pressed in a grid cell with `text` typed: the cell's meaning goes into the buffer line.
@@ -98,6 +100,9 @@ private:
   bool mayEditRow(int row) const;
   void fill();   // the grid shows `shown_`
   void moveToCell(int row, int column);
+  // The last cell of a line a person types in (a cell that only shows, an amount or the source
+  // document taken, is not one): Enter there goes on to the next line.
+  int lastEntryColumn() const;
   // The first count, quantity or price column right of `column`, -1 when none.
   int nextFigureColumn(int column) const;
   void lookUpTypedGoods(qint64 id, const QString& code);

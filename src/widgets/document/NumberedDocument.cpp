@@ -86,6 +86,7 @@ void NumberedDocument::next(bool asked) {
     browsing_ = false;
     loaded_.clear();
     page_.showState();
+    page_.newDocumentShown();
     ui::msgBox(QStringLiteral("已到最后单！"), kDocumentTip);
   } catch (const db::DbError& e) {
     ui::msgBox(settings_.readFailure + e.text, kDocumentTip);
@@ -140,6 +141,7 @@ NumberedDocument::SaveEnd NumberedDocument::finish(const SaveOutcome& out) {
     // The next serial of the same day, without a look-up; the next save re-checks it.
     page_.showNumber(numberAfter(out.number).value_or(QString()));
     page_.readyForNext();
+    page_.newDocumentShown();
     return SaveEnd::Saved;
   }
   ui::msgBox(QStringLiteral("单据已保存为 ") + out.number + QStringLiteral("，但刷新单据失败：") + failure,

@@ -38,6 +38,8 @@ public:
     virtual void readyForNext() {}
     // Browsing ran past the last one: blank lines, today's date and empty fields; throws db::DbError.
     virtual void backToNew() = 0;
+    // A new document stands ready for typing (after a save, or browsing past the last one).
+    virtual void newDocumentShown() {}
     // Browsing met the first saved one.
     virtual void atFirst() {}
     virtual bool hasUnsavedLines() const = 0;

@@ -165,7 +165,7 @@ SettlementForm::SettlementForm(const SettlementKind& kind, QWidget* parent)
       doc_(*type_, *this, {.readFailure = QStringLiteral("读取失败："), .renumberOkCancel = false}),
       fields_(docs::settlementParts(kind)) {
   Q_ASSERT(type_);
-  keepLifeIn(doc_);
+  keys_ = &keepLifeIn(doc_, this);
   build();
 }
 
@@ -248,15 +248,14 @@ void SettlementForm::build() {
   Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存(&B)"));
   Command2->hide();
   outer->addLayout(buttons);
-  keys_ = new docs::DocumentKeys(this, header, MSHFlexGrid1, {buttons, links_.layout}, [this] { return lastLineRow(); },
-                                 [this] {
-                                   // Into the first settled line's amount, or the first row when none.
-                                   MSHFlexGrid1->setFocus(Qt::TabFocusReason);
-                                   int row = 0;
-                                   while (row < shown_->rowCount() && !shown_->isLineRow(row)) ++row;
-                                   if (row == shown_->rowCount()) row = 0;
-                                   if (shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(row, nowColumn()));
-                                 });
+  keys_->walk(header, MSHFlexGrid1, {buttons, links_.layout}, [this] { return lastLineRow(); }, [this] {
+    // Into the first settled line's amount, or the first row when none.
+    MSHFlexGrid1->setFocus(Qt::TabFocusReason);
+    int row = 0;
+    while (row < shown_->rowCount() && !shown_->isLineRow(row)) ++row;
+    if (row == shown_->rowCount()) row = 0;
+    if (shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(row, nowColumn()));
+  });
 
   connect(Combo1, &QComboBox::activated, this, &SettlementForm::Combo1_Click);
   connect(Combo3, &QComboBox::activated, this, &SettlementForm::Combo3_Click);
@@ -321,7 +320,6 @@ void SettlementForm::Form_Load() {
   showLines();
   showState();
   if (kind_.editorShownAtStart && shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(0, nowColumn()));
-  keys_->focusFirstBox();
 }
 
 int SettlementForm::lastLineRow() const {
@@ -615,7 +613,6 @@ void SettlementForm::readyForNext() {
     setPartText(kind_.typeColumn, QString());
     if (kind_.partnerClearedAfterAdvance) setPartText(kind_.partnerColumn, QString());
   }
-  keys_->focusFirstBox();   // the next settlement is typed from its first box
 }
 
 // ---- browsing
@@ -669,7 +666,6 @@ void SettlementForm::backToNew() {
     DTPicker1->setDate(Clock::today());
   }
   for (const BuiltPart& p : std::as_const(parts_)) docs::clearValue(*p.field, p.widget);
-  keys_->focusFirstBox();
 }
 
 // ---- deleting

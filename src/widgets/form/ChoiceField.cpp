@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QMouseEvent>
 
 namespace {
@@ -17,6 +18,12 @@ class RefillingCombo : public QComboBox {
 public:
   using QComboBox::QComboBox;
   std::function<void()> refill;
+  std::function<void()> closed;   // the open list went away, chosen from or not
+
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    if (closed) closed();
+  }
 
   void showPopup() override {
     if (refill) {
@@ -50,6 +57,10 @@ ChoiceField::ChoiceField(QWidget* parent, const QString& comboName, const QStrin
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     box_->setCompleter(completer);
+    // The list opened from the box gives the focus back to it, where the keys walk on.
+    static_cast<RefillingCombo*>(combo_)->closed = [this] {
+      if (combo_->hasFocus()) box_->setFocus(Qt::OtherFocusReason);
+    };
   } else {
     box_->setCursor(Qt::ArrowCursor);
   }
@@ -77,6 +88,18 @@ void ChoiceField::setBrowsing(bool browsing) {
 
 void ChoiceField::setRefill(std::function<void()> refill) { static_cast<RefillingCombo*>(combo_)->refill = std::move(refill); }
 
+bool ChoiceField::choose(int step) {
+  // From the entry the box shows, or from before the first when it shows none of them.
+  const int at = combo_->findText(box_->text().trimmed());
+  const int next = at < 0 ? (step > 0 ? 0 : -1) : at + step;
+  if (next < 0 || next >= combo_->count()) return true;
+  combo_->setCurrentIndex(next);
+  box_->setText(combo_->itemText(next));
+  emit combo_->activated(next);   // as a choice from the open list
+  box_->selectAll();
+  return true;
+}
+
 void ChoiceField::openList() {
   combo_->setFocus(Qt::MouseFocusReason);
   combo_->showPopup();
@@ -98,6 +121,10 @@ bool ChoiceField::eventFilter(QObject* watched, QEvent* event) {
       openList();
       return true;
     }
+    const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    if (arrow && !(key->modifiers() & ~Qt::KeypadModifier) && !box_->isReadOnly() &&
+        !(box_->completer() && box_->completer()->popup()->isVisible()))
+      return choose(key->key() == Qt::Key_Down ? 1 : -1);
   }
   return QWidget::eventFilter(watched, event);
 }

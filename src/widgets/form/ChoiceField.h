@@ -2,8 +2,9 @@
 // A header field of a document: a list and, where the choice is held apart from the list, a box
 // laid over it that shows the choice while the list's arrow stays visible. A box that only shows
 // the choice is read-only and a click anywhere on it opens the list; a box that can also be typed
-// into completes from the list, opens it from its arrow (or F4, Alt+Down) and is read-only only
-// while a saved document is shown.
+// into completes from the list, opens it from its arrow (or F4, Alt+Down), takes the focus back
+// when the list closes, chooses the next or the previous entry of the list by Down and Up, and is
+// read-only only while a saved document is shown.
 #include <QWidget>
 #include <functional>
 
@@ -31,6 +32,7 @@ protected:
 
 private:
   void openList();
+  bool choose(int step);   // the entry `step` after the one shown takes its place
 
   QComboBox* combo_;
   QLineEdit* box_ = nullptr;

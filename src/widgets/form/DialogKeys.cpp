@@ -18,6 +18,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "widgets/form/Keys.h"
+
 namespace dialogkeys {
 
 namespace {
@@ -54,64 +56,38 @@ bool pressed(QPushButton* button) {
   return true;
 }
 
-// The text part of a combo or a date box stands for its control (the combo listens to its own).
-QWidget* boxOf(QWidget* w) {
-  QWidget* outer = w ? w->parentWidget() : nullptr;
-  return qobject_cast<QComboBox*>(outer) || qobject_cast<QAbstractSpinBox*>(outer) ? outer : w;
-}
-
 bool actsOnEnter(QWidget* focus) {
   auto* box = qobject_cast<QLineEdit*>(focus);
-  return box && boxOf(box) == box && heard(box, &QLineEdit::returnPressed);
+  return box && keys::controlOf(box) == box && heard(box, &QLineEdit::returnPressed);
 }
 
-// A control a person types or chooses a value in; a read-only one only shows.
-bool isBox(const QWidget* w) {
-  if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
-  if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
-  if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
-  if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
-  return qobject_cast<const QComboBox*>(w) != nullptr;
-}
-
-// A check box or a radio button: ticked by Space, never confirming by Enter.
-bool isTick(const QWidget* w) { return qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w); }
-
-// The next box of `window` after `from` in its tab order, never wrapping round to the first
-// (nullptr: `from` is its last box). Hidden, disabled and read-only boxes are passed by, as are
-// buttons and lists, and ticks unless `ticks`.
-QWidget* nextBox(QWidget* window, QWidget* from, bool ticks = false) {
-  for (QWidget* w = from->nextInFocusChain(); w && w != window && w != from; w = w->nextInFocusChain())
-    if (boxOf(w) == w && (isBox(w) || (ticks && isTick(w))) && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-        (w->focusPolicy() & Qt::TabFocus))
-      return w;
-  return nullptr;
-}
-
-// Enter on a tick moves on to the next box or tick; after the last the focus waits on `confirm`,
-// so what was ticked is stored only by a press of its own.
-bool tickOn(QWidget* window, QWidget* tick, QPushButton* confirm) {
-  QWidget* next = nextBox(window, tick, true);
-  if (!next) next = confirm;
-  if (!next) return false;
-  next->setFocus(Qt::TabFocusReason);
-  return true;
-}
-
-// Enter in a box moves on to the next box; in the last it presses `confirm`.
-bool walkOn(QWidget* window, QWidget* focus, QPushButton* confirm) {
+// Enter on a box moves on to the next box; from the last box it presses `confirm`, from the last
+// tick it leaves the focus on `confirm`, so what was ticked is stored only by a press of its own.
+bool walkOn(QWidget* window, QWidget* focus, keys::Place place, QPushButton* confirm) {
+  // From a box the walk passes ticks by, so the last box confirms whatever ticks follow it.
+  if (QWidget* next = keys::nextBox(window, keys::controlOf(focus), place == keys::Place::Tick)) {
+    keys::focusBox(next);
+    return true;
+  }
   if (!confirm) return false;
-  if (QWidget* next = focus && focus != window ? nextBox(window, boxOf(focus)) : nullptr) {
-    next->setFocus(Qt::TabFocusReason);   // as Tab gives it: a box's text is selected to type over
+  if (place == keys::Place::Tick) {
+    confirm->setFocus(Qt::TabFocusReason);
     return true;
   }
   return pressed(confirm);
 }
 
+// Enter on a control that is neither a box nor a button nor a list (a tab bar, its scroll arrows,
+// a header) never confirms: it moves on to the next box, or does nothing.
+bool moveOn(QWidget* window, QWidget* focus) {
+  if (QWidget* next = focus ? keys::nextBox(window, focus) : nullptr) keys::focusBox(next);
+  return true;
+}
+
 // An editable combo takes Enter for itself while the rest of its inline completion is selected
 // (the text shown is already the completed one): with nothing selected Enter goes on from it.
 void keepCompletion(QWidget* focus) {
-  if (auto* combo = qobject_cast<QComboBox*>(boxOf(focus)); combo && combo->lineEdit()) combo->lineEdit()->deselect();
+  if (auto* combo = qobject_cast<QComboBox*>(keys::controlOf(focus)); combo && combo->lineEdit()) combo->lineEdit()->deselect();
 }
 
 // Tab and Shift+Tab leave a list that selects whole rows, as any other control, so the window's
@@ -166,9 +142,9 @@ bool overList(const QWidget* focus) {
   return false;
 }
 
-class Keys : public QObject {
+class Keys : public keys::WindowKeys {
 public:
-  Keys(QWidget* window, bool dialog) : QObject(window), dialog_(dialog) {}
+  Keys(QWidget* window, bool dialog) : WindowKeys(window), dialog_(dialog) {}
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -198,18 +174,23 @@ protected:
       if (!pressed(cancel)) window->close();
       return true;
     }
-    if (auto* button = qobject_cast<QPushButton*>(focus); button && button->isVisible() && button->isEnabled())
-      return pressed(button);
+    if (keys::pressButton(focus)) return true;
     if (actsOnEnter(focus)) return false;
-    auto* list = qobject_cast<QAbstractItemView*>(focus);
-    if (!dialog_) {
-      QPushButton* confirm = buttonCaptioned(window, {QStringLiteral("确定"), QStringLiteral("确认")});
-      if (isTick(focus)) return tickOn(window, focus, confirm);
-      return list ? pressed(confirm) : walkOn(window, focus, confirm);
+    QPushButton* confirm =
+        dialog_ ? confirmButton(window) : buttonCaptioned(window, {QStringLiteral("确定"), QStringLiteral("确认")});
+    // With nothing focused, Enter is the window's: its confirming button.
+    if (!focus || focus == window) return pressed(confirm);
+    switch (const keys::Place place = keys::placeOf(focus)) {
+      case keys::Place::Box:
+      case keys::Place::Tick:
+        return walkOn(window, focus, place, confirm);
+      case keys::Place::Rows: {
+        auto* list = static_cast<QAbstractItemView*>(keys::controlOf(focus));
+        return dialog_ && list->currentIndex().isValid() ? takeRow(window, list) : pressed(confirm);
+      }
+      default:
+        return moveOn(window, focus);
     }
-    if (isTick(focus)) return tickOn(window, focus, confirmButton(window));
-    if (list && list->currentIndex().isValid()) return takeRow(window, list);
-    return list ? pressed(confirmButton(window)) : walkOn(window, focus, confirmButton(window));
   }
 
 private:
@@ -261,7 +242,8 @@ QPushButton* confirmButton(QWidget* dialog) {
 }
 
 void install(QWidget* window, bool dialog) {
-  window->installEventFilter(new Keys(window, dialog));
+  if (keys::WindowKeys::of(window)) return;   // a window walked by a key filter of its own
+  new Keys(window, dialog);
   for (QWidget* w : window->findChildren<QWidget*>()) tabLeaves(w);
 }
 

@@ -1,17 +1,20 @@
 #pragma once
-// One keyboard for every dialog, picker and chooser, and for every other window while it has a
-// cancelling button (取消, 关闭, 退出, 返回), wherever it lives:
+// The key filter of every dialog, picker and chooser, and of every other window while it has a
+// cancelling button (取消, 关闭, 退出, 返回), wherever it lives; a window that is walked by a key
+// filter of its own (a document window: widgets/document/DocumentKeys.h) is left to it. In the
+// words of widgets/form/Keys.h:
 // - Escape presses the cancelling button (a dialog without one closes as its close box would).
-// - Enter on a button does exactly what a click on it does, so Enter on 取消 cancels.
+// - Enter on a button is its click, so Enter on 取消 cancels.
 // - Enter in a box with an Enter of its own (the form's) is left to the box.
-// - Enter in any other box moves to the next box in the window's tab order (passing by buttons,
-//   lists and boxes that are hidden, disabled or read-only); only Enter in the last box presses the
-//   confirming button: in a dialog 确定, 确认, 执行, 查找, 保存, 选择 or 开始; in a window of the
-//   work area only 确定 or 确认, so a window without one keeps its Enter.
-// - Enter on a check box or a radio button moves on to the next box or tick, never confirming:
-//   after the last the focus waits on the confirming button (Space ticks).
+// - Enter in any other box moves to the next box in the window's tab order (passing ticks by);
+//   only Enter in the last box presses the confirming button: in a dialog 确定, 确认, 执行, 查找, 保存, 选择 or 开始;
+//   in a window of the work area only 确定 or 确认 (without one, Enter in the last box does nothing).
+//   Enter on a tick moves on to the next box or tick; after the last the focus waits on the
+//   confirming button (Space ticks).
 // - Enter on a chooser's list takes the current row as the list takes rows (its double click, else
 //   its click, else the confirming button).
+// - Enter on anything else (a tab bar, its scroll arrows, a header) moves on to the next box, or
+//   does nothing; it never confirms.
 // - Tab and Shift+Tab leave a list that selects rows and a multi-line box, so the buttons can be
 //   reached by keyboard.
 // - A box laid over a list's cell to edit it keeps both keys to itself and its list.

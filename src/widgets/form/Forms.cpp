@@ -423,7 +423,8 @@ QWidget* load(const QString& formName) {
     adopt(w);
     w->installEventFilter(new Placer(w, kind));
   }
-  // Escape and Enter alike in every dialog, and in any window that has a button to cancel with.
+  // Escape and Enter alike in every dialog, and in any window that has a button to cancel with;
+  // a window made with a key filter of its own (a document window) is walked by that one alone.
   if (kind != Kind::Window) dialogkeys::install(w, kind == Kind::Dialog);
   const QRect frameBefore = sub ? sub->geometry() : QRect();
   const QPoint posBefore = w->pos();
