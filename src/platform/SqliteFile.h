@@ -9,6 +9,10 @@ struct sqlite3;
 
 namespace sqlitefile {
 
+// The system error behind SQLite's failure `code` on `handle` when a write found no room (a full disk,
+// a quota, the limit on a file's size); 0 for any other failure.
+int roomError(sqlite3* handle, int code);
+
 class Database {
 public:
   enum class Access {
@@ -38,8 +42,9 @@ public:
   void close();
 
 private:
-  QString error() const;
+  QString error(int code = 0) const;
   sqlite3* handle_ = nullptr;
+  QString path_;
   bool busy_ = false;
 };
 
