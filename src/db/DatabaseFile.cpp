@@ -175,16 +175,19 @@ QString rebuildFile(const QString& target, const std::function<QString(Connectio
   ownerOnly(fresh.path);
   {
     Connection c;
+    // A disk without room is told as every write of the program tells it, naming the folder.
+    const auto told = [&](const QString& reason) {
+      const int room = c.isOpen() ? sqlitefile::roomError(clib::sqliteOf(c), 0, reason) : 0;
+      return room ? files::writeFailure(target, room) + QLatin1Char('\n') + reason : reason;
+    };
     try {
       if (!c.open({Engine::Sqlite, fresh.path, {}, -1}, true)) return c.lastError();
       const QString reason = fill(c);
-      if (!reason.isEmpty()) return reason;
+      if (!reason.isEmpty()) return told(reason);
       // Closed with its journal folded in: the file alone is the database.
       c.execute(QStringLiteral("pragma journal_mode=delete"));
     } catch (const DbError& e) {
-      // A disk without room is told as every write of the program tells it, naming the folder.
-      const int room = c.isOpen() ? sqlitefile::roomError(clib::sqliteOf(c), e.code.toInt()) : 0;
-      return room ? files::writeFailure(target, room) + QLatin1Char('\n') + e.text : e.text;
+      return told(e.text);
     }
   }
   const QString reason = moveIntoPlace(fresh.path, target);

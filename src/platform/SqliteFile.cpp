@@ -11,9 +11,15 @@ namespace sqlitefile {
 
 Database::~Database() { close(); }
 
-int roomError(sqlite3* handle, int code) {
+int roomError(sqlite3* handle, int code, const QString& said) {
   if (!handle) return 0;
-  if (code == 0) code = sqlite3_extended_errcode(handle);
+  if (code == 0) {
+    code = sqlite3_extended_errcode(handle);
+    // A statement after the failure (a rollback) has set the handle's code anew.
+    for (const int named : {SQLITE_FULL, SQLITE_IOERR})
+      if ((code & 0xff) != SQLITE_FULL && (code & 0xff) != SQLITE_IOERR && said.contains(QString::fromUtf8(sqlite3_errstr(named))))
+        code = named;
+  }
   if ((code & 0xff) == SQLITE_FULL) return ENOSPC;   // SQLite's own word for a write the disk took no room for
   const int error = sqlite3_system_errno(handle);
   return (code & 0xff) == SQLITE_IOERR && files::noRoom(error) ? error : 0;

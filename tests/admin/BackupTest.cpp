@@ -383,6 +383,29 @@ private slots:
              (QStringList{name, name + QStringLiteral(".sha256")}));
   }
 
+  // SQLite: a restore whose copy beside the live database finds no room says so and changes nothing.
+  void aRestoreWithoutRoomChangesNothing() {
+    if (onPostgres()) QSKIP("the server writes the restored database");
+    Session s;
+    QTemporaryDir folder;
+    const db::Target live = s.dbs().businessTarget;
+    QCOMPARE(backup::backup(live, folder.path()), QString());
+    addRows(s.business());
+    const QStringList before = dumpAll(s.business(), true);
+    backup_support::closeAsTheProgramDoes(s.business(), s.work());
+    QString refused;
+    {
+      testing::FullDisk full(backup::restoreLeftover(live.location), 16384);
+      refused = backup::restore(live, folder.path());
+    }
+    QVERIFY2(refused.startsWith(QStringLiteral("磁盘空间不足")) &&
+                 refused.contains(QDir::toNativeSeparators(QFileInfo(live.location).absolutePath())),
+             qPrintable(refused));
+    QVERIFY(!QFile::exists(backup::restoreLeftover(live.location)));
+    QVERIFY(s.business().open(live, false));
+    QCOMPARE(dumpAll(s.business(), true), before);
+  }
+
   // The form says the backup failed, with the reason.
   void theFormTellsAFullDisk() {
     Session s;
