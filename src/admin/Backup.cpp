@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
@@ -40,13 +39,14 @@ using db::removeWithJournals;
 
 // A name of our own in `folder`, created empty and for the owner alone.
 QString reserveTemporary(const QString& folder, const QString& name, QString& reason) {
-  QTemporaryFile f(QDir(folder).filePath(name + kWorkMark + QStringLiteral("XXXXXX")));
-  if (!f.open()) {
-    reason = QStringLiteral("无法在 %1 中写文件：%2").arg(QDir::toNativeSeparators(folder), f.errorString());
+  QString path;
+  const int fd = files::createFresh(folder, name + kWorkMark, path);
+  if (fd < 0) {
+    reason = files::writeFailure(QDir(folder).filePath(name), errno);
     return {};
   }
-  f.setAutoRemove(false);
-  return f.fileName();
+  ::close(fd);
+  return path;
 }
 
 // What a backup stopped part-way (the program killed, the machine off) left in `folder`: the held
@@ -61,7 +61,6 @@ QString systemText() { return files::systemReason(errno); }
 
 // Gives a finished file its name in one step: the old file under that name is replaced whole.
 QString putInPlace(const QString& from, const QString& to) {
-  db::ownerOnly(from);
   if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
     return QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(to), systemText());
   return {};
@@ -94,27 +93,64 @@ QByteArray digestOf(const QString& path) {
   });
 }
 
-// A finished backup `from` takes the name `name` in `folder`, and its digest is written beside it.
-// The old digest goes first: whenever the process stops, the folder holds a backup with its own
-// digest or one without any, never a digest of another file.
+// A finished backup `from` and its digest, written beside it as a work file, take the names `name`
+// and `name`.sha256 in `folder` only when both are whole. The pair that stood there is kept aside
+// until the new pair stands, and put back when a step fails: the folder then holds the old pair as
+// it was, or the new one. Whenever the process stops, it holds a backup with its own digest or one
+// without any (what is aside goes with the next backup), never a digest of another file.
 QString placeWithDigest(const QString& from, const QString& folder, const QString& name) {
   const QByteArray digest = digestOf(from);
   if (digest.isEmpty()) return QStringLiteral("无法读取刚写好的备份文件 %1").arg(QDir::toNativeSeparators(from));
-  const QString digestFile = QDir(folder).filePath(name + kDigestSuffix);
-  if (::unlink(QFile::encodeName(digestFile).constData()) != 0 && errno != ENOENT)
-    return QStringLiteral("无法替换 %1：%2").arg(QDir::toNativeSeparators(digestFile), systemText());
-  QString reason = putInPlace(from, QDir(folder).filePath(name));
+  const QString backupFile = QDir(folder).filePath(name);
+  const QString digestFile = backupFile + kDigestSuffix;
+  QString reason;
+  Leftover newDigest{reserveTemporary(folder, name + kDigestSuffix, reason)};
   if (!reason.isEmpty()) return reason;
-  Leftover temp{reserveTemporary(folder, name + kDigestSuffix, reason)};
+  reason = files::writeWhole(newDigest.path, digest + "  " + QFile::encodeName(name) + '\n');
   if (!reason.isEmpty()) return reason;
-  QFile f(temp.path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(digest + "  " + QFile::encodeName(name) + '\n') < 0 || !f.flush() ||
-      ::fsync(f.handle()) != 0)
-    return QStringLiteral("无法写入校验文件 %1：%2").arg(QDir::toNativeSeparators(digestFile), f.errorString());
-  f.close();
-  reason = putInPlace(temp.path, digestFile);
-  temp.keep = reason.isEmpty();
-  return reason;
+  db::ownerOnly(from);
+
+  // The old pair aside: the digest under a work name, the backup under a second name of its own
+  // (a file system without links moves it aside instead).
+  Leftover oldDigest, oldBackup;
+  if (QFileInfo::exists(digestFile)) {
+    oldDigest.path = reserveTemporary(folder, name + kDigestSuffix, reason);
+    if (!reason.isEmpty()) return reason;
+    reason = putInPlace(digestFile, oldDigest.path);
+    if (!reason.isEmpty()) return reason;
+  }
+  // What cannot be put back stays aside rather than be lost.
+  const auto putBack = [&](Leftover& aside, const QString& to) {
+    if (aside.path.isEmpty()) return;
+    aside.keep = !putInPlace(aside.path, to).isEmpty();
+    if (!aside.keep) aside.path.clear();
+  };
+  const auto putBothBack = [&] {
+    putBack(oldBackup, backupFile);
+    putBack(oldDigest, digestFile);
+  };
+  if (QFileInfo::exists(backupFile)) {
+    oldBackup.path = reserveTemporary(folder, name, reason);
+    if (reason.isEmpty() && ::unlink(QFile::encodeName(oldBackup.path).constData()) == 0 &&
+        ::link(QFile::encodeName(backupFile).constData(), QFile::encodeName(oldBackup.path).constData()) != 0)
+      reason = putInPlace(backupFile, oldBackup.path);
+    if (!reason.isEmpty()) {
+      oldBackup.path.clear();
+      putBothBack();
+      return reason;
+    }
+  }
+  reason = putInPlace(from, backupFile);
+  if (reason.isEmpty()) {
+    reason = putInPlace(newDigest.path, digestFile);
+    if (!reason.isEmpty()) ::unlink(QFile::encodeName(backupFile).constData());
+  }
+  if (!reason.isEmpty()) {
+    putBothBack();
+    return reason;
+  }
+  newDigest.keep = true;
+  return {};
 }
 
 // A backup whose digest beside it does not match its bytes was damaged or changed after it was
@@ -161,6 +197,8 @@ QString backupSqlite(const db::Target& business, const QString& folder) {
     reason = copy.open(temp.path, Database::Access::ReadWrite);
     if (reason.isEmpty()) reason = copy.copyFrom(live);
   }
+  // A write that failed names the backup, not the work file that stood for it.
+  reason.replace(QDir::toNativeSeparators(temp.path), QDir::toNativeSeparators(QDir(folder).filePath(kSqliteName)));
   live.close();
   if (reason.isEmpty()) {
     // The copy carries the source's write-ahead mode; a handle of its own makes it one
@@ -197,8 +235,8 @@ QString restoreSqlite(const db::Target& business, const QString& folder) {
   // The new database beside the live one; what a stopped restore left there goes first.
   Leftover spare{restoreLeftover(business.location)};
   removeWithJournals(spare.path);
-  if (!QFile::copy(file, spare.path)) return QStringLiteral("无法复制备份文件到 ") + QDir::toNativeSeparators(dataFolder);
-  db::ownerOnly(spare.path);
+  reason = files::copyFile(file, spare.path);
+  if (!reason.isEmpty()) return reason;
   try {
     db::Connection fresh;
     if (!fresh.open({db::Engine::Sqlite, spare.path, {}, -1}, false)) return fresh.lastError();
@@ -285,6 +323,18 @@ QString dumpFault(const QString& file, db::ProgramWatch* watch) {
   return {};
 }
 
+// The system error a client program's failed write of its file reports, as the C library words it
+// (the programs run with LC_MESSAGES=C); 0 when its errors name none that means a lack of room.
+int writeError(const db::ProgramRun& run) {
+  if (run.end != db::ProgramRun::End::Failed) return 0;
+  static const QList<std::pair<QString, int>> words{{QStringLiteral("No space left on device"), ENOSPC},
+                                                     {QStringLiteral("Disk quota exceeded"), EDQUOT},
+                                                     {QStringLiteral("File too large"), EFBIG}};
+  for (const auto& [text, error] : words)
+    if (run.reason.contains(text)) return error;
+  return 0;
+}
+
 QString othersConnected(db::Connection& admin, const QString& database) {
   // A connection closed a moment ago is still listed until its server process has exited: such
   // ones are waited for a little, while a workstation that stays connected still refuses the restore.
@@ -311,6 +361,8 @@ QString backupPostgres(const db::Target& business, const QString& folder, db::Pr
                            {business.location, temp.path, watch});
   // What fails here is the server or the way to it; the live database is never called damaged.
   if (!dump.ok()) reason = runFailure(dump, business.location, {});
+  if (const int error = writeError(dump); error != 0)
+    reason = files::writeFailure(QDir(folder).filePath(kDumpName), error) + QLatin1Char('\n') + dump.reason;
   if (reason.isEmpty()) {
     step(watch, QStringLiteral("正在检查备份文件…"));
     reason = dumpFault(temp.path, watch);

@@ -18,7 +18,9 @@ QString fileName(const db::Target& business);
 
 // Copies the business database into `folder` under fileName(), with its SHA-256 digest beside it
 // (fileName() + ".sha256", as sha256sum writes it); an existing backup there is replaced, and what
-// an earlier backup stopped part-way left there is removed. Returns an empty string or the reason.
+// an earlier backup stopped part-way left there is removed. The new pair takes the old one's place
+// only when both are whole: a failure at any step (a disk without room included) leaves the folder's
+// files as they were. Returns an empty string or the reason.
 // On a server, the client programs it runs report to `watch` and stop when it asks ("已取消").
 QString backup(const db::Target& business, const QString& folder, db::ProgramWatch* watch = nullptr);
 

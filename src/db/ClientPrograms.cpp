@@ -1,7 +1,6 @@
 #include "db/ClientPrograms.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,6 +12,7 @@
 #include "platform/Connection.h"
 #include "platform/PgSettings.h"
 #include "platform/PgWait.h"
+#include "platform/ProcessIo.h"
 
 namespace db {
 
@@ -113,20 +113,6 @@ private:
   bool inError_ = false;
 };
 
-// The bytes a process has read and written through its system calls, or -1 when not readable.
-qint64 ioOf(qint64 pid) {
-  QFile f(QStringLiteral("/proc/%1/io").arg(pid));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  qint64 sum = 0;
-  bool any = false;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("rchar:") || line.startsWith("wchar:")) {
-      sum += line.mid(6).trimmed().toLongLong();
-      any = true;
-    }
-  return any ? sum : -1;
-}
-
 }  // namespace
 
 ProgramRun runClientProgram(const QString& name, const QStringList& arguments, const ProgramOptions& options) {
@@ -164,7 +150,7 @@ ProgramRun runClientProgram(const QString& name, const QStringList& arguments, c
   using Clock = std::chrono::steady_clock;
   const qint64 pid = p.processId();
   const auto progress = [&] {
-    const qint64 io = ioOf(pid);
+    const qint64 io = proc::ioBytes(pid);
     return std::max<qint64>(io, 0) + errors.bytes() + output.size() +
            (options.outputFile.isEmpty() ? 0 : QFileInfo(options.outputFile).size());
   };

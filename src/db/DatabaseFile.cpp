@@ -14,7 +14,10 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/CLibrary.h"
 #include "platform/Connection.h"
+#include "platform/PrivateFiles.h"
+#include "platform/SqliteFile.h"
 
 
 namespace db {
@@ -167,19 +170,25 @@ QString moveIntoPlace(const QString& from, const QString& to) {
 QString rebuildFile(const QString& target, const std::function<QString(Connection&)>& fill, const QString& copyFrom) {
   Leftover fresh{target + QStringLiteral(".new")};
   removeWithJournals(fresh.path);
-  if (!copyFrom.isEmpty() && !QFile::copy(copyFrom, fresh.path))
-    return QStringLiteral("无法复制 %1 到 %2")
-        .arg(QDir::toNativeSeparators(copyFrom), QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+  if (!copyFrom.isEmpty())
+    if (const QString reason = files::copyFile(copyFrom, fresh.path); !reason.isEmpty()) return reason;
   ownerOnly(fresh.path);
-  try {
+  {
     Connection c;
-    if (!c.open({Engine::Sqlite, fresh.path, {}, -1}, true)) return c.lastError();
-    const QString reason = fill(c);
-    if (!reason.isEmpty()) return reason;
-    // Closed with its journal folded in: the file alone is the database.
-    c.execute(QStringLiteral("pragma journal_mode=delete"));
-  } catch (const DbError& e) {
-    return e.text;
+    // A disk without room is told as every write of the program tells it, naming the folder.
+    const auto told = [&](const QString& reason) {
+      const int room = c.isOpen() ? sqlitefile::roomError(clib::sqliteOf(c), 0, reason) : 0;
+      return room ? files::writeFailure(target, room) + QLatin1Char('\n') + reason : reason;
+    };
+    try {
+      if (!c.open({Engine::Sqlite, fresh.path, {}, -1}, true)) return c.lastError();
+      const QString reason = fill(c);
+      if (!reason.isEmpty()) return told(reason);
+      // Closed with its journal folded in: the file alone is the database.
+      c.execute(QStringLiteral("pragma journal_mode=delete"));
+    } catch (const DbError& e) {
+      return told(e.text);
+    }
   }
   const QString reason = moveIntoPlace(fresh.path, target);
   fresh.keep = reason.isEmpty();

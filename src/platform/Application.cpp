@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <csignal>
 #include <exception>
 
 #include "platform/Connection.h"
@@ -7,7 +8,9 @@
 
 namespace ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+// A write past the system's limit on a file's size fails with its own error, told like any failed
+// write, instead of ending the program (nor the client programs it starts, which inherit this).
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   QString reason;

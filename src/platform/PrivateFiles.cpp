@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include "platform/WriteFaults.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,19 +31,6 @@ mode_t kindAt(const QByteArray& path) {
   return st.st_mode;
 }
 
-bool writeAll(int fd, const QByteArray& data) {
-  const char* p = data.constData();
-  qsizetype left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= n;
-  }
-  return true;
-}
-
 }  // namespace
 
 QString systemReason(int error) {
@@ -62,9 +51,95 @@ QString systemReason(int error) {
     case EBUSY:
     case ETXTBSY: words = QStringLiteral("文件正被使用"); break;
     case ENAMETOOLONG: words = QStringLiteral("文件名太长"); break;
+    case EFBIG: words = QStringLiteral("文件超过系统允许的大小"); break;
     default: return text;
   }
   return QStringLiteral("%1（%2）").arg(words, text);
+}
+
+bool noRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+QString writeFailure(const QString& path, int error) {
+  const QString text = QString::fromLocal8Bit(std::strerror(error));
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (error == ENOSPC || error == EDQUOT)
+    return QStringLiteral("磁盘空间不足：无法写入文件夹 %1（%2）").arg(native(QFileInfo(absolute).absolutePath()), text);
+  if (error == EFBIG) return QStringLiteral("文件超过系统允许的大小：无法写入 %1（%2）").arg(native(absolute), text);
+  return QStringLiteral("无法写入 %1：%2").arg(native(absolute), systemReason(error));
+}
+
+bool writeAll(int fd, const QByteArray& data) {
+  const char* p = data.constData();
+  qsizetype left = data.size();
+  while (left > 0) {
+    const qint64 room = writable(fd, left);
+    if (room == 0) return false;
+    const ssize_t n = ::write(fd, p, size_t(room));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;   // the system took nothing and said nothing: it has no room
+      return false;
+    }
+    p += n;
+    left -= n;
+  }
+  return true;
+}
+
+int createFresh(const QString& folder, const QString& stem, QString& path) {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    QString tail;
+    for (int i = 0; i < 6; ++i) tail += QLatin1Char(letters[QRandomGenerator::system()->bounded(62)]);
+    path = QDir(folder).filePath(stem + tail);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::fchmod(fd, 0600) == 0) return fd;
+    const int error = errno;
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(QFile::encodeName(path).constData());
+    }
+    errno = error;
+    if (fd >= 0 || error != EEXIST) break;
+  }
+  path.clear();
+  return -1;
+}
+
+QString writeWhole(const QString& path, const QByteArray& data) {
+  const QByteArray local = QFile::encodeName(path);
+  const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == ELOOP ? linkRefused(path) : writeFailure(path, errno);
+  const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (written) return {};
+  ::unlink(local.constData());
+  return writeFailure(path, error);
+}
+
+QString copyFile(const QString& from, const QString& to) {
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly))
+    return QStringLiteral("无法读取 %1：%2").arg(native(from), source.errorString());
+  const QByteArray local = QFile::encodeName(to);
+  const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == ELOOP ? linkRefused(to) : writeFailure(to, errno);
+  QString reason;
+  while (reason.isEmpty()) {
+    const QByteArray chunk = source.read(1 << 20);
+    if (chunk.isEmpty()) {
+      if (source.error() != QFileDevice::NoError)
+        reason = QStringLiteral("无法读取 %1：%2").arg(native(from), source.errorString());
+      break;
+    }
+    if (!writeAll(fd, chunk)) reason = writeFailure(to, errno);
+  }
+  if (reason.isEmpty() && ::fsync(fd) != 0) reason = writeFailure(to, errno);
+  ::close(fd);
+  if (!reason.isEmpty()) ::unlink(local.constData());
+  return reason;
 }
 
 QString makePrivateFolder(const QString& path) {
@@ -141,22 +216,16 @@ QString writePrivateFile(const QString& path, const QByteArray& data, bool repla
   // Written under a fresh name beside the target and renamed into place: a reader never sees half
   // a file, and the target's name is taken in one step.
   const QString dir = QFileInfo(absolute).absolutePath();
-  QByteArray temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
-                                 .arg(dir, QFileInfo(absolute).fileName())
-                                 .arg(QRandomGenerator::system()->generate64(), 0, 16));
-    fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return QStringLiteral("无法在 %1 中写入文件：%2").arg(native(dir), systemError());
-  const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
-  const QString writeError = written ? QString() : systemError();
+  QString fresh;
+  const int fd = createFresh(dir, QStringLiteral(".%1.tmp-").arg(QFileInfo(absolute).fileName()), fresh);
+  if (fd < 0) return writeFailure(absolute, errno);
+  const QByteArray temp = QFile::encodeName(fresh);
+  const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+  const int writeError = errno;
   ::close(fd);
   if (!written) {
     ::unlink(temp.constData());
-    return QStringLiteral("无法写入文件 %1：%2").arg(native(absolute), writeError);
+    return writeFailure(absolute, writeError);
   }
   int placed;
   if (replace) {
@@ -172,9 +241,9 @@ QString writePrivateFile(const QString& path, const QByteArray& data, bool repla
     if (placed != 0 && errno == EEXIST) return QStringLiteral("文件 %1 已经存在。").arg(native(absolute));
   }
   if (placed != 0) {
-    const QString error = systemError();
+    const int error = errno;
     ::unlink(temp.constData());
-    return QStringLiteral("无法写入文件 %1：%2").arg(native(absolute), error);
+    return writeFailure(absolute, error);
   }
   return {};
 }

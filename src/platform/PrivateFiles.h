@@ -10,6 +10,30 @@ namespace files {
 // text, e.g. "没有权限（Permission denied）".
 QString systemReason(int error);
 
+// Why a write of the file `path` failed, as a person reads it: a disk without room names the
+// folder ("磁盘空间不足"), a file past the system's limit on size names the file ("文件超过系统允许
+// 的大小"), any other error is told as "无法写入 <path>：<reason>". The system's own text follows.
+QString writeFailure(const QString& path, int error);
+// Whether an error number says that a write found no room: a full disk or quota, or the size limit.
+bool noRoom(int error);
+
+// Writes all of `data` to `fd`; false with errno set when the system refuses a part.
+bool writeAll(int fd, const QByteArray& data);
+
+// Creates a new file in `folder` named `stem` and a random tail, mode 0600, never through a link,
+// and returns its descriptor (open for writing) with its path in `path`; -1 with errno set.
+int createFresh(const QString& folder, const QString& stem, QString& path);
+
+// Writes `data` as the whole of the file `path` (made when missing, mode 0600, never through a link)
+// and makes it durable. Returns an empty string or writeFailure(); a file that could not be written
+// whole is removed.
+QString writeWhole(const QString& path, const QByteArray& data);
+
+// Copies the file `from` to the new file `to` (mode 0600, never through a link), durable. Returns
+// an empty string or the reason, naming `to`'s folder when the disk has no room; a copy cut short is
+// removed.
+QString copyFile(const QString& from, const QString& to);
+
 // Makes the folder (with any missing parents) and leaves it readable by its owner only; an
 // existing folder is tightened too. Returns an empty string or the reason, in Chinese.
 QString makePrivateFolder(const QString& path);

@@ -799,8 +799,7 @@ QString savePdf(const QTextDocument& document, const QString& path) {
     document.print(&writer);
   }
   if (pdf.data().isEmpty()) return QStringLiteral("无法写入文件：") + path;
-  const QString error = files::writePrivateFile(path, pdf.data(), true);
-  return error.isEmpty() ? QString() : QStringLiteral("无法写入文件：") + error;
+  return files::writePrivateFile(path, pdf.data(), true);
 }
 
 }  // namespace report

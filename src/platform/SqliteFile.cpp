@@ -2,19 +2,41 @@
 
 #include <QFile>
 #include <QThread>
+#include <cerrno>
 #include <sqlite3.h>
+
+#include "platform/PrivateFiles.h"
 
 namespace sqlitefile {
 
 Database::~Database() { close(); }
 
-QString Database::error() const {
-  return handle_ ? QString::fromUtf8(sqlite3_errmsg(handle_)) : QStringLiteral("out of memory");
+int roomError(sqlite3* handle, int code, const QString& said) {
+  if (!handle) return 0;
+  if (code == 0) {
+    code = sqlite3_extended_errcode(handle);
+    // A statement after the failure (a rollback) has set the handle's code anew.
+    for (const int named : {SQLITE_FULL, SQLITE_IOERR})
+      if ((code & 0xff) != SQLITE_FULL && (code & 0xff) != SQLITE_IOERR && said.contains(QString::fromUtf8(sqlite3_errstr(named))))
+        code = named;
+  }
+  if ((code & 0xff) == SQLITE_FULL) return ENOSPC;   // SQLite's own word for a write the disk took no room for
+  const int error = sqlite3_system_errno(handle);
+  return (code & 0xff) == SQLITE_IOERR && files::noRoom(error) ? error : 0;
+}
+
+// SQLite's words, or the room a write lacked, named as every write the program makes names it.
+QString Database::error(int code) const {
+  if (!handle_) return QStringLiteral("out of memory");
+  const QString own = QString::fromUtf8(sqlite3_errmsg(handle_));
+  const int room = roomError(handle_, code);
+  return room ? files::writeFailure(path_, room) : own;
 }
 
 QString Database::open(const QString& path, Access access, int waitMs) {
   close();
   busy_ = false;
+  path_ = path;
   const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOFOLLOW;
   if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_, flags, nullptr) != SQLITE_OK) {
     const QString reason = error();
@@ -72,6 +94,7 @@ QString Database::copyFrom(Database& source) {
   }
   sqlite3_backup_finish(b);
   if (rc == SQLITE_DONE) return {};
+  if (roomError(handle_, rc)) return error(rc);
   return QStringLiteral("%1（%2）").arg(QString::fromUtf8(sqlite3_errstr(rc)), error());
 }
 

@@ -9,6 +9,11 @@ struct sqlite3;
 
 namespace sqlitefile {
 
+// The system error behind SQLite's failure `code` on `handle` when a write found no room (a full disk,
+// a quota, the limit on a file's size); 0 for any other failure. Code 0: the handle's last failure,
+// or, once a later statement has set that anew, the failure SQLite's words in `said` name.
+int roomError(sqlite3* handle, int code, const QString& said = {});
+
 class Database {
 public:
   enum class Access {
@@ -38,8 +43,9 @@ public:
   void close();
 
 private:
-  QString error() const;
+  QString error(int code = 0) const;
   sqlite3* handle_ = nullptr;
+  QString path_;
   bool busy_ = false;
 };
 

@@ -2,7 +2,10 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
+
+#include "platform/PrivateFiles.h"
 
 namespace xlsx {
 
@@ -87,10 +90,14 @@ QString Writer::close() {
   if (closed_) return {};
   closed_ = true;
   if (!book_) return QStringLiteral("无法创建工作簿：") + path_;
+  errno = 0;
   const lxw_error closing = workbook_close(book_);
+  const int system = errno;
   book_ = nullptr;
   sheet_ = nullptr;
   formats_.clear();
+  // A disk without room is told as every write of the program tells it.
+  if (closing != LXW_NO_ERROR && files::noRoom(system)) return files::writeFailure(path_, system);
   if (closing != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(closing)) + QStringLiteral("：") + path_;
   if (firstError_ != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(lxw_error(firstError_)));
   return {};

@@ -26,6 +26,7 @@
 #include "shell/LoginFixture.h"
 #include "shell/MenuTable.h"
 #include "support/BadFiles.h"
+#include "support/FullDisk.h"
 #include "support/TestDatabases.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
@@ -106,6 +107,33 @@ bool namesItsFault(const QString& refused) {
          !first.endsWith(QLatin1Char(':'));
 }
 
+
+// Whether sha256sum, run in the backup's folder, finds the backup matching the digest beside it.
+bool digestChecks(const QString& folder, const QString& name) {
+  QProcess check;
+  check.setWorkingDirectory(folder);
+  check.start(QStringLiteral("sha256sum"), {QStringLiteral("--check"), QStringLiteral("--strict"), name + QStringLiteral(".sha256")});
+  return check.waitForFinished(10000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
+}
+
+// Puts a device that is always full (writes fail with ENOSPC) in place of the file pg_dump is about
+// to write, when the backup says it is about to start it.
+class FullAtTheDump : public db::ProgramWatch {
+public:
+  explicit FullAtTheDump(const QString& folder) : folder_(folder) {}
+  void step(const QString& text) override {
+    if (!text.startsWith(QStringLiteral("正在连接服务器"))) return;
+    for (const QString& name : QDir(folder_).entryList({QStringLiteral("lorvan.dump.unfinished-*")}, QDir::Files)) {
+      const QString path = QDir(folder_).filePath(name);
+      replaced = QFile::remove(path) && QFile::link(QStringLiteral("/dev/full"), path);
+    }
+  }
+  bool stopAsked() const override { return false; }
+  bool replaced = false;
+
+private:
+  QString folder_;
+};
 
 }  // namespace
 
@@ -292,6 +320,102 @@ private slots:
     QStringList expected = kept + QStringList{name, name + QStringLiteral(".sha256")};
     expected.sort();
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+  }
+
+  // A backup whose writes find no room, in the dump or at its digest, or pass the limit on a file's
+  // size, is told by its reason and leaves the folder as it was: the older backup beside its own
+  // digest, or nothing. The next backup with room replaces the pair whole.
+  void aBackupWithoutRoomLeavesTheFolderAsItWas_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<QString>("reason");
+    for (const bool older : {true, false}) {
+      const char* folder = older ? "over an older backup" : "into an empty folder";
+      QTest::addRow("full in the dump, %s", folder) << "dump" << older << "磁盘空间不足";
+      QTest::addRow("full at the digest, %s", folder) << "digest" << older << "磁盘空间不足";
+      QTest::addRow("past the size limit, %s", folder) << "limit" << older << "文件超过系统允许的大小";
+    }
+  }
+  void aBackupWithoutRoomLeavesTheFolderAsItWas() {
+    QFETCH(QString, fault);
+    QFETCH(bool, older);
+    QFETCH(QString, reason);
+    Session s;
+    QTemporaryDir folder;
+    const db::Target live = s.dbs().businessTarget;
+    const QString name = backup::fileName(live);
+    const QString file = QDir(folder.path()).filePath(name);
+    QCOMPARE(backup::backup(live, folder.path()), QString());
+    const qint64 size = QFileInfo(file).size();
+    const QByteArray olderBackup = readAll(file), olderDigest = readAll(file + QStringLiteral(".sha256"));
+    if (!older) QVERIFY(QFile::remove(file) && QFile::remove(file + QStringLiteral(".sha256")));
+    addRows(s.business());
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+
+    QString refused;
+    if (fault == QLatin1String("dump") && onPostgres()) {
+      FullAtTheDump watch(folder.path());
+      refused = backup::backup(live, folder.path(), &watch);
+      QVERIFY(watch.replaced);
+    } else if (fault == QLatin1String("dump")) {
+      testing::FullDisk full(folder.path() + QLatin1Char('/'), size / 2);
+      refused = backup::backup(live, folder.path());
+    } else if (fault == QLatin1String("digest")) {
+      testing::FullDisk full(file + QStringLiteral(".sha256"), 0);
+      refused = backup::backup(live, folder.path());
+    } else {
+      testing::FileSizeLimit limit(rlim_t(size / 2));
+      refused = backup::backup(live, folder.path());
+    }
+    QVERIFY2(refused.contains(reason) && namesItsFault(refused), qPrintable(refused));
+    if (reason == QLatin1String("磁盘空间不足")) QVERIFY2(refused.contains(QDir::toNativeSeparators(folder.path())), qPrintable(refused));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    if (!older) return;
+    QCOMPARE(readAll(file), olderBackup);
+    QCOMPARE(readAll(file + QStringLiteral(".sha256")), olderDigest);
+    QVERIFY(digestChecks(folder.path(), name));
+
+    // With room again, the new pair takes the place of the old one.
+    QCOMPARE(backup::backup(live, folder.path()), QString());
+    QVERIFY(digestChecks(folder.path(), name));
+    QVERIFY(readAll(file) != olderBackup);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{name, name + QStringLiteral(".sha256")}));
+  }
+
+  // SQLite: a restore whose copy beside the live database finds no room says so and changes nothing.
+  void aRestoreWithoutRoomChangesNothing() {
+    if (onPostgres()) QSKIP("the server writes the restored database");
+    Session s;
+    QTemporaryDir folder;
+    const db::Target live = s.dbs().businessTarget;
+    QCOMPARE(backup::backup(live, folder.path()), QString());
+    addRows(s.business());
+    const QStringList before = dumpAll(s.business(), true);
+    backup_support::closeAsTheProgramDoes(s.business(), s.work());
+    QString refused;
+    {
+      testing::FullDisk full(backup::restoreLeftover(live.location), 16384);
+      refused = backup::restore(live, folder.path());
+    }
+    QVERIFY2(refused.startsWith(QStringLiteral("磁盘空间不足")) &&
+                 refused.contains(QDir::toNativeSeparators(QFileInfo(live.location).absolutePath())),
+             qPrintable(refused));
+    QVERIFY(!QFile::exists(backup::restoreLeftover(live.location)));
+    QVERIFY(s.business().open(live, false));
+    QCOMPARE(dumpAll(s.business(), true), before);
+  }
+
+  // The form says the backup failed, with the reason.
+  void theFormTellsAFullDisk() {
+    Session s;
+    QTemporaryDir folder;
+    testing::FullDisk full(folder.path() + QLatin1Char('/'), 0);
+    QWidget* form = Forms::show(QStringLiteral("BeifenSg"));
+    typeInto(form, QStringLiteral("Combo1"), folder.path());
+    clickIn(form, QStringLiteral("Command1"));
+    QVERIFY2(s.driver().lastText().startsWith(QStringLiteral("备份不成功\n磁盘空间不足")), qPrintable(s.driver().lastText()));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
   }
 
   // SQLite: a restore refuses while another connection holds the live database, of this program or

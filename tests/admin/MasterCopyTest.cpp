@@ -16,6 +16,7 @@
 #include "db/TableCreation.h"
 #include "harness/Harness.h"
 #include "support/BadFiles.h"
+#include "support/FullDisk.h"
 #include "support/TestDatabases.h"
 #include "widgets/form/Forms.h"
 
@@ -165,6 +166,29 @@ private slots:
     const QString refused = mastercopy::importFrom(s.business(), holding);
     QVERIFY2(refused.contains(reason), qPrintable(refused));
     QCOMPARE(dumpAll(s.business(), true), before);
+  }
+
+  // An export the disk has no room for says so, naming the folder, and the older copy stands.
+  void anExportWithoutRoomKeepsTheOlderCopy() {
+    Session s;
+    const QString holding = mastercopy::holdingPath();
+    QCOMPARE(mastercopy::exportTo(s.business(), holding), QString());
+    QFile older(holding);
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    const QByteArray olderBytes = older.readAll();
+    older.close();
+    addRowEverywhere(s.business());
+    const QStringList files = QDir(QFileInfo(holding).path()).entryList(QDir::Files | QDir::Hidden);
+    QString refused;
+    {
+      testing::FullDisk full(holding + QStringLiteral(".new"), 8192);
+      refused = mastercopy::exportTo(s.business(), holding);
+    }
+    QVERIFY2(refused.startsWith(QStringLiteral("磁盘空间不足")) && refused.contains(QDir::toNativeSeparators(QFileInfo(holding).path())),
+             qPrintable(refused));
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), olderBytes);
+    QCOMPARE(QDir(QFileInfo(holding).path()).entryList(QDir::Files | QDir::Hidden), files);
   }
 
   // Whichever statement of an import fails, the business database is as it was.

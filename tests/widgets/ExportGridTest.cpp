@@ -7,6 +7,7 @@
 
 #include "platform/Xlsx.h"
 #include "widgets/form/ExportGrid.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedDriver.h"
 #include "support/XlsxCells.h"
 
@@ -122,6 +123,38 @@ private slots:
     QVERIFY(driver.opened.isEmpty());
     QCOMPARE(driver.messages.size(), 1);
     QVERIFY(driver.lastText().startsWith(QStringLiteral("导出Excel失败：")));
+  }
+
+  // A workbook the disk has no room for, or past the limit on a file's size, is told by that reason
+  // and leaves nothing in the folder.
+  void aWorkbookWithoutRoomIsToldSo_data() {
+    QTest::addColumn<bool>("sizeLimit");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << false << "磁盘空间不足";
+    QTest::newRow("size limit") << true << "文件超过系统允许的大小";
+  }
+  void aWorkbookWithoutRoomIsToldSo() {
+    QFETCH(bool, sizeLimit);
+    QFETCH(QString, reason);
+    QTemporaryDir into;
+    exportgrid::setFolder(into.path());
+    QTableWidget grid(200, 3);
+    for (int r = 0; r < grid.rowCount(); ++r)
+      for (int c = 0; c < 3; ++c) grid.setItem(r, c, new QTableWidgetItem(QStringLiteral("货品 %1-%2").arg(r).arg(c)));
+    testing::ScriptedDriver driver;
+    {
+      std::optional<testing::FullDisk> full;
+      std::optional<testing::FileSizeLimit> limit;
+      if (sizeLimit)
+        limit.emplace(1000);
+      else
+        full.emplace(into.path() + QLatin1Char('/'), 1000);
+      ExportGrid(QStringLiteral("表"), &grid);
+    }
+    QVERIFY(driver.opened.isEmpty());
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY2(driver.lastText().startsWith(QStringLiteral("导出Excel失败：") + reason), qPrintable(driver.lastText()));
+    QVERIFY(QDir(into.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
   }
 
 private:
