@@ -283,9 +283,9 @@ public:
     // server ends a session of ours left idle in a transaction past the limit on silence, and probes
     // a client that has gone quiet, so a workstation that vanished holds no lock for long.
     add("client_encoding", QStringLiteral("UTF8"));
-    add("options", QStringLiteral("-c DateStyle=ISO -c idle_in_transaction_session_timeout=%1 -c tcp_keepalives_idle=10 "
-                                  "-c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 -c tcp_user_timeout=30000")
-                        .arg(std::max<qint64>(1000, silenceLimit().count())));
+    add("options", QStringLiteral("-c DateStyle=ISO -c idle_in_transaction_session_timeout=%1 %2")
+                        .arg(std::max<qint64>(1000, silenceLimit().count()))
+                        .arg(QString::fromLatin1(serverNetworkOptions())));
     // A name of this connection's own: a session it abandons is told from any other on that server.
     add("application_name", name_);
     std::vector<const char*> k, v;

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "platform/ConnectionPg.h"
+#include "platform/PgSettings.h"
 #include "platform/Transaction.h"
 #include "support/TestDatabases.h"
 
@@ -124,6 +125,16 @@ private slots:
       tx.commit();
     }
     QCOMPARE(c.scalar(QStringLiteral("select count(*) from w where k = ?"), {9}).toInt(), 1);
+  }
+
+  // The server probes the program's sessions with the numbers the program's own side uses.
+  void theServerProbesAsTheProgramDoes() {
+    QStringList own, session;
+    for (const auto& [key, value] : pg::networkSettings())
+      if (key != "keepalives") own << QString::fromLatin1(value);
+    for (const char* name : {"tcp_keepalives_idle", "tcp_keepalives_interval", "tcp_keepalives_count", "tcp_user_timeout"})
+      session << dbs->business.scalar(QStringLiteral("select setting from pg_settings where name = ?"), {name}).toString();
+    QCOMPARE(session, own);
   }
 
 private:
