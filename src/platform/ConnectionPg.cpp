@@ -241,10 +241,6 @@ private:
   int rows_ = 0;
 };
 
-QString connectFailure(PGconn* conn, bool timedOut) {
-  return timedOut ? QStringLiteral("timeout expired") : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-}
-
 class Driver final : public QSqlDriver {
 public:
   Driver() = default;
@@ -297,10 +293,9 @@ public:
     v.push_back(nullptr);
     countRoundTrip();
     conn_ = PQconnectStartParams(k.data(), v.data(), 0);
-    bool timedOut = false;
-    if (!connectWithin(conn_, &timedOut)) {
-      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), connectFailure(conn_, timedOut),
-                             QSqlError::ConnectionError));
+    QString failure;
+    if (!connectWithin(conn_, &failure)) {
+      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), failure, QSqlError::ConnectionError));
       PQfinish(conn_);
       conn_ = nullptr;
       setOpenError(true);
@@ -319,7 +314,7 @@ public:
   bool reopen() {
     if (!conn_) return false;
     beginDeferred = false;
-    if (!mayRetry()) {
+    if (!mayRetry(conn_)) {
       setLastError(QSqlError());
       return false;
     }
@@ -327,11 +322,11 @@ public:
     if (pid_ > 0) abandoned_ = std::exchange(pid_, 0);
     forget(conn_);
     countRoundTrip();
-    bool timedOut = false;
-    if (!PQresetStart(conn_) || !connectWithin(conn_, &timedOut)) {
-      noteFailedReconnect();
-      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), connectFailure(conn_, timedOut),
-                             QSqlError::ConnectionError));
+    QString failure;
+    if (!PQresetStart(conn_) || !connectWithin(conn_, &failure)) {
+      noteFailedReconnect(conn_);
+      if (failure.isEmpty()) failure = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), failure, QSqlError::ConnectionError));
       return false;
     }
     PQsetnonblocking(conn_, 1);
@@ -383,7 +378,7 @@ public:
     pid_ = 0;
     abandoned_ = 0;
     beginDeferred = false;
-    if (conn_) forget(conn_);
+    if (conn_) release(conn_);
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
     if (isOpen()) {
