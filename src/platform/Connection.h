@@ -1,5 +1,9 @@
 #pragma once
-// One database connection (SQLite file or PostgreSQL database) with bound-value helpers.
+// One database connection (SQLite file or PostgreSQL database) with bound-value helpers. Its parts:
+// Connection.cpp opens and closes it and runs statements; ConnectionGate.cpp holds the gate every
+// statement passes (the text check, a pending read taken in, the reconnect, the test-only faults);
+// ConnectionLater.cpp the background read (readLater), whose reconnect runs aside; ConnectionPg.cpp
+// the PostgreSQL driver under it, straight through libpq.
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -136,35 +140,44 @@ public:
   sqlite3_stmt* keptStatement(const QString& sql);
 
   // The gate every statement passes before it goes, also one sent on this connection's handle
-  // outside the calls above (db::streamRows, db::DirectRead): text that cannot be saved among the
-  // values is refused, a read still on its way is taken in, and outside a transaction a connection
-  // to the server that has broken meanwhile is opened again (ensureLive) and the server session it
-  // left behind is ended. Throws DbError when the statement cannot go; a test's armed fault fires here.
-  void beforeStatement(const QString& sql, const QVariantList& binds = {}) const;
+  // outside the calls above (db::streamRows, db::DirectRead), and a background read: text that
+  // cannot be saved among the values is refused, a read still on its way is taken in, and outside a
+  // transaction a connection to the server that has broken meanwhile is opened again and the server
+  // session it left behind is ended (the reconnect). Throws DbError when the statement cannot go; a
+  // test's armed fault fires here.
+  void beforeStatement(const QString& sql, const QVariantList& binds = {}) const { pass(sql, binds, nullptr); }
 
 private:
-  // The reconnect: outside a transaction, a connection to the server that has broken meanwhile is
-  // opened again with the session's settings, and the session it had is ended before anything is
-  // read (it may hold locks, or still be committing what this program gave up on). Throws DbError
-  // naming the server when it cannot be.
-  void ensureLive() const;
-  // The reconnect itself, without throwing: empty, or what to tell. Safe on another thread while
-  // nothing else uses the connection (a background read's reconnect runs so).
+  // The gate itself. Given `later`, the answer of a background read, the reconnect goes aside: it
+  // runs on a thread of its own, the read (and `later`) kept in pending_ to pass the gate again once
+  // it has ended, and false is returned. Otherwise true: the statement goes now.
+  bool pass(const QString& sql, const QVariantList& binds, ReadDone* later) const;
+  // The reconnect the connection needs now, decided on this thread: none (empty), or the work that
+  // opens a broken connection to the server again with the session's settings and ends the session
+  // it had before anything is read (it may hold locks, or still be committing what this program
+  // gave up on). The work returns what to tell, naming the server, or empty when the connection is
+  // back; it may run on another thread while nothing else uses the connection.
+  std::function<QString()> reconnectWork() const;
+  // Its two steps: the connection opened again (`silent`: it had been given up for silence), then
+  // the server session left behind by the connection ended; each returns empty, or what to tell
+  // (a session not yet ended is tried again before the next statement).
   QString reopenLost(bool silent) const;
-  // Ends the server session left behind by the connection before it was opened again; empty, or
-  // what to tell (the session is then tried again before the next statement).
   QString endAbandoned() const;
   mutable bool abandonedLeft_ = false;
   // When the last reconnect failed (steady clock, ms): a background read waits a while before it
   // tries again, so a server that is away is not asked at every poll.
   mutable qint64 reconnectFailedAt_ = 0;
   bool reconnectBackingOff() const;
+  // The reconnect of a background read, started on a thread of its own (ConnectionLater.cpp).
+  void reconnectAside(std::function<QString()> work, const QString& sql, const QVariantList& binds, ReadDone done) const;
   // The test-only fault injection of the gate.
   void injectFault(const QString& sql) const;
   // Takes in the answer of a pending read (its `done` is queued), so the connection is free.
   void settle() const;
   void pollPending();
-  // The parts of readLater: the read sent and awaited; a background reconnect that has ended.
+  // The parts of readLater: the read through the gate, then sent and awaited, or its failure
+  // handed over; a reconnect aside that has ended.
+  void read(const QString& sql, const QVariantList& binds, ReadDone done);
   void sendRead(const QString& sql, const QVariantList& binds, ReadDone done);
   void reconnected();
   mutable std::unique_ptr<PendingRead> pending_;

@@ -1,7 +1,7 @@
-// The gate every statement of a Connection passes first: text that cannot be saved is refused, a
-// read still on its way is taken in, a broken connection to the server is opened again and the
-// session it left behind ended (the reconnect), and the test-only fault injection (one failing
-// statement, aimed by position or by text) fires.
+// The gate every statement of a Connection passes first, a background read too: text that cannot be
+// saved is refused, a read still on its way is taken in, a broken connection to the server is opened
+// again and the session it left behind ended (the reconnect; a background read's runs aside), and
+// the test-only fault injection (one failing statement, aimed by position or by text) fires.
 #include <QMutex>
 #include <QStringList>
 #include <chrono>
@@ -15,12 +15,21 @@
 
 namespace db {
 
-void Connection::beforeStatement(const QString& sql, const QVariantList& binds) const {
+bool Connection::pass(const QString& sql, const QVariantList& binds, ReadDone* later) const {
   textcheck::refuseUnsavable(binds);
   // A read still on its way is taken in first: the connection carries one statement at a time.
   if (pending_) settle();
-  ensureLive();
+  if (std::function<QString()> work = reconnectWork()) {
+    if (later) {
+      if (reconnectBackingOff()) throw DbError(pg::lostMessage(target_.location, {}), pg::lostCode());
+      reconnectAside(std::move(work), sql, binds, std::move(*later));
+      return false;
+    }
+    const QString reason = work();
+    if (!reason.isEmpty()) throw DbError(reason, pg::lostCode());
+  }
   injectFault(sql);
+  return true;
 }
 
 namespace {
@@ -29,17 +38,16 @@ qint64 steadyMs() {
 }
 }  // namespace
 
-void Connection::ensureLive() const {
-  if (depth_ > 0 || !isPostgres() || !isOpen()) return;
+std::function<QString()> Connection::reconnectWork() const {
+  if (depth_ > 0 || !isPostgres() || !isOpen()) return {};
   PGconn* conn = clib::pgOf(const_cast<Connection&>(*this));
-  QString reason;
   if (pg::broken(conn)) {
-    reason = reopenLost(pg::silenced(conn));
-  } else if (abandonedLeft_) {
-    // Opened again earlier, but the session it had was not yet seen to end.
-    reason = endAbandoned();
+    const bool silent = pg::silenced(conn);
+    return [this, silent] { return reopenLost(silent); };
   }
-  if (!reason.isEmpty()) throw DbError(reason, pg::lostCode());
+  // Opened again earlier, but the session it had was not yet seen to end.
+  if (abandonedLeft_) return [this] { return endAbandoned(); };
+  return {};
 }
 
 QString Connection::reopenLost(bool silent) const {
@@ -64,10 +72,7 @@ QString Connection::endAbandoned() const {
                                            : QStringLiteral("无法结束服务器 %1 上中断的会话：%2").arg(target_.location, reason);
 }
 
-bool Connection::reconnectBackingOff() const {
-  if (!reconnectFailedAt_ || !isPostgres() || !isOpen()) return false;
-  return steadyMs() - reconnectFailedAt_ < 15000 && pg::broken(clib::pgOf(const_cast<Connection&>(*this)));
-}
+bool Connection::reconnectBackingOff() const { return reconnectFailedAt_ && steadyMs() - reconnectFailedAt_ < 15000; }
 
 namespace {
 QAtomicInt armed;   // the only thing the normal path reads

@@ -1,13 +1,11 @@
 #include "platform/ConnectionLater.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <libpq-fe.h>
 
 #include "platform/CLibrary.h"
 #include "platform/ConnectionPg.h"
 #include "platform/PgWait.h"
-#include "platform/TextCheck.h"
 
 namespace db {
 
@@ -64,34 +62,35 @@ bool Connection::readLater(const QString& sql, const QVariantList& binds, ReadDo
     }
     return true;
   }
-  // The gate's checks, but for the reconnect, which must not hold this thread.
+  read(sql, binds, std::move(done));
+  return true;
+}
+
+void Connection::read(const QString& sql, const QVariantList& binds, ReadDone done) {
   try {
     if (!isOpen()) throw DbError(QStringLiteral("数据库未连接"));
-    if (reconnectBackingOff()) throw DbError(pg::lostMessage(target_.location, {}), pg::lostCode());
-    textcheck::refuseUnsavable(binds);
-    injectFault(sql);
+    // The gate a statement passes, but for the reconnect, which must not hold this thread.
+    if (!pass(sql, binds, &done)) return;
   } catch (const DbError& e) {
     deliver(std::move(done), {{}, e.text});
-    return true;
+    return;
   }
-  PGconn* conn = clib::pgOf(*this);
-  const bool lost = pg::broken(conn);
-  if (!lost && !abandonedLeft_) {
-    sendRead(sql, binds, std::move(done));
-    return true;
-  }
+  sendRead(sql, binds, std::move(done));
+}
+
+void Connection::reconnectAside(std::function<QString()> work, const QString& sql, const QVariantList& binds,
+                                ReadDone done) const {
   pending_ = std::make_unique<PendingRead>();
-  pending_->sql = sql;
-  pending_->binds = binds;
-  pending_->done = std::move(done);
-  pending_->context = std::make_unique<QObject>();
   PendingRead* p = pending_.get();
-  const bool silent = pg::silenced(conn);
-  p->reconnect = std::thread([this, p, lost, silent] {
-    p->reconnectFailure = lost ? reopenLost(silent) : endAbandoned();
-    QMetaObject::invokeMethod(p->context.get(), [this] { reconnected(); }, Qt::QueuedConnection);
+  p->sql = sql;
+  p->binds = binds;
+  p->done = std::move(done);
+  p->context = std::make_unique<QObject>();
+  auto* self = const_cast<Connection*>(this);
+  p->reconnect = std::thread([self, p, work = std::move(work)] {
+    p->reconnectFailure = work();
+    QMetaObject::invokeMethod(p->context.get(), [self] { self->reconnected(); }, Qt::QueuedConnection);
   });
-  return true;
 }
 
 void Connection::reconnected() {
@@ -99,7 +98,7 @@ void Connection::reconnected() {
   std::unique_ptr<PendingRead> p = std::move(pending_);
   p->reconnect.join();
   if (!p->reconnectFailure.isEmpty()) deliver(std::move(p->done), {{}, p->reconnectFailure});
-  else sendRead(p->sql, p->binds, std::move(p->done));
+  else read(p->sql, p->binds, std::move(p->done));   // through the gate again, now that the connection is back
 }
 
 void Connection::sendRead(const QString& sql, const QVariantList& binds, ReadDone done) {
@@ -140,17 +139,19 @@ void Connection::settle() const {
   std::unique_ptr<PendingRead> p = std::move(pending_);
   if (p->reconnect.joinable()) {
     // A statement of this thread comes while the read's reconnect is under way: it waits for it
-    // (within the limit), then the read goes and is answered before the statement.
+    // (within the limit), then the read passes the gate as a statement does and is answered first.
     p->reconnect.join();
     if (!p->reconnectFailure.isEmpty()) {
       deliver(std::move(p->done), {{}, p->reconnectFailure});
       return;
     }
-    PGconn* conn = clib::pgOf(const_cast<Connection&>(*this));
-    const clib::PgValues values(p->binds);
-    PGresult* r = pg::execParams(conn, clib::numbered(p->sql).constData(), values.count(), values.values());
-    deliver(std::move(p->done), answerOf(r, conn));
-    PQclear(r);
+    Answer a;
+    try {
+      a.rows = const_cast<Connection*>(this)->rows(p->sql, p->binds);
+    } catch (const DbError& e) {
+      a.failure = e.text;
+    }
+    deliver(std::move(p->done), std::move(a));
     return;
   }
   p->notifier.reset();

@@ -17,8 +17,10 @@ struct PendingRead {
   std::unique_ptr<QSocketNotifier> notifier;
   // Ends the wait when the server stays silent past the limit.
   std::unique_ptr<QTimer> silence;
-  // A read that found its connection lost first opens it again on a thread of its own (the window
-  // goes on meanwhile), then is sent. Nothing else touches the connection until it has ended.
+  // A read whose connection the gate must open again has it opened on a thread of its own (the
+  // window goes on meanwhile), then passes the gate again and is sent. Nothing else touches the
+  // connection meanwhile: whatever would, on the window's thread, first settles the read, which
+  // waits for that thread to end (so does closing the connection).
   QString sql;
   QVariantList binds;
   std::thread reconnect;

@@ -241,10 +241,6 @@ private:
   int rows_ = 0;
 };
 
-QString connectFailure(PGconn* conn, bool timedOut) {
-  return timedOut ? QStringLiteral("timeout expired") : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-}
-
 class Driver final : public QSqlDriver {
 public:
   Driver() = default;
@@ -283,9 +279,9 @@ public:
     // server ends a session of ours left idle in a transaction past the limit on silence, and probes
     // a client that has gone quiet, so a workstation that vanished holds no lock for long.
     add("client_encoding", QStringLiteral("UTF8"));
-    add("options", QStringLiteral("-c DateStyle=ISO -c idle_in_transaction_session_timeout=%1 -c tcp_keepalives_idle=10 "
-                                  "-c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 -c tcp_user_timeout=30000")
-                        .arg(std::max<qint64>(1000, silenceLimit().count())));
+    add("options", QStringLiteral("-c DateStyle=ISO -c idle_in_transaction_session_timeout=%1 %2")
+                        .arg(std::max<qint64>(1000, silenceLimit().count()))
+                        .arg(QString::fromLatin1(serverNetworkOptions())));
     // A name of this connection's own: a session it abandons is told from any other on that server.
     add("application_name", name_);
     std::vector<const char*> k, v;
@@ -297,10 +293,9 @@ public:
     v.push_back(nullptr);
     countRoundTrip();
     conn_ = PQconnectStartParams(k.data(), v.data(), 0);
-    bool timedOut = false;
-    if (!connectWithin(conn_, &timedOut)) {
-      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), connectFailure(conn_, timedOut),
-                             QSqlError::ConnectionError));
+    QString failure;
+    if (!connectWithin(conn_, &failure)) {
+      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), failure, QSqlError::ConnectionError));
       PQfinish(conn_);
       conn_ = nullptr;
       setOpenError(true);
@@ -319,7 +314,7 @@ public:
   bool reopen() {
     if (!conn_) return false;
     beginDeferred = false;
-    if (!mayRetry()) {
+    if (!mayRetry(conn_)) {
       setLastError(QSqlError());
       return false;
     }
@@ -327,11 +322,11 @@ public:
     if (pid_ > 0) abandoned_ = std::exchange(pid_, 0);
     forget(conn_);
     countRoundTrip();
-    bool timedOut = false;
-    if (!PQresetStart(conn_) || !connectWithin(conn_, &timedOut)) {
-      noteFailedReconnect();
-      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), connectFailure(conn_, timedOut),
-                             QSqlError::ConnectionError));
+    QString failure;
+    if (!PQresetStart(conn_) || !connectWithin(conn_, &failure)) {
+      noteFailedReconnect(conn_);
+      if (failure.isEmpty()) failure = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+      setLastError(QSqlError(QStringLiteral("QPSQL: Unable to connect"), failure, QSqlError::ConnectionError));
       return false;
     }
     PQsetnonblocking(conn_, 1);
@@ -383,7 +378,7 @@ public:
     pid_ = 0;
     abandoned_ = 0;
     beginDeferred = false;
-    if (conn_) forget(conn_);
+    if (conn_) release(conn_);
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
     if (isOpen()) {

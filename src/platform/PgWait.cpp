@@ -1,10 +1,13 @@
 #include "platform/PgWait.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <libpq-fe.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -24,19 +27,25 @@ milliseconds initialLimit() {
   return ok && ms > 0 ? milliseconds(ms) : milliseconds(60000);
 }
 
-milliseconds& limit() {
-  static milliseconds value = initialLimit();
+std::atomic<qint64>& limitMs() {
+  static std::atomic<qint64> value{initialLimit().count()};
   return value;
 }
+milliseconds limit() { return milliseconds(limitMs().load(std::memory_order_relaxed)); }
 
-thread_local int failures = 0;     // silences and failed reconnects on this thread
-thread_local int scopeBase = -1;   // the failures when the present NoRetry scope began; -1: none
-
-QMutex silencedLock;
-QSet<const pg_conn*>& silencedSet() {
-  static QSet<const pg_conn*> set;
-  return set;
+// What is kept of each connection, for every thread that may use it (a background read's reconnect
+// runs on one of its own): whether it was given up, and why (empty: for silence); whether a
+// reconnect failed, or it was given up, inside the present NoRetry scope.
+QMutex connectionsLock;
+QHash<const pg_conn*, QString>& givenUp() {
+  static QHash<const pg_conn*, QString> all;
+  return all;
 }
+QSet<const pg_conn*>& failedInScope() {
+  static QSet<const pg_conn*> all;
+  return all;
+}
+int scopes = 0;   // NoRetry scopes open
 
 // Asks the server to stop the statement, on a thread of its own: the request opens a connection of
 // its own and waits for the server to close it, which a silent server may never do.
@@ -50,13 +59,12 @@ void cancelAside(PGconn* conn) {
   }).detach();
 }
 
-}  // namespace
-
-void giveUp(PGconn* conn) {
-  ++failures;
+// Gives a connection up for `reason` (empty: for silence).
+void giveUpFor(PGconn* conn, const QString& reason) {
   {
-    QMutexLocker guard(&silencedLock);
-    silencedSet().insert(conn);
+    QMutexLocker guard(&connectionsLock);
+    givenUp().insert(conn, reason);
+    if (scopes > 0) failedInScope().insert(conn);
   }
   cancelAside(conn);
   const int fd = PQsocket(conn);
@@ -64,9 +72,11 @@ void giveUp(PGconn* conn) {
   PQconsumeInput(conn);   // meets the end of the socket: the connection is bad from here on
 }
 
-namespace {
+// The system's own text for an error number.
+QString systemText(int error) { return qt_error_string(error); }
 
-// Waits for the socket (`events`) until the limit on silence; 1 ready, 0 silent, -1 broken.
+// Waits for the socket (`events`) until the limit on silence; 1 ready, 0 silent, -1 broken. A wait
+// the system refuses gives the connection up with the system's reason.
 int waitSocket(PGconn* conn, short events, Clock::time_point lastHeard) {
   const int fd = PQsocket(conn);
   if (fd < 0) return -1;
@@ -77,44 +87,62 @@ int waitSocket(PGconn* conn, short events, Clock::time_point lastHeard) {
     pollfd p{fd, events, 0};
     const int rc = ::poll(&p, 1, int(std::min<qint64>(left, 1000 * 60 * 60)));
     if (rc > 0) return 1;
-    if (rc < 0 && errno != EINTR) return -1;
+    if (rc < 0 && errno != EINTR) {
+      giveUpFor(conn, systemText(errno));
+      return -1;
+    }
   }
 }
 
 }  // namespace
 
+void giveUp(PGconn* conn) { giveUpFor(conn, {}); }
+
 milliseconds silenceLimit() { return limit(); }
-void setSilenceLimit(milliseconds value) { limit() = value.count() > 0 ? value : initialLimit(); }
+void setSilenceLimit(milliseconds value) { limitMs() = (value.count() > 0 ? value : initialLimit()).count(); }
 
-NoRetry::NoRetry() : previous_(scopeBase) {
-  if (scopeBase < 0) scopeBase = failures;
+NoRetry::NoRetry() {
+  QMutexLocker guard(&connectionsLock);
+  ++scopes;
 }
-NoRetry::~NoRetry() { scopeBase = previous_; }
+NoRetry::~NoRetry() {
+  QMutexLocker guard(&connectionsLock);
+  if (--scopes == 0) failedInScope().clear();
+}
 
-bool mayRetry() { return scopeBase < 0 || failures == scopeBase; }
-void noteFailedReconnect() { ++failures; }
+bool mayRetry(const pg_conn* conn) {
+  QMutexLocker guard(&connectionsLock);
+  return !failedInScope().contains(conn);
+}
+void noteFailedReconnect(const pg_conn* conn) {
+  QMutexLocker guard(&connectionsLock);
+  if (scopes > 0) failedInScope().insert(conn);
+}
 
-bool connectWithin(PGconn* conn, bool* timedOut) {
-  if (!conn || PQstatus(conn) == CONNECTION_BAD) return false;
+bool connectWithin(PGconn* conn, QString* failure) {
+  const auto failed = [&](const QString& why) {
+    if (failure) *failure = why;
+    return false;
+  };
+  if (!conn || PQstatus(conn) == CONNECTION_BAD) return failed(conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString());
   const Clock::time_point end = Clock::now() + std::min<milliseconds>(limit(), std::chrono::seconds(4));
   PostgresPollingStatusType state = PGRES_POLLING_WRITING;
   for (;;) {
     if (state == PGRES_POLLING_OK) return true;
-    if (state == PGRES_POLLING_FAILED) return false;
+    if (state == PGRES_POLLING_FAILED) return failed(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
     // libpq may move to another socket between attempts: asked anew each time.
     const int fd = PQsocket(conn);
     const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now()).count();
     if (fd < 0 || left <= 0) break;
     pollfd p{fd, short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
     const int rc = ::poll(&p, 1, int(left));
-    if (rc < 0 && errno != EINTR) break;
+    if (rc < 0 && errno != EINTR) return failed(systemText(errno));
     if (rc == 0) break;
-    state = PQconnectPoll(conn);
+    if (rc > 0) state = PQconnectPoll(conn);
   }
   // Out of time: the attempt is left as it is (a statement cannot go on it, and the next reconnect
   // starts afresh), and said as libpq says its own connect timeout.
-  if (timedOut) *timedOut = true;
-  return false;
+  return failed(QStringLiteral("timeout expired"));
 }
 
 namespace {
@@ -182,18 +210,29 @@ pg_result* execParams(PGconn* conn, const char* sql, int count, const char* cons
 }
 
 bool silenced(const pg_conn* conn) {
-  QMutexLocker guard(&silencedLock);
-  return silencedSet().contains(conn);
+  QMutexLocker guard(&connectionsLock);
+  const auto it = givenUp().constFind(conn);
+  return it != givenUp().cend() && it->isEmpty();
 }
 
 void forget(const pg_conn* conn) {
-  QMutexLocker guard(&silencedLock);
-  silencedSet().remove(conn);
+  QMutexLocker guard(&connectionsLock);
+  givenUp().remove(conn);
+}
+
+void release(const pg_conn* conn) {
+  QMutexLocker guard(&connectionsLock);
+  givenUp().remove(conn);
+  failedInScope().remove(conn);
 }
 
 bool broken(PGconn* conn) {
   if (!conn) return true;
-  if (PQstatus(conn) != CONNECTION_OK || silenced(conn)) return true;
+  {
+    QMutexLocker guard(&connectionsLock);
+    if (givenUp().contains(conn)) return true;
+  }
+  if (PQstatus(conn) != CONNECTION_OK) return true;
   const int fd = PQsocket(conn);
   if (fd < 0) return true;
   // The server spoke unasked: a notice, or the end of the connection (a restart says so first).
@@ -223,7 +262,13 @@ Failure failureOf(PGconn* conn, const PGresult* r) {
       QString::fromUtf8(r && *PQresultErrorMessage(r) ? PQresultErrorMessage(r) : conn ? PQerrorMessage(conn) : "").trimmed();
   if (!conn || PQstatus(conn) != CONNECTION_OK) {
     const QString host = conn ? QString::fromUtf8(PQhost(conn)) : QString();
-    return {conn && silenced(conn) ? silentMessage(host) : lostMessage(host, message), lostCode(), true};
+    std::optional<QString> givenUpFor;
+    if (conn) {
+      QMutexLocker guard(&connectionsLock);
+      if (givenUp().contains(conn)) givenUpFor = givenUp().value(conn);
+    }
+    if (givenUpFor && givenUpFor->isEmpty()) return {silentMessage(host), lostCode(), true};
+    return {lostMessage(host, givenUpFor ? *givenUpFor : message), lostCode(), true};
   }
   return {message, r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString(), false};
 }

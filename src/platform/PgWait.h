@@ -16,31 +16,29 @@ namespace db::pg {
 std::chrono::milliseconds silenceLimit();
 void setSilenceLimit(std::chrono::milliseconds limit);
 
-// Within its scope (logout), once a server has been given up for silence or could not be reached
-// again, no further reconnect is tried on this thread: the rest fails at once, so the scope ends
-// within about one limit whatever the server does.
+// Within its scope (logout), once a connection has been given up or could not be reached again, no
+// further reconnect of that connection is tried, on whichever thread it would run (a background
+// read reconnects on a thread of its own): the rest fails at once, so the scope ends within about
+// one limit whatever the server does. The scope holds for the whole process while it lasts.
 class NoRetry {
 public:
   NoRetry();
   ~NoRetry();
   NoRetry(const NoRetry&) = delete;
   NoRetry& operator=(const NoRetry&) = delete;
-
-private:
-  int previous_;
 };
-// Whether a reconnect may be tried now (false inside a NoRetry scope after a failure).
-bool mayRetry();
-// A reconnect failed.
-void noteFailedReconnect();
+// Whether a reconnect of `conn` may be tried now (false inside a NoRetry scope after it failed).
+bool mayRetry(const pg_conn* conn);
+// A reconnect of `conn` failed.
+void noteFailedReconnect(const pg_conn* conn);
 // Completes a connection begun by PQconnectStartParams or PQresetStart within the limit on silence
-// (at most 4 s, whatever attempts libpq makes meanwhile); false when it failed or the time ran out
-// (`timedOut` then set).
-bool connectWithin(pg_conn* conn, bool* timedOut = nullptr);
+// (at most 4 s, whatever attempts libpq makes meanwhile); false when it failed, with the reason in
+// `failure`: libpq's, "timeout expired" when the time ran out, or the system's when it refused the wait.
+bool connectWithin(pg_conn* conn, QString* failure = nullptr);
 
 // Sends what is queued and waits until a whole result can be read without blocking. False when the
-// server stayed silent past the limit (the connection is then given up) or the connection broke;
-// PQgetResult then returns at once.
+// server stayed silent past the limit or the system refused the wait (the connection is then given
+// up), or the connection broke; PQgetResult then returns at once.
 bool awaitResult(pg_conn* conn);
 // Sends what is queued, within the limit; false when it could not (the connection is then given up).
 bool flush(pg_conn* conn);
@@ -55,7 +53,10 @@ pg_result* execParams(pg_conn* conn, const char* sql, int count, const char* con
 
 // Whether the connection was given up for silence (until it is opened again).
 bool silenced(const pg_conn* conn);
+// The connection is opened again: it is given up no longer.
 void forget(const pg_conn* conn);
+// The connection is closed: nothing is kept of it (its address may come again for another).
+void release(const pg_conn* conn);
 // Whether a connection that is not inside a statement has broken meanwhile: the server closed it
 // (restart, a cut network that reset it) or it was given up. Reads what the socket holds, never waits.
 bool broken(pg_conn* conn);

@@ -11,12 +11,14 @@
 #include <QTableWidget>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "admin/Gsxxzx.h"
 #include "admin/OnlineUsers.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionPg.h"
 #include "platform/PgWait.h"
 #include "platform/Transaction.h"
 #include "purchasing/PurchaseFixture.h"
@@ -86,6 +88,14 @@ class ServerNetworkTest : public testing::FormTest {
   docs::SaveOutcome otherWorkstationsInvoice() {
     fixture::seedSales(dbs->business);
     return fixture::saveInvoice(dbs->business, fixture::invoiceHeader(), {fixture::receiptLine("G1", "螺丝 M6", 2, 1.5)});
+  }
+  // A background read's answer, once it has come.
+  struct Answer {
+    QList<QVariantList> rows;
+    QString failure;
+  };
+  static db::Connection::ReadDone answer(std::optional<Answer>& into) {
+    return [&into](const QList<QVariantList>& rows, const QString& failure) { into = Answer{rows, failure}; };
   }
   // Runs `action` and returns how long the window's thread was held by it.
   static qint64 heldFor(const std::function<void()>& action) {
@@ -245,6 +255,81 @@ private slots:
     relay->setSilent(false);
     Forms::unload(QStringLiteral("Gsxxzx"));
     other.close();
+  }
+
+  // A background read passes the gate a statement passes: a control character is refused with the
+  // statement's message, before any reconnect of a connection the network cut; a read without one
+  // opens it again aside and is answered.
+  void aBackgroundReadPassesTheStatementsGate() {
+    relay->cutAll();
+    const QString find = QStringLiteral("select count(*) from kehu where 客户 = ?");
+    const QString control = QStringLiteral("丙") + QChar(0x1B) + QStringLiteral("公司");
+    QString statement;
+    try {
+      relayed.scalar(find, {control});
+      QFAIL("a control character went to the server");
+    } catch (const db::DbError& e) {
+      statement = e.text;
+    }
+    const qint64 trips = db::pg::roundTrips();
+    std::optional<Answer> read;
+    QVERIFY(relayed.readLater(find, {control}, answer(read)));
+    QTRY_VERIFY(read);
+    QCOMPARE(read->failure, statement);
+    QCOMPARE(db::pg::roundTrips(), trips);   // nothing sent, no reconnect tried
+    QVERIFY(!relayed.readPending());
+    read.reset();
+    QVERIFY(relayed.readLater(find, {QStringLiteral("丙公司")}, answer(read)));
+    QTRY_VERIFY(read);
+    QCOMPARE(read->failure, QString());
+    QCOMPARE(read->rows, (QList<QVariantList>{{0}}));
+    // A statement that comes while the read's reconnect is under way waits for it; both are answered.
+    relay->cutAll();
+    read.reset();
+    QVERIFY(relayed.readLater(find, {QStringLiteral("丙公司")}, answer(read)));
+    QVERIFY(relayed.readPending());
+    QCOMPARE(relayed.scalar(find, {QStringLiteral("丙公司")}).toInt(), 0);
+    QTRY_VERIFY(read);
+    QCOMPARE(read->failure, QString());
+    QCOMPARE(read->rows, (QList<QVariantList>{{0}}));
+  }
+
+  // Logout began: once a reconnect of the connection failed, or the connection was given up, none
+  // more is tried, whichever thread would try it. A background read after a statement was given up
+  // for silence fails at once, though the server answers again; a statement after a background
+  // read's reconnect met the silence fails at once too. Logout over, a statement reconnects.
+  void aBackgroundReadObeysLogoutsNoRetry() {
+    db::pg::setSilenceLimit(kLimit);
+    const QString select = QStringLiteral("select count(*) from kehu where 客户 = ?");
+    const QVariantList binds{QStringLiteral("丙公司")};
+    std::optional<Answer> read;
+    {
+      db::pg::NoRetry logout;
+      relay->setSilent(true);
+      QVERIFY_THROWS_EXCEPTION(db::DbError, relayed.scalar(select, binds));
+      relay->setSilent(false);
+      const qint64 trips = db::pg::roundTrips();
+      QVERIFY(relayed.readLater(select, binds, answer(read)));
+      QTRY_VERIFY(read);
+      QVERIFY2(read->failure.startsWith(QStringLiteral("服务器 127.0.0.1 没有响应")), qPrintable(read->failure));
+      QCOMPARE(db::pg::roundTrips(), trips);
+    }
+    QCOMPARE(relayed.scalar(select, binds).toInt(), 0);
+
+    {
+      db::pg::NoRetry logout;
+      relay->cutAll();
+      relay->setSilent(true);
+      read.reset();
+      QVERIFY(relayed.readLater(select, binds, answer(read)));
+      QTRY_VERIFY_WITH_TIMEOUT(read, kLimit.count() + kSlack);
+      QVERIFY2(read->failure.startsWith(QStringLiteral("与服务器 127.0.0.1 的连接已断开")), qPrintable(read->failure));
+      relay->setSilent(false);
+      const qint64 trips = db::pg::roundTrips();
+      QVERIFY_THROWS_EXCEPTION(db::DbError, relayed.scalar(select, binds));
+      QCOMPARE(db::pg::roundTrips(), trips);
+    }
+    QCOMPARE(relayed.scalar(select, binds).toInt(), 0);
   }
 
   // A COMMIT the server is still working on at the limit, whose cancel never arrives: the program

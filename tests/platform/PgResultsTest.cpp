@@ -5,8 +5,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <cerrno>
+#include <sys/resource.h>
 
 #include "platform/ConnectionPg.h"
+#include "platform/PgSettings.h"
+#include "platform/PgWait.h"
 #include "platform/Transaction.h"
 #include "support/TestDatabases.h"
 
@@ -124,6 +128,36 @@ private slots:
       tx.commit();
     }
     QCOMPARE(c.scalar(QStringLiteral("select count(*) from w where k = ?"), {9}).toInt(), 1);
+  }
+
+  // The server probes the program's sessions with the numbers the program's own side uses.
+  void theServerProbesAsTheProgramDoes() {
+    QStringList own, session;
+    for (const auto& [key, value] : pg::networkSettings())
+      if (key != "keepalives") own << QString::fromLatin1(value);
+    for (const char* name : {"tcp_keepalives_idle", "tcp_keepalives_interval", "tcp_keepalives_count", "tcp_user_timeout"})
+      session << dbs->business.scalar(QStringLiteral("select setting from pg_settings where name = ?"), {name}).toString();
+    QCOMPARE(session, own);
+  }
+
+  // A wait the system refuses (the process is out of file descriptors) is told with the system's
+  // reason, never as a server that went silent; the next statement opens the connection again.
+  void aWaitTheSystemRefusesIsToldAsSuch() {
+    Connection& c = dbs->business;
+    rlimit was{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &was), 0);
+    rlimit none = was;
+    none.rlim_cur = 0;
+    QString told;
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &none), 0);
+    try {
+      c.scalar(QStringLiteral("select pg_sleep(0.2)"));   // its answer is not there yet when the wait begins
+    } catch (const DbError& e) {
+      told = e.text;
+    }
+    setrlimit(RLIMIT_NOFILE, &was);
+    QCOMPARE(told, pg::lostMessage(dbs->businessTarget.location, qt_error_string(EINVAL)));
+    QCOMPARE(c.scalar(QStringLiteral("select 1")).toInt(), 1);
   }
 
 private:
