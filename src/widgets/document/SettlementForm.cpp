@@ -84,6 +84,11 @@ QStringList settlementProblems(const SettlementKind& k) {
   return partProblems(who, k.lineTable, parts, taken) + printProblems(who, parts, k.printLayout);
 }
 
+void registerDocument(const QString& formName, const SettlementKind& kind, std::function<QWidget*()> make) {
+  refuseOnProblems(formName, settlementProblems(kind));
+  Forms::registerForm(formName, std::move(make), Forms::Kind::Child);
+}
+
 }  // namespace docs
 
 // The totals under the grid, each right-aligned under its own column however the columns are
@@ -278,7 +283,7 @@ QWidget* SettlementForm::buildPart(const docs::HeaderField& f) {
 const SettlementForm::BuiltPart& SettlementForm::part(const QString& name) const {
   for (const BuiltPart& p : parts_)
     if (p.field->storedColumn == name) return p;
-  qFatal("settlement part %s missing", qPrintable(name));
+  docs::unknownPart(kind_.prefix + QLatin1Char(' ') + kind_.newTitle, name);
 }
 
 QString SettlementForm::partText(const QString& name) const {
@@ -738,7 +743,6 @@ void addSettlementReports(const SettlementKind& k) {
     l.pageFooter = false;
     return l;
   });
-  docs::stopOnProblems(docs::settlementProblems(k), "addSettlementReports");
 }
 
 void SettlementForm::Label11_Click() { docs::printThrough(kind_.printHeaderTable, printColumns(), kind_.printLayout); }
