@@ -37,8 +37,8 @@ docs::DocumentSettings ChanPinJC::settings() {
   h.warehouse.neededToDelete = h.department.neededToDelete = true;
   s.header = h.fields();
   s.header << production::handInParts(QStringLiteral("票号"));
-  s.part(production::kBatchPart).exportTo(5, QStringLiteral("生产批次："));
-  docs::HeaderField& plan = s.part(production::kPlanPart);
+  s.part(production::batchPart()).exportTo(5, QStringLiteral("生产批次："));
+  docs::HeaderField& plan = s.part(production::planPart());
   plan.print = QStringLiteral("用料计划单号");
   plan.exportTo(6, QStringLiteral("生产计划单号:"));
   plan.clearedOnSave = true;
@@ -48,11 +48,11 @@ docs::DocumentSettings ChanPinJC::settings() {
   s.links = {{QStringLiteral("Label14"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<ChanPinJC&>(f).Label14_Click(); }}};
   s.deleteIncomplete = QStringLiteral("请添写入库仓或入库部门!");
   s.printLayout = QStringLiteral("CPjcR");
-  s.asked = {production::kBatchPart, production::kPlanPart, production::kWagesPart};
+  s.asked = {production::batchPart(), production::planPart(), production::wagesPart()};
   s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
                    const QList<docs::DocumentLine>& lines) {
     goodsin::writeGoodsIn(business,
-                          goodsin::GoodsInHeader{header, values.text(production::kBatchPart), values.checked(production::kWagesPart)},
+                          goodsin::GoodsInHeader{header, values.text(production::batchPart()), values.checked(production::wagesPart())},
                           lines);
   };
   s.erase = goodsin::eraseGoodsIn;
@@ -68,8 +68,8 @@ void ChanPinJC::Label14_Click() {
 
 void ChanPinJC::takeProductionPlan(const QString& plan, const QString& batch, const QString& department) {
   if (browsing()) return;
-  setPartText(production::kPlanPart, plan);
-  setPartText(production::kBatchPart, batch);
+  setPartText(production::planPart(), plan);
+  setPartText(production::batchPart(), batch);
   setFieldText(FieldKind::Partner, department);
   Search_YL();
 }
@@ -116,7 +116,7 @@ void ChanPinJC::Search_YL() {
   refreshGrid();
 }
 
-QString ChanPinJC::planNumber() const { return partText(production::kPlanPart); }
+QString ChanPinJC::planNumber() const { return partText(production::planPart()); }
 
 LORVAN_DOCUMENT(ChanPinJC, ChanPinJC::settings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("CPjcP"), QStringLiteral("CPjcA")));

@@ -20,6 +20,6 @@ public:
 
 private:
   // The part holding the production plan's number.
-  static inline const QString kProductionPlanPart = QStringLiteral("生产计划单编号");
+  static QString productionPlanPart() { return QStringLiteral("生产计划单编号"); }
 
 };

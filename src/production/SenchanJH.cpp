@@ -32,11 +32,11 @@ docs::DocumentSettings SenchanJH::planSettings() {
   s.framePrint = {{QStringLiteral("产品类别"), docs::FrameValue::Operator},
                   {QStringLiteral("开单日期"), docs::FrameValue::Total},
                   {QStringLiteral("单号"), docs::FrameValue::Number}};
-  s.asked = {production::kBatchPart, startPart, finishPart};
+  s.asked = {production::batchPart(), startPart, finishPart};
   s.writeWith = [startPart, finishPart](db::Connection& business, const docs::DocumentHeader& header,
                                         const docs::HeaderValues& values, const QList<docs::DocumentLine>& lines) {
     production::writePlan(business,
-                          {header.date, header.number, header.partner, values.text(production::kBatchPart),
+                          {header.date, header.number, header.partner, values.text(production::batchPart()),
                            values.date(startPart), values.date(finishPart), header.operatorName},
                           lines);
   };

@@ -17,7 +17,7 @@ docs::DocumentSettings XKXS::cashSaleSettings() {
                    const QList<docs::DocumentLine>& lines) {
     sales::CashSaleHeader h;
     static_cast<docs::DocumentHeader&>(h) = header;
-    h.address = values.text(sales::kAddressPart);
+    h.address = values.text(sales::addressPart());
     sales::writeCashSale(business, h, lines);
   };
   s.erase = sales::eraseCashSale;

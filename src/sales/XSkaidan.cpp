@@ -42,7 +42,7 @@ docs::DocumentSettings XSkaidan::invoiceSettings() {
                           const QList<docs::DocumentLine>& lines) {
     sales::InvoiceHeader h;
     static_cast<docs::DocumentHeader&>(h) = header;
-    h.address = values.text(sales::kAddressPart);
+    h.address = values.text(sales::addressPart());
     h.due = values.date(duePart);
     sales::writeInvoice(business, h, lines);
   };

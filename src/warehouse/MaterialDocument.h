@@ -30,6 +30,6 @@ public:
   static docs::DocumentSettings settingsOf(const MaterialDescriptor& d);
 
 protected:
-  static inline const QString kBatchPart = QStringLiteral("生产批次");
-  static inline const QString kPlanPart = QStringLiteral("用料计划单号");
+  static QString batchPart() { return QStringLiteral("生产批次"); }
+  static QString planPart() { return QStringLiteral("用料计划单号"); }
 };

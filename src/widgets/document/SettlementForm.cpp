@@ -37,8 +37,9 @@
 namespace {
 const QString kTip = QStringLiteral("提示");
 const QString kTotalCaption = QStringLiteral("    合　　　计");
-const QString kDiscount = QStringLiteral("折扣金额");
-const QString kRemark = QStringLiteral("备注");
+// Functions, not objects: a side registers, and makes its parts, while static objects may still be made.
+QString discountPart() { return QStringLiteral("折扣金额"); }
+QString remarkPart() { return QStringLiteral("备注"); }
 constexpr int kBlankLines = docs::LineBuffer::kBlankLines;
 }  // namespace
 
@@ -64,12 +65,12 @@ QList<HeaderField> settlementParts(const SettlementKind& k) {
   amount.printTrimmed = k.printAmountTrimmed;
   amount.printedAsMoney = true;
   amount.exportTo(7);
-  HeaderField discount = textField(kDiscount, QStringLiteral("折扣金额:"), QStringLiteral("Label4"), QStringLiteral("Text2"), 2, 2);
+  HeaderField discount = textField(discountPart(), QStringLiteral("折扣金额:"), QStringLiteral("Label4"), QStringLiteral("Text2"), 2, 2);
   discount.maxLength = 20;
   discount.pattern = amountPattern;
   discount.print = QStringLiteral("发票类型");   // the layout shows it beside "折扣金额:"
   discount.printTrimmed = true;
-  HeaderField remark = textField(kRemark, QStringLiteral("备注:"), QStringLiteral("Label8"), QStringLiteral("Text5"), 3, 0);
+  HeaderField remark = textField(remarkPart(), QStringLiteral("备注:"), QStringLiteral("Label8"), QStringLiteral("Text5"), 3, 0);
   remark.maxLength = 48;
   remark.span = 3;
   remark.print.clear();
@@ -374,8 +375,8 @@ settle::Header SettlementForm::header() const {
           .number = Text1->text(),
           .partner = partText(kind_.partnerColumn),
           .amount = partText(kind_.amountColumn),
-          .discount = partText(kDiscount),
-          .remark = partText(kRemark),
+          .discount = partText(discountPart()),
+          .remark = partText(remarkPart()),
           .type = partText(kind_.typeColumn),
           .operatorName = app::operatorName()};
 }
@@ -652,8 +653,8 @@ void SettlementForm::loadStored(const QString& number) {
   if (date.isValid()) DTPicker1->setDate(date);
   Text1->setText(number);
   const QHash<QString, QString> stored{{kind_.partnerColumn, s.header.partner}, {kind_.amountColumn, s.header.amount},
-                                       {kind_.typeColumn, s.header.type},       {kDiscount, s.header.discount},
-                                       {kRemark, s.header.remark}};
+                                       {kind_.typeColumn, s.header.type},       {discountPart(), s.header.discount},
+                                       {remarkPart(), s.header.remark}};
   for (const BuiltPart& p : std::as_const(parts_)) docs::showStored(*p.field, p.widget, stored.value(p.field->storedColumn));
 
   QList<QHash<QString, QString>> rows;
