@@ -37,8 +37,8 @@ docs::DocumentSettings ChanPinJC::settings() {
   h.warehouse.neededToDelete = h.department.neededToDelete = true;
   s.header = h.fields();
   s.header << production::handInParts(QStringLiteral("票号"));
-  s.part(QStringLiteral("生产批次")).exportTo(5, QStringLiteral("生产批次："));
-  docs::HeaderField& plan = s.part(QStringLiteral("生产计划单号"));
+  s.part(production::batchPart()).exportTo(5, QStringLiteral("生产批次："));
+  docs::HeaderField& plan = s.part(production::planPart());
   plan.print = QStringLiteral("用料计划单号");
   plan.exportTo(6, QStringLiteral("生产计划单号:"));
   plan.clearedOnSave = true;
@@ -48,9 +48,11 @@ docs::DocumentSettings ChanPinJC::settings() {
   s.links = {{QStringLiteral("Label14"), QStringLiteral("选择单据"), [](docs::DocumentForm& f) { static_cast<ChanPinJC&>(f).Label14_Click(); }}};
   s.deleteIncomplete = QStringLiteral("请添写入库仓或入库部门!");
   s.printLayout = QStringLiteral("CPjcR");
+  s.asked = {production::batchPart(), production::planPart(), production::wagesPart()};
   s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
                    const QList<docs::DocumentLine>& lines) {
-    goodsin::writeGoodsIn(business, goodsin::GoodsInHeader{header, values.text(QStringLiteral("生产批次")), values.checked(QStringLiteral("scjj"))},
+    goodsin::writeGoodsIn(business,
+                          goodsin::GoodsInHeader{header, values.text(production::batchPart()), values.checked(production::wagesPart())},
                           lines);
   };
   s.erase = goodsin::eraseGoodsIn;
@@ -66,8 +68,8 @@ void ChanPinJC::Label14_Click() {
 
 void ChanPinJC::takeProductionPlan(const QString& plan, const QString& batch, const QString& department) {
   if (browsing()) return;
-  setPartText(QStringLiteral("生产计划单号"), plan);
-  setPartText(QStringLiteral("生产批次"), batch);
+  setPartText(production::planPart(), plan);
+  setPartText(production::batchPart(), batch);
   setFieldText(FieldKind::Partner, department);
   Search_YL();
 }
@@ -114,7 +116,7 @@ void ChanPinJC::Search_YL() {
   refreshGrid();
 }
 
-QString ChanPinJC::planNumber() const { return partText(QStringLiteral("生产计划单号")); }
+QString ChanPinJC::planNumber() const { return partText(production::planPart()); }
 
 LORVAN_DOCUMENT(ChanPinJC, ChanPinJC::settings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("CPjcP"), QStringLiteral("CPjcA")));

@@ -17,7 +17,7 @@ docs::HeaderField departmentField() {
 
 namespace {
 docs::HeaderField batchField() {
-  docs::HeaderField f = docs::textField(QStringLiteral("生产批次"), QStringLiteral("生 产 批 次"), QStringLiteral("Label2"),
+  docs::HeaderField f = docs::textField(batchPart(), QStringLiteral("生 产 批 次"), QStringLiteral("Label2"),
                                         QStringLiteral("Text2"), 1, 0);
   f.exportTo(1, QStringLiteral("生产批次:"));
   return f;
@@ -61,11 +61,11 @@ docs::DocumentSettings planDocument(const QString& prefix, const QString& item, 
 }
 
 QList<docs::HeaderField> handInParts(const QString& wagePrint) {
-  docs::HeaderField wages = docs::checkField(QStringLiteral("scjj"), QStringLiteral("生成计件工资"), QStringLiteral("Check1"), 3, 3);
+  docs::HeaderField wages = docs::checkField(wagesPart(), QStringLiteral("生成计件工资"), QStringLiteral("Check1"), 3, 3);
   wages.print = wagePrint;
   wages.checkedText = QStringLiteral("已生成计件工资");
-  return {docs::textField(QStringLiteral("生产批次"), QStringLiteral("生 产 批 次"), QStringLiteral("Label7"), QStringLiteral("Text8"), 2, 2),
-          docs::textField(QStringLiteral("生产计划单号"), QStringLiteral("生产计划单编号"), QStringLiteral("Label2"),
+  return {docs::textField(batchPart(), QStringLiteral("生 产 批 次"), QStringLiteral("Label7"), QStringLiteral("Text8"), 2, 2),
+          docs::textField(planPart(), QStringLiteral("生产计划单编号"), QStringLiteral("Label2"),
                           QStringLiteral("Text3"), 3, 0),
           wages};
 }

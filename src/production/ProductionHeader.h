@@ -7,6 +7,12 @@
 
 namespace production {
 
+// The names of the production header's parts that the documents' own code asks for (functions:
+// a document may register while static objects are still being made).
+inline QString batchPart() { return QStringLiteral("生产批次"); }
+inline QString planPart() { return QStringLiteral("生产计划单号"); }
+inline QString wagesPart() { return QStringLiteral("scjj"); }
+
 // The department list `Combo4` under "部门:", required with "请选择部门！" (save button) and
 // "请选择部门!" (the save), stored in the lines' 部门; printed as 部门, exported to line 4.
 docs::HeaderField departmentField();

@@ -23,7 +23,7 @@ docs::DocumentSettings SCYLjh::materialPlanSettings() {
   s.duplicateCodeMessage = QStringLiteral("原料重复!");
   s.duplicatePickMessage = QStringLiteral("选择重复!");
   s.loadedValues = {{QStringLiteral("货品属性"), QStringLiteral("库存商品")}};
-  docs::HeaderField plan = docs::textField(QStringLiteral("生产计划单编号"), QStringLiteral("生产计划单编号"), QStringLiteral("Label3"),
+  docs::HeaderField plan = docs::textField(productionPlanPart(), QStringLiteral("生产计划单编号"), QStringLiteral("Label3"),
                                            QStringLiteral("Text3"), 2, 0);
   plan.exportTo(6, QStringLiteral("生产计划单编号:"));
   s.header << plan;
@@ -42,11 +42,12 @@ docs::DocumentSettings SCYLjh::materialPlanSettings() {
   s.framePrint = {{QStringLiteral("开单日期"), docs::FrameValue::Total},
                   {QStringLiteral("单号"), docs::FrameValue::Number},
                   {QStringLiteral("原料类别"), docs::FrameValue::Operator}};
+  s.asked = {production::batchPart(), productionPlanPart()};
   s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
                    const QList<docs::DocumentLine>& lines) {
     production::writeMaterialPlan(business,
-                                  {header.date, header.number, header.partner, values.text(QStringLiteral("生产批次")),
-                                   values.text(QStringLiteral("生产计划单编号")), header.operatorName},
+                                  {header.date, header.number, header.partner, values.text(production::batchPart()),
+                                   values.text(productionPlanPart()), header.operatorName},
                                   lines);
   };
   s.erase = production::eraseMaterialPlan;
@@ -63,8 +64,8 @@ void SCYLjh::Label4_Click() {
 void SCYLjh::takeProductionPlan(const QString& plan, const QString& batch, const QString&) {
   // The department is chosen on the material plan itself.
   if (browsing()) return;
-  setPartText(QStringLiteral("生产计划单编号"), plan);
-  setPartText(QStringLiteral("生产批次"), batch);
+  setPartText(productionPlanPart(), plan);
+  setPartText(production::batchPart(), batch);
   Search_YL();
 }
 
@@ -72,7 +73,7 @@ void SCYLjh::Search_YL() {
   if (!buffer_ || browsing() || !app::session().hasBusiness()) return;
   QList<production::PlanMaterial> materials;
   try {
-    materials = production::explodePlan(app::mainConnection(), partText(QStringLiteral("生产计划单编号")));
+    materials = production::explodePlan(app::mainConnection(), partText(productionPlanPart()));
     QList<QHash<QString, QString>> lines;
     for (const production::PlanMaterial& m : materials)
       lines << QHash<QString, QString>{{QStringLiteral("原料编码"), m.code},

@@ -18,4 +18,8 @@ public:
   void takeProductionPlan(const QString& plan, const QString& batch, const QString& department) override;
   void Label4_Click();   // 选择单据: the production-plan chooser
 
+private:
+  // The part holding the production plan's number.
+  static QString productionPlanPart() { return QStringLiteral("生产计划单编号"); }
+
 };

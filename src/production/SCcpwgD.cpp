@@ -61,13 +61,13 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
   h.person.exportSlot = 0;
   s.header = h.fields();
   s.header << production::handInParts(QStringLiteral("scjj"));
-  s.part(QStringLiteral("生产批次")).exportTo(1, QStringLiteral("生产批次:"));
+  s.part(production::batchPart()).exportTo(1, QStringLiteral("生产批次:"));
   // A shown completion's header is its own: the delete reads the stored rows only. After a save the
   // next completion keeps the date, the unit and the wage choice.
   for (docs::HeaderField& f : s.header) {
     if (f.kind == FieldKind::Unit) continue;
     f.lockedWhileBrowsing = true;
-    f.trimmedOnLoad = f.kind == FieldKind::Partner || f.kind == FieldKind::Salesman || f.storedColumn == QStringLiteral("生产批次");
+    f.trimmedOnLoad = f.kind == FieldKind::Partner || f.kind == FieldKind::Salesman || f.storedColumn == production::batchPart();
     f.clearedOnSave = f.kind != FieldKind::Check;
   }
   s.dateColumn = QStringLiteral("开单日期");
@@ -77,11 +77,12 @@ docs::DocumentSettings SCcpwgD::completionSettings() {
   s.printLayout = QStringLiteral("CpWgR");
   s.printGrouped = true;
   s.framePrint = {{QStringLiteral("单号"), docs::FrameValue::Number}, {QStringLiteral("产品类别"), docs::FrameValue::Operator}};
+  s.asked = {production::batchPart(), production::planPart(), production::wagesPart()};
   s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
                    const QList<docs::DocumentLine>& lines) {
     production::writeCompletion(business,
-                                {header, values.text(QStringLiteral("生产批次")), values.text(QStringLiteral("生产计划单号")),
-                                 values.checked(QStringLiteral("scjj"))},
+                                {header, values.text(production::batchPart()), values.text(production::planPart()),
+                                 values.checked(production::wagesPart())},
                                 lines);
   };
   s.erase = production::eraseCompletion;
@@ -97,8 +98,8 @@ void SCcpwgD::Label14_Click() {
 
 void SCcpwgD::takeProductionPlan(const QString& plan, const QString& batch, const QString& department) {
   if (browsing()) return;
-  setPartText(QStringLiteral("生产计划单号"), plan);
-  setPartText(QStringLiteral("生产批次"), batch);
+  setPartText(production::planPart(), plan);
+  setPartText(production::batchPart(), batch);
   setFieldText(FieldKind::Partner, department);
   List1_Click();   // the department's staff
   Search_YL();
@@ -125,7 +126,7 @@ void SCcpwgD::Search_YL() {
   refreshGrid();
 }
 
-QString SCcpwgD::planNumber() const { return partText(QStringLiteral("生产计划单号")); }
+QString SCcpwgD::planNumber() const { return partText(production::planPart()); }
 
 namespace {
 const QStringList& groupColumns() {

@@ -15,11 +15,12 @@ docs::DocumentSettings SenchanJH::planSettings() {
   s.pickerGoods = PickerGoods::FinishedGoods;
   s.quantityNotNumber = QStringLiteral("生产量不是数字！");
   // The start and completion dates stay for the next plan.
-  docs::HeaderField start = docs::dateField(QStringLiteral("开工日期"), QStringLiteral("开 工 日 期"), QStringLiteral("Label3"),
+  const QString startPart = QStringLiteral("开工日期"), finishPart = QStringLiteral("完工日期");
+  docs::HeaderField start = docs::dateField(startPart, QStringLiteral("开 工 日 期"), QStringLiteral("Label3"),
                                             QStringLiteral("DTPicker2"), 2, 0);
   start.exportTo(5, QStringLiteral("开工日期:"));
   start.keptOnRestart = true;
-  docs::HeaderField finish = docs::dateField(QStringLiteral("完工日期"), QStringLiteral("完 工 日 期"), QStringLiteral("Label4"),
+  docs::HeaderField finish = docs::dateField(finishPart, QStringLiteral("完 工 日 期"), QStringLiteral("Label4"),
                                              QStringLiteral("DTPicker3"), 2, 2);
   finish.exportTo(6, QStringLiteral("完工日期:"));
   finish.keptOnRestart = true;
@@ -31,11 +32,12 @@ docs::DocumentSettings SenchanJH::planSettings() {
   s.framePrint = {{QStringLiteral("产品类别"), docs::FrameValue::Operator},
                   {QStringLiteral("开单日期"), docs::FrameValue::Total},
                   {QStringLiteral("单号"), docs::FrameValue::Number}};
-  s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
-                   const QList<docs::DocumentLine>& lines) {
+  s.asked = {production::batchPart(), startPart, finishPart};
+  s.writeWith = [startPart, finishPart](db::Connection& business, const docs::DocumentHeader& header,
+                                        const docs::HeaderValues& values, const QList<docs::DocumentLine>& lines) {
     production::writePlan(business,
-                          {header.date, header.number, header.partner, values.text(QStringLiteral("生产批次")),
-                           values.date(QStringLiteral("开工日期")), values.date(QStringLiteral("完工日期")), header.operatorName},
+                          {header.date, header.number, header.partner, values.text(production::batchPart()),
+                           values.date(startPart), values.date(finishPart), header.operatorName},
                           lines);
   };
   s.erase = production::erasePlan;

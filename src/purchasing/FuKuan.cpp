@@ -2,10 +2,8 @@
 
 #include "purchasing/Payables.h"
 #include "purchasing/Selkaidan.h"
-#include "widgets/form/DataEnvironment.h"
+#include "widgets/document/DocumentForm.h"
 #include "widgets/form/Forms.h"
-
-LORVAN_FORM(FuKuan, Forms::Kind::Child)
 
 namespace purchasing {
 
@@ -64,4 +62,4 @@ const SettlementKind& paymentKind() {
 
 FuKuan::FuKuan() : SettlementForm(purchasing::paymentKind()) {}
 
-LORVAN_REPORTS(FuKuan) { addSettlementReports(purchasing::paymentKind()); }
+LORVAN_DOCUMENT(FuKuan, purchasing::paymentKind()) { addSettlementReports(purchasing::paymentKind()); }

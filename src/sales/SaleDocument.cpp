@@ -19,12 +19,13 @@ docs::DocumentSettings saleSettings(const QString& prefix, SaleExportLines expor
   warehouse.exportSlot = exportLines.warehouse;
   customer.neededToDelete = warehouse.neededToDelete = true;
   s.deleteIncomplete = QStringLiteral("客户或出货仓不能为空！");
-  docs::HeaderField address = docs::textField(QStringLiteral("送货地址"), QStringLiteral(" 送货地址:"), QStringLiteral("Label12"),
+  docs::HeaderField address = docs::textField(addressPart(), QStringLiteral(" 送货地址:"), QStringLiteral("Label12"),
                                               QStringLiteral("Text8"), 2, 0);
   address.maxLength = 50;
   address.printTrimmed = true;
   address.exportSlot = exportLines.address;
   s.header << address;
+  s.asked << addressPart();
   return s;
 }
 

@@ -7,6 +7,9 @@
 
 namespace sales {
 
+// The address part, which a sale's save step asks for.
+inline QString addressPart() { return QStringLiteral("送货地址"); }
+
 // The export header lines that take the customer, the warehouse and the address.
 struct SaleExportLines {
   int customer = 4;

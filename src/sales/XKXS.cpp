@@ -17,7 +17,7 @@ docs::DocumentSettings XKXS::cashSaleSettings() {
                    const QList<docs::DocumentLine>& lines) {
     sales::CashSaleHeader h;
     static_cast<docs::DocumentHeader&>(h) = header;
-    h.address = values.text(QStringLiteral("送货地址"));
+    h.address = values.text(sales::addressPart());
     sales::writeCashSale(business, h, lines);
   };
   s.erase = sales::eraseCashSale;

@@ -28,7 +28,8 @@ docs::DocumentSettings XSkaidan::invoiceSettings() {
                .browseTitle = QStringLiteral("已往销售开单"), .exportTitle = QStringLiteral("销售开单单据")});
   s.memoryColumn = QStringLiteral("XK");
   s.pickerGoods = PickerGoods::FinishedGoods;
-  docs::HeaderField due = docs::dateField(QStringLiteral("收款期限"), QStringLiteral("　 收  款  期　限"), QStringLiteral("Label13"),
+  const QString duePart = QStringLiteral("收款期限");
+  docs::HeaderField due = docs::dateField(duePart, QStringLiteral("　 收  款  期　限"), QStringLiteral("Label13"),
                                           QStringLiteral("DTPicker2"), 2, 2);
   due.print = QStringLiteral("发票类型");
   due.exportTo(7, QStringLiteral("收款期限："));
@@ -36,12 +37,13 @@ docs::DocumentSettings XSkaidan::invoiceSettings() {
   s.header << due;
   s.links = {{QStringLiteral("Label14"), QStringLiteral("选择订单"), [](docs::DocumentForm& f) { static_cast<XSkaidan&>(f).Label14_Click(); }}};
   s.printLayout = QStringLiteral("XSkdRP");
-  s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
-                   const QList<docs::DocumentLine>& lines) {
+  s.asked << duePart;
+  s.writeWith = [duePart](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
+                          const QList<docs::DocumentLine>& lines) {
     sales::InvoiceHeader h;
     static_cast<docs::DocumentHeader&>(h) = header;
-    h.address = values.text(QStringLiteral("送货地址"));
-    h.due = values.date(QStringLiteral("收款期限"));
+    h.address = values.text(sales::addressPart());
+    h.due = values.date(duePart);
     sales::writeInvoice(business, h, lines);
   };
   s.erase = sales::eraseInvoice;

@@ -2,10 +2,8 @@
 
 #include "sales/Receivables.h"
 #include "sales/XSselkaidan.h"
-#include "widgets/form/DataEnvironment.h"
+#include "widgets/document/DocumentForm.h"
 #include "widgets/form/Forms.h"
-
-LORVAN_FORM(XSsoukuan, Forms::Kind::Child)
 
 namespace sales {
 
@@ -70,4 +68,4 @@ const SettlementKind& receiptKind() {
 
 XSsoukuan::XSsoukuan() : SettlementForm(sales::receiptKind()) {}
 
-LORVAN_REPORTS(XSsoukuan) { addSettlementReports(sales::receiptKind()); }
+LORVAN_DOCUMENT(XSsoukuan, sales::receiptKind()) { addSettlementReports(sales::receiptKind()); }

@@ -24,13 +24,14 @@ docs::DocumentSettings CKdiaobo::transferSettings() {
             {LineRole::Count, QString(), 60, Qt::AlignRight},
             {LineRole::Quantity, QStringLiteral("数量"), 60, Qt::AlignRight},
             {LineRole::Remark, QStringLiteral("备注"), 100, Qt::AlignLeft}};
-  docs::HeaderField from = docs::warehouseField(QStringLiteral("调出仓:"), QStringLiteral("调出仓"));
+  const QString fromPart = QStringLiteral("调出仓"), toPart = QStringLiteral("调入仓");
+  docs::HeaderField from = docs::warehouseField(QStringLiteral("调出仓:"), fromPart);
   from.row = 0;
   from.typeable = true;
   from.print = from.storedColumn;
   from.exportSlot = 4;
   docs::HeaderField to = docs::headerField(docs::FieldKind::OtherWarehouse, QStringLiteral("调入仓:"), QStringLiteral("Label4"),
-                                           QStringLiteral("sg"), QStringLiteral("Text2"), 1, 0, QStringLiteral("调入仓"), true);
+                                           QStringLiteral("sg"), QStringLiteral("Text2"), 1, 0, toPart, true);
   to.typeable = true;
   to.missingOnButton = QStringLiteral("请添写完整!");
   to.print = to.storedColumn;
@@ -41,14 +42,14 @@ docs::DocumentSettings CKdiaobo::transferSettings() {
   s.header = {from, docs::unitField(QStringLiteral("Combo1")), to};
   s.deleteIncomplete = QStringLiteral("请添写仓库!");
   // The service refuses it too; told here, it comes before any question.
-  s.saveRefusal = [](const docs::HeaderValues& values) {
-    const QString from = values.text(QStringLiteral("调出仓")).trimmed();
-    return !from.isEmpty() && from == values.text(QStringLiteral("调入仓")).trimmed() ? QStringLiteral("调出仓与调入仓不能相同！")
-                                                                                      : QString();
+  s.asked = {fromPart, toPart};
+  s.saveRefusal = [fromPart, toPart](const docs::HeaderValues& values) {
+    const QString from = values.text(fromPart).trimmed();
+    return !from.isEmpty() && from == values.text(toPart).trimmed() ? QStringLiteral("调出仓与调入仓不能相同！") : QString();
   };
-  s.writeWith = [](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
-                   const QList<docs::DocumentLine>& lines) {
-    warehouse::writeTransfer(business, header, values.text(QStringLiteral("调入仓")), lines);
+  s.writeWith = [toPart](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
+                         const QList<docs::DocumentLine>& lines) {
+    warehouse::writeTransfer(business, header, values.text(toPart), lines);
   };
   s.printLayout = QStringLiteral("DataReport5");
   s.refuseDuplicateCode = true;

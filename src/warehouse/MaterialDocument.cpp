@@ -15,7 +15,7 @@ docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d)
   s.pickerGoods = d.pickerGoods;
   docs::departmentLines(s);
   s.zeroCountShownEmpty = true;
-  if (k.planLink) s.buffer.roles[LineRole::Source] = QStringLiteral("用料计划单号");
+  if (k.planLink) s.buffer.roles[LineRole::Source] = planPart();
   // The department is the document's partner (the index row's name), the person its salesman.
   s.header = docs::departmentHeader(d.warehouseLabel, k.warehouseColumn, d.personLabel, k.personColumn, d.departmentLabel,
                                     k.departmentColumn)
@@ -24,12 +24,12 @@ docs::DocumentSettings MaterialDocument::settingsOf(const MaterialDescriptor& d)
   s.role(FieldKind::Partner).exportLabel = d.departmentExport;   // the department
   s.deleteIncomplete = k.deleteIncomplete;
   s.printLayout = d.printLayout;
+  if (k.planLink) s.asked << batchPart() << planPart();
   s.writeWith = [&k](db::Connection& business, const docs::DocumentHeader& header, const docs::HeaderValues& values,
                      const QList<docs::DocumentLine>& lines) {
     // The return has neither part.
-    const auto optional = [&values](const QString& name) { return values.contains(name) ? values.text(name) : QString(); };
-    material::writeMaterial(business, k, {header, header.partner, optional(QStringLiteral("生产批次")), optional(QStringLiteral("用料计划单号"))},
-                            lines);
+    const auto part = [&](const QString& name) { return k.planLink ? values.text(name) : QString(); };
+    material::writeMaterial(business, k, {header, header.partner, part(batchPart()), part(planPart())}, lines);
   };
   s.erase = [&k](db::Connection& business, const QString& number, const QString& operatorName) {
     material::eraseMaterial(business, k, number, operatorName);

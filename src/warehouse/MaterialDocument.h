@@ -25,7 +25,11 @@ class MaterialDocument : public docs::DepartmentDocument {
 public:
   // `settings` made by settingsOf, with what the document adds.
   explicit MaterialDocument(docs::DocumentSettings settings);
-  // The document of `d`: its header saved with its batch and plan parts (生产批次, 用料计划单号)
-  // where it has them.
+  // The document of `d`. One whose lines draw down a plan (MaterialKind::planLink) saves its batch
+  // and plan parts, which the document adds.
   static docs::DocumentSettings settingsOf(const MaterialDescriptor& d);
+
+protected:
+  static QString batchPart() { return QStringLiteral("生产批次"); }
+  static QString planPart() { return QStringLiteral("用料计划单号"); }
 };

@@ -33,10 +33,10 @@ const MaterialDescriptor& linliao::descriptor() {
 
 docs::DocumentSettings linliao::settings() {
   docs::DocumentSettings s = settingsOf(descriptor());
-  docs::HeaderField batch = docs::textField(QStringLiteral("生产批次"), QStringLiteral("    生 产 批 次"), QStringLiteral("Label7"),
+  docs::HeaderField batch = docs::textField(batchPart(), QStringLiteral("    生 产 批 次"), QStringLiteral("Label7"),
                                             QStringLiteral("Text8"), 2, 2);
   batch.exportTo(5, QStringLiteral("生产批次："));
-  docs::HeaderField plan = docs::textField(QStringLiteral("用料计划单号"), QStringLiteral("     用料计划单编号"), QStringLiteral("Label2"),
+  docs::HeaderField plan = docs::textField(planPart(), QStringLiteral("     用料计划单编号"), QStringLiteral("Label2"),
                                            QStringLiteral("Text3"), 3, 0);
   plan.exportTo(6, QStringLiteral("用料计划单编号："));
   plan.clearedOnSave = true;
@@ -54,8 +54,8 @@ void linliao::Label14_Click() {
 
 void linliao::takePlan(const QString& plan, const QString& batch) {
   if (browsing()) return;   // a shown requisition keeps its stored plan, batch and lines
-  setPartText(QStringLiteral("生产批次"), batch);
-  setPartText(QStringLiteral("用料计划单号"), plan);
+  setPartText(batchPart(), batch);
+  setPartText(planPart(), plan);
   Search_YL();
 }
 
@@ -109,7 +109,7 @@ void linliao::Search_YL() {
   refreshGrid();
 }
 
-QString linliao::planNumber() const { return partText(QStringLiteral("用料计划单号")); }
+QString linliao::planNumber() const { return partText(planPart()); }
 
 LORVAN_DOCUMENT(linliao, linliao::settings()) {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("Clinliao"), QStringLiteral("ClinliaoA")));

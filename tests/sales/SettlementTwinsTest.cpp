@@ -456,7 +456,8 @@ private slots:
   }
 
   // Each side's parts are checked as it registers: sound as built; a part named by a column its
-  // table lacks, printing what its layout does not read, or exporting to the number's line is told.
+  // table lacks, printing what its layout does not read, or exporting to the number's line is told,
+  // and a side with one is refused, in every build.
   void partsAreCheckedAsTheSideRegisters_data() { bothSides(); }
   void partsAreCheckedAsTheSideRegisters() {
     QFETCH(QString, sideName);
@@ -470,6 +471,8 @@ private slots:
     QCOMPARE(wrong.size(), 2);
     QVERIFY2(wrong[0].contains("no column of " + s.kind.lineTable), qPrintable(wrong[0]));
     QVERIFY2(wrong[1].contains("does not read"), qPrintable(wrong[1]));
+    QVERIFY_THROWS_EXCEPTION(Forms::RefusedDefinition, docs::registerDocument("BadSide", bad, [] { return nullptr; }));
+    QVERIFY(!Forms::isRegistered("BadSide"));
     parts = docs::settlementParts(s.kind);
     parts[0].exportSlot = 3;
     QList<int> taken{3};

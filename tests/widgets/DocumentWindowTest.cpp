@@ -2,8 +2,9 @@
 // A whole document written as settings of parts, shown by the one document window: a sample
 // register (样品登记) on the goods-in lines, with its warehouse, batch and inspection mark as parts,
 // its own print layout and its own save and delete steps. It opens, saves, browses, prints and
-// exports without a line of window code of its own; a bad definition is named at registration, and
-// a part read by a name no part has stops a debug build.
+// exports without a line of window code of its own; a bad definition, a misspelt part name among
+// them, is refused at registration in every build, and a part read by a name it does not declare
+// stops the program.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+#include <optional>
 
 #include "core/DocumentSteps.h"
 #include "purchasing/PurchaseFixture.h"
@@ -21,6 +24,7 @@
 #include "widgets/document/DocumentPrint.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/ExportGrid.h"
+#include "widgets/form/Forms.h"
 
 namespace document_window_test {
 
@@ -29,6 +33,8 @@ using testing::control;
 namespace {
 const QString kForm = QStringLiteral("YangPinDJ");
 const QString kLayout = QStringLiteral("YangPinR");
+const QString kBatch = QStringLiteral("生产批次");
+const QString kInspected = QStringLiteral("scjj");
 
 // The sample register's stored lines: the goods-in table, its own index kind.
 void writeSamples(db::Connection& c, const docs::DocumentHeader& h, const docs::HeaderValues& values,
@@ -38,8 +44,8 @@ void writeSamples(db::Connection& c, const docs::DocumentHeader& h, const docs::
   for (const docs::DocumentLine& l : counted)
     c.execute(QStringLiteral("insert into CPjc (日期, 单号, 入库仓, 生产批次, scjj, 货品编码, 品名规格, 单位, 数量, danwei) "
                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {h.date.toString(QStringLiteral("yyyy/MM/dd")), h.number, h.warehouse, values.text(QStringLiteral("生产批次")),
-               values.checked(QStringLiteral("scjj")) ? 1 : 0, l.code, l.name, l.unit, l.quantity, h.unit});
+              {h.date.toString(QStringLiteral("yyyy/MM/dd")), h.number, h.warehouse, values.text(kBatch),
+               values.checked(kInspected) ? 1 : 0, l.code, l.name, l.unit, l.quantity, h.unit});
 }
 
 void eraseSamples(db::Connection& c, const QString& number, const QString&) {
@@ -57,33 +63,37 @@ docs::DocumentSettings sampleRegister() {
   warehouse.print = QStringLiteral("进货仓");
   warehouse.exportSlot = 4;
   warehouse.neededToDelete = true;
-  docs::HeaderField batch = docs::textField(QStringLiteral("生产批次"), QStringLiteral("批　次:"), QStringLiteral("Label2"),
+  docs::HeaderField batch = docs::textField(kBatch, QStringLiteral("批　次:"), QStringLiteral("Label2"),
                                             QStringLiteral("Text2"), 1, 0);
   batch.exportTo(5, QStringLiteral("批次:"));
   batch.clearedOnSave = true;
   batch.lockedWhileBrowsing = true;
-  docs::HeaderField inspected = docs::checkField(QStringLiteral("scjj"), QStringLiteral("已检验"), QStringLiteral("Check1"), 2, 0);
+  docs::HeaderField inspected = docs::checkField(kInspected, QStringLiteral("已检验"), QStringLiteral("Check1"), 2, 0);
   inspected.print = QStringLiteral("票号");
   inspected.checkedText = QStringLiteral("已检验");
   s.header = {warehouse, docs::unitField(QStringLiteral("Combo1")), batch, inspected};
   s.deleteIncomplete = QStringLiteral("请选择样品仓!");
   s.exportTexts = {{6, QStringLiteral("样品不计库存")}};
   s.printLayout = kLayout;
+  s.asked = {kBatch, kInspected};
   s.writeWith = writeSamples;
   s.erase = eraseSamples;
   return s;
 }
 
 // The sample register misspelling its batch: its save step reads 生产批号, and so does its own link.
+// Declared among the names it asks for, as it should be, the register is refused; not declared, it
+// registers and the read stops the program.
 const QString kMisreading = QStringLiteral("YangPinDJ2");
 const char kMisreadVariable[] = "LORVAN_MISREAD_PART";
 const QString kMisspelt = QStringLiteral("生产批号");
 
 class MisreadingRegister : public docs::DocumentForm {
 public:
-  MisreadingRegister() : DocumentForm(settings()) {}
-  static docs::DocumentSettings settings() {
+  MisreadingRegister() : DocumentForm(settings(false)) {}
+  static docs::DocumentSettings settings(bool declared) {
     docs::DocumentSettings s = sampleRegister();
+    if (declared) s.asked << kMisspelt;
     s.writeWith = [](db::Connection& c, const docs::DocumentHeader& h, const docs::HeaderValues& values,
                      const QList<docs::DocumentLine>& lines) {
       if (values.text(kMisspelt).isEmpty()) writeSamples(c, h, values, lines);
@@ -94,6 +104,16 @@ public:
   }
   void takeBatch() { setPartText(kMisspelt, QStringLiteral("B-9")); }
 };
+
+// What refused a registration, or nothing when it went through.
+std::optional<Forms::RefusedDefinition> refusal(const std::function<void()>& registration) {
+  try {
+    registration();
+  } catch (const Forms::RefusedDefinition& refused) {
+    return refused;
+  }
+  return std::nullopt;
+}
 
 void registerSampleRegister() {
   dataenv::addCommand(dataenv::documentCommand(QStringLiteral("YangPinP"), QStringLiteral("CPjcA")));
@@ -108,7 +128,7 @@ void registerSampleRegister() {
                                {{QStringLiteral("开单:"), QStringLiteral("admin"), 0}});
   });
   docs::registerDocument(kForm, sampleRegister(), [] { return new docs::DocumentForm(sampleRegister()); });
-  docs::registerDocument(kMisreading, MisreadingRegister::settings(), [] { return new MisreadingRegister; });
+  docs::registerDocument(kMisreading, MisreadingRegister::settings(false), [] { return new MisreadingRegister; });
 }
 }  // namespace
 
@@ -156,29 +176,49 @@ private slots:
   void aDefinitionIsCheckedAsItRegisters() {
     QCOMPARE(docs::documentProblems(sampleRegister()), QStringList());
     docs::DocumentSettings bad = sampleRegister();
-    bad.part(QStringLiteral("生产批次")).storedColumn = QStringLiteral("批号");   // no such column of CPjc
-    bad.part(QStringLiteral("scjj")).print = QStringLiteral("备注");               // the layout does not read it
+    bad.part(kBatch).storedColumn = QStringLiteral("批号");   // no such column of CPjc, and the save asks for 生产批次
+    bad.part(kInspected).print = QStringLiteral("备注");       // the layout does not read it
     bad.exportTexts << qMakePair(4, QStringLiteral("又一行"));   // the warehouse's line
-    bad.writeWith = nullptr;                                                      // nothing saves it
+    bad.writeWith = nullptr;                                    // nothing saves it
     const QStringList wrong = docs::documentProblems(bad);
-    QCOMPARE(wrong.size(), 4);
+    QCOMPARE(wrong.size(), 5);
     QVERIFY2(wrong[0].contains(QStringLiteral("no save step")), qPrintable(wrong[0]));
     QVERIFY2(wrong[1].contains(QStringLiteral("批号")), qPrintable(wrong[1]));
-    QVERIFY2(wrong[2].contains(QStringLiteral("line 4")), qPrintable(wrong[2]));
-    QVERIFY2(wrong[3].contains(QStringLiteral("备注")), qPrintable(wrong[3]));
+    QVERIFY2(wrong[2].contains(QStringLiteral("asks for part 生产批次")), qPrintable(wrong[2]));
+    QVERIFY2(wrong[3].contains(QStringLiteral("line 4")), qPrintable(wrong[3]));
+    QVERIFY2(wrong[4].contains(QStringLiteral("备注")), qPrintable(wrong[4]));
   }
 
-  // The definition is sound, so only the read itself can catch the misspelt name: the program
-  // stops there, naming it, before anything is stored. Run in a child of this test program.
-  void aPartReadByANameNoPartHasStops_data() {
+  // A misspelt part name is refused as the document registers, in every build: one its code asks
+  // for, or one its settings change as they are made. It is not registered, and nothing else is.
+  void aMisspeltPartIsRefusedAsItRegisters() {
+    const QStringList before = Forms::registeredForms();
+    const QString name = QStringLiteral("YangPinDJ3");
+    auto refused = refusal([&] {
+      docs::registerDocument(name, MisreadingRegister::settings(true), [] { return new MisreadingRegister; });
+    });
+    QVERIFY(refused);
+    QCOMPARE(refused->form, name);
+    QCOMPARE(refused->problems, QStringList{QStringLiteral("JC asks for part 生产批号, which it does not have")});
+
+    refused = refusal([&] {
+      docs::DocumentSettings s = sampleRegister();
+      s.part(kMisspelt).clearedOnSave = false;
+      docs::registerDocument(name, s, [] { return new docs::DocumentForm(sampleRegister()); });
+    });
+    QVERIFY(refused);
+    QCOMPARE(refused->problems, QStringList{QStringLiteral("JC has no part named 生产批号")});
+    QCOMPARE(Forms::registeredForms(), before);
+  }
+
+  // Only a name the document does not declare passes its registration: the read stops the program
+  // there, naming it, before anything is stored, in every build. Run in a child of this test program.
+  void anUndeclaredPartNameStops_data() {
     QTest::addColumn<QString>("click");
     QTest::newRow("its save step") << "Command4";
     QTest::newRow("its own link") << "Label14";
   }
-  void aPartReadByANameNoPartHasStops() {
-#ifdef QT_NO_DEBUG
-    QSKIP("a release build tells the misread and goes on");
-#endif
+  void anUndeclaredPartNameStops() {
     QFETCH(QString, click);
     if (qEnvironmentVariableIsSet(kMisreadVariable)) {
       QWidget* f = Forms::show(kMisreading);
@@ -187,7 +227,7 @@ private slots:
       testing::click(f, click);
       return;   // not reached in a debug build
     }
-    QCOMPARE(docs::documentProblems(MisreadingRegister::settings()), QStringList());
+    QCOMPARE(docs::documentProblems(MisreadingRegister::settings(false)), QStringList());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kMisreadVariable), QStringLiteral("1"));
@@ -196,12 +236,12 @@ private slots:
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("DocumentWindowTest"),
-                 QStringLiteral("aPartReadByANameNoPartHasStops:") + QString::fromUtf8(QTest::currentDataTag()),
+                 QStringLiteral("anUndeclaredPartNameStops:") + QString::fromUtf8(QTest::currentDataTag()),
                  QStringLiteral("-nocrashhandler")});
     QVERIFY(child.waitForFinished(60000));
     const QString said = QString::fromUtf8(child.readAll());
     QVERIFY2(child.exitStatus() == QProcess::CrashExit, qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("JC 样品登记 has no part named 生产批号")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("JC 样品登记 has no part 生产批号 among those its code asks for")), qPrintable(said));
   }
 
   void itOpensSavesBrowsesPrintsAndExports() {

@@ -1,7 +1,9 @@
 // The registration of a document, which checks its settings first: every part against the line table it is
-// stored in, every print column against the layout that reads it, every export line in range and
-// taken once. The settlement windows check their parts by the same steps.
+// stored in, every name its code asks for against the parts, every print column against the layout
+// that reads it, every export line in range and taken once. A wrong one is refused in every build.
+// The settlement windows check their parts by the same steps.
 #include <QSet>
+#include <algorithm>
 
 #include "core/DocumentIndex.h"
 #include "db/Schema.h"
@@ -63,10 +65,8 @@ QStringList printProblems(const QString& who, const QList<HeaderField>& parts, c
   return wrong;
 }
 
-void stopOnProblems(const QStringList& wrong, const char* where) {
-  if (wrong.isEmpty()) return;
-  qCritical("%s", qUtf8Printable(wrong.join(QLatin1Char('\n'))));
-  Q_ASSERT_X(false, where, qPrintable(wrong.join(QLatin1Char('\n'))));
+void refuseOnProblems(const QString& form, const QStringList& wrong) {
+  if (!wrong.isEmpty()) throw Forms::RefusedDefinition{form, wrong};
 }
 
 QStringList documentProblems(const DocumentSettings& s) {
@@ -82,6 +82,9 @@ QStringList documentProblems(const DocumentSettings& s) {
   QList<int> taken{3};
   if (s.showTotal) taken << 12;
   wrong << partProblems(who, type->lineTable, s.header, taken);
+  for (const QString& name : s.asked)
+    if (std::none_of(s.header.cbegin(), s.header.cend(), [&name](const HeaderField& f) { return f.storedColumn == name; }))
+      wrong << who + QStringLiteral("asks for part %1, which it does not have").arg(name);
   for (const auto& [slot, text] : s.exportTexts) {
     if (slot < 1 || slot > 12 || taken.contains(slot)) wrong << who + QStringLiteral("export text to line %1").arg(slot);
     taken << slot;
@@ -91,7 +94,7 @@ QStringList documentProblems(const DocumentSettings& s) {
 }
 
 void registerDocument(const QString& formName, const DocumentSettings& settings, std::function<QWidget*()> make) {
-  stopOnProblems(documentProblems(settings), "docs::registerDocument");
+  refuseOnProblems(formName, documentProblems(settings));
   Forms::registerForm(formName, std::move(make), Forms::Kind::Child);
 }
 

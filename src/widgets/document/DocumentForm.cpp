@@ -71,13 +71,13 @@ QString printedUnit() {
 HeaderField& DocumentSettings::part(const QString& name) {
   for (HeaderField& f : header)
     if (f.storedColumn == name) return f;
-  qFatal("document %s has no part %s", qUtf8Printable(prefix), qUtf8Printable(name));
+  throw Forms::RefusedDefinition{prefix, {prefix + QStringLiteral(" has no part named ") + name}};
 }
 
 HeaderField& DocumentSettings::role(FieldKind kind) {
   for (HeaderField& f : header)
     if (f.kind == kind) return f;
-  qFatal("document %s has no part of role %d", qUtf8Printable(prefix), int(kind));
+  throw Forms::RefusedDefinition{prefix, {prefix + QStringLiteral(" has no part of role %1").arg(int(kind))}};
 }
 
 void DocumentSettings::insertAfter(const QString& after, const HeaderField& f) {
@@ -331,28 +331,28 @@ const HeaderField* DocumentForm::fieldSettings(FieldKind kind) const {
   return nullptr;
 }
 
-const DocumentForm::BuiltPart* DocumentForm::part(const QString& name) const {
-  for (const BuiltPart& p : parts_)
-    if (p.field->storedColumn == name) return &p;
+const DocumentForm::BuiltPart& DocumentForm::part(const QString& name) const {
+  if (settings_.asked.contains(name))
+    for (const BuiltPart& p : parts_)
+      if (p.field->storedColumn == name) return p;
   unknownPart(partsOwner(), name);
-  return nullptr;
 }
 
 QString DocumentForm::partsOwner() const { return settings_.prefix + QLatin1Char(' ') + settings_.newTitle; }
 
 QVariant DocumentForm::partValue(const QString& name) const {
-  const BuiltPart* p = part(name);
-  return p ? valueOf(*p->field, p->widget) : QVariant();
+  const BuiltPart& p = part(name);
+  return valueOf(*p.field, p.widget);
 }
 
 void DocumentForm::setPartText(const QString& name, const QString& text) {
-  if (const BuiltPart* p = part(name)) docs::showStored(*p->field, p->widget, text);
+  const BuiltPart& p = part(name);
+  docs::showStored(*p.field, p.widget, text);
 }
 
 HeaderValues DocumentForm::headerValues() const {
   HeaderValues values(partsOwner());
-  for (const BuiltPart& p : parts_)
-    if (!p.field->storedColumn.isEmpty()) values.insert(p.field->storedColumn, partValue(p.field->storedColumn));
+  for (const QString& name : settings_.asked) values.insert(name, partValue(name));
   return values;
 }
 
@@ -372,8 +372,9 @@ DocumentHeader DocumentForm::header() const {
 }
 
 QString DocumentForm::headerIncomplete(bool fromSaveButton) const {
-  for (const HeaderField& f : settings_.header) {
-    if (!f.required || !partText(f.storedColumn).isEmpty()) continue;
+  for (const BuiltPart& p : parts_) {
+    const HeaderField& f = *p.field;
+    if (!f.required || !valueOf(f, p.widget).toString().isEmpty()) continue;
     if (fromSaveButton) return f.missingOnButton.isEmpty() ? QStringLiteral("请填写完整！") : f.missingOnButton;
     return f.missingOnSave.isEmpty() ? QStringLiteral("请添写完整!") : f.missingOnSave;
   }
@@ -555,7 +556,7 @@ void DocumentForm::setBrowsingControls(bool browsing) {
 
 QString DocumentForm::deleteIncomplete() const {
   for (const BuiltPart& p : parts_)
-    if (p.field->neededToDelete && partText(p.field->storedColumn).isEmpty()) return settings_.deleteIncomplete;
+    if (p.field->neededToDelete && valueOf(*p.field, p.widget).toString().isEmpty()) return settings_.deleteIncomplete;
   return {};
 }
 

@@ -88,8 +88,13 @@ struct DocumentSettings : LineSettings {
   std::function<void(db::Connection&, const DocumentHeader&, const HeaderValues&, const QList<DocumentLine>&)> writeWith;
   void (*write)(db::Connection& business, const DocumentHeader& header, const QList<DocumentLine>& lines) = nullptr;
   std::function<void(db::Connection& business, const QString& number, const QString& operatorName)> erase;
+  // The parts its own code asks for by name: its refusal and save step (HeaderValues), its links
+  // and its window's members (partText, setPartText). Each must be a part, or the document is
+  // refused as it registers; a name not declared here is unknownPart.
+  QStringList asked;
 
-  // The part of that name (its stored column), or of that role; one the document lacks is a fault.
+  // The part of that name (its stored column), or of that role, while the settings are made. One
+  // the document lacks refuses it (Forms::RefusedDefinition), as the settings are made as it registers.
   HeaderField& part(const QString& name);
   HeaderField& role(FieldKind kind);
   // `f` after the part named `after`.
@@ -176,8 +181,8 @@ protected:
   ChoiceField* field(FieldKind kind) const { return fields_.value(kind); }
   QString fieldText(FieldKind kind) const;   // the choice as shown, empty without that field
   void setFieldText(FieldKind kind, const QString& text);
-  // A part by its name: its value as shown (a text, a date, whether ticked) and as text. A name no
-  // part has is a fault (unknownPart).
+  // A part by its name, one of the settings' `asked`: its value as shown (a text, a date, whether
+  // ticked) and as text. Any other name is unknownPart.
   QVariant partValue(const QString& name) const;
   QString partText(const QString& name) const { return partValue(name).toString(); }
   void setPartText(const QString& name, const QString& text);
@@ -222,8 +227,8 @@ private:
     QWidget* widget;
     QString stored;
   };
-  // The part of that name; one the document lacks is unknownPart.
-  const BuiltPart* part(const QString& name) const;
+  // The asked part of that name; any other name is unknownPart.
+  const BuiltPart& part(const QString& name) const;
   QString partsOwner() const;   // the document as a misread part names it
   const HeaderField* fieldSettings(FieldKind kind) const;
   HeaderValues headerValues() const;
@@ -284,19 +289,22 @@ private:
 // The counting unit of the last print (the print header's Dw), which heads the 件数 column.
 QString printedUnit();
 
-// What is wrong with a document's settings: a part whose column its line table lacks, a print
-// column its layout does not read, an export line taken twice or out of range. Empty: sound.
+// What is wrong with a document's settings: a part whose column its line table lacks, a name its
+// code asks for that no part has, a print column its layout does not read, an export line taken
+// twice or out of range. Empty: sound.
 QStringList documentProblems(const DocumentSettings& settings);
 // Registers a document window under `formName` as a child window made by `make`, once `settings`
-// (what its window is made of) are checked: their problems are told and stop a debug build.
+// (what its window is made of) are checked: with a problem it is refused (Forms::RefusedDefinition)
+// and not registered, in every build.
 void registerDocument(const QString& formName, const DocumentSettings& settings, std::function<QWidget*()> make);
 
 
 }  // namespace docs
 
 // Put once at file scope in a document's .cpp in place of LORVAN_FORM, with the expression of the
-// settings its window is made of, followed by the body that adds its print's command and layout;
-// the build registers it with its area, and the settings are checked against that layout first:
+// settings its window is made of (or a settlement's kind), followed by the body that adds its
+// print's command and layout; the build registers it with its area, and the settings are checked
+// against that layout first; a wrong one is refused (Forms::RefusedDefinition):
 //   LORVAN_DOCUMENT(shouhuo, shouhuo::receiptSettings()) { dataenv::addLayout(...); }
 #define LORVAN_DOCUMENT(Class, ...)                                                                    \
   static void lorvan_document_print_##Class();                                                       \

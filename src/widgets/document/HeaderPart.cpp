@@ -93,9 +93,8 @@ HeaderField noteField(const QString& text, const QString& name, int row, int col
 }
 
 void unknownPart(const QString& who, const QString& name) {
-  const QString text = QStringLiteral("%1 has no part named %2").arg(who.isEmpty() ? QStringLiteral("the document") : who, name);
-  qCritical("%s", qUtf8Printable(text));
-  Q_ASSERT_X(false, "docs::unknownPart", qUtf8Printable(text));
+  qFatal("%s has no part %s among those its code asks for", qUtf8Printable(who.isEmpty() ? QStringLiteral("the document") : who),
+         qUtf8Printable(name));
 }
 
 QVariant HeaderValues::value(const QString& name) const {

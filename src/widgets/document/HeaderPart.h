@@ -98,12 +98,14 @@ HeaderField dateField(const QString& storedColumn, const QString& label, const Q
 HeaderField checkField(const QString& storedColumn, const QString& text, const QString& name, int row, int column);
 HeaderField noteField(const QString& text, const QString& name, int row, int column, int span);
 
-// A part read by a name no part of the document has (`who`): a misspelt name would read as empty
-// and pass every check, so it is told as a critical message and a debug build stops.
-void unknownPart(const QString& who, const QString& name);
+// A part asked for by a name that is not among those the document's code asks for (`who` names the
+// document). Registration has checked each of those against the parts, so only a name the code
+// uses without declaring it comes here: a programming fault, which stops the program in every
+// build, naming it, before a misread value is shown or stored.
+[[noreturn]] void unknownPart(const QString& who, const QString& name);
 
-// The header's values as shown, by part name: what a save step is handed beside the header. A
-// name no part has is unknownPart; a part only some documents have is asked for with `contains`.
+// The values of the parts a document asks for by name, as shown: what its refusal and save step
+// are handed beside the header. Any other name is unknownPart.
 class HeaderValues {
 public:
   explicit HeaderValues(const QString& who = {}) : who_(who) {}
@@ -111,7 +113,6 @@ public:
   QString text(const QString& name) const { return value(name).toString(); }
   QDate date(const QString& name) const { return value(name).toDate(); }
   bool checked(const QString& name) const { return value(name).toBool(); }
-  bool contains(const QString& name) const { return values_.contains(name); }
 
 private:
   QVariant value(const QString& name) const;
@@ -156,8 +157,9 @@ QString exportedLine(const HeaderField& f, const QVariant& value);    // its cap
 // `takenLines` (which gains the parts' lines). And a part printing a column `printLayout` does not read.
 QStringList partProblems(const QString& who, const QString& table, const QList<HeaderField>& parts, QList<int>& takenLines);
 QStringList printProblems(const QString& who, const QList<HeaderField>& parts, const QString& printLayout);
-// Told as a critical message; a debug build stops.
-void stopOnProblems(const QStringList& wrong, const char* where);
+// Refuses the registration of `form` when `wrong` is not empty (Forms::RefusedDefinition), in
+// every build.
+void refuseOnProblems(const QString& form, const QStringList& wrong);
 
 // The values of the last document print, by print column, as its layout reads them while it is
 // shaped (the heading of the count column); empty before any print.

@@ -37,8 +37,9 @@
 namespace {
 const QString kTip = QStringLiteral("提示");
 const QString kTotalCaption = QStringLiteral("    合　　　计");
-const QString kDiscount = QStringLiteral("折扣金额");
-const QString kRemark = QStringLiteral("备注");
+// Functions, not objects: a side registers, and makes its parts, while static objects may still be made.
+QString discountPart() { return QStringLiteral("折扣金额"); }
+QString remarkPart() { return QStringLiteral("备注"); }
 constexpr int kBlankLines = docs::LineBuffer::kBlankLines;
 }  // namespace
 
@@ -64,12 +65,12 @@ QList<HeaderField> settlementParts(const SettlementKind& k) {
   amount.printTrimmed = k.printAmountTrimmed;
   amount.printedAsMoney = true;
   amount.exportTo(7);
-  HeaderField discount = textField(kDiscount, QStringLiteral("折扣金额:"), QStringLiteral("Label4"), QStringLiteral("Text2"), 2, 2);
+  HeaderField discount = textField(discountPart(), QStringLiteral("折扣金额:"), QStringLiteral("Label4"), QStringLiteral("Text2"), 2, 2);
   discount.maxLength = 20;
   discount.pattern = amountPattern;
   discount.print = QStringLiteral("发票类型");   // the layout shows it beside "折扣金额:"
   discount.printTrimmed = true;
-  HeaderField remark = textField(kRemark, QStringLiteral("备注:"), QStringLiteral("Label8"), QStringLiteral("Text5"), 3, 0);
+  HeaderField remark = textField(remarkPart(), QStringLiteral("备注:"), QStringLiteral("Label8"), QStringLiteral("Text5"), 3, 0);
   remark.maxLength = 48;
   remark.span = 3;
   remark.print.clear();
@@ -82,6 +83,11 @@ QStringList settlementProblems(const SettlementKind& k) {
   const QList<HeaderField> parts = settlementParts(k);
   QList<int> taken{3};   // the number's
   return partProblems(who, k.lineTable, parts, taken) + printProblems(who, parts, k.printLayout);
+}
+
+void registerDocument(const QString& formName, const SettlementKind& kind, std::function<QWidget*()> make) {
+  refuseOnProblems(formName, settlementProblems(kind));
+  Forms::registerForm(formName, std::move(make), Forms::Kind::Child);
 }
 
 }  // namespace docs
@@ -277,7 +283,7 @@ QWidget* SettlementForm::buildPart(const docs::HeaderField& f) {
 const SettlementForm::BuiltPart& SettlementForm::part(const QString& name) const {
   for (const BuiltPart& p : parts_)
     if (p.field->storedColumn == name) return p;
-  qFatal("settlement part %s missing", qPrintable(name));
+  docs::unknownPart(kind_.prefix + QLatin1Char(' ') + kind_.newTitle, name);
 }
 
 QString SettlementForm::partText(const QString& name) const {
@@ -367,8 +373,8 @@ settle::Header SettlementForm::header() const {
           .number = Text1->text(),
           .partner = partText(kind_.partnerColumn),
           .amount = partText(kind_.amountColumn),
-          .discount = partText(kDiscount),
-          .remark = partText(kRemark),
+          .discount = partText(discountPart()),
+          .remark = partText(remarkPart()),
           .type = partText(kind_.typeColumn),
           .operatorName = app::operatorName()};
 }
@@ -644,8 +650,8 @@ void SettlementForm::loadStored(const QString& number) {
   if (date.isValid()) DTPicker1->setDate(date);
   Text1->setText(number);
   const QHash<QString, QString> stored{{kind_.partnerColumn, s.header.partner}, {kind_.amountColumn, s.header.amount},
-                                       {kind_.typeColumn, s.header.type},       {kDiscount, s.header.discount},
-                                       {kRemark, s.header.remark}};
+                                       {kind_.typeColumn, s.header.type},       {discountPart(), s.header.discount},
+                                       {remarkPart(), s.header.remark}};
   for (const BuiltPart& p : std::as_const(parts_)) docs::showStored(*p.field, p.widget, stored.value(p.field->storedColumn));
 
   QList<QHash<QString, QString>> rows;
@@ -734,7 +740,6 @@ void addSettlementReports(const SettlementKind& k) {
     l.pageFooter = false;
     return l;
   });
-  docs::stopOnProblems(docs::settlementProblems(k), "addSettlementReports");
 }
 
 void SettlementForm::Label11_Click() { docs::printThrough(kind_.printHeaderTable, printColumns(), kind_.printLayout); }

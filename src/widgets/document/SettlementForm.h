@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "core/Protocols.h"
@@ -34,15 +35,20 @@ class DocumentKeys;
 class SettlementLines;
 }
 
-// Registers the side's print command and layout with the report engine, then checks the side's
-// parts against its line table and layout (a debug build stops on a bad one).
+// Registers the side's print command and layout with the report engine (the body of its
+// LORVAN_DOCUMENT, before its parts are checked against that layout).
 void addSettlementReports(const SettlementKind& kind);
 
 namespace docs {
-// The header's parts of a side: partner, type, amount, discount and remark.
+// The header's parts of a side: partner, type, amount, discount and remark, each named by the
+// side's column the window asks for it by.
 QList<HeaderField> settlementParts(const SettlementKind& kind);
 // What is wrong with a side's parts; empty: sound.
 QStringList settlementProblems(const SettlementKind& kind);
+// Registers a side's window under `formName` as a child window made by `make`, as a document
+// registers (LORVAN_DOCUMENT with the side's kind): with a problem it is refused
+// (Forms::RefusedDefinition) and not registered, in every build.
+void registerDocument(const QString& formName, const SettlementKind& kind, std::function<QWidget*()> make);
 }  // namespace docs
 
 class SettlementForm : public Form,
@@ -52,6 +58,8 @@ class SettlementForm : public Form,
 public:
   explicit SettlementForm(const SettlementKind& kind, QWidget* parent = nullptr);
   ~SettlementForm() override;
+  // Registered by LORVAN_DOCUMENT with its kind, which checks its parts, never by LORVAN_FORM.
+  using ChecksAsItRegisters = void;
 
   void Form_Load() override;
   void Form_Unload(bool& cancel) override;
@@ -110,7 +118,7 @@ private:
   };
   void build();
   QWidget* buildPart(const docs::HeaderField& f);
-  const BuiltPart& part(const QString& name) const;   // one the side lacks is a fault
+  const BuiltPart& part(const QString& name) const;   // one the side lacks is docs::unknownPart
   QString partText(const QString& name) const;
   void setPartText(const QString& name, const QString& text);
   void RefreshLines();   // totals into the labels and the total row

@@ -63,6 +63,13 @@ namespace Forms {
 // LORVAN_DOCUMENT), says so by this member type; LORVAN_FORM refuses it.
 template <class T>
 concept RegistersChecked = requires { typename T::ChecksAsItRegisters; };
+
+// Thrown by such a route when the definition is wrong, in every build: the form is not registered
+// and the program does not start with it. `form` names it, `problems` says what is wrong.
+struct RefusedDefinition {
+  QString form;
+  QStringList problems;
+};
 }  // namespace Forms
 
 // Put once at file scope in a form's .cpp: the build registers the form under its class name.
