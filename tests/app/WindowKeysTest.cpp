@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QtTest>
 
@@ -200,29 +201,100 @@ private slots:
     }
   }
 
-  // The chooser of a purchase return opened, closed and opened again: each time its frame lies
-  // within the screen and over the return that opened it.
+  // The chooser of a purchase return opened by Enter on its link, grown by 查看单据 and left by
+  // Enter on its row, then opened again and left by Escape: each time its frame, title bar and all,
+  // lies within the screen over the return, and the second time where the first stood.
   void chooserOpenedAgainStandsOverItsOwner() {
     LoggedIn fx;
     QWidget* ret = Forms::show(QStringLiteral("tuihuo"));
     settle();
     testing::choose(ret, QStringLiteral("Combo1"), QStringLiteral("华丰五金"));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QPoint first;
     for (int opening = 1; opening <= 2; ++opening) {
-      testing::click(ret, QStringLiteral("Label12"));
-      settle();
+      QApplication::setActiveWindow(ret->window());   // the clerk back in the return
+      ret->findChild<QWidget*>(QStringLiteral("Label12"))->setFocus();
+      press(Qt::Key_Return);
       QPointer<QWidget> chooser = Forms::find(QStringLiteral("TH_sel_dan"));
       QVERIFY(chooser && chooser->isVisible());
-      const QRect frame = chooser->frameGeometry();
-      const QString where = QStringLiteral("opening %1: %2,%3 %4×%5").arg(opening).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
-      QVERIFY2(screen.contains(frame), qPrintable(where + " is off the screen"));
-      QVERIFY2(frame.intersects(ret->window()->frameGeometry()), qPrintable(where + " is not over its owner"));
-      QVERIFY2(frame.contains(ret->mapToGlobal(ret->rect().center())) || frame.center().y() > screen.top() + 40,
-               qPrintable(where + " stands in the corner"));
-      QTest::keyClick(focus(), Qt::Key_Escape);
-      settle();
+      QRect frame = chooser->frameGeometry();
+      // Where the platform draws no frame, the title bar a desktop adds stands above the window.
+      if (frame == chooser->geometry()) frame.setTop(frame.top() - chooser->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+      const QString where = QStringLiteral("opening %1 at %2,%3").arg(opening).arg(frame.x()).arg(frame.y());
+      QVERIFY2(screen.contains(frame), qPrintable(where + " lies off the screen"));
+      QVERIFY2(frame.contains(ret->window()->frameGeometry().center()), qPrintable(where + " is not over the return"));
+      if (opening == 1) {
+        first = frame.topLeft();
+        chooser->findChild<QWidget*>(QStringLiteral("Command4"))->setFocus();   // 查看单据
+        press(Qt::Key_Return);
+      } else {
+        QCOMPARE(frame.topLeft(), first);
+      }
+      chooser->findChild<QTableView*>(QStringLiteral("MSHFlexGrid1"))->setFocus();
+      press(opening == 1 ? Qt::Key_Return : Qt::Key_Escape);
       QVERIFY(!chooser);
     }
+  }
+
+  // A browsed settlement whose amount was typed "187.5" or "100" shows it as money, as its lines
+  // show theirs.
+  void browsedSettlementShowsItsAmountAsMoney_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("采购付款") << "FuKuan" << "Fukuan" << "付款金额" << "187.5" << "187.50";
+    QTest::newRow("销售收款") << "XSsoukuan" << "xsfukuan" << "收款金额" << "100" << "100.00";
+    QTest::newRow("销售收款, thousands") << "XSsoukuan" << "xsfukuan" << "收款金额" << "1234.5" << "1,234.50";
+  }
+  void browsedSettlementShowsItsAmountAsMoney() {
+    QFETCH(QString, form);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    LoggedIn fx;
+    fx.business.execute("update " + table + " set " + column + " = ?", {typed});
+    QWidget* w = Forms::show(form);
+    settle();
+    testing::click(w, QStringLiteral("Label9"));   // 前单: the stored settlement
+    settle();
+    QCOMPARE(testing::control<QLineEdit>(w, QStringLiteral("Text4"))->text(), shown);
+  }
+
+  // The return choosers show the index's paid, returned and open figures, kept as text, as money.
+  void returnChoosersShowTheirFiguresAsMoney_data() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<QString>("chooser");
+    QTest::newRow("选择被退购进单") << "tuihuo" << "华丰五金" << "TH_sel_dan";
+    QTest::newRow("选择被退销售单") << "XSth" << "东方机械" << "XS_sel_dan";
+  }
+  void returnChoosersShowTheirFiguresAsMoney() {
+    QFETCH(QString, document);
+    QFETCH(QString, partner);
+    QFETCH(QString, chooser);
+    LoggedIn fx;
+    fx.business.execute(QStringLiteral("update SearchDG set 已付金额 = '0', 已退金额 = '30', 未付款 = '1234.5'"));
+    QWidget* ret = Forms::show(document);
+    settle();
+    testing::choose(ret, QStringLiteral("Combo1"), partner);
+    testing::click(ret, QStringLiteral("Label12"));
+    settle();
+    QWidget* c = Forms::find(chooser);
+    QVERIFY(c && c->isVisible());
+    const QAbstractItemModel* m = testing::control<QTableView>(c, QStringLiteral("MSHFlexGrid1"))->model();
+    QVERIFY(m->rowCount() > 0);
+    QStringList figures;
+    for (int col = 0; col < m->columnCount(); ++col) {
+      const QString heading = m->headerData(col, Qt::Horizontal).toString();
+      if (heading.startsWith(QStringLiteral("已")) || heading.startsWith(QStringLiteral("未")))
+        figures << heading + '=' + m->index(0, col).data().toString();
+    }
+    const bool sales = chooser == QStringLiteral("XS_sel_dan");
+    QCOMPARE(figures, (QStringList{(sales ? "已收金额" : "已付金额") + QStringLiteral("=0.00"), "已退金额=30.00",
+                                   (sales ? "未收款" : "未付款") + QStringLiteral("=1,234.50")}));
   }
 };
 
