@@ -105,14 +105,10 @@ AddHP::AddHP() {
 
   connect(Command3, &QPushButton::clicked, this, &AddHP::Command3_Click);
   connect(Command1, &QPushButton::clicked, this, &AddHP::Command1_Click);
-  connect(Text1, &QLineEdit::returnPressed, Text2, [this] { Text2->setFocus(); });
-  connect(Text2, &QLineEdit::returnPressed, Text3, [this] { Text3->setFocus(); });
-  connect(Text3, &QLineEdit::returnPressed, Combo2, [this] {
-    Combo2->setFocus();
-    ui::beep();   // Enter is no key of a price
-  });
-  fields::onEnter(Combo1, [this] { Text3->setFocus(); });
-  fields::onEnter(Combo2, [this] { Command3->click(); });   // the last box: Enter confirms
+  // Tab and Enter read the boxes top down, the limits last; Enter in the upper limit confirms.
+  QWidget* order[] = {Text1, Text2, Option[0], Option[1], Option[2], Option[3], Text3, Combo2, Combo1,
+                      Text5, Text6, MSHFlexGrid1, Command3, Command1};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   fields::trimOnFocusOut(Combo1);
   installNumericFilter(Text3, QStringLiteral("0123456789."));
 }
@@ -230,6 +226,7 @@ void AddHP::AddGoods() {
   }
   ui::msgBox(QStringLiteral("添加成功！"), QStringLiteral("添加货品"));
   Text1->clear();
+  Text1->setFocus();   // the next goods' code is typed at once
   tellCaller(f);
   if (mode_ == goods::EditMode::AddForPicker) Forms::unload<AddHP>();
 }

@@ -54,7 +54,8 @@ JQtedit::JQtedit() {
     label->hide();
     box->hide();
     connect(box, &QLineEdit::textChanged, this, [this, k] { A_Change(k); });
-    connect(box, &QLineEdit::returnPressed, Frame1, &QWidget::hide);
+    // Leaving a box, by Enter or otherwise, hides a notice about it; Enter itself walks on.
+    connect(box, &QLineEdit::editingFinished, Frame1, &QWidget::hide);
     A << box;
     Label1 << label;
   }

@@ -105,9 +105,10 @@ WageLineEdit::WageLineEdit(PayKind kind) : kind_(kind) {
   connect(Combo4, &QComboBox::activated, this, &WageLineEdit::Combo4_Click);
   connect(Text1, &QLineEdit::textChanged, this, [this] { numberChanged(Text1); });
   connect(Text2, &QLineEdit::textChanged, this, [this] { numberChanged(Text2); });
-  // Enter in the rate or the quantity only hides a notice.
-  connect(Text1, &QLineEdit::returnPressed, Frame1, &QWidget::hide);
-  connect(Text2, &QLineEdit::returnPressed, Frame1, &QWidget::hide);
+  // Leaving the rate or the quantity, by Enter or otherwise, hides a notice; Enter itself walks on
+  // (from the quantity, the last box, it confirms).
+  connect(Text1, &QLineEdit::editingFinished, Frame1, &QWidget::hide);
+  connect(Text2, &QLineEdit::editingFinished, Frame1, &QWidget::hide);
 }
 
 void WageLineEdit::Form_Load() {

@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/document/DocumentFrame.h"
+#include "widgets/document/DocumentKeys.h"
 #include "widgets/form/ExportGrid.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
@@ -69,17 +70,20 @@ BaojiaD::BaojiaD() : settings_(lineSettings()) {
   header->setColumnStretch(1, 1);
   header->setColumnStretch(3, 1);
   Label2 = controls::label(this, QStringLiteral("Label2"), QStringLiteral("客户:"));
-  Combo1 = new QComboBox(this);
+  // The customer is typed in its box, the list beside it only picks: the box is the cell's control.
+  auto* customer = new QWidget(this);
+  Text3 = new QLineEdit(customer);
+  Text3->setObjectName(QStringLiteral("Text3"));
+  Combo1 = new QComboBox(customer);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setFixedWidth(24);   // only its button shows beside the customer box
-  Text3 = new QLineEdit(this);
-  Text3->setObjectName(QStringLiteral("Text3"));
-  auto* customer = new QHBoxLayout;
-  customer->setSpacing(0);
-  customer->addWidget(Text3, 1);
-  customer->addWidget(Combo1);
+  auto* customerRow = new QHBoxLayout(customer);
+  customerRow->setContentsMargins(0, 0, 0, 0);
+  customerRow->setSpacing(0);
+  customerRow->addWidget(Text3, 1);
+  customerRow->addWidget(Combo1);
   header->addWidget(Label2, 0, 0);
-  header->addLayout(customer, 0, 1);
+  header->addWidget(customer, 0, 1);
   header->addWidget(controls::label(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
   DTPicker1 = docs::datePicker(this);
   header->addWidget(DTPicker1, 0, 3);
@@ -112,6 +116,9 @@ BaojiaD::BaojiaD() : settings_(lineSettings()) {
   Command5 = docs::addButton(this, bottom, QStringLiteral("Command5"), QStringLiteral("导出Excel"));
   Command1 = docs::addButton(this, bottom, QStringLiteral("Command1"), QStringLiteral("关 闭"));
   outer->addLayout(bottom);
+  // Enter walks the header into the lines and presses a focused button, Tab reads the sheet.
+  keys_ = new docs::DocumentKeys(this, header, MSHFlexGrid1, {bottom, links}, [this] { return grid_->lastRowToFill(); },
+                                 [this] { grid_->enterFirstCellToFill(); });
 
   connect(Combo1, &QComboBox::activated, this, &BaojiaD::Combo1_Click);
   connect(Command1, &QPushButton::clicked, this, &BaojiaD::Command1_Click);
@@ -140,6 +147,7 @@ void BaojiaD::Form_Load() {
   for (QPushButton* b : {Command2, Command3}) b->setEnabled(buffer_ != nullptr);
   grid_->refresh();
   showTotal();
+  keys_->focusFirstBox();   // the customer, never 打印
 }
 
 void BaojiaD::showTotal() { C_jine->setText(grid_->totalText()); }

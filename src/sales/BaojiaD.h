@@ -9,6 +9,9 @@
 #include "widgets/form/Form.h"
 #include "widgets/document/LineGrid.h"
 
+namespace docs {
+class DocumentKeys;
+}
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -45,6 +48,7 @@ private:
   docs::LineSettings settings_;
   std::unique_ptr<docs::LineBuffer> buffer_;
   docs::LineGrid* grid_ = nullptr;
+  docs::DocumentKeys* keys_ = nullptr;
   QComboBox *Combo1 = nullptr, *Combo3 = nullptr;
   QLineEdit *Text3 = nullptr, *Text5 = nullptr;
   QDateEdit* DTPicker1 = nullptr;

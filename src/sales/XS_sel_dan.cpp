@@ -16,9 +16,9 @@ choosers::ChooserSettings XS_sel_dan::chooserSettings() {
                    {QStringLiteral("业务类型"), 800, false, QStringLiteral("类型")},
                    {QStringLiteral("单号"), 1800},
                    {QStringLiteral("金额"), 1200, true, {}, true},
-                   {QStringLiteral("已付金额"), 1000, false, QStringLiteral("已收金额"), true},
-                   {QStringLiteral("已退金额"), 1000, false, {}, true},
-                   {QStringLiteral("未付款"), 1000, false, QStringLiteral("未收款"), true}};
+                   {QStringLiteral("已付金额"), 1000, true, QStringLiteral("已收金额"), true},
+                   {QStringLiteral("已退金额"), 1000, true, {}, true},
+                   {QStringLiteral("未付款"), 1000, true, QStringLiteral("未收款"), true}};
   s.lineColumns = {{QStringLiteral("货品编码"), 1000},  {QStringLiteral("品名规格"), 2000}, {QStringLiteral("单位"), 800},
                    {QStringLiteral("单价"), 1000, true}, {QStringLiteral("数量"), 800},      {QStringLiteral("金额"), 1400, true},
                    {QStringLiteral("退货数量"), 800}};

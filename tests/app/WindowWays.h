@@ -96,11 +96,10 @@ inline QList<QWidget*> boxesOf(QWidget* window) {
   return boxes;
 }
 
-// Boxes whose Enter is their form's own: a finder's box finds, a wage box hides its notice, the
-// goods chooser's category refreshes its list, a document chooser's 至 lists its documents and goes
-// to the list, and the goods, unit and process dialogs walk on themselves and confirm from their
-// last box. An empty list: every box of the form. A multi-line
-// box takes Enter as a new line.
+// Boxes whose Enter is their form's own: a finder's box finds, the goods chooser's category
+// refreshes its list, a document chooser's 至 lists its documents and goes to the list, and the
+// warehouse and process dialogs walk on themselves and confirm from their last box. An empty list:
+// every box of the form. A multi-line box takes Enter as a new line.
 inline bool keepsItsEnter(const QString& form, const QWidget* box) {
   if (qobject_cast<const QPlainTextEdit*>(box) || qobject_cast<const QTextEdit*>(box)) return true;
   static const QHash<QString, QStringList> own{
@@ -108,14 +107,9 @@ inline bool keepsItsEnter(const QString& form, const QWidget* box) {
       {QStringLiteral("Ygfind"), {QStringLiteral("Text1"), QStringLiteral("Text2")}},
       {QStringLiteral("Find_KC"), {QStringLiteral("Text1"), QStringLiteral("Text2")}},
       {QStringLiteral("RziSea"), {QStringLiteral("Text3")}},
-      {QStringLiteral("JJLLedit"), {QStringLiteral("Text1"), QStringLiteral("Text2")}},
-      {QStringLiteral("JsLLedit"), {QStringLiteral("Text1"), QStringLiteral("Text2")}},
-      {QStringLiteral("JQtedit"), {}},
       {QStringLiteral("xianzehp"), {QStringLiteral("Combo1")}},
       {QStringLiteral("Seldd"), {QStringLiteral("DTPicker2")}},   {QStringLiteral("SelXsdd"), {QStringLiteral("DTPicker2")}},
       {QStringLiteral("TH_sel_dan"), {QStringLiteral("DTPicker2")}}, {QStringLiteral("XS_sel_dan"), {QStringLiteral("DTPicker2")}},
-      {QStringLiteral("AddHP"),
-       {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text3"), QStringLiteral("Combo1"), QStringLiteral("Combo2")}},
       {QStringLiteral("lorvan_edit"), {QStringLiteral("Text1"), QStringLiteral("Text2")}},
       {QStringLiteral("GonxuEdit"), {QStringLiteral("Text2")}},
   };

@@ -60,19 +60,21 @@ private slots:
     QCOMPARE(c.scalar("select count(*) from FCkuchun where 单价 = 12.5 and 货品类别 = '螺丝'").toInt(), 4);
   }
 
-  // Enter walks the boxes, code, name, price, unit, and in the last box adds as 确定 does; with
-  // the focus on 取消, Enter adds nothing.
+  // Enter walks the boxes, code, name, price, unit, category and the two limits, and in the last
+  // box adds as 确定 does, leaving the focus in the emptied code; with the focus on 取消, Enter adds
+  // nothing.
   void enterWalksTheBoxesAndTheLastOneAdds() {
     QWidget* d = openAdd(2);
     fill(d, "G1", "六角螺丝", "12.5", "螺丝");
     control<QLineEdit>(d, "Text1")->setFocus();
-    for (const char* next : {"Text2", "Text3", "Combo2"}) {
+    for (const char* next : {"Text2", "Text3", "Combo2", "Combo1", "Text5", "Text6"}) {
       QTest::keyClick(d->focusWidget(), Qt::Key_Return);
       QCOMPARE(d->focusWidget(), control(d, next));
     }
     QCOMPARE(driver->texts(), QStringList());
     QTest::keyClick(d->focusWidget(), Qt::Key_Return);
     QCOMPARE(driver->texts(), QStringList{"添加成功！"});
+    QCOMPARE(d->focusWidget(), control(d, "Text1"));
     type(d, "Text1", "G2");
     control(d, "Command1")->setFocus();
     QTest::keyClick(d->focusWidget(), Qt::Key_Return);

@@ -116,9 +116,10 @@ private slots:
     if (notice) {
       QCOMPARE(d->notice()->title(), QStringLiteral("  错误"));
       QCOMPARE(control<QLabel>(d, QStringLiteral("Label10"))->text(), QStringLiteral("  请输入数字!"));
-      quantityBox->setFocus();   // a person presses Enter in the box they typed into
-      QTest::keyClick(quantityBox, Qt::Key_Return);   // Enter hides it
+      rateBox->setFocus();   // a person leaves the box by Enter
+      QTest::keyClick(rateBox, Qt::Key_Return);   // Enter hides it and moves on
       QVERIFY(!d->notice()->isVisible());
+      QCOMPARE(d->focusWidget(), quantityBox);
     }
   }
 

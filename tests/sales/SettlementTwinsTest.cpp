@@ -495,7 +495,7 @@ private slots:
     QWidget* f = OpenDocument(s.kind.prefix, QDate(2024, 5, 7), s.kind.prefix + "-2024/05/07-0001");
     QVERIFY(f);
     QCOMPARE(control<QLineEdit>(f, "Text1")->text(), s.kind.prefix + "-2024/05/07-0001");
-    QCOMPARE(control<QLineEdit>(f, "Text4")->text(), QStringLiteral("100001"));
+    QCOMPARE(control<QLineEdit>(f, "Text4")->text(), QStringLiteral("100,001.00"));   // the stored amount as money
     QCOMPARE(control<QLabel>(f, "Label1")->text(), title);
     QVERIFY(!control<QPushButton>(f, "Command1")->isEnabled());
     QVERIFY(control<QPushButton>(f, "Command2")->isVisible());

@@ -157,7 +157,10 @@ QVariant valueOf(const HeaderField& f, QWidget* w) {
 void showStored(const HeaderField& f, QWidget* w, const QString& stored) {
   switch (f.kind) {
     case FieldKind::Text:
-      static_cast<QLineEdit*>(w)->setText(f.trimmedOnLoad ? stored.trimmed() : stored);
+      if (const auto money = f.printedAsMoney ? fmt::parse(stored.trimmed()) : std::nullopt)
+        static_cast<QLineEdit*>(w)->setText(fmt::moneyShown(*money));   // "187.50" above lines of 187.50
+      else
+        static_cast<QLineEdit*>(w)->setText(f.trimmedOnLoad ? stored.trimmed() : stored);
       break;
     case FieldKind::Date:
       static_cast<QDateEdit*>(w)->setDate(QDate::fromString(stored.trimmed(), QStringLiteral("yyyy/MM/dd")));

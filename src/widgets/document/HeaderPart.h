@@ -63,7 +63,7 @@ struct HeaderField {
   bool neededToDelete = false;  // deleting asks for it (DocumentSettings::deleteIncomplete)
   QString print = {};           // the print header column it fills; empty: not printed
   bool printTrimmed = false;
-  bool printedAsMoney = false;  // a number prints in the money style ("187.50"), whatever was typed
+  bool printedAsMoney = false;  // a number prints, and shows stored, in the money style ("187.50"), whatever was typed
   bool printsStored = false;    // while a saved document is shown it prints the stored value
   int exportSlot = 0;           // the export line it fills (ExportLines); 0: none
   QString exportLabel = {};     // before its value there; empty: `label`

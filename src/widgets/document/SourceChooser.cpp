@@ -144,7 +144,7 @@ void SourceChooser::showColumns(QTableView* view, QueryModel* model, const QList
     if (c < 0) continue;
     view->setColumnHidden(c, false);
     view->setColumnWidth(c, px(s.width));
-    if (s.money) model->setDisplay(c, [](const QVariant& v) { return fmt::money(v.toDouble()); });
+    if (s.money) model->setNumberColumn(c, fmt::moneyShownPattern());   // also where the index keeps the figure as text
     if (!s.heading.isEmpty()) model->setHeader(c, s.heading);
     if (s.right) model->setAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   }

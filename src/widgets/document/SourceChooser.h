@@ -25,7 +25,7 @@ namespace choosers {
 struct ShownColumn {
   QString name;
   int width = 1000;      // twips
-  bool money = false;    // shown "##0.00"
+  bool money = false;    // shown in the money style, "#,##0.00"
   QString heading = {};  // empty: the column's name
   bool right = false;    // right-aligned
 };
