@@ -117,8 +117,9 @@ BaojiaD::BaojiaD() : settings_(lineSettings()) {
   Command1 = docs::addButton(this, bottom, QStringLiteral("Command1"), QStringLiteral("关 闭"));
   outer->addLayout(bottom);
   // Enter walks the header into the lines and presses a focused button, Tab reads the sheet.
-  keys_ = new docs::DocumentKeys(this, header, MSHFlexGrid1, {bottom, links}, [this] { return grid_->lastRowToFill(); },
-                                 [this] { grid_->enterFirstCellToFill(); });
+  keys_ = new docs::DocumentKeys(this);
+  keys_->walk(header, MSHFlexGrid1, {bottom, links}, [this] { return grid_->lastFilledRow(); },
+              [this] { grid_->enterFirstCellToFill(); });
 
   connect(Combo1, &QComboBox::activated, this, &BaojiaD::Combo1_Click);
   connect(Command1, &QPushButton::clicked, this, &BaojiaD::Command1_Click);
