@@ -229,6 +229,7 @@ bool DocumentKeys::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   // The form sees a key its focused control left alone.
+  if (key->key() == Qt::Key_Escape && plainKey(key, {})) return escape(form_);
   if (!keys::plainEnter(key)) return false;
   if (!focus || !form_->isAncestorOf(focus) || grid_->isAncestorOf(focus) || focus == grid_) return false;
   if (keys::pressButton(focus)) return true;

@@ -144,7 +144,7 @@ bool overList(const QWidget* focus) {
 
 class Keys : public keys::WindowKeys {
 public:
-  Keys(QWidget* window, bool dialog) : WindowKeys(window), dialog_(dialog) {}
+  Keys(QWidget* window, bool dialog) : WindowKeys(window), dialog_(dialog) { cancelOnEscape(dialog); }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -170,10 +170,7 @@ protected:
     if (overList(focus)) return false;
     QPushButton* cancel = cancelButton(window);
     if (!dialog_ && !cancel) return false;   // a window of the work area without one keeps its keys
-    if (!enter) {
-      if (!pressed(cancel)) window->close();
-      return true;
-    }
+    if (!enter) return escape(window);
     if (keys::pressButton(focus)) return true;
     if (actsOnEnter(focus)) return false;
     QPushButton* confirm =
@@ -242,7 +239,10 @@ QPushButton* confirmButton(QWidget* dialog) {
 }
 
 void install(QWidget* window, bool dialog) {
-  if (keys::WindowKeys::of(window)) return;   // a window walked by a key filter of its own
+  if (auto* own = keys::WindowKeys::of(window)) {   // a window walked by a key filter of its own
+    own->cancelOnEscape(dialog);
+    return;
+  }
   new Keys(window, dialog);
   for (QWidget* w : window->findChildren<QWidget*>()) tabLeaves(w);
 }

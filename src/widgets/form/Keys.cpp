@@ -1,4 +1,5 @@
 #include "widgets/form/Keys.h"
+#include "widgets/form/DialogKeys.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -72,6 +73,19 @@ int WindowKeys::countOn(const QWidget* window) {
   int count = 0;
   for (QObject* child : window->children()) count += dynamic_cast<WindowKeys*>(child) != nullptr;
   return count;
+}
+
+void WindowKeys::cancelOnEscape(bool dialog) { escape_ = dialog ? Escape::Dialog : Escape::Window; }
+
+bool WindowKeys::escape(QWidget* window) const {
+  if (escape_ == Escape::Kept) return false;
+  if (QPushButton* cancel = dialogkeys::cancelButton(window)) {
+    cancel->click();
+    return true;
+  }
+  if (escape_ == Escape::Window) return false;   // a window of the work area without one keeps it
+  window->close();
+  return true;
 }
 
 }  // namespace keys

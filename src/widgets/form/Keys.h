@@ -45,6 +45,17 @@ public:
   // The filter walking `window`, nullptr when none.
   static WindowKeys* of(const QWidget* window);
   static int countOn(const QWidget* window);   // the key filters walking `window`
+
+  // Escape presses the window's cancelling button (取消, 关闭, ...); a dialog without one closes.
+  // Every window that is not a plain one cancels so, whichever filter walks it.
+  void cancelOnEscape(bool dialog);
+
+protected:
+  // Escape as the window takes it: false when the window keeps the key.
+  bool escape(QWidget* window) const;
+
+private:
+  enum class Escape { Kept, Window, Dialog } escape_ = Escape::Kept;
 };
 
 }  // namespace keys
