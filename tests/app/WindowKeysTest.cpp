@@ -223,6 +223,14 @@ private slots:
       const QString where = QStringLiteral("opening %1 at %2,%3").arg(opening).arg(frame.x()).arg(frame.y());
       QVERIFY2(screen.contains(frame), qPrintable(where + " lies off the screen"));
       QVERIFY2(frame.contains(ret->window()->frameGeometry().center()), qPrintable(where + " is not over the return"));
+      // A window manager that frames it after it was placed, title bar above the screen's top,
+      // does not leave it there.
+      const QPoint placed = chooser->pos();
+      chooser->move(screen.left() - 20, screen.top() - 30);
+      settle();
+      QVERIFY2(screen.contains(chooser->frameGeometry()), qPrintable(where + ": moved off, it stays off"));
+      chooser->move(placed);
+      settle();
       if (opening == 1) {
         first = frame.topLeft();
         chooser->findChild<QWidget*>(QStringLiteral("Command4"))->setFocus();   // 查看单据

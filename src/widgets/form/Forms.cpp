@@ -321,6 +321,21 @@ void placeDialog(QWidget* w) {
   w->setProperty(kPlacedAt, w->pos());
 }
 
+// A shown dialog keeps its whole frame, title bar included, on its screen. A place asked for before
+// the window manager framed it can leave the title bar above the screen's top when the frame comes.
+void keepFrameOnScreen(QWidget* dialog) {
+  QScreen* screen = dialog->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect f = dialog->frameGeometry();
+  const auto shift = [](int low, int high, int areaLow, int areaHigh) {
+    if (low < areaLow) return areaLow - low;
+    return high > areaHigh && high - low <= areaHigh - areaLow ? areaHigh - high : 0;
+  };
+  const QPoint by(shift(f.left(), f.right(), area.left(), area.right()), shift(f.top(), f.bottom(), area.top(), area.bottom()));
+  if (!by.isNull()) dialog->move(dialog->pos() + by);
+}
+
 // Places a form's frame as it is about to appear.
 class Placer : public QObject {
 public:
@@ -346,6 +361,10 @@ protected:
         return false;
       }
     }
+    // Moved by anything but the person's own drag: the window manager framing it, a form moving itself.
+    if (event->type() == QEvent::Move && kind_ == Kind::Dialog && QApplication::mouseButtons() == Qt::NoButton &&
+        static_cast<QWidget*>(watched)->isVisible())
+      keepFrameOnScreen(static_cast<QWidget*>(watched));
     if (event->type() == QEvent::Resize && QApplication::mouseButtons() != Qt::NoButton && watched->property(kPlaced).toBool())
       watched->setProperty(kSizedByHand, true);
     if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
