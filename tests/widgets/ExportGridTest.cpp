@@ -154,6 +154,7 @@ private slots:
     QVERIFY(driver.opened.isEmpty());
     QCOMPARE(driver.messages.size(), 1);
     QVERIFY2(driver.lastText().startsWith(QStringLiteral("导出Excel失败：") + reason), qPrintable(driver.lastText()));
+    QVERIFY2(driver.lastText().contains(into.path()), qPrintable(driver.lastText()));   // where the person saves
     QVERIFY(QDir(into.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
   }
 

@@ -151,7 +151,9 @@ void ExportGrid(const QString& title, QAbstractItemView* grid, const ExportLines
   QTemporaryDir work;
   if (!work.isValid()) return fail(work.errorString());
   const QString draft = work.filePath(QStringLiteral("book.xlsx"));
-  if (const QString error = writeWorkbook(draft, title, grid, lines); !error.isEmpty()) return fail(error);
+  // A workbook past the size limit is the chosen file's fault, not the draft's the person never sees.
+  if (const QString error = writeWorkbook(draft, title, grid, lines); !error.isEmpty())
+    return fail(QString(error).replace(QDir::toNativeSeparators(draft), QDir::toNativeSeparators(target.absoluteFilePath())));
   QFile built(draft);
   if (!built.open(QIODevice::ReadOnly)) return fail(built.errorString());
   const QByteArray bytes = built.readAll();
