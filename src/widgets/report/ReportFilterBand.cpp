@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -40,7 +39,6 @@ ReportFilterBand::ReportFilterBand(ReportWindow& window, const QList<ReportFilte
       box = new QLineEdit(&window);
     }
     box->setObjectName(f.control);
-    box->installEventFilter(this);
     row->addWidget(box);
     row->addSpacing(12);
     boxes_ << Box{&f, box};
@@ -76,32 +74,10 @@ void ReportFilterBand::replace(const QString& control, QWidget* box) {
   for (Box& b : boxes_) {
     if (b.widget->objectName() != control) continue;
     box->setObjectName(control);
-    box->installEventFilter(this);
     delete row_->replaceWidget(b.widget, box);
     delete b.widget;
     b.widget = box;
   }
-}
-
-QWidget* ReportFilterBand::nextAfter(const QObject* box) const {
-  qsizetype at = 0;
-  while (at < boxes_.size() && boxes_[at].widget != box) ++at;
-  for (qsizetype i = at + 1; i < boxes_.size(); ++i)
-    if (QWidget* w = boxes_[i].widget; w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
-  return after_ && after_->isVisible() && after_->isEnabled() ? after_.data() : nullptr;
-}
-
-bool ReportFilterBand::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  auto* key = static_cast<QKeyEvent*>(event);
-  if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier)) return false;
-  QWidget* next = nextAfter(watched);
-  if (!next) return false;
-  // The box takes its Enter first (a list chooses the entry typed, and a list that follows it is
-  // read again), then the focus moves on as Tab moves it.
-  static_cast<QObject*>(watched)->event(event);
-  next->setFocus(Qt::TabFocusReason);
-  return true;
 }
 
 void ReportFilterBand::reset() {

@@ -1,11 +1,9 @@
 #pragma once
 // The filters of a report window before its period: the lists, choices and text boxes, each after
 // its caption, in filter order. The band fills the lists at load, empties the boxes a Reset clears,
-// and reads every box's text. Enter in a box takes what was typed or chosen there and moves on to
-// the next box, from the last to the period's first date, so a date typed next lands in its box.
+// and reads every box's text.
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QVariantMap>
 
 #include "widgets/report/ReportPart.h"
@@ -26,13 +24,8 @@ public:
   void reset();                 // the boxes a Reset empties
   QVariantMap values() const;   // every box's text by its filter's name
   void replace(const QString& control, QWidget* box);   // a box of its own in place of the band's
-  void walkOnTo(QWidget* after) { after_ = after; }      // where Enter in the last box goes
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  QWidget* nextAfter(const QObject* box) const;
   struct Box {
     const ReportFilter* filter;
     QWidget* widget;
@@ -40,7 +33,6 @@ private:
   ReportWindow& window_;
   QHBoxLayout* row_;
   QList<Box> boxes_;
-  QPointer<QWidget> after_;
   bool period_ = false;
 };
 

@@ -112,7 +112,6 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
       for (QWidget* w : std::initializer_list<QWidget*>{fromLabel, toLabel, DTPicker1, DTPicker2}) w->setObjectName(QString());
   }
   period_ = period;
-  if (period) band_->walkOnTo(DTPicker1);
   main_->addLayout(filters);
 
   grid_ = reportgrid::grid(this, QStringLiteral("MSHFlexGrid1"));
