@@ -15,10 +15,13 @@ int roomError(sqlite3* handle, int code, const QString& said) {
   if (!handle) return 0;
   if (code == 0) {
     code = sqlite3_extended_errcode(handle);
-    // A statement after the failure (a rollback) has set the handle's code anew.
-    for (const int named : {SQLITE_FULL, SQLITE_IOERR})
-      if ((code & 0xff) != SQLITE_FULL && (code & 0xff) != SQLITE_IOERR && said.contains(QString::fromUtf8(sqlite3_errstr(named))))
-        code = named;
+    // A statement after the failure (a rollback) has set the handle's code anew: the words tell it.
+    if (const int primary = code & 0xff; primary != SQLITE_FULL && primary != SQLITE_IOERR)
+      for (const int named : {SQLITE_FULL, SQLITE_IOERR})
+        if (said.contains(QString::fromUtf8(sqlite3_errstr(named)))) {
+          code = named;
+          break;
+        }
   }
   if ((code & 0xff) == SQLITE_FULL) return ENOSPC;   // SQLite's own word for a write the disk took no room for
   const int error = sqlite3_system_errno(handle);

@@ -1,12 +1,12 @@
 #include "widgets/form/ChoiceField.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QMouseEvent>
 
 namespace {
@@ -88,16 +88,15 @@ void ChoiceField::setBrowsing(bool browsing) {
 
 void ChoiceField::setRefill(std::function<void()> refill) { static_cast<RefillingCombo*>(combo_)->refill = std::move(refill); }
 
-bool ChoiceField::choose(int step) {
+void ChoiceField::choose(int step) {
   // From the entry the box shows, or from before the first when it shows none of them.
   const int at = combo_->findText(box_->text().trimmed());
   const int next = at < 0 ? (step > 0 ? 0 : -1) : at + step;
-  if (next < 0 || next >= combo_->count()) return true;
+  if (next < 0 || next >= combo_->count()) return;
   combo_->setCurrentIndex(next);
   box_->setText(combo_->itemText(next));
   emit combo_->activated(next);   // as a choice from the open list
   box_->selectAll();
-  return true;
 }
 
 void ChoiceField::openList() {
@@ -123,8 +122,10 @@ bool ChoiceField::eventFilter(QObject* watched, QEvent* event) {
     }
     const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
     if (arrow && !(key->modifiers() & ~Qt::KeypadModifier) && !box_->isReadOnly() &&
-        !(box_->completer() && box_->completer()->popup()->isVisible()))
-      return choose(key->key() == Qt::Key_Down ? 1 : -1);
+        !(box_->completer() && box_->completer()->popup()->isVisible())) {
+      choose(key->key() == Qt::Key_Down ? 1 : -1);
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -32,7 +32,7 @@ protected:
 
 private:
   void openList();
-  bool choose(int step);   // the entry `step` after the one shown takes its place
+  void choose(int step);   // the entry `step` after the one shown takes its place
 
   QComboBox* combo_;
   QLineEdit* box_ = nullptr;

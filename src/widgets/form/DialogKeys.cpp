@@ -1,8 +1,6 @@
 #include "widgets/form/DialogKeys.h"
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -12,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTextEdit>
