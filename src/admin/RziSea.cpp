@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 
 #include "platform/Clock.h"
 #include "widgets/form/CommandButton.h"
-#include "widgets/form/DatePicker.h"
+#include "widgets/form/DateBox.h"
 #include "widgets/form/Forms.h"
 
 LORVAN_FORM(RziSea, Forms::Kind::Dialog)
@@ -49,8 +49,8 @@ RziSea::RziSea() {
   Check3->setObjectName(QStringLiteral("Check3"));
   Frame1 = new QGroupBox(QStringLiteral("从"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  DTPicker1 = namedDatePicker(Frame1, QStringLiteral("DTPicker1"));
-  DTPicker2 = namedDatePicker(Frame1, QStringLiteral("DTPicker2"));
+  DTPicker1 = new DateBox(Frame1, QStringLiteral("DTPicker1"));
+  DTPicker2 = new DateBox(Frame1, QStringLiteral("DTPicker2"));
   auto* range = new QHBoxLayout(Frame1);
   range->addWidget(DTPicker1);
   range->addWidget(new QLabel(QStringLiteral("到"), Frame1));

@@ -5,7 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QGroupBox;
 class QLineEdit;
 
@@ -29,6 +29,6 @@ private:
   QLineEdit* Text3;
   QCheckBox* Check3;
   QGroupBox* Frame1;
-  QDateEdit* DTPicker1;
-  QDateEdit* DTPicker2;
+  DateBox* DTPicker1;
+  DateBox* DTPicker2;
 };

@@ -1,6 +1,6 @@
 #include "admin/Xxedit.h"
 
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +19,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "widgets/form/CommandButton.h"
-#include "widgets/form/DatePicker.h"
+#include "widgets/form/DateBox.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/FormatString.h"
 #include "widgets/form/Forms.h"
@@ -48,7 +48,7 @@ Xxedit::Xxedit() {
   Text4 = new QLineEdit(page);
   Text4->setObjectName(QStringLiteral("Text4"));
   Label5 = caption(page, "Label5", {});
-  DTPicker1 = namedDatePicker(page, QStringLiteral("DTPicker1"));
+  DTPicker1 = new DateBox(page, QStringLiteral("DTPicker1"));
   Text1 = new QPlainTextEdit(page);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text2 = new QLineEdit(page);

@@ -4,7 +4,7 @@
 #include "admin/AdminProtocols.h"
 #include "widgets/form/Form.h"
 
-class QDateEdit;
+class DateBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -37,7 +37,7 @@ private:
   QLabel* Label4;
   QLineEdit* Text4;
   QLabel* Label5;
-  QDateEdit* DTPicker1;
+  DateBox* DTPicker1;
   QPlainTextEdit* Text1;
   QLineEdit* Text2;
   QFrame* Frame1;

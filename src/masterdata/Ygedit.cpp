@@ -3,7 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,10 +69,8 @@ Ygedit::Ygedit() {
     return c;
   };
   auto makeDate = [](const char* name, QWidget* parent) {
-    auto* d = new QDateEdit(kPickerStart, parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto* d = new DateBox(parent, QString::fromLatin1(name), DateBox::Style::Dashes);
+    d->setDate(kPickerStart);
     return d;
   };
 

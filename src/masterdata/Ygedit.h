@@ -9,7 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,7 +42,7 @@ private:
   qlonglong editingId_ = -1;
   QHash<QString, QLineEdit*> lines_;
   QComboBox *Combo1, *Combo2, *Combo3;
-  QDateEdit *DTPicker1, *DTPicker2;
+  DateBox *DTPicker1, *DTPicker2;
   QRadioButton *Option1, *Option2;
   QCheckBox *Check1, *Check2;
   QPlainTextEdit* Text15;

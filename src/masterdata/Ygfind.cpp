@@ -3,7 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,10 +46,8 @@ Ygfind::Ygfind() {
     return c;
   };
   auto makeDate = [this](const char* name) {
-    auto* d = new QDateEdit(QDate(2002, 5, 1), this);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto* d = new DateBox(this, QString::fromLatin1(name), DateBox::Style::Dashes);
+    d->setDate(QDate(2002, 5, 1));
     return d;
   };
   Combo1 = makeCombo("Combo1");

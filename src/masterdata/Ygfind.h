@@ -7,7 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -31,6 +31,6 @@ private:
   QLineEdit *Text1, *Text2;
   QCheckBox* Check1;
   QLabel* dateLabel_;
-  QDateEdit *DTPicker1, *DTPicker2;
+  DateBox *DTPicker1, *DTPicker2;
   QRadioButton *Option1, *Option2;
 };

@@ -1,7 +1,7 @@
 #include "payroll/JGzGL.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QPushButton>
 #include <QTableView>
 

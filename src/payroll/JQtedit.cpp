@@ -1,7 +1,7 @@
 #include "payroll/JQtedit.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,10 +23,7 @@ JQtedit::JQtedit() {
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   Combo1 = payroll::nameCombo(this, "Combo1");
   Combo2 = payroll::nameCombo(this, "Combo2");
-  DTPicker1 = new QDateEdit(this);
-  DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-  DTPicker1->setCalendarPopup(true);
-  DTPicker1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  DTPicker1 = new DateBox(this, QStringLiteral("DTPicker1"));
   Frame1 = new NoticePanel(this, QStringLiteral("Label8"));
 
   auto* top = new QGridLayout;

@@ -10,7 +10,7 @@
 #include "widgets/form/Form.h"
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,7 +42,7 @@ private:
   QPointer<QWidget> list_;
   std::optional<QString> employeesOf_;   // the department whose employees Combo2 lists
   QComboBox *Combo1, *Combo2;
-  QDateEdit* DTPicker1;
+  DateBox* DTPicker1;
   QList<QLineEdit*> A;        // index = box number; 0 unused
   QList<QLabel*> Label1;
   payroll::LineButtons buttons_;   // Command1, 2, 4 and 5

@@ -2,7 +2,7 @@
 #include "widgets/form/ShadowTitle.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,12 +62,8 @@ PayrollListFrame::PayrollListFrame(const QString& caption, const QString& title,
   f.setBold(true);
   QWidget* heading = shadowTitle(this, QStringLiteral("Label1"), QStringLiteral("Label2"), title, f);
 
-  DTPicker1 = named(new QDateEdit(this), "DTPicker1");
-  DTPicker2 = named(new QDateEdit(this), "DTPicker2");
-  for (QDateEdit* d : {DTPicker1, DTPicker2}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  }
+  DTPicker1 = new DateBox(this, QStringLiteral("DTPicker1"));
+  DTPicker2 = new DateBox(this, QStringLiteral("DTPicker2"));
   Combo1 = named(new QComboBox(this), "Combo1");
   Combo2 = named(new QComboBox(this), "Combo2");
   Combo1->setMinimumContentsLength(8);

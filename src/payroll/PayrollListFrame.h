@@ -12,7 +12,7 @@
 #include "widgets/form/Form.h"
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -75,7 +75,7 @@ protected:
 
   void resizeEvent(QResizeEvent* event) override;
 
-  QDateEdit *DTPicker1, *DTPicker2;
+  DateBox *DTPicker1, *DTPicker2;
   QComboBox *Combo1, *Combo2;
   QPushButton* Command4;
   QTableView *MSHFlexGrid1, *MSHFlexGrid2;

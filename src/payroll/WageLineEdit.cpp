@@ -1,7 +1,7 @@
 #include "payroll/WageLineEdit.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,9 +54,7 @@ WageLineEdit::WageLineEdit(PayKind kind) : kind_(kind) {
   Combo4 = combo("Combo4");
   Combo5 = combo("Combo5");
   Combo5->hide();
-  DTPicker1 = wageNamed(new QDateEdit(this), "DTPicker1");
-  DTPicker1->setCalendarPopup(true);
-  DTPicker1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  DTPicker1 = new DateBox(this, QStringLiteral("DTPicker1"));
   Text1 = wageNamed(new QLineEdit(this), "Text1");
   Text2 = wageNamed(new QLineEdit(this), "Text2");
   Text3 = wageNamed(new QLineEdit(this), "Text3");

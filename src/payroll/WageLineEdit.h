@@ -11,7 +11,7 @@
 #include "widgets/form/Form.h"
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 class QPushButton;
 class NoticePanel;
@@ -44,7 +44,7 @@ private:
   QPointer<QObject> list_;
   std::optional<QString> employeesOf_;   // the department whose employees Combo2 lists
   QComboBox *Combo1, *Combo2, *Combo3, *Combo4, *Combo5;
-  QDateEdit* DTPicker1;
+  DateBox* DTPicker1;
   QLineEdit *Text1, *Text2, *Text3;
   payroll::LineButtons buttons_;   // Command1, 2, 4 and 5
   NoticePanel* Frame1;

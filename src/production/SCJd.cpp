@@ -1,7 +1,7 @@
 #include "production/SCJd.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +17,7 @@
 #include "platform/Dialogs.h"
 #include "production/ProgressView.h"
 #include "widgets/form/DataEnvironment.h"
-#include "widgets/form/DatePicker.h"
+#include "widgets/form/DateBox.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
 #include "widgets/report/PeriodShortcutPanel.h"
@@ -72,8 +72,8 @@ SCJd::SCJd() {
   f.setPointSize(16);
   f.setBold(true);
   QWidget* heading = shadowTitle(this, QStringLiteral("Label1"), QStringLiteral("Label2"), QStringLiteral("产品生产进度"), f);
-  DTPicker1 = namedDatePicker(this, QStringLiteral("DTPicker1"));
-  DTPicker2 = namedDatePicker(this, QStringLiteral("DTPicker2"));
+  DTPicker1 = new DateBox(this, QStringLiteral("DTPicker1"));
+  DTPicker2 = new DateBox(this, QStringLiteral("DTPicker2"));
   Combo1 = named(new QComboBox(this), "Combo1");
   Combo1->setMinimumContentsLength(14);
   auto* refresh = named(new QPushButton(QStringLiteral("刷 新"), this), "Command4");

@@ -5,7 +5,7 @@
 #include "widgets/form/Form.h"
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QPushButton;
 class QTreeWidget;
 class PeriodShortcutPanel;
@@ -27,7 +27,7 @@ public:
 
 private:
   bool fillTree();   // false: told
-  QDateEdit *DTPicker1, *DTPicker2;
+  DateBox *DTPicker1, *DTPicker2;
   QComboBox* Combo1;
   QTreeWidget *MSHFlexGrid1, *MSHFlexGrid3;
   PeriodShortcutPanel* panel_;

@@ -1,7 +1,7 @@
 #include "reports/YewuDH.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +23,7 @@
 #include "shell/ModuleRights.h"
 #include "shell/OpenDocument.h"
 #include "widgets/form/CommandButton.h"
-#include "widgets/form/DatePicker.h"
+#include "widgets/form/DateBox.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/FormatString.h"
@@ -151,8 +151,8 @@ YewuDH::YewuDH() {
                     QStringLiteral("用料计划"), QStringLiteral("产品完工")});
   Text3 = new QLineEdit(this);
   Text3->setObjectName(QStringLiteral("Text3"));
-  DTPicker3 = namedDatePicker(this, QStringLiteral("DTPicker3"));
-  DTPicker2 = namedDatePicker(this, QStringLiteral("DTPicker2"));
+  DTPicker3 = new DateBox(this, QStringLiteral("DTPicker3"));
+  DTPicker2 = new DateBox(this, QStringLiteral("DTPicker2"));
   Combo2 = combo(this, "Combo2", false);
   Combo2->addItems({QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">="),
                     QStringLiteral("<=")});
@@ -298,7 +298,7 @@ void YewuDH::Text4_Change() {
     setCondition(3, QStringLiteral("单据金额") + op + amount, journal::amountCondition(op, amount));
 }
 
-void YewuDH::DTPicker_Change(QDateEdit* changed) {
+void YewuDH::DTPicker_Change(DateBox* changed) {
   if (changed->date() > Clock::today()) {
     changed->setDate(Clock::today());
     return;

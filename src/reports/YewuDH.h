@@ -10,7 +10,7 @@
 
 class QComboBox;
 class QDate;
-class QDateEdit;
+class DateBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -54,7 +54,7 @@ public:
   void Combo4_Click();
   void Combo5_Click();
   void Combo6_Click();
-  void DTPicker_Change(QDateEdit* changed);
+  void DTPicker_Change(DateBox* changed);
   void Command1_Click();   // " 确 定"
   void MSHFlexGrid1_Click(const QModelIndex& index);
   void Command5_Click();   // "显 示"
@@ -81,8 +81,8 @@ private:
   QList<QGroupBox*> Frame2;
   QComboBox* Combo1;
   QLineEdit* Text3;
-  QDateEdit* DTPicker3;
-  QDateEdit* DTPicker2;
+  DateBox* DTPicker3;
+  DateBox* DTPicker2;
   QComboBox* Combo2;
   QLineEdit* Text4;
   QComboBox* Combo3;

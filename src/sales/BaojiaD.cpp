@@ -1,7 +1,7 @@
 #include "sales/BaojiaD.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,7 +85,7 @@ BaojiaD::BaojiaD() : settings_(lineSettings()) {
   header->addWidget(Label2, 0, 0);
   header->addWidget(customer, 0, 1);
   header->addWidget(controls::label(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
-  DTPicker1 = docs::datePicker(this);
+  DTPicker1 = new DateBox(this, QStringLiteral("DTPicker1"));
   header->addWidget(DTPicker1, 0, 3);
   Label7 = controls::label(this, QStringLiteral("Label7"), QStringLiteral("业务员:"));
   Combo3 = new QComboBox(this);

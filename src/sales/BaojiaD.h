@@ -13,7 +13,7 @@ namespace docs {
 class DocumentKeys;
 }
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,7 +51,7 @@ private:
   docs::DocumentKeys* keys_ = nullptr;
   QComboBox *Combo1 = nullptr, *Combo3 = nullptr;
   QLineEdit *Text3 = nullptr, *Text5 = nullptr;
-  QDateEdit* DTPicker1 = nullptr;
+  DateBox* DTPicker1 = nullptr;
   QTableWidget* MSHFlexGrid1 = nullptr;
   QLabel *Label2 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *C_jine = nullptr;
   QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command5 = nullptr, *Label11 = nullptr;

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -121,12 +121,8 @@ gonguJH::gonguJH() {
   Option9->setChecked(true);
   Frame3->hide();
   Frame4 = frame("Frame4", QStringLiteral("日期从"));
-  DTPicker1 = named(new QDateEdit(Frame4), "DTPicker1");
-  DTPicker2 = named(new QDateEdit(Frame4), "DTPicker2");
-  for (QDateEdit* d : {DTPicker1, DTPicker2}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  }
+  DTPicker1 = new DateBox(Frame4, QStringLiteral("DTPicker1"));
+  DTPicker2 = new DateBox(Frame4, QStringLiteral("DTPicker2"));
   Frame4->layout()->addWidget(DTPicker1);
   Frame4->layout()->addWidget(new QLabel(QStringLiteral("到"), Frame4));
   Frame4->layout()->addWidget(DTPicker2);

@@ -9,7 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -64,6 +64,6 @@ private:
   QGroupBox *Frame1, *Frame2, *Frame3, *Frame4;
   QRadioButton *Option1, *Option2, *Option3, *Option4, *Option5, *Option6, *Option7, *Option8, *Option9;
   QCheckBox *Check1, *Check2, *Check3;
-  QDateEdit *DTPicker1, *DTPicker2;
+  DateBox *DTPicker1, *DTPicker2;
   QPushButton *Command1, *Command2, *Command3;
 };

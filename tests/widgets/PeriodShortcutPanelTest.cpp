@@ -2,12 +2,12 @@
 // trigger and closing over the surfaces its host names, and one rebuild per choice.
 #include <QtTest>
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "platform/Clock.h"
+#include "widgets/form/DateBox.h"
 #include "widgets/report/PeriodShortcutPanel.h"
 
 namespace {
@@ -52,8 +52,10 @@ private slots:
     QFETCH(QDate, to);
     Clock::setFixed(QDateTime(today, QTime(23, 59)));
     QWidget host;
-    auto* a = new QDateEdit(QDate(2000, 1, 1), &host);
-    auto* b = new QDateEdit(QDate(2000, 1, 1), &host);
+    auto* a = new DateBox(&host, QStringLiteral("DTPicker1"));
+    auto* b = new DateBox(&host, QStringLiteral("DTPicker2"));
+    a->setDate(QDate(2000, 1, 1));
+    b->setDate(QDate(2000, 1, 1));
     int rebuilds = 0;
     QDate seenFrom, seenTo;
     PeriodShortcutPanel panel(&host, a, b, [&] {
@@ -74,8 +76,8 @@ private slots:
   void popupOpensUnderItsTriggerAndClosesOverTheHostsSurfaces() {
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
-    auto* a = new QDateEdit(&host);
-    auto* b = new QDateEdit(&host);
+    auto* a = new DateBox(&host, QStringLiteral("DTPicker1"));
+    auto* b = new DateBox(&host, QStringLiteral("DTPicker2"));
     auto* grid = new QLabel(QStringLiteral("grid"), &host);
     auto* other = new QLabel(QStringLiteral("other"), &host);
     int rebuilds = 0;

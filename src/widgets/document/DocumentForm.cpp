@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <algorithm>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -135,7 +135,7 @@ void DocumentForm::buildFrame() {
   header->setColumnStretch(1, 1);
   header->setColumnStretch(3, 1);
   header->addWidget(caption(this, QStringLiteral("rq"), settings_.dateCaption), 0, 2);
-  DTPicker1 = datePicker(this);
+  DTPicker1 = new DateBox(this, QStringLiteral("DTPicker1"));
   header->addWidget(DTPicker1, 0, 3);
   connect(DTPicker1, &QDateEdit::dateChanged, this, &DocumentForm::DTPicker1_Change);
 

@@ -26,7 +26,7 @@
 
 class ChoiceField;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -210,7 +210,7 @@ protected:
   QLineEdit* Text3 = nullptr;     // the chosen partner
   QComboBox* Combo3 = nullptr;    // salesman
   QComboBox* unitCombo = nullptr; // counting unit
-  QDateEdit* DTPicker1 = nullptr;
+  DateBox* DTPicker1 = nullptr;
   QLineEdit* Text1 = nullptr;
   QTableWidget* MSHFlexGrid1 = nullptr;
   QLabel* Label6 = nullptr;   // the total's caption

@@ -1,7 +1,7 @@
 #include "widgets/document/DocumentFrame.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QHBoxLayout>
@@ -108,14 +108,6 @@ QLabel* titleLabel(QWidget* form, const QString& text) {
   l->setFont(big);
   l->setAlignment(Qt::AlignCenter);
   return l;
-}
-
-QDateEdit* datePicker(QWidget* form) {
-  auto* d = new QDateEdit(form);
-  d->setObjectName(QStringLiteral("DTPicker1"));
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  return d;
 }
 
 void closeFrame(QWidget* form) {

@@ -12,7 +12,7 @@
 
 class QBoxLayout;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -46,16 +46,15 @@ bool readLines(const LineBuffer& buffer, QList<Line>& shown, QString* failure = 
 // A button of the form's button row, named as the control it is.
 QPushButton* addButton(QWidget* form, QBoxLayout* row, const QString& name, const QString& text);
 
-// The document's title (Label1) and its date picker (DTPicker1, "yyyy/MM/dd").
+// The document's title (Label1).
 QLabel* titleLabel(QWidget* form, const QString& text);
-QDateEdit* datePicker(QWidget* form);
 // Closes the form as its close box would: its MDI frame when it has one.
 void closeFrame(QWidget* form);
 
 // A window's date picker and number box as its numbered-document controller sees them.
 class DatedPage : public NumberedDocument::Page {
 protected:
-  void showDateAndNumberIn(QDateEdit* date, QLineEdit* number) {
+  void showDateAndNumberIn(DateBox* date, QLineEdit* number) {
     date_ = date;
     number_ = number;
   }
@@ -65,7 +64,7 @@ protected:
   void showPlace(const QDate& date, const QString& number) override;
 
 private:
-  QDateEdit* date_ = nullptr;
+  DateBox* date_ = nullptr;
   QLineEdit* number_ = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -119,8 +119,7 @@ QWidget* makeValueWidget(QWidget* form, const HeaderField& f) {
       return box;
     }
     case FieldKind::Date: {
-      QDateEdit* d = datePicker(form);
-      d->setObjectName(f.comboName);
+      auto* d = new DateBox(form, f.comboName);
       d->setDate(Clock::today());
       return d;
     }
@@ -142,7 +141,7 @@ QVariant valueOf(const HeaderField& f, QWidget* w) {
     case FieldKind::Text:
       return static_cast<QLineEdit*>(w)->text();
     case FieldKind::Date:
-      return static_cast<QDateEdit*>(w)->date();
+      return static_cast<DateBox*>(w)->date();
     case FieldKind::Check:
       return static_cast<QCheckBox*>(w)->isChecked();
     case FieldKind::Note:
@@ -163,7 +162,7 @@ void showStored(const HeaderField& f, QWidget* w, const QString& stored) {
         static_cast<QLineEdit*>(w)->setText(f.trimmedOnLoad ? stored.trimmed() : stored);
       break;
     case FieldKind::Date:
-      static_cast<QDateEdit*>(w)->setDate(QDate::fromString(stored.trimmed(), QStringLiteral("yyyy/MM/dd")));
+      static_cast<DateBox*>(w)->setDate(QDate::fromString(stored.trimmed(), QStringLiteral("yyyy/MM/dd")));
       break;
     case FieldKind::Check:
       static_cast<QCheckBox*>(w)->setChecked(stored.trimmed().toInt() != 0);
@@ -182,7 +181,7 @@ void clearValue(const HeaderField& f, QWidget* w) {
       static_cast<QLineEdit*>(w)->clear();
       break;
     case FieldKind::Date:
-      static_cast<QDateEdit*>(w)->setDate(Clock::today());
+      static_cast<DateBox*>(w)->setDate(Clock::today());
       break;
     case FieldKind::Check:
       static_cast<QCheckBox*>(w)->setChecked(false);

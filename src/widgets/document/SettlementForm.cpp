@@ -1,7 +1,7 @@
 #include "widgets/document/SettlementForm.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -202,7 +202,7 @@ void SettlementForm::build() {
     if (f.column != 0 || f.row > 1) continue;
     if (f.row == 0) {
       header->addWidget(controls::label(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);
-      DTPicker1 = docs::datePicker(this);
+      DTPicker1 = new DateBox(this, QStringLiteral("DTPicker1"));
       header->addWidget(DTPicker1, 0, 3);
     } else {
       header->addWidget(controls::label(this, QStringLiteral("Label5"), QStringLiteral("　　  　单　　号")), 1, 2);

@@ -24,7 +24,7 @@
 
 class ChoiceField;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -101,7 +101,7 @@ protected:
   QLabel* Label1 = nullptr;
   QComboBox *Combo1 = nullptr, *Combo3 = nullptr;
   QLineEdit* Text1 = nullptr;
-  QDateEdit* DTPicker1 = nullptr;
+  DateBox* DTPicker1 = nullptr;
   QTableView* MSHFlexGrid1 = nullptr;
   QLabel *C_jine = nullptr, *C_j = nullptr, *C_j1 = nullptr, *C_j2 = nullptr, *C_j3 = nullptr;
   QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command4 = nullptr, *Command5 = nullptr;

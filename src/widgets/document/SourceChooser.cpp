@@ -1,6 +1,6 @@
 #include "widgets/document/SourceChooser.h"
 
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -58,16 +58,11 @@ SourceChooser::SourceChooser(ChooserSettings settings) : settings_(std::move(set
   auto* dates = new QHBoxLayout;
   auto* l1 = new QLabel(QStringLiteral("单据时间从："), this);
   l1->setObjectName(QStringLiteral("Label1"));
-  DTPicker1 = new QDateEdit(settings_.periodStart, this);
-  DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+  DTPicker1 = new DateBox(this, QStringLiteral("DTPicker1"));
+  DTPicker1->setDate(settings_.periodStart);
   auto* l2 = new QLabel(QStringLiteral("至"), this);
   l2->setObjectName(QStringLiteral("Label2"));
-  DTPicker2 = new QDateEdit(this);
-  DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
-  for (QDateEdit* d : {DTPicker1, DTPicker2}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  }
+  DTPicker2 = new DateBox(this, QStringLiteral("DTPicker2"));
   Command1 = new QPushButton(QStringLiteral("刷新"), this);
   Command1->setObjectName(QStringLiteral("Command1"));
   dates->addWidget(l1);

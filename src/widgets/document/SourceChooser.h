@@ -14,7 +14,7 @@
 #include "core/Protocols.h"
 #include "widgets/form/Form.h"
 
-class QDateEdit;
+class DateBox;
 class QPushButton;
 class QTableView;
 class QueryModel;
@@ -93,7 +93,7 @@ private:
   void showColumns(QTableView* view, QueryModel* model, const QList<ShownColumn>& shown);
 
   ChooserSettings settings_;
-  QDateEdit *DTPicker1 = nullptr, *DTPicker2 = nullptr;
+  DateBox *DTPicker1 = nullptr, *DTPicker2 = nullptr;
   QTableView *MSHFlexGrid1 = nullptr, *MSHFlexGrid2 = nullptr;
   QueryModel *list_ = nullptr, *lines_ = nullptr;
   QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command5 = nullptr;

@@ -2,7 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -196,9 +196,9 @@ private:
 // Enter in a period's date box: the typed date counts, the owner refreshes, and the focus moves on.
 class PeriodKeys : public QObject {
 public:
-  PeriodKeys(QDateEdit* from, QDateEdit* to, std::function<void()> refresh, QWidget* after)
+  PeriodKeys(DateBox* from, DateBox* to, std::function<void()> refresh, QWidget* after)
       : QObject(from), from_(from), to_(to), refresh_(std::move(refresh)), after_(after) {
-    for (QDateEdit* box : {from, to}) {
+    for (DateBox* box : {from, to}) {
       box->installEventFilter(this);
       if (auto* text = box->findChild<QLineEdit*>()) text->installEventFilter(this);
     }
@@ -209,9 +209,9 @@ protected:
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier)) return false;
-    QDateEdit* box = watched == from_ || watched->parent() == from_ ? from_.data() : to_.data();
+    DateBox* box = watched == from_ || watched->parent() == from_ ? from_.data() : to_.data();
     if (!box) return false;
-    box->interpretText();
+    box->take();
     QPointer<QWidget> next = box == from_ ? static_cast<QWidget*>(to_.data()) : after_.data();
     if (refresh_) refresh_();
     if (next && next->isVisible() && next->isEnabled()) next->setFocus(Qt::TabFocusReason);
@@ -219,7 +219,7 @@ protected:
   }
 
 private:
-  QPointer<QDateEdit> from_, to_;
+  QPointer<DateBox> from_, to_;
   std::function<void()> refresh_;
   QPointer<QWidget> after_;
 };
@@ -244,7 +244,7 @@ void install(QWidget* window, bool dialog) {
   for (QWidget* w : window->findChildren<QWidget*>()) tabLeaves(w);
 }
 
-void periodEnter(QDateEdit* from, QDateEdit* to, std::function<void()> refresh, QWidget* after) {
+void periodEnter(DateBox* from, DateBox* to, std::function<void()> refresh, QWidget* after) {
   new PeriodKeys(from, to, std::move(refresh), after);
 }
 

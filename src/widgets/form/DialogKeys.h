@@ -21,7 +21,7 @@
 #include <functional>
 
 class QAbstractItemView;
-class QDateEdit;
+class DateBox;
 class QWidget;
 class QPushButton;
 
@@ -37,5 +37,5 @@ void confirmOnDoubleClick(QAbstractItemView* list);
 // A period's two date boxes: Enter in either takes the date typed and runs `refresh` by the dates
 // shown, then moves on, from `from` to `to` and from `to` to `after` (when given). Every window with
 // a period says so, so Enter there does the same everywhere.
-void periodEnter(QDateEdit* from, QDateEdit* to, std::function<void()> refresh, QWidget* after = nullptr);
+void periodEnter(DateBox* from, DateBox* to, std::function<void()> refresh, QWidget* after = nullptr);
 }  // namespace dialogkeys

@@ -1,6 +1,6 @@
 #include "widgets/report/PeriodShortcutPanel.h"
 
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -49,7 +49,7 @@ Period PeriodShortcutPanel::periodFor(Shortcut s, const QDate& today) {
   return {today, today};
 }
 
-PeriodShortcutPanel::PeriodShortcutPanel(QWidget* host, QDateEdit* from, QDateEdit* to, std::function<void()> refresh,
+PeriodShortcutPanel::PeriodShortcutPanel(QWidget* host, DateBox* from, DateBox* to, std::function<void()> refresh,
                                          bool clickOpens)
     : QObject(host), host_(host), from_(from), to_(to), refresh_(std::move(refresh)), clickOpens_(clickOpens) {
   label6_ = new QLabel(QStringLiteral("时段选择"), host);

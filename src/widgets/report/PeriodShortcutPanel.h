@@ -7,7 +7,7 @@
 #include <QObject>
 #include <functional>
 
-class QDateEdit;
+class DateBox;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -24,7 +24,7 @@ public:
   // The panel's controls are made on `host`: the trigger `Label6` (placed by the host) and the
   // hidden pop-up `Frame3` with `Label9`, `Label10`, `Label7`, `Label11` to `Label13`, `Label8`,
   // `Label14`. `clickOpens`: a click on the trigger opens it too, not only pointing at it.
-  PeriodShortcutPanel(QWidget* host, QDateEdit* from, QDateEdit* to, std::function<void()> refresh,
+  PeriodShortcutPanel(QWidget* host, DateBox* from, DateBox* to, std::function<void()> refresh,
                       bool clickOpens = true);
 
   QLabel* trigger() const { return label6_; }
@@ -44,7 +44,7 @@ protected:
 
 private:
   QWidget* host_;
-  QDateEdit *from_, *to_;
+  DateBox *from_, *to_;
   std::function<void()> refresh_;
   bool clickOpens_;
   QLabel* label6_;

@@ -1,6 +1,6 @@
 #include "widgets/report/ReportClosings.h"
 
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,10 +30,7 @@ ReportClosingsView::ReportClosingsView(ReportWindow& window, ReportClosings clos
     : ReportPart(window), closings_(std::move(closings)) {
   auto* row = new QHBoxLayout;
   row->addWidget(closingsLabel(&window, QStringLiteral("Label5"), QStringLiteral("以前月报表")));
-  DTPicker1 = new QDateEdit(&window);
-  DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-  DTPicker1->setCalendarPopup(true);
-  DTPicker1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  DTPicker1 = new DateBox(&window, QStringLiteral("DTPicker1"));
   DTPicker1->setDate(Clock::today());
   row->addWidget(DTPicker1);
   auto* show = new QPushButton(QStringLiteral("显示"), &window);

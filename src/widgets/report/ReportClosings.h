@@ -9,7 +9,7 @@
 
 #include "widgets/report/ReportPart.h"
 
-class QDateEdit;
+class DateBox;
 class QLabel;
 
 struct ReportClosings {
@@ -38,7 +38,7 @@ public:
 private:
   void setShowing(bool on);
   ReportClosings closings_;
-  QDateEdit* DTPicker1;
+  DateBox* DTPicker1;
   QLabel *Label3, *Label4;
   QTableView* grid2_;
   QueryModel* rows_;

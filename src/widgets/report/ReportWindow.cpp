@@ -1,7 +1,7 @@
 #include "widgets/report/ReportWindow.h"
 #include "widgets/form/ShadowTitle.h"
 
-#include <QDateEdit>
+#include "widgets/form/DateBox.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -79,14 +79,8 @@ ReportWindow::ReportWindow(ReportSpec def) : def_(std::move(def)), opener_(docum
   auto* filters = filterRow_ = new QHBoxLayout;
   band_ = new ReportFilterBand(*this, def_.filters, filters);
   const bool period = band_->hasPeriod();
-  DTPicker1 = new QDateEdit(this);
-  DTPicker2 = new QDateEdit(this);
-  DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-  DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
-  for (QDateEdit* d : {DTPicker1, DTPicker2}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  }
+  DTPicker1 = new DateBox(this, QStringLiteral("DTPicker1"));
+  DTPicker2 = new DateBox(this, QStringLiteral("DTPicker2"));
   auto* refresh = new QPushButton(def_.queryCaption.isEmpty() ? QStringLiteral("刷 新") : def_.queryCaption, this);
   connect(refresh, &QPushButton::clicked, this, [this] { Command4_Click(); });
   panel_ = new PeriodShortcutPanel(this, DTPicker1, DTPicker2, [this] { Command4_Click(); }, def_.panelClickOpens);

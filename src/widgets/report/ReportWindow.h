@@ -18,7 +18,7 @@
 #include "widgets/form/Form.h"
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
@@ -289,7 +289,7 @@ private:
 
   ReportSpec def_;
   QVBoxLayout* main_;
-  QDateEdit *DTPicker1, *DTPicker2;
+  DateBox *DTPicker1, *DTPicker2;
   PeriodShortcutPanel* panel_;
   bool period_ = false;              // the report has a period filter
   QLabel* info_ = nullptr;
