@@ -141,7 +141,9 @@ void DateBox::holdIfWhole() {
   if (!r.whole || !r.date.isValid() || r.date < minimumDate() || r.date > maximumDate()) return;
   if (r.date != date()) {
     setDate(r.date);
-    if (date() != r.date) {   // the form put another date in its place: that one stands
+    // The form put another date in its place, or the box was left while the form heard of it:
+    // the date held stands.
+    if (!typing_ || date() != r.date) {
       typing_.reset();
       return;
     }
