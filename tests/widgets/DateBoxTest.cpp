@@ -108,6 +108,18 @@ private slots:
     QCOMPARE(w.box->date(), QDate(2026, 1, 5));
     QCOMPARE(w.box->text(), QStringLiteral("2026/01/05"));
   }
+
+  // A form that answers a typed date by moving the focus on (a message, another box) ends the
+  // typing with the date held.
+  void aFormMovingTheFocusOnEndsTheTyping() {
+    Window w(false, kHeld);
+    QObject::connect(w.box, &QDateEdit::dateChanged, w.after, [&w] { w.after->setFocus(); });
+    QVERIFY(w.tabIn(false));
+    keys(QStringLiteral("2026/1/5"));
+    QCOMPARE(focus(), w.after);
+    QCOMPARE(w.box->date(), QDate(2026, 1, 5));
+    QCOMPARE(w.box->text(), QStringLiteral("2026/01/05"));
+  }
 };
 
 QTEST_MAIN(DateBoxTest)
