@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "widgets/form/ChoiceField.h"
 #include "widgets/form/DataEnvironment.h"
 #include "widgets/document/DocumentFrame.h"
 #include "widgets/document/DocumentKeys.h"
@@ -70,18 +71,10 @@ BaojiaD::BaojiaD() : settings_(lineSettings()) {
   header->setColumnStretch(1, 1);
   header->setColumnStretch(3, 1);
   Label2 = controls::label(this, QStringLiteral("Label2"), QStringLiteral("客户:"));
-  // The customer is typed in its box, the list beside it only picks: the box is the cell's control.
-  auto* customer = new QWidget(this);
-  Text3 = new QLineEdit(customer);
-  Text3->setObjectName(QStringLiteral("Text3"));
-  Combo1 = new QComboBox(customer);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-  Combo1->setFixedWidth(24);   // only its button shows beside the customer box
-  auto* customerRow = new QHBoxLayout(customer);
-  customerRow->setContentsMargins(0, 0, 0, 0);
-  customerRow->setSpacing(0);
-  customerRow->addWidget(Text3, 1);
-  customerRow->addWidget(Combo1);
+  // The customer is typed in its box or chosen from the list under it, by keys as in any document.
+  auto* customer = new ChoiceField(this, QStringLiteral("Combo1"), QStringLiteral("Text3"), true);
+  Text3 = customer->box();
+  Combo1 = customer->combo();
   header->addWidget(Label2, 0, 0);
   header->addWidget(customer, 0, 1);
   header->addWidget(controls::label(this, QStringLiteral("rq"), QStringLiteral("　　　日　　期")), 0, 2);

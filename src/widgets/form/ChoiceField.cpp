@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "widgets/form/Keys.h"
+
 namespace {
 
 constexpr int kArrowWidth = 22;   // the list's drop-down button beside the box
@@ -102,6 +104,11 @@ void ChoiceField::choose(int step) {
 void ChoiceField::openList() {
   combo_->setFocus(Qt::MouseFocusReason);
   combo_->showPopup();
+  // An empty list shows nothing, so no close gives the focus back: it goes back at once.
+  if (typeable_ && !combo_->view()->isVisible()) {
+    box_->setFocus(Qt::OtherFocusReason);
+    keys::listShowedNothing(box_);
+  }
 }
 
 bool ChoiceField::eventFilter(QObject* watched, QEvent* event) {

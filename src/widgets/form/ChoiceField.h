@@ -3,7 +3,7 @@
 // laid over it that shows the choice while the list's arrow stays visible. A box that only shows
 // the choice is read-only and a click anywhere on it opens the list; a box that can also be typed
 // into completes from the list, opens it from its arrow (or F4, Alt+Down), takes the focus back
-// when the list closes, chooses the next or the previous entry of the list by Down and Up, and is
+// when the list closes (at once when it has nothing to show), chooses the next or the previous entry of the list by Down and Up, and is
 // read-only only while a saved document is shown.
 #include <QWidget>
 #include <functional>

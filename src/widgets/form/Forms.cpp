@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "widgets/form/ColumnWidths.h"
+#include "widgets/form/Keys.h"
 #include "widgets/form/DialogKeys.h"
 #include "widgets/form/Form.h"
 
@@ -442,6 +443,7 @@ QWidget* load(const QString& formName) {
     adopt(w);
     w->installEventFilter(new Placer(w, kind));
   }
+  keys::answerListKeys();   // every list box of every window answers its arrows alike
   // Escape and Enter alike in every dialog, and in any window that has a button to cancel with;
   // a window made with a key filter of its own (a document window) is walked by that one alone.
   if (kind != Kind::Window) dialogkeys::install(w, kind == Kind::Dialog);

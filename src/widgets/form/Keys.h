@@ -9,6 +9,11 @@
 // - Enter on a list of rows takes its row;
 // - on any other control (a tab bar, its scroll arrows, a header, a label) Enter never confirms:
 //   it moves on to the next box, or does nothing.
+// - a list box (a combo box) answers its arrows from what it shows: Down and Up in a closed
+//   editable list move from the entry its text shows, and a text that shows none of its entries
+//   stands before the first, so Down chooses the first entry however many the list holds; F4 and
+//   Alt+Down open the focused list, not a window of the menu; a list asked open with nothing to show
+//   leaves the focus in its box, and the Escape that would close it closes nothing else.
 // A window is walked by one key filter, a WindowKeys: whichever is made first on a window keeps it.
 #include <QObject>
 
@@ -37,6 +42,12 @@ bool pressButton(QWidget* focus);
 QWidget* nextBox(QWidget* window, QWidget* from, bool ticks = true);
 // The focus goes to `box` as Tab gives it (a box's text is selected to type over).
 void focusBox(QWidget* box);
+
+// The list boxes of every window answer as above: installed once for the whole application.
+void answerListKeys();
+// `box` asked its list open and the list had nothing to show: the next key there, if Escape, is
+// taken, as it would have closed the list.
+void listShowedNothing(QWidget* box);
 
 // The key filter that walks one window. Made as a child of the window, it installs itself there.
 class WindowKeys : public QObject {
