@@ -62,6 +62,20 @@ bool inGrid(QWidget* w) {
   return focus() && (focus() == grid || grid->isAncestorOf(focus()));
 }
 
+// Opens `form` and fills its lines by keys: Enter walks the header into them, then each text is
+// typed and entered in the cell the focus is in.
+QWidget* typeLines(const QString& form, const QStringList& cells) {
+  QWidget* w = Forms::show(form);
+  settle();
+  for (int i = 0; i < 12 && !inGrid(w); ++i) press(Qt::Key_Return);
+  if (!inGrid(w)) return w;
+  for (const QString& typed : cells) {
+    typeKeys(typed);
+    press(Qt::Key_Return);
+  }
+  return w;
+}
+
 // Gives a box its value by keys: a list by Down until it shows the value, a box by typing it.
 void give(const QString& value) {
   if (auto* list = qobject_cast<QComboBox*>(testing::boxOf(focus())); list && !list->isEditable()) {
@@ -310,14 +324,8 @@ private slots:
     QFETCH(QString, form);
     QFETCH(QStringList, cells);
     LoggedIn fx;
-    QWidget* w = Forms::show(form);
-    settle();
-    for (int i = 0; i < 12 && !inGrid(w); ++i) press(Qt::Key_Return);
+    QWidget* w = typeLines(form, cells);
     QVERIFY(inGrid(w));
-    for (const QString& typed : cells) {
-      typeKeys(typed);
-      press(Qt::Key_Return);
-    }
     QAbstractItemView* grid = gridOf(w);
     const int first = docs::edgeColumn(grid, +1);
     int last = first;   // the remark: the last cell typed in
@@ -337,19 +345,73 @@ private slots:
   // blank line under it is not walked.
   void tabLeavesAfterTheLastFilledLine() {
     LoggedIn fx;
-    QWidget* w = Forms::show(QStringLiteral("shouhuo"));
-    settle();
-    for (int i = 0; i < 12 && !inGrid(w); ++i) press(Qt::Key_Return);
-    for (const char* typed : {"M1", "", "5", "12"}) {
-      typeKeys(QString::fromLatin1(typed));
-      press(Qt::Key_Return);
-    }
+    QWidget* w = typeLines(QStringLiteral("shouhuo"), {"M1", "", "5", "12"});
     QAbstractItemView* grid = gridOf(w);
     for (int i = 0; i < grid->model()->columnCount() && inGrid(w); ++i) {
       QCOMPARE(grid->currentIndex().row(), 0);
       press(Qt::Key_Tab);
     }
     QCOMPARE(focusName(), QStringLiteral("Command2"));   // 选择
+  }
+
+  // The blank line that Enter from a line's last cell reaches (or the first, when nothing is typed)
+  // is no stop of Tab: Tab from it goes straight to 选择 and changes no line. Shift+Tab from the
+  // buttons comes back to it, and from it to the last cell of the line above, or to the header.
+  void tabLeavesABlankLineReachedByEnter_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("cells");   // typed before each Enter, the last in the last typed cell
+    QTest::addColumn<int>("filled");          // the lines they fill
+    QTest::newRow("采购收货") << "shouhuo" << QStringList{"M1", "", "5", "12", "ok"} << 1;
+    QTest::newRow("采购收货, two lines") << "shouhuo" << QStringList{"M1", "", "5", "12", "", "M2", "", "3", "1.5", ""} << 2;
+    QTest::newRow("采购收货, nothing typed") << "shouhuo" << QStringList{} << 0;
+    QTest::newRow("报价单") << "BaojiaD" << QStringList{"P1", "480", "2"} << 1;
+    QTest::newRow("报价单, nothing typed") << "BaojiaD" << QStringList{} << 0;
+  }
+  void tabLeavesABlankLineReachedByEnter() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, cells);
+    QFETCH(int, filled);
+    LoggedIn fx;
+    QWidget* w = typeLines(form, cells);
+    QVERIFY(inGrid(w));
+    QAbstractItemView* grid = gridOf(w);
+    const QAbstractItemModel* m = grid->model();
+    const int code = docs::edgeColumn(grid, +1);
+    const auto lines = [m] {
+      QStringList all;
+      for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList line;
+        for (int c = 0; c < m->columnCount(); ++c) line << m->index(r, c).data().toString();
+        all << line.join('|');
+      }
+      return all;
+    };
+    QVERIFY2(filled == 0 || !m->index(filled - 1, code).data().toString().isEmpty(), "the lines were not filled");
+    QVERIFY2(m->index(filled, code).data().toString().isEmpty(), "the line reached is not blank");
+    QCOMPARE(grid->currentIndex().row(), filled);
+    QCOMPARE(grid->currentIndex().column(), code);
+    const QStringList before = lines();
+    for (int i = 0; i < 3 && inGrid(w); ++i) press(Qt::Key_Tab);
+    QVERIFY2(qobject_cast<QPushButton*>(focus()) && w->isAncestorOf(focus()), qPrintable("Tab from the blank line went to " + focusName()));
+    QCOMPARE(focusName(), QStringLiteral("Command2"));   // 选择
+    QCOMPARE(lines(), before);
+    QVERIFY2(fx.driver.messages.isEmpty(), qPrintable(fx.driver.texts().join(" | ")));
+
+    press(Qt::Key_Backtab);
+    QVERIFY(inGrid(w));
+    QCOMPARE(grid->currentIndex().row(), filled);
+    press(Qt::Key_Backtab);
+    if (filled == 0) {
+      QVERIFY2(!inGrid(w) && !qobject_cast<QPushButton*>(focus()) && w->isAncestorOf(focus()),
+               qPrintable("Shift+Tab from the blank first line went to " + focusName()));
+      return;
+    }
+    QVERIFY(inGrid(w));
+    QCOMPARE(grid->currentIndex().row(), filled - 1);
+    QCOMPARE(grid->currentIndex().column(), docs::edgeColumn(grid, -1));
+    press(Qt::Key_Tab);
+    QCOMPARE(focusName(), QStringLiteral("Command2"));
+    QCOMPARE(lines(), before);
   }
 
   // The warehouse boxes by keys: Down and Up choose from the list, F4 opens it and a choice there
