@@ -168,6 +168,52 @@ private slots:
     QVERIFY(fx.driver.messages.isEmpty());
   }
 
+  // In the goods chooser of 采购收货 a plain Enter in the category lists that category's goods (of
+  // the attributes ticked: raw materials); Shift+Enter is no Enter, whether the category typed is
+  // an entry of the list or not: the goods listed by the code typed before stay.
+  void goodsCategoryListsOnPlainEnterOnly_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QStringList>("listed");   // the goods codes listed after the key
+    const QStringList codeTyped{"M2"};
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << "五金" << QStringList{"M1", "M2"};
+    QTest::newRow("keypad Enter, a sub-category") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "紧固件" << QStringList{};
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "五金" << codeTyped;
+    QTest::newRow("Shift+Enter, a sub-category") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "紧固件" << codeTyped;
+    QTest::newRow("Shift+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier) << "五金" << codeTyped;
+  }
+  void goodsCategoryListsOnPlainEnterOnly() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, category);
+    QFETCH(QStringList, listed);
+    LoggedIn fx;
+    QWidget* receipt = Forms::show(QStringLiteral("shouhuo"));
+    settle();
+    testing::control(receipt, QStringLiteral("Command2"))->setFocus(Qt::TabFocusReason);   // 选择
+    press(Qt::Key_Return);
+    QPointer<QWidget> chooser = Forms::find(QStringLiteral("xianzehp"));
+    QVERIFY(chooser && chooser->isVisible());
+    auto* list = testing::control<QTableView>(chooser, QStringLiteral("MSHFlexGrid1"));
+    const auto shown = [list] {
+      QStringList codes;
+      if (list->isVisible())
+        for (int r = 0; r < list->model()->rowCount(); ++r) codes << list->model()->index(r, 0).data().toString().trimmed();
+      return codes;
+    };
+    testing::control(chooser, QStringLiteral("Text1"))->setFocus(Qt::TabFocusReason);
+    typeText(QStringLiteral("M2"));   // lists the goods from that code on
+    QCOMPARE(shown(), QStringList{"M2"});
+    testing::control(chooser, QStringLiteral("Combo1"))->setFocus(Qt::TabFocusReason);
+    typeText(category);
+    QTest::keyClick(focus(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    settle();
+    QCOMPARE(shown(), listed);
+    QVERIFY(chooser && chooser->isVisible());
+    QVERIFY(fx.driver.messages.isEmpty());
+  }
+
   // New goods by keys alone: Enter walks every box, the last stores the goods, and the focus
   // waits in 货品编码 for the next, whose code and boxes are typed and stored the same way.
   void goodsDialogWalksEveryBoxAndWaitsInTheCode() {
