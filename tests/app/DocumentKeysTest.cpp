@@ -341,6 +341,24 @@ private slots:
     QCOMPARE(m->index(0, last).data().toString(), cells.last());
   }
 
+  // Shift+Enter in a line cell is no Enter: the code typed is not taken and the focus stays on the
+  // line, where a plain Enter then takes the code typed again.
+  void shiftEnterInALineCellTakesNothing() {
+    LoggedIn fx;
+    QWidget* w = typeLines(QStringLiteral("shouhuo"), {});
+    QAbstractItemView* grid = gridOf(w);
+    const int code = docs::edgeColumn(grid, +1);
+    typeKeys(QStringLiteral("M1"));
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    QVERIFY2(inGrid(w), qPrintable(focusName()));
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->model()->index(0, code).data().toString(), QString());
+    QVERIFY2(fx.driver.messages.isEmpty(), qPrintable(fx.driver.texts().join(" | ")));
+    typeKeys(QStringLiteral("M1"));
+    press(Qt::Key_Return);
+    QCOMPARE(grid->model()->index(0, code).data().toString(), QStringLiteral("M1"));
+  }
+
   // Tab from the last cell of the last filled line leaves the grid for the buttons at once: the
   // blank line under it is not walked.
   void tabLeavesAfterTheLastFilledLine() {
