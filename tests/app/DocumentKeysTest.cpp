@@ -3,10 +3,11 @@
 // database on a 1366×768 desk: every key goes to the focused control. A new document opens with the
 // focus in its first box, Enter walks the header into the lines, Enter and Tab fill the lines, Tab
 // leaves the grid for the buttons and Enter or the button's letter saves. In every document window
-// Tab leaves the lines after the last filled one and Enter on a button does what its click does;
-// arrows in a partner box only move and the new-partner dialog opens only from the open list; Enter
-// in a line's last cell goes on to the next line; arrows choose in a typed warehouse box; F2 in a
-// cell edits it rather than opening a window, and the settlement prints show their amount as money.
+// Tab leaves the lines after the last filled one, and at once from a blank line, and Enter on a
+// button does what its click does; arrows in a partner box only move and the new-partner dialog
+// opens only from the open list; Enter in a line's last cell goes on to the next line, Shift+Enter
+// takes nothing; arrows choose in a typed warehouse box; F2 in a cell edits it rather than opening a
+// window, and the settlement prints show their amount as money.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>

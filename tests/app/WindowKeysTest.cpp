@@ -2,9 +2,10 @@
 // Windows that decided Enter their own way, walked by real keys on the focused control over a
 // populated database on a 1366×768 desk: the wage dialogs walk on and confirm from their last box,
 // a report's filter box moves on to the period, the quotation opens in its customer and walks into
-// its lines, the goods dialog walks every box and waits in its code after an add. A chooser opened
-// again stands on the screen over its owner, and money shows in the money style where a browsed
-// settlement and the return choosers showed bare figures.
+// its lines, the goods dialog walks every box and waits in its code after an add, the goods
+// chooser's category lists on a plain Enter only. A chooser opened again stands on the screen over
+// its owner, and money shows in the money style where a browsed settlement and the return choosers
+// showed bare figures.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
