@@ -12,6 +12,7 @@
 #include "admin/HostList.h"
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/Forms.h"
+#include "widgets/form/Keys.h"
 
 LORVAN_FORM(PcEdit, Forms::Kind::Dialog)
 
@@ -65,8 +66,7 @@ void PcEdit::openFor(HostEditTarget* caller, HostEditMode mode, const HostEditVa
 
 bool PcEdit::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == Text1 || watched == Text2)) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (keys::plainEnter(static_cast<QKeyEvent*>(event))) {
       if (watched == Text1)
         Text2->setFocus();
       else if (Text1->text().trimmed().isEmpty())

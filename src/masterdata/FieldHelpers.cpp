@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "widgets/form/Keys.h"
+
 namespace fields {
 
 namespace {
@@ -29,9 +31,11 @@ void watch(QWidget* target, std::function<bool(QEvent*)> handler) {
 void onEnter(QWidget* target, std::function<void()> action) {
   watch(target, [action](QEvent* e) {
     if (e->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    action();
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if (!keys::anyEnter(key)) return false;
+    // Shift+Enter and the like are no Enter, and a combo must not take them as its own Enter either
+    // (it would choose the entry typed).
+    if (keys::plainEnter(key)) action();
     return true;
   });
 }

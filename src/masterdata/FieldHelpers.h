@@ -14,7 +14,8 @@ namespace fields {
 
 // Runs `handler` for every event of `target`; a true result swallows the event.
 void watch(QWidget* target, std::function<bool(QEvent*)> handler);
-// Runs `action` when Enter is pressed in `target` (the key is swallowed).
+// Runs `action` when a plain Enter is pressed in `target`; every Enter is swallowed, so Shift+Enter
+// and the like do nothing there.
 void onEnter(QWidget* target, std::function<void()> action);
 // Runs `action` when `target` loses the focus.
 void onFocusOut(QWidget* target, std::function<void()> action);

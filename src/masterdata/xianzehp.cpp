@@ -21,6 +21,7 @@
 #include "widgets/form/FormUtils.h"
 #include "widgets/form/FormAccess.h"
 #include "widgets/form/Forms.h"
+#include "widgets/form/Keys.h"
 #include "core/NumberFormat.h"
 #include "core/Protocols.h"
 #include "widgets/form/QueryModel.h"
@@ -195,7 +196,7 @@ xianzehp::xianzehp() {
   fields::watch(Text1, [this](QEvent* ev) {
     if (ev->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(ev);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+    if (!keys::plainEnter(key)) return false;
     if (!LookUpCode()) return false;
     Text3->setFocus(Qt::TabFocusReason);
     return true;

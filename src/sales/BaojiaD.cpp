@@ -111,7 +111,7 @@ BaojiaD::BaojiaD() : settings_(lineSettings()) {
   outer->addLayout(bottom);
   // Enter walks the header into the lines and presses a focused button, Tab reads the sheet.
   keys_ = new docs::DocumentKeys(this);
-  keys_->walk(header, MSHFlexGrid1, {bottom, links}, [this] { return grid_->lastFilledRow(); },
+  keys_->walk(header, MSHFlexGrid1, {bottom, links}, [this](int row) { return grid_->blankRow(row); },
               [this] { grid_->enterFirstCellToFill(); });
 
   connect(Combo1, &QComboBox::activated, this, &BaojiaD::Combo1_Click);

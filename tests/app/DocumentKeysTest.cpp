@@ -3,10 +3,11 @@
 // database on a 1366×768 desk: every key goes to the focused control. A new document opens with the
 // focus in its first box, Enter walks the header into the lines, Enter and Tab fill the lines, Tab
 // leaves the grid for the buttons and Enter or the button's letter saves. In every document window
-// Tab leaves the lines after the last filled one and Enter on a button does what its click does;
-// arrows in a partner box only move and the new-partner dialog opens only from the open list; Enter
-// in a line's last cell goes on to the next line; arrows choose in a typed warehouse box; F2 in a
-// cell edits it rather than opening a window, and the settlement prints show their amount as money.
+// Tab leaves the lines after the last filled one, and at once from a blank line, and Enter on a
+// button does what its click does; arrows in a partner box only move and the new-partner dialog
+// opens only from the open list; Enter in a line's last cell goes on to the next line, Shift+Enter
+// takes nothing; arrows choose in a typed warehouse box; F2 in a cell edits it rather than opening a
+// window, and the settlement prints show their amount as money.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -60,6 +61,20 @@ QAbstractItemView* gridOf(QWidget* w) { return w->findChild<QAbstractItemView*>(
 bool inGrid(QWidget* w) {
   QAbstractItemView* grid = gridOf(w);
   return focus() && (focus() == grid || grid->isAncestorOf(focus()));
+}
+
+// Opens `form` and fills its lines by keys: Enter walks the header into them, then each text is
+// typed and entered in the cell the focus is in.
+QWidget* typeLines(const QString& form, const QStringList& cells) {
+  QWidget* w = Forms::show(form);
+  settle();
+  for (int i = 0; i < 12 && !inGrid(w); ++i) press(Qt::Key_Return);
+  if (!inGrid(w)) return w;
+  for (const QString& typed : cells) {
+    typeKeys(typed);
+    press(Qt::Key_Return);
+  }
+  return w;
 }
 
 // Gives a box its value by keys: a list by Down until it shows the value, a box by typing it.
@@ -310,14 +325,8 @@ private slots:
     QFETCH(QString, form);
     QFETCH(QStringList, cells);
     LoggedIn fx;
-    QWidget* w = Forms::show(form);
-    settle();
-    for (int i = 0; i < 12 && !inGrid(w); ++i) press(Qt::Key_Return);
+    QWidget* w = typeLines(form, cells);
     QVERIFY(inGrid(w));
-    for (const QString& typed : cells) {
-      typeKeys(typed);
-      press(Qt::Key_Return);
-    }
     QAbstractItemView* grid = gridOf(w);
     const int first = docs::edgeColumn(grid, +1);
     int last = first;   // the remark: the last cell typed in
@@ -333,23 +342,95 @@ private slots:
     QCOMPARE(m->index(0, last).data().toString(), cells.last());
   }
 
+  // Shift+Enter in a line cell is no Enter: the code typed is not taken and the focus stays on the
+  // line, where a plain Enter then takes the code typed again.
+  void shiftEnterInALineCellTakesNothing() {
+    LoggedIn fx;
+    QWidget* w = typeLines(QStringLiteral("shouhuo"), {});
+    QAbstractItemView* grid = gridOf(w);
+    const int code = docs::edgeColumn(grid, +1);
+    typeKeys(QStringLiteral("M1"));
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    QVERIFY2(inGrid(w), qPrintable(focusName()));
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->model()->index(0, code).data().toString(), QString());
+    QVERIFY2(fx.driver.messages.isEmpty(), qPrintable(fx.driver.texts().join(" | ")));
+    typeKeys(QStringLiteral("M1"));
+    press(Qt::Key_Return);
+    QCOMPARE(grid->model()->index(0, code).data().toString(), QStringLiteral("M1"));
+  }
+
   // Tab from the last cell of the last filled line leaves the grid for the buttons at once: the
   // blank line under it is not walked.
   void tabLeavesAfterTheLastFilledLine() {
     LoggedIn fx;
-    QWidget* w = Forms::show(QStringLiteral("shouhuo"));
-    settle();
-    for (int i = 0; i < 12 && !inGrid(w); ++i) press(Qt::Key_Return);
-    for (const char* typed : {"M1", "", "5", "12"}) {
-      typeKeys(QString::fromLatin1(typed));
-      press(Qt::Key_Return);
-    }
+    QWidget* w = typeLines(QStringLiteral("shouhuo"), {"M1", "", "5", "12"});
     QAbstractItemView* grid = gridOf(w);
     for (int i = 0; i < grid->model()->columnCount() && inGrid(w); ++i) {
       QCOMPARE(grid->currentIndex().row(), 0);
       press(Qt::Key_Tab);
     }
     QCOMPARE(focusName(), QStringLiteral("Command2"));   // 选择
+  }
+
+  // The blank line that Enter from a line's last cell reaches (or the first, when nothing is typed)
+  // is no stop of Tab: Tab from it goes straight to 选择 and changes no line. Shift+Tab from the
+  // buttons comes back to it, and from it to the last cell of the line above, or to the header.
+  void tabLeavesABlankLineReachedByEnter_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("cells");   // typed before each Enter, the last in the last typed cell
+    QTest::addColumn<int>("filled");          // the lines they fill
+    QTest::newRow("采购收货") << "shouhuo" << QStringList{"M1", "", "5", "12", "ok"} << 1;
+    QTest::newRow("采购收货, two lines") << "shouhuo" << QStringList{"M1", "", "5", "12", "", "M2", "", "3", "1.5", ""} << 2;
+    QTest::newRow("采购收货, nothing typed") << "shouhuo" << QStringList{} << 0;
+    QTest::newRow("报价单") << "BaojiaD" << QStringList{"P1", "480", "2"} << 1;
+    QTest::newRow("报价单, nothing typed") << "BaojiaD" << QStringList{} << 0;
+  }
+  void tabLeavesABlankLineReachedByEnter() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, cells);
+    QFETCH(int, filled);
+    LoggedIn fx;
+    QWidget* w = typeLines(form, cells);
+    QVERIFY(inGrid(w));
+    QAbstractItemView* grid = gridOf(w);
+    const QAbstractItemModel* m = grid->model();
+    const int code = docs::edgeColumn(grid, +1);
+    const auto lines = [m] {
+      QStringList all;
+      for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList line;
+        for (int c = 0; c < m->columnCount(); ++c) line << m->index(r, c).data().toString();
+        all << line.join('|');
+      }
+      return all;
+    };
+    QVERIFY2(filled == 0 || !m->index(filled - 1, code).data().toString().isEmpty(), "the lines were not filled");
+    QVERIFY2(m->index(filled, code).data().toString().isEmpty(), "the line reached is not blank");
+    QCOMPARE(grid->currentIndex().row(), filled);
+    QCOMPARE(grid->currentIndex().column(), code);
+    const QStringList before = lines();
+    for (int i = 0; i < 3 && inGrid(w); ++i) press(Qt::Key_Tab);
+    QVERIFY2(qobject_cast<QPushButton*>(focus()) && w->isAncestorOf(focus()), qPrintable("Tab from the blank line went to " + focusName()));
+    QCOMPARE(focusName(), QStringLiteral("Command2"));   // 选择
+    QCOMPARE(lines(), before);
+    QVERIFY2(fx.driver.messages.isEmpty(), qPrintable(fx.driver.texts().join(" | ")));
+
+    press(Qt::Key_Backtab);
+    QVERIFY(inGrid(w));
+    QCOMPARE(grid->currentIndex().row(), filled);
+    press(Qt::Key_Backtab);
+    if (filled == 0) {
+      QVERIFY2(!inGrid(w) && !qobject_cast<QPushButton*>(focus()) && w->isAncestorOf(focus()),
+               qPrintable("Shift+Tab from the blank first line went to " + focusName()));
+      return;
+    }
+    QVERIFY(inGrid(w));
+    QCOMPARE(grid->currentIndex().row(), filled - 1);
+    QCOMPARE(grid->currentIndex().column(), docs::edgeColumn(grid, -1));
+    press(Qt::Key_Tab);
+    QCOMPARE(focusName(), QStringLiteral("Command2"));
+    QCOMPARE(lines(), before);
   }
 
   // The warehouse boxes by keys: Down and Up choose from the list, F4 opens it and a choice there

@@ -2,9 +2,10 @@
 // Windows that decided Enter their own way, walked by real keys on the focused control over a
 // populated database on a 1366×768 desk: the wage dialogs walk on and confirm from their last box,
 // a report's filter box moves on to the period, the quotation opens in its customer and walks into
-// its lines, the goods dialog walks every box and waits in its code after an add. A chooser opened
-// again stands on the screen over its owner, and money shows in the money style where a browsed
-// settlement and the return choosers showed bare figures.
+// its lines, the goods dialog walks every box and waits in its code after an add, the goods
+// chooser's category lists on a plain Enter only. A chooser opened again stands on the screen over
+// its owner, and money shows in the money style where a browsed settlement and the return choosers
+// showed bare figures.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -165,6 +166,52 @@ private slots:
     QCOMPARE(grid->currentIndex().row(), 0);
     QCOMPARE(testing::control<QLineEdit>(w, QStringLiteral("Text3"))->text(), QStringLiteral("东方机械"));
     QVERIFY2(fx.driver.reportTitles.isEmpty(), "Enter printed the quotation");
+    QVERIFY(fx.driver.messages.isEmpty());
+  }
+
+  // In the goods chooser of 采购收货 a plain Enter in the category lists that category's goods (of
+  // the attributes ticked: raw materials); Shift+Enter is no Enter, whether the category typed is
+  // an entry of the list or not: the goods listed by the code typed before stay.
+  void goodsCategoryListsOnPlainEnterOnly_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QStringList>("listed");   // the goods codes listed after the key
+    const QStringList codeTyped{"M2"};
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << "五金" << QStringList{"M1", "M2"};
+    QTest::newRow("keypad Enter, a sub-category") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "紧固件" << QStringList{};
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "五金" << codeTyped;
+    QTest::newRow("Shift+Enter, a sub-category") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "紧固件" << codeTyped;
+    QTest::newRow("Shift+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier) << "五金" << codeTyped;
+  }
+  void goodsCategoryListsOnPlainEnterOnly() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, category);
+    QFETCH(QStringList, listed);
+    LoggedIn fx;
+    QWidget* receipt = Forms::show(QStringLiteral("shouhuo"));
+    settle();
+    testing::control(receipt, QStringLiteral("Command2"))->setFocus(Qt::TabFocusReason);   // 选择
+    press(Qt::Key_Return);
+    QPointer<QWidget> chooser = Forms::find(QStringLiteral("xianzehp"));
+    QVERIFY(chooser && chooser->isVisible());
+    auto* list = testing::control<QTableView>(chooser, QStringLiteral("MSHFlexGrid1"));
+    const auto shown = [list] {
+      QStringList codes;
+      if (list->isVisible())
+        for (int r = 0; r < list->model()->rowCount(); ++r) codes << list->model()->index(r, 0).data().toString().trimmed();
+      return codes;
+    };
+    testing::control(chooser, QStringLiteral("Text1"))->setFocus(Qt::TabFocusReason);
+    typeText(QStringLiteral("M2"));   // lists the goods from that code on
+    QCOMPARE(shown(), QStringList{"M2"});
+    testing::control(chooser, QStringLiteral("Combo1"))->setFocus(Qt::TabFocusReason);
+    typeText(category);
+    QTest::keyClick(focus(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    settle();
+    QCOMPARE(shown(), listed);
+    QVERIFY(chooser && chooser->isVisible());
     QVERIFY(fx.driver.messages.isEmpty());
   }
 

@@ -222,7 +222,7 @@ void DocumentForm::buildFrame() {
   Command5->hide();
   Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存(&B)"));
   outer->addLayout(bottom);
-  keys_->walk(header, MSHFlexGrid1, {bottom, links_.layout}, [this] { return grid_->lastFilledRow(); },
+  keys_->walk(header, MSHFlexGrid1, {bottom, links_.layout}, [this](int row) { return grid_->blankRow(row); },
               [this] { grid_->enterFirstCellToFill(); });
   if (const HeaderField* partner = fieldSettings(FieldKind::Partner); partner && !partner->newEntry.isEmpty())
     opensOnEnterOnly(Combo1, partner->newEntry);

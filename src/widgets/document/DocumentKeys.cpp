@@ -136,10 +136,10 @@ void opensOnEnterOnly(QComboBox* list, const QString& entry) { list->installEven
 
 DocumentKeys::DocumentKeys(QWidget* form) : WindowKeys(form), form_(form) {}
 
-void DocumentKeys::walk(QGridLayout* header, QAbstractItemView* grid, const QList<QLayout*>& after, std::function<int()> lastRow,
-                        std::function<void()> intoLines) {
+void DocumentKeys::walk(QGridLayout* header, QAbstractItemView* grid, const QList<QLayout*>& after,
+                        std::function<bool(int)> blankRow, std::function<void()> intoLines) {
   grid_ = grid;
-  lastRow_ = std::move(lastRow);
+  blankRow_ = std::move(blankRow);
   intoLines_ = std::move(intoLines);
   struct Cell {
     int row, column;
@@ -192,11 +192,32 @@ bool DocumentKeys::enterInHeader(QWidget* focus) const {
   return true;
 }
 
+bool DocumentKeys::filledAfter(int row) const {
+  const int rows = grid_->model() ? grid_->model()->rowCount() : 0;
+  for (int r = row + 1; r < rows; ++r)
+    if (!blankRow_(r)) return true;
+  return false;
+}
+
 bool DocumentKeys::tabInGrid(bool forward) const {
   const QModelIndex at = grid_->currentIndex();
-  const bool leaves = forward ? at.isValid() && at.row() >= lastRow_() && at.column() == edgeColumn(grid_, -1)
-                              : !at.isValid() || (at.row() == 0 && at.column() == edgeColumn(grid_, +1));
-  if (!leaves) return false;
+  if (!at.isValid()) return !forward && leaveGrid(false);
+  if (blankRow_(at.row())) {
+    // A blank line is no stop of the walk: Tab leaves the lines, Shift+Tab goes back to the last
+    // cell of the line above it (or to the header when there is none).
+    if (forward) return leaveGrid(true);
+    int above = at.row() - 1;
+    while (above >= 0 && blankRow_(above)) --above;
+    if (above < 0) return leaveGrid(false);
+    grid_->setCurrentIndex(grid_->model()->index(above, edgeColumn(grid_, -1)));
+    return true;
+  }
+  const bool leaves = forward ? at.column() == edgeColumn(grid_, -1) && !filledAfter(at.row())
+                              : at.row() == 0 && at.column() == edgeColumn(grid_, +1);
+  return leaves && leaveGrid(forward);
+}
+
+bool DocumentKeys::leaveGrid(bool forward) const {
   for (QWidget* w = forward ? grid_->nextInFocusChain() : grid_->previousInFocusChain(); w && w != grid_;
        w = forward ? w->nextInFocusChain() : w->previousInFocusChain())
     if (form_->isAncestorOf(w) && !grid_->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {

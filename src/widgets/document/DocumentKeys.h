@@ -7,11 +7,12 @@
 //   then the buttons and the links.
 // - Enter in a header box moves to the next box; from the last it goes into the first line to fill.
 // - Enter on a button is its click; on anything else it does nothing.
-// - In the lines, Tab from the last cell of the last filled line (a blank next line is not walked)
-//   leaves the grid for the buttons,
-//   and Shift+Tab from its first cell goes back to the header; the keys the grid edits with stay
-//   with it rather than reaching the main window's shortcuts (F2 edits a cell), as F4 stays with a
-//   header box (it opens the box's list).
+// - In the lines, Tab from the last cell of the last filled line, or from anywhere in a blank line
+//   (one that Enter reached, or a click), leaves the grid for the buttons; Shift+Tab from a blank
+//   line goes back to the last cell of the filled line above it, and from the first cell of the
+//   first line to the header.
+// - The keys the grid edits with stay with it rather than reaching the main window's shortcuts
+//   (F2 edits a cell), as F4 stays with a header box (it opens the box's list).
 #include <QList>
 #include <functional>
 
@@ -41,8 +42,9 @@ public:
   explicit DocumentKeys(QWidget* form);
   // What it walks, once the frame is built: `header` lays out the header's boxes; `after` lay out
   // the controls after the lines (buttons, then links), which Tab reaches in their order.
-  // `lastRow` is the last line Tab walks; `intoLines` puts the focus in the first cell to fill.
-  void walk(QGridLayout* header, QAbstractItemView* grid, const QList<QLayout*>& after, std::function<int()> lastRow,
+  // `blankRow` tells a line Tab does not walk (no goods on it); `intoLines` puts the focus in the
+  // first cell to fill.
+  void walk(QGridLayout* header, QAbstractItemView* grid, const QList<QLayout*>& after, std::function<bool(int)> blankRow,
             std::function<void()> intoLines);
   // The first header box takes the focus (a hidden window's as it shows).
   void focusFirstBox();
@@ -54,10 +56,12 @@ private:
   QList<QWidget*>::const_iterator headerBoxOf(const QWidget* focus) const;   // the box holding it, or end
   bool enterInHeader(QWidget* focus) const;
   bool tabInGrid(bool forward) const;
+  bool filledAfter(int row) const;      // a line below `row` is not blank
+  bool leaveGrid(bool forward) const;   // the focus to the control before or after the lines
   QWidget* form_;
   QAbstractItemView* grid_ = nullptr;
   QList<QWidget*> boxes_;   // the header's boxes in reading order
-  std::function<int()> lastRow_;
+  std::function<bool(int)> blankRow_;
   std::function<void()> intoLines_;
   bool focusOnShow_ = true;   // a window opens in its first box
 };

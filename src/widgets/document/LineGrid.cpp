@@ -145,11 +145,7 @@ int LineGrid::rowToFill() const {
   return int(shown_.size()) - 1;
 }
 
-int LineGrid::lastFilledRow() const {
-  for (int r = int(shown_.size()) - 1; r > 0; --r)
-    if (shown_[r].hasCode(s_.buffer)) return r;
-  return 0;
-}
+bool LineGrid::blankRow(int row) const { return row < 0 || row >= shown_.size() || !shown_[row].hasCode(s_.buffer); }
 
 void LineGrid::enterFirstCellToFill() {
   table_->setFocus(Qt::TabFocusReason);

@@ -74,8 +74,8 @@ public:
   // The line a person fills next: the first without a goods code (lines fill from the top), else
   // the last.
   int rowToFill() const;
-  // The last line with goods, the first line when none has: Tab leaves the grid after it.
-  int lastFilledRow() const;
+  // A line without goods (or no line at all): Tab does not walk it.
+  bool blankRow(int row) const;
   // The grid takes the focus in the first cell of the line to fill.
   void enterFirstCellToFill();
 

@@ -254,7 +254,7 @@ void SettlementForm::build() {
   Command1 = button(QStringLiteral("Command1"), QStringLiteral("保 存(&B)"));
   Command2->hide();
   outer->addLayout(buttons);
-  keys_->walk(header, MSHFlexGrid1, {buttons, links_.layout}, [this] { return lastLineRow(); }, [this] {
+  keys_->walk(header, MSHFlexGrid1, {buttons, links_.layout}, [this](int row) { return !shown_->isLineRow(row); }, [this] {
     // Into the first settled line's amount, or the first row when none.
     MSHFlexGrid1->setFocus(Qt::TabFocusReason);
     int row = 0;
@@ -326,12 +326,6 @@ void SettlementForm::Form_Load() {
   showLines();
   showState();
   if (kind_.editorShownAtStart && shown_->rowCount() > 0) MSHFlexGrid1->setCurrentIndex(shown_->index(0, nowColumn()));
-}
-
-int SettlementForm::lastLineRow() const {
-  for (int row = shown_->rowCount() - 1; row > 0; --row)
-    if (shown_->isLineRow(row)) return row;
-  return 0;
 }
 
 bool SettlementForm::hasUnsavedLines() const {

@@ -139,7 +139,6 @@ private:
   void clearTotals();
   QString amountText(qint64 cents) const;
   int nowColumn() const;   // the grid column of the amount paid now, the only one taking input
-  int lastLineRow() const;   // the last row holding a settled document (the first row without any)
   qint64 firstFreeRow();   // the first row that is no line, appended when there is none
 
   const docs::DocumentType* type_ = nullptr;

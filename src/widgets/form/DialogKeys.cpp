@@ -152,7 +152,7 @@ protected:
     if (event->type() == QEvent::ShortcutOverride && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
       tabLeaves(window->focusWidget());
     if (key->modifiers() & ~(Qt::KeypadModifier)) return false;
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool enter = keys::plainEnter(key);
     if (!enter && key->key() != Qt::Key_Escape) return false;
     // The key is asked about where the focus is before it is pressed there: a box's own Enter
     // (walking on to the next box) may have moved the focus by the time the key reaches the window.
@@ -208,7 +208,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+    if (!keys::plainEnter(key)) return false;
     DateBox* box = watched == from_ || watched->parent() == from_ ? from_.data() : to_.data();
     if (!box) return false;
     box->take();

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "widgets/form/Keys.h"
+
 namespace docs {
 
 QLineEdit* EnterCellDelegate::watch(QLineEdit* e, const QModelIndex& index) const {
@@ -18,8 +20,9 @@ QLineEdit* EnterCellDelegate::watch(QLineEdit* e, const QModelIndex& index) cons
 bool EnterCellDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* e = qobject_cast<QLineEdit*>(object);
   if (e && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const auto* pressed = static_cast<QKeyEvent*>(event);
+    const int key = pressed->key();
+    if (keys::plainEnter(pressed)) {
       const int row = e->property("row").toInt();
       const int column = e->property("column").toInt();
       const QString text = e->text();
@@ -29,7 +32,7 @@ bool EnterCellDelegate::eventFilter(QObject* object, QEvent* event) {
     }
     // Tab leaves the cell as the grid's own Tab would, without its text; the grid says where it goes
     // (its next cell, or out of the grid from its last), and typing there opens that cell.
-    const auto modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+    const auto modifiers = pressed->modifiers();
     auto* view = e->parentWidget() ? qobject_cast<QAbstractItemView*>(e->parentWidget()->parentWidget()) : nullptr;
     if (view && (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
       emit closeEditor(e, QAbstractItemDelegate::NoHint);

@@ -1,6 +1,7 @@
 #pragma once
-// A grid delegate whose line editor never writes its cell: Enter hands the typed text to entered(),
-// and leaving the cell any other way drops what was typed (Tab moves on as the grid's Tab does).
+// A grid delegate whose line editor never writes its cell: a plain Enter hands the typed text to
+// entered(), and leaving the cell any other way (Shift+Enter too) drops what was typed (Tab moves on
+// as the grid's Tab does).
 #include <QStyledItemDelegate>
 
 class QLineEdit;

@@ -15,9 +15,9 @@
 
 namespace keys {
 
-bool plainEnter(const QKeyEvent* key) {
-  return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier);
-}
+bool anyEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+bool plainEnter(const QKeyEvent* key) { return anyEnter(key) && !(key->modifiers() & ~Qt::KeypadModifier); }
 
 QWidget* controlOf(QWidget* w) {
   QWidget* outer = w ? w->parentWidget() : nullptr;

@@ -4,7 +4,8 @@
 // - a box is a control a person types or chooses a value in: a text line or area, a combo box, a
 //   spin or date box, a check box or a radio button; one hidden, disabled or read-only is none;
 // - a tick (check box, radio button) is a box whose Enter moves on and never confirms;
-// - a plain Enter is Enter or Return (the keypad's too) without Shift, Ctrl, Alt or Meta;
+// - an Enter is Enter or Return (the keypad's too); a plain Enter is one without Shift, Ctrl, Alt
+//   or Meta, and only a plain Enter acts as Enter;
 // - Enter on a focused button is exactly its click;
 // - Enter on a list of rows takes its row;
 // - on any other control (a tab bar, its scroll arrows, a header, a label) Enter never confirms:
@@ -22,6 +23,7 @@ class QWidget;
 
 namespace keys {
 
+bool anyEnter(const QKeyEvent* key);
 bool plainEnter(const QKeyEvent* key);
 
 // The control a focused part stands for: a combo box or a spin/date box for its text line.
