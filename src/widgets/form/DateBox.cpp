@@ -23,15 +23,13 @@ Part part(const QString& digits, int which, bool closed) {
   Part p;
   if (digits.size() > kWidth[which]) return {false, false, 0};
   p.value = digits.toInt();
-  const int most = which == 0 ? 9999 : which == 1 ? 12 : 31;
   if (which == 0)
     p.whole = digits.size() == 4 && p.value > 0;
   else
-    p.whole = !digits.isEmpty() && p.value >= 1 && p.value <= most;
-  // A month or day may start with 0 ("05"), but "00" or "13" can become nothing.
-  p.possible = which == 0 || digits.size() < kWidth[which] || p.whole;
-  if (which != 0 && p.value > most) p.possible = false;
-  if (closed && !p.whole) p.possible = false;
+    p.whole = !digits.isEmpty() && p.value >= 1 && p.value <= (which == 1 ? 12 : 31);
+  // A month or day may start with 0 ("05"), but "00" or "13" can become nothing; a part with more
+  // typed after it must be whole.
+  p.possible = (which == 0 || digits.size() < kWidth[which] || p.whole) && (!closed || p.whole);
   return p;
 }
 
@@ -121,14 +119,14 @@ void DateBox::type(const QString& text) {
     t.before = date();
     typing_ = t;
   }
-  if (!dates::read(typing_->typed + text, typing_->from, typing_->before).possible) return;
+  const dates::Typed r = dates::read(typing_->typed + text, typing_->from, typing_->before);
+  if (!r.possible) return;
   typing_->typed += text;
-  show();
-  holdIfWhole();
+  show(r);
+  holdIfWhole(r);
 }
 
-void DateBox::show() {
-  const dates::Typed r = dates::read(typing_->typed, typing_->from, typing_->before);
+void DateBox::show(const dates::Typed& r) {
   typing_->shown = r.own ? typing_->prefix + typing_->typed : typing_->typed;
   // Quietly: the box's own reading of its text would move the typed digits about.
   const QSignalBlocker quiet(lineEdit());
@@ -136,8 +134,7 @@ void DateBox::show() {
   lineEdit()->setCursorPosition(typing_->shown.size());
 }
 
-void DateBox::holdIfWhole() {
-  const dates::Typed r = dates::read(typing_->typed, typing_->from, typing_->before);
+void DateBox::holdIfWhole(const dates::Typed& r) {
   if (!r.whole || !r.date.isValid() || r.date < minimumDate() || r.date > maximumDate()) return;
   if (r.date != date()) {
     setDate(r.date);
@@ -148,7 +145,7 @@ void DateBox::holdIfWhole() {
       return;
     }
   }
-  show();
+  show(r);
 }
 
 void DateBox::take() {
@@ -178,8 +175,9 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
   }
   if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::KeypadModifier) && typing()) {
     typing_->typed.chop(1);
-    show();
-    holdIfWhole();
+    const dates::Typed r = dates::read(typing_->typed, typing_->from, typing_->before);
+    show(r);
+    holdIfWhole(r);
     event->accept();
     return;
   }

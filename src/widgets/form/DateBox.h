@@ -13,6 +13,17 @@
 #include <QDateEdit>
 #include <optional>
 
+namespace dates {
+// What a person typed into a date box, read as the box reads it.
+struct Typed {
+  bool possible = false;   // a date can still follow
+  bool whole = false;      // every part from `from` on is typed in full
+  bool own = true;         // read from the part typing began in (false: as a whole date)
+  QDate date;              // with the parts not typed taken from `before`; invalid when none
+};
+Typed read(const QString& typed, int from, QDate before);
+}  // namespace dates
+
 class DateBox : public QDateEdit {
 public:
   enum class Style { Slashes, Dashes };
@@ -34,8 +45,8 @@ protected:
 private:
   bool typing() const;
   void type(const QString& text);
-  void show();          // what is typed, as the person sees it
-  void holdIfWhole();   // a whole date typed is the box's date at once
+  void show(const dates::Typed& read);          // what is typed, as the person sees it
+  void holdIfWhole(const dates::Typed& read);   // a whole date typed is the box's date at once
 
   struct Typing {
     int from = 0;       // the part typing began in: 0 year, 1 month, 2 day
@@ -46,14 +57,3 @@ private:
   };
   std::optional<Typing> typing_;
 };
-
-namespace dates {
-// What a person typed into a date box, read as the box reads it.
-struct Typed {
-  bool possible = false;   // a date can still follow
-  bool whole = false;      // every part from `from` on is typed in full
-  bool own = true;         // read from the part typing began in (false: as a whole date)
-  QDate date;              // with the parts not typed taken from `before`; invalid when none
-};
-Typed read(const QString& typed, int from, QDate before);
-}  // namespace dates
