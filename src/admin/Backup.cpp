@@ -104,9 +104,9 @@ QString placeWithDigest(const QString& from, const QString& folder, const QStrin
   const QString backupFile = QDir(folder).filePath(name);
   const QString digestFile = backupFile + kDigestSuffix;
   QString reason;
-  Leftover newDigest{reserveTemporary(folder, name + kDigestSuffix, reason)};
-  if (!reason.isEmpty()) return reason;
-  reason = files::writeWhole(newDigest.path, digest + "  " + QFile::encodeName(name) + '\n');
+  Leftover newDigest;
+  reason = files::writeFresh(folder, name + kDigestSuffix + kWorkMark, digest + "  " + QFile::encodeName(name) + '\n',
+                             newDigest.path, digestFile);
   if (!reason.isEmpty()) return reason;
   db::ownerOnly(from);
 
@@ -130,9 +130,13 @@ QString placeWithDigest(const QString& from, const QString& folder, const QStrin
     putBack(oldDigest, digestFile);
   };
   if (QFileInfo::exists(backupFile)) {
+    // The name reserved is freed for the second name; a name that cannot be freed stops the backup
+    // (it goes with the next one), so the old backup is never replaced without being aside.
     oldBackup.path = reserveTemporary(folder, name, reason);
-    if (reason.isEmpty() && ::unlink(QFile::encodeName(oldBackup.path).constData()) == 0 &&
-        ::link(QFile::encodeName(backupFile).constData(), QFile::encodeName(oldBackup.path).constData()) != 0)
+    const QByteArray aside = QFile::encodeName(oldBackup.path);
+    if (reason.isEmpty() && ::unlink(aside.constData()) != 0)
+      reason = QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(backupFile), systemText());
+    else if (reason.isEmpty() && ::link(QFile::encodeName(backupFile).constData(), aside.constData()) != 0)
       reason = putInPlace(backupFile, oldBackup.path);
     if (!reason.isEmpty()) {
       oldBackup.path.clear();

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/CLibrary.h"
 #include "platform/Connection.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SqliteFile.h"
@@ -177,7 +176,7 @@ QString rebuildFile(const QString& target, const std::function<QString(Connectio
     Connection c;
     // A disk without room is told as every write of the program tells it, naming the folder.
     const auto told = [&](const QString& reason) {
-      const int room = c.isOpen() ? sqlitefile::roomError(clib::sqliteOf(c), 0, reason) : 0;
+      const int room = sqlitefile::roomError(c, reason);
       return room ? files::writeFailure(target, room) + QLatin1Char('\n') + reason : reason;
     };
     try {

@@ -107,16 +107,16 @@ int createFresh(const QString& folder, const QString& stem, QString& path) {
   return -1;
 }
 
-QString writeWhole(const QString& path, const QByteArray& data) {
-  const QByteArray local = QFile::encodeName(path);
-  const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return errno == ELOOP ? linkRefused(path) : writeFailure(path, errno);
-  const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+QString writeFresh(const QString& folder, const QString& stem, const QByteArray& data, QString& path, const QString& toldAs) {
+  const int fd = createFresh(folder, stem, path);
+  if (fd < 0) return writeFailure(toldAs, errno);
+  const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
   const int error = errno;
   ::close(fd);
   if (written) return {};
-  ::unlink(local.constData());
-  return writeFailure(path, error);
+  ::unlink(QFile::encodeName(path).constData());
+  path.clear();
+  return writeFailure(toldAs, error);
 }
 
 QString copyFile(const QString& from, const QString& to) {
@@ -217,16 +217,10 @@ QString writePrivateFile(const QString& path, const QByteArray& data, bool repla
   // a file, and the target's name is taken in one step.
   const QString dir = QFileInfo(absolute).absolutePath();
   QString fresh;
-  const int fd = createFresh(dir, QStringLiteral(".%1.tmp-").arg(QFileInfo(absolute).fileName()), fresh);
-  if (fd < 0) return writeFailure(absolute, errno);
+  if (QString reason = writeFresh(dir, QStringLiteral(".%1.tmp-").arg(QFileInfo(absolute).fileName()), data, fresh, absolute);
+      !reason.isEmpty())
+    return reason;
   const QByteArray temp = QFile::encodeName(fresh);
-  const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-  const int writeError = errno;
-  ::close(fd);
-  if (!written) {
-    ::unlink(temp.constData());
-    return writeFailure(absolute, writeError);
-  }
   int placed;
   if (replace) {
     placed = ::rename(temp.constData(), local.constData());

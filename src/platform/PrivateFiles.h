@@ -24,10 +24,10 @@ bool writeAll(int fd, const QByteArray& data);
 // and returns its descriptor (open for writing) with its path in `path`; -1 with errno set.
 int createFresh(const QString& folder, const QString& stem, QString& path);
 
-// Writes `data` as the whole of the file `path` (made when missing, mode 0600, never through a link)
-// and makes it durable. Returns an empty string or writeFailure(); a file that could not be written
-// whole is removed.
-QString writeWhole(const QString& path, const QByteArray& data);
+// Writes `data` as the whole of a new file made by createFresh() and makes it durable; its path in
+// `path`. Returns an empty string or writeFailure() naming `toldAs`; a file that could not be written
+// whole is removed and `path` left empty.
+QString writeFresh(const QString& folder, const QString& stem, const QByteArray& data, QString& path, const QString& toldAs);
 
 // Copies the file `from` to the new file `to` (mode 0600, never through a link), durable. Returns
 // an empty string or the reason, naming `to`'s folder when the disk has no room; a copy cut short is

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <sqlite3.h>
 
+#include "platform/CLibrary.h"
+#include "platform/Connection.h"
 #include "platform/PrivateFiles.h"
 
 namespace sqlitefile {
@@ -26,6 +28,10 @@ int roomError(sqlite3* handle, int code, const QString& said) {
   if ((code & 0xff) == SQLITE_FULL) return ENOSPC;   // SQLite's own word for a write the disk took no room for
   const int error = sqlite3_system_errno(handle);
   return (code & 0xff) == SQLITE_IOERR && files::noRoom(error) ? error : 0;
+}
+
+int roomError(db::Connection& connection, const QString& said) {
+  return connection.isOpen() ? roomError(db::clib::sqliteOf(connection), 0, said) : 0;
 }
 
 // SQLite's words, or the room a write lacked, named as every write the program makes names it.

@@ -6,6 +6,9 @@
 #include <QString>
 
 struct sqlite3;
+namespace db {
+class Connection;
+}
 
 namespace sqlitefile {
 
@@ -13,6 +16,8 @@ namespace sqlitefile {
 // a quota, the limit on a file's size); 0 for any other failure. Code 0: the handle's last failure,
 // or, once a later statement has set that anew, the failure SQLite's words in `said` name.
 int roomError(sqlite3* handle, int code, const QString& said = {});
+// The same for the last failure of a SQLite connection of the program's, told by `said`.
+int roomError(db::Connection& connection, const QString& said);
 
 class Database {
 public:

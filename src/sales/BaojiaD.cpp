@@ -141,7 +141,6 @@ void BaojiaD::Form_Load() {
   for (QPushButton* b : {Command2, Command3}) b->setEnabled(buffer_ != nullptr);
   grid_->refresh();
   showTotal();
-  keys_->focusFirstBox();   // the customer, never 打印
 }
 
 void BaojiaD::showTotal() { C_jine->setText(grid_->totalText()); }
